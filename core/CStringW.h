@@ -1,0 +1,175 @@
+#pragma once
+// The program's text: UTF-16 units, length-counted and zero-terminated. Copies
+// share one reference-counted buffer; every change first gives the text a
+// buffer of its own (copy on write). A text may hold zero units inside its
+// length; the operations that work on "the characters" stop at the first one.
+
+#include "core/CStringRef.h"
+
+#include <cstdint>
+
+class CStringA;
+
+// The 16-bit value every payload unit of the document file is combined with.
+inline constexpr char16_t kPayloadMaskW = 0xA55A;
+
+class CStringWBase {
+public:
+    CStringWBase();
+    CStringWBase(const CStringWBase& other);
+    virtual ~CStringWBase();
+    CStringWBase& operator=(const CStringWBase& other) {
+        Assign(other);
+        return *this;
+    }
+
+    unsigned GetLength() const { return m_ref->length; }
+    // Null for a text that owns no buffer; callers take null as the empty text.
+    const char16_t* GetData() const { return m_ref->chars; }
+    unsigned GetCapacity() const { return m_ref->capacity; }
+    bool HasText() const { return m_ref->length != 0; }
+
+    virtual bool Reserve(unsigned capacity);
+    bool ReserveExtra(int sizeClass);
+    bool SetLength(unsigned newLength, char16_t fill);
+    void Truncate(unsigned newLength);
+    void ZeroFillSpare();
+    void Clear();
+    void Assign(const CStringWBase& source);
+    void SetText(const char16_t* p, unsigned n);
+    bool InsertAt(const CStringWBase& text, unsigned index);
+    void MaskAllUnits();
+
+protected:
+    void MakeUnique();
+    // Writable characters of an unshared buffer (call MakeUnique or Reserve first).
+    char16_t* Chars() { return m_ref->chars; }
+    void SetLengthRaw(unsigned n) { m_ref->length = n; }
+    // Takes a reference on source before releasing its own (safe on self-assignment).
+    void ShareFrom(const CStringWBase& source);
+
+    CStringRefW* m_ref;
+};
+
+class CStringW : public CStringWBase {
+public:
+    CStringW() = default;
+    CStringW(const CStringWBase& other) : CStringWBase(other) {}
+    CStringW(const CStringW& other) : CStringWBase(other) {}
+    CStringW(const char16_t* text);
+    ~CStringW() override = default;
+    CStringW& operator=(const CStringW& other) {
+        Assign(other);
+        return *this;
+    }
+    CStringW& operator=(const CStringWBase& other) {
+        Assign(other);
+        return *this;
+    }
+    void CopyConstruct(const CStringWBase& other) { ShareFrom(other); }
+
+    // Append and keep the result (growth 10 for a single unit).
+    CStringW& operator+=(const CStringWBase& other);
+    CStringW& operator+=(char16_t ch);
+
+    // Access
+    char16_t GetAt(unsigned index) const;
+    void CopyTo(char16_t* destination, unsigned count) const;
+    char16_t* GetWritableBuffer();
+    void SyncLength();
+    void SetFlagText(bool flag);
+
+    // Assignment
+    void AssignText(const char16_t* text);
+    bool SetFromBuffer(const char16_t* text);
+    void SetFromBytes(const char* p, unsigned n);
+
+    // Appending, inserting, deleting, replacing
+    void Append(const CStringWBase& other);
+    bool AppendIfBothNonEmpty(const CStringWBase& other);
+    bool AppendChar(char16_t ch, unsigned growBy);
+    bool AppendCrLf();
+    bool InsertChar(char16_t ch, unsigned index);
+    bool DeleteAt(unsigned index);
+    bool DeleteRange(unsigned first, unsigned end);
+    void DeleteFirst();
+    bool DeleteLeft(unsigned count);
+    bool SetAt(char16_t ch, unsigned index);
+    void ReplaceChar(char16_t from, char16_t to);
+    bool ReplaceFirstChar(char16_t from, char16_t to);
+    bool ReplaceRange(unsigned first, unsigned end, const CStringWBase& text);
+    bool ReplaceFirst(const CStringW& find, const CStringW& replacement);
+    bool SplitAt(CStringWBase& tail, unsigned pos);
+
+    // Sub-texts
+    void Mid(CStringWBase& out, unsigned start, unsigned count) const;
+    bool GetRange(CStringWBase& out, unsigned first, unsigned last) const;
+    void TailFrom(CStringWBase& out, unsigned start) const;
+
+    // Search and comparison
+    bool Find(const CStringW& what, unsigned& pos, bool ignoreCase, bool wholeWord) const;
+    bool FindChar(char16_t ch, unsigned& pos) const;
+    bool ContainsChar(char16_t ch) const;
+    bool ContainsText(const char16_t* text) const;
+    bool Contains(const CStringW& other) const;
+    bool StartsWith(const CStringW& prefix) const;
+    bool EqualsText(const char16_t* text) const;
+    int Compare(const CStringW& other, bool caseSensitive) const;
+    bool operator==(const CStringW& o) const { return Compare(o, true) == 0; }
+    bool operator!=(const CStringW& o) const { return Compare(o, true) != 0; }
+    bool operator<(const CStringW& o) const { return Compare(o, true) < 0; }
+    bool operator<=(const CStringW& o) const { return Compare(o, true) <= 0; }
+    bool operator>(const CStringW& o) const { return Compare(o, true) > 0; }
+    bool operator>=(const CStringW& o) const { return Compare(o, true) >= 0; }
+    void MakeUpper();
+    void MakeLower();
+
+    // Conversions to and from 8-bit text. Code page 0 is the ANSI code page,
+    // 1 the OEM code page, 65001 UTF-8; others by their number.
+    bool FromNarrow(const CStringA& source, int codePage);
+    bool FromUtf8(const CStringA& source);
+    CStringA ToNarrow(int codePage) const;
+    CStringA ToUtf8() const;
+
+    // Editing: trimming, removing and keeping characters
+    void TrimChar(char16_t ch);
+    void TrimCharAtSide(bool atEnd, char16_t ch);
+    bool TrimLeadingChar(char16_t ch);
+    bool RemoveChar(char16_t ch);
+    bool RemoveControlChars();
+    bool KeepOnlyChars(const CStringW& allowed);
+
+    // Signs of number texts
+    int GetSign() const;
+    void RemoveSign();
+    void MakeNegative();
+    void ToggleSign();
+
+    bool IsCharKindAt(unsigned index, int kind) const;
+
+    // Separated fields
+    bool GetField(unsigned index, char16_t separator, CStringWBase& out) const;
+    void ReplaceField(CStringW& out, int index, char16_t separator, const CStringWBase& value,
+                      bool dropRest) const;
+
+    // Shaping
+    void Enclose(CStringW& out, char16_t ch, bool evenIfEmpty) const;
+    bool PadTo(char16_t ch, unsigned length, bool atEnd);
+    bool PadWithSpaces(unsigned length, bool atEnd);
+    bool Reverse();
+    void RemainderAfterCommonPrefix(CStringW& out, const CStringW& other) const;
+    void Capitalise(CStringW& out, bool lowerFirst) const;
+    void ToIdentifier(CStringW& out, bool upperCase) const;
+    CStringW EscapeXml() const;
+    CStringW EscapeXmlAttribute() const;
+
+    // Comparing and hashing
+    int CompareNatural(const CStringW& other) const;
+    unsigned Crc32(unsigned start) const;
+    unsigned TextHash() const;
+};
+
+CStringW operator+(CStringW left, const CStringW& right);
+
+// The identifier fill character: always '_'.
+char16_t GetIdentifierFillChar();
