@@ -1,18 +1,50 @@
-// Program entry. Until the main window exists the program answers its command
-// line and exits.
+// Program entry. Until the main window and the command execution exist the
+// program answers --version and reports what its command line asked for.
+#include "app/services/CmdExecute_param.h"
+#include "core/ContCampo.h"
 #include "core/CoreGlobals.h"
+#include "core/ProductConstants.h"
+#include "core/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+namespace {
+
+int RunCommandLine(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Orvane %s\n", TextToUtf8(GetProgramVersionText()).c_str());
+        return 0;
+    }
+    ContCampo arguments;
+    for (int i = 0; i < argc && ContCampo::IsValidFieldKey(i + 1); ++i)
+        arguments.SetText(i + 1, Utf8ToText(argv[i]));
+    CmdExecute_param request;
+    request.ReadCommandLine(arguments);
+    if (!request.cmd.HasText() && request.plainArguments.IsEmpty()) {
+        std::printf("Orvane %s\nusage: orvane --version\n", TextToUtf8(GetProgramVersionText()).c_str());
+        return 0;
+    }
+    // Nothing can run yet: say what was asked for and fail, so that a caller
+    // driving the program does not take silence for success.
+    if (request.cmd.HasText())
+        std::fprintf(stderr, "orvane: the command \"%s\" is not available in this version\n",
+                     TextToUtf8(request.cmd).c_str());
+    CStringW file;
+    for (int k = 1; k <= request.plainArguments.MaxKey(); ++k) {
+        request.plainArguments.GetText(k, file);
+        std::fprintf(stderr, "orvane: cannot open \"%s\": documents are not available in this version\n",
+                     TextToUtf8(file).c_str());
+    }
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     InitCoreGlobals();
-    int rc = 0;
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Orvane 5.0.12\n");
-    } else {
-        std::printf("Orvane 5.0.12\nusage: orvane --version\n");
-    }
+    const int rc = RunCommandLine(argc, argv);
     DestroyCoreGlobals();
     return rc;
 }

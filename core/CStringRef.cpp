@@ -54,6 +54,7 @@ template <typename CharT> bool ResizeRecord(CStringRef<CharT>& r, uint32_t n) {
     }
     if (n == r.capacity) return true;
     uint32_t cap = RoundCapacity64(n);
+    if (cap < n) return false; // rounding would wrap past 2^32
     if (r.chars) {
         auto* p = static_cast<CharT*>(std::realloc(r.chars, size_t(cap) * sizeof(CharT)));
         if (!p) return false;

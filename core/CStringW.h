@@ -38,15 +38,22 @@ public:
     void Assign(const CStringWBase& source);
     void SetText(const char16_t* p, unsigned n);
     bool InsertAt(const CStringWBase& text, unsigned index);
+    // Combines every unit of the length with kPayloadMaskW; twice restores the text.
     void MaskAllUnits();
 
 protected:
-    void MakeUnique();
+    // Gives the text a buffer of its own; false (text unchanged) when no memory.
+    bool MakeUnique();
     // Writable characters of an unshared buffer (call MakeUnique or Reserve first).
     char16_t* Chars() { return m_ref->chars; }
     void SetLengthRaw(unsigned n) { m_ref->length = n; }
     // Takes a reference on source before releasing its own (safe on self-assignment).
     void ShareFrom(const CStringWBase& source);
+    // An unshared buffer for n units whose old contents will be overwritten; the
+    // capacity reached (below n, possibly 0, when memory is short).
+    unsigned PrepareOverwrite(unsigned n);
+    // Releases the record and refers to the shared empty one.
+    void AttachEmpty();
 
     CStringRefW* m_ref;
 };
@@ -167,6 +174,54 @@ public:
     int CompareNatural(const CStringW& other) const;
     unsigned Crc32(unsigned start) const;
     unsigned TextHash() const;
+
+    // Numbers and amounts
+    // Readers: leading number only, 0 when there is none. ("class" declares the
+    // decimal type at namespace scope, so this header needs no decimal include.)
+    int ToLong() const;
+    int ToInt() const;
+    double ToDouble() const;
+    class AmountDecimal& ToDecimal(class AmountDecimal& out) const;
+    int ToHundredths() const;
+    bool KeepNumberChars();
+    // Writers: zero gives the empty text unless asked for the digits.
+    void SetInt(int value, bool zeroAsDigit);
+    void SetDecimal(const AmountDecimal& amount, int decimals, int roundingType, bool keepZero);
+    void SetDouble(double value, int decimals, int roundingType, bool keepZero);
+    void SetDecimalToUnit(const AmountDecimal& amount, int decimals, int roundingType, const CStringW& unit,
+                          bool keepZero);
+    void SetCentimetres(int hundredths);
+    // op 0 assign, 1 add, 2 subtract, 3 clear, other: rewrite the own value.
+    bool ApplyAmountOp(const CStringW& other, int decimals, int roundingType, int op);
+    bool AddAmount(const CStringW& other, int decimals, int roundingType);
+    bool SubtractAmount(const CStringW& other, int decimals, int roundingType);
+    // The user's separators in and out.
+    void ApplyLocaleDecimalPoint();
+    void InsertThousandsSeparators();
+    void NormalizeFullWidth(char16_t decimalChar);
+    void NormalizeNumberInput();
+    void NormalizeFormattedNumber();
+    void CutAtNonNumeric();
+    void FormatWithMask(const CStringW& mask, int roundingType);
+    void FormatWithMaskPlain(const CStringW& mask, int roundingType);
+    void GetMd5Hex(CStringW& out, bool upperCase) const;
+
+    // Dates and times
+    // Dates are stored as "yyyymmdd", times as "hhmmssiii". The parsers turn typed
+    // input into those forms; the formatters write them back through a pattern.
+    bool ParseDateText(const CStringW& orderPattern, int defaultYear, int defaultMonth, int defaultDay);
+    bool ParseDate(CStringW orderPattern);
+    bool ParseIsoDate();
+    void NormalizeDateDigits();
+    void KeepTimeDigits();
+    bool FormatDate(const CStringW& pattern);
+    bool FormatIsoDate();
+    bool FormatLocaleDate();
+    bool FormatLocaleDateFullYear();
+    bool NormalizeTimeDigits();
+    bool FormatTime(const CStringW& pattern);
+    bool FormatTimeSeconds();
+    bool FormatTimeWithMs();
 };
 
 CStringW operator+(CStringW left, const CStringW& right);

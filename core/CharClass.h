@@ -5,11 +5,15 @@
 
 #include <cstddef>
 
+// Decimal digits of any script (general category Nd, full-width digits too);
+// code that reads a digit's value must check '0'-'9' itself.
 bool IsDigitW(char16_t ch);
 bool IsLetterW(char16_t ch);
 bool IsLetterOrDigitW(char16_t ch);
 bool IsLowerW(char16_t ch);
 bool IsUpperW(char16_t ch);
+// Punctuation and symbols (for ASCII: the printable characters other than
+// letters, digits and blank).
 bool IsPunctuationW(char16_t ch);
 char16_t ToUpperW(char16_t ch);
 char16_t ToLowerW(char16_t ch);
@@ -21,6 +25,7 @@ bool IsCharAlphaA(char ch);
 bool IsCharAlphaNumericA(char ch);
 bool IsCharLowerA(char ch);
 bool IsCharUpperA(char ch);
+// '0'-'9' only.
 bool IsDigitA(char ch);
 void UpperCaseBufferA(char* p, size_t n);
 void LowerCaseBufferA(char* p, size_t n);

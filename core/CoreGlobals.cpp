@@ -1,7 +1,20 @@
 #include "core/CoreGlobals.h"
 
 #include "core/CStringRef.h"
+#include "core/LanguageModules.h"
+#include "core/LocaleInfo.h"
+#include "core/SystemHelpers.h"
 
-void InitCoreGlobals() { InitStringGlobals(); }
+void InitCoreGlobals() {
+    InitStringGlobals();
+    CreateFontBag();
+    CreateLocaleInfoCache();
+    CreateLanguageModules();
+}
 
-void DestroyCoreGlobals() { DestroyStringGlobals(); }
+void DestroyCoreGlobals() {
+    DestroyLocaleInfoCache();
+    DestroyLanguageModules();
+    DestroyFontBag();
+    DestroyStringGlobals();
+}

@@ -1,0 +1,530 @@
+#include "core/ContCampo.h"
+
+#include "core/AmountDecimal.h"
+#include "core/CharClass.h"
+
+#include <algorithm>
+#include <bit>
+#include <bitset>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kHeaderUnits = 3;
+
+bool IsBlank(char16_t ch) {
+    return ch == u' ' || (ch >= u'\t' && ch <= u'\r');
+}
+
+// Leading blanks, an optional sign, digits up to the first other unit; values
+// beyond 32 bits saturate.
+int ReadDecimalInt(const char16_t* p, size_t n) {
+    size_t i = 0;
+    while (i < n && IsBlank(p[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (p[i] == u'-' || p[i] == u'+')) negative = p[i++] == u'-';
+    const int64_t limit = negative ? -int64_t(INT_MIN) : INT_MAX;
+    int64_t value = 0;
+    for (; i < n && p[i] >= u'0' && p[i] <= u'9'; ++i) {
+        value = value * 10 + (p[i] - u'0');
+        if (value >= limit) {
+            value = limit;
+            break;
+        }
+    }
+    return int(negative ? -value : value);
+}
+
+// '.' as decimal point whatever the process locale says.
+double ReadDecimalDouble(const char16_t* p, size_t n) {
+    size_t i = 0;
+    while (i < n && IsBlank(p[i]))
+        ++i;
+    if (i < n && p[i] == u'+') ++i;
+    std::string ascii;
+    for (; i < n && p[i] > 0 && p[i] < 0x80; ++i)
+        ascii.push_back(char(p[i]));
+    double value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+// The units of a text as the comparisons see them: up to its first zero unit.
+std::u16string_view Characters(const CStringWBase& text) {
+    const char16_t* p = text.GetData();
+    if (!p) return {};
+    std::u16string_view units(p, text.GetLength());
+    return units.substr(0, units.find(u'\0'));
+}
+
+// A cursor over the items of a bag. An item exists only when its whole header
+// lies inside the text, and the walk stops at the first length that points
+// outside it, so no reader ever looks past the end however damaged the units.
+class ItemCursor {
+public:
+    ItemCursor() = default; // no item
+    explicit ItemCursor(const ContCampo& bag, unsigned pos = 0)
+        : c_(bag.GetData()), length_(c_ && bag.GetLength() < bag.GetCapacity() ? bag.GetLength() : 0) {
+        valid_ = HeaderAt(pos);
+    }
+    bool Valid() const { return valid_; }
+    unsigned Pos() const { return unsigned(pos_); }
+    unsigned Key() const { return c_[pos_]; }
+    uint32_t Length() const {
+        // Low half first: on a little-endian machine the two units are the number.
+        if constexpr (std::endian::native == std::endian::little) {
+            uint32_t n;
+            std::memcpy(&n, c_ + pos_ + 1, sizeof n);
+            return n;
+        }
+        return uint32_t(c_[pos_ + 1]) | (uint32_t(c_[pos_ + 2]) << 16);
+    }
+    uint64_t End() const { return pos_ + kHeaderUnits + Length(); }
+    bool ValueFits() const { return End() <= length_; }
+    const char16_t* Value() const { return c_ + pos_ + kHeaderUnits; }
+    void Next() {
+        // The text's length is always below its capacity, so staying inside
+        // the length keeps the walk inside the buffer too. A stored length of
+        // 2^31 or more is a negative one and ends the walk as well.
+        const uint64_t n = Length();
+        const uint64_t q = pos_ + kHeaderUnits + n;
+        valid_ = q < length_ && n <= uint64_t(INT_MAX) && HeaderAt(q);
+    }
+
+private:
+    bool HeaderAt(uint64_t p) {
+        pos_ = p;
+        return p + kHeaderUnits <= length_ && c_[p] != 0;
+    }
+    const char16_t* c_ = nullptr;
+    uint64_t length_ = 0;
+    uint64_t pos_ = 0;
+    bool valid_ = false;
+};
+
+// The first item with key (any non-zero key); not Valid() when there is none.
+ItemCursor FindItem(const ContCampo& bag, unsigned key) {
+    ItemCursor it(bag);
+    while (it.Valid() && it.Key() != key)
+        it.Next();
+    return it;
+}
+
+ItemCursor FindValidKey(const ContCampo& bag, int key) {
+    return ContCampo::IsValidFieldKey(key) ? FindItem(bag, unsigned(key)) : ItemCursor();
+}
+
+// A value reads back without its zero units, as appending them one by one would.
+void ReadValue(const ItemCursor& item, CStringW& out) {
+    if (!item.Valid() || !item.ValueFits()) {
+        out.Clear();
+        return;
+    }
+    const std::u16string_view units(item.Value(), item.Length());
+    if (units.find(u'\0') == std::u16string_view::npos) {
+        out.SetText(units.data(), unsigned(units.size()));
+        return;
+    }
+    std::u16string kept;
+    for (char16_t ch : units)
+        if (ch) kept.push_back(ch);
+    out.SetText(kept.data(), unsigned(kept.size()));
+}
+
+bool ValueEquals(const ItemCursor& item, const CStringW& text, bool ignoreCase) {
+    const std::u16string_view wanted = Characters(text);
+    size_t matched = 0;
+    if (item.Valid() && item.ValueFits()) {
+        const char16_t* p = item.Value();
+        for (uint32_t i = 0, n = item.Length(); i < n; ++i) {
+            const char16_t ch = p[i];
+            if (!ch) continue;
+            if (matched == wanted.size()) return false;
+            const char16_t other = wanted[matched++];
+            if (ignoreCase ? ToUpperW(ch) != ToUpperW(other) : ch != other) return false;
+        }
+    }
+    return matched == wanted.size();
+}
+
+} // namespace
+
+ContCampo& ContCampo::operator=(const ContCampo& other) {
+    if (this == &other) return *this;
+    if (m_ref->refCount.load(std::memory_order_relaxed) == 1) {
+        const unsigned n = other.GetLength();
+        if (n == 0) {
+            Clear();
+            return *this;
+        }
+        if (n < GetCapacity()) {
+            std::memcpy(Chars(), other.GetData(), size_t(n) * sizeof(char16_t));
+            Chars()[n] = 0;
+            SetLengthRaw(n);
+            return *this;
+        }
+    }
+    ShareFrom(other);
+    return *this;
+}
+
+unsigned ContCampo::NextItem(unsigned pos) const {
+    if (pos == kNoItem) {
+        const ItemCursor first(*this);
+        return first.Valid() ? first.Pos() : kNoItem;
+    }
+    ItemCursor it(*this, pos);
+    if (!it.Valid()) return kNoItem;
+    it.Next();
+    return it.Valid() ? it.Pos() : kNoItem;
+}
+
+// ---- Reading
+
+bool ContCampo::GetText(int key, CStringW& out) const {
+    ReadValue(FindValidKey(*this, key), out);
+    return true;
+}
+
+int ContCampo::GetLong(int key) const {
+    CStringW value;
+    GetText(key, value);
+    const std::u16string_view units = Characters(value);
+    return ReadDecimalInt(units.data(), units.size());
+}
+
+double ContCampo::GetDouble(int key) const {
+    CStringW value;
+    GetText(key, value);
+    const std::u16string_view units = Characters(value);
+    return ReadDecimalDouble(units.data(), units.size());
+}
+
+bool ContCampo::TextEquals(int key, const CStringW& text) const {
+    return ValueEquals(FindValidKey(*this, key), text, false);
+}
+
+// ---- Writing
+
+bool ContCampo::RemoveItemAt(unsigned pos) {
+    ItemCursor next(*this, pos);
+    next.Next();
+    char16_t* c = Chars();
+    if (next.Valid()) {
+        const unsigned tail = GetLength() - next.Pos();
+        std::memmove(c + pos, c + next.Pos(), size_t(tail) * sizeof(char16_t));
+        SetLengthRaw(pos + tail);
+        c[pos + tail] = 0;
+        return true;
+    }
+    c[pos] = c[pos + 1] = c[pos + 2] = 0;
+    SetLengthRaw(pos);
+    return false;
+}
+
+int ContCampo::AppendItem(unsigned key, const char16_t* value, unsigned n, unsigned end) {
+    // Units after the last readable item (a damaged tail) would hide the new
+    // item from every reader, so they go before it is written.
+    if (end < GetLength()) {
+        SetLengthRaw(end);
+        Chars()[end] = 0;
+    }
+    const uint64_t length = GetLength();
+    const uint64_t needed = length + n + kHeaderUnits + 1;
+    if (needed >= 0xFFFFFFFFu || !Reserve(unsigned(needed)) || needed > GetCapacity()) return 10;
+    char16_t* c = Chars() + length;
+    c[0] = char16_t(key);
+    c[1] = char16_t(n & 0xFFFF);
+    c[2] = char16_t(n >> 16);
+    // A value keeps its length; units from its first zero on are stored as zeros.
+    const size_t kept = std::u16string_view(value, n).find(u'\0');
+    const size_t copied = kept == std::u16string_view::npos ? n : kept;
+    char16_t* units = c + kHeaderUnits;
+    std::memcpy(units, value, copied * sizeof(char16_t));
+    for (size_t i = copied; i <= n; ++i)
+        units[i] = 0; // and the terminator
+    SetLengthRaw(unsigned(length + n + kHeaderUnits));
+    return 0;
+}
+
+int ContCampo::SetItem(int key, const char16_t* value, unsigned n) {
+    if (!IsValidFieldKey(key)) return 0;
+    if (!MakeUnique()) return 10;
+    if (n == 0 || !value) {
+        RemoveKey(key);
+        return 0;
+    }
+    // One walk finds the old item of key and the end of the readable items.
+    uint64_t end = 0;
+    uint64_t oldPos = kNoItem, oldSize = 0;
+    for (ItemCursor it(*this); it.Valid(); it.Next()) {
+        if (oldPos == kNoItem && it.Key() == unsigned(key)) {
+            oldPos = it.Pos();
+            oldSize = it.End() - oldPos;
+        }
+        if (!it.ValueFits()) {
+            end = it.Pos();
+            break;
+        }
+        end = it.End();
+    }
+    if (oldPos != kNoItem) end = RemoveItemAt(unsigned(oldPos)) ? end - oldSize : oldPos;
+    return AppendItem(unsigned(key), value, n, unsigned(end));
+}
+
+int ContCampo::SetText(int key, const CStringW& value) {
+    return SetItem(key, value.GetData(), value.GetLength());
+}
+
+int ContCampo::SetInt(int key, int value) {
+    if (value == 0) return SetItem(key, nullptr, 0);
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    char16_t units[16];
+    const unsigned n = unsigned(result.ptr - digits);
+    for (unsigned i = 0; i < n; ++i)
+        units[i] = char16_t(digits[i]);
+    return SetItem(key, units, n);
+}
+
+bool ContCampo::SetTextIfChanged(int key, const CStringW& text) {
+    if (!IsValidFieldKey(key) || TextEquals(key, text)) return false;
+    return SetText(key, text) == 0;
+}
+
+bool ContCampo::CopyKeyFrom(int key, const ContCampo& other) {
+    if (!IsValidFieldKey(key)) return false;
+    CStringW value;
+    other.GetText(key, value);
+    SetText(key, value);
+    return true;
+}
+
+int ContCampo::RemoveKey(int key) {
+    const ItemCursor item = FindValidKey(*this, key);
+    if (item.Valid() && MakeUnique()) RemoveItemAt(item.Pos());
+    return 0;
+}
+
+int ContCampo::RemoveKeyRange(int first, int last) {
+    if (!IsValidFieldKey(first) || !IsValidFieldKey(last) || last < first) return 0;
+    // Removing moves the items, so the keys come from a copy taken before.
+    const ContCampo before(*this);
+    for (ItemCursor it(before); it.Valid(); it.Next())
+        if (int(it.Key()) >= first && int(it.Key()) <= last) RemoveKey(int(it.Key()));
+    return 0;
+}
+
+void ContCampo::RenameKey(int oldKey, int newKey) {
+    if (!IsValidFieldKey(oldKey) || !IsValidFieldKey(newKey) || oldKey == newKey) return;
+    if (!FindValidKey(*this, oldKey).Valid() || !MakeUnique()) return;
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        if (it.Key() == unsigned(oldKey)) Chars()[it.Pos()] = char16_t(newKey);
+}
+
+void ContCampo::ToggleSign(int key) {
+    CStringW value;
+    GetText(key, value);
+    if (!value.HasText()) return;
+    value.ToggleSign();
+    SetText(key, value);
+}
+
+// ---- Keys
+
+bool ContCampo::HasAnyKey(int k1, int k2, int k3) const {
+    const int keys[] = {k1, k2, k3};
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        for (int k : keys)
+            if (IsValidFieldKey(k) && it.Key() == unsigned(k)) return true;
+    return false;
+}
+
+int ContCampo::MaxKey() const {
+    unsigned highest = 0;
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        highest = std::max(highest, it.Key());
+    return int(highest);
+}
+
+int ContCampo::CountItems() const {
+    int count = 0;
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        ++count;
+    return count;
+}
+
+int ContCampo::FirstFreeKey() const {
+    std::bitset<kMaxKey + 1> present;
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        if (it.Key() <= unsigned(kMaxKey)) present.set(it.Key());
+    for (int k = 1; k < kMaxKey; ++k)
+        if (!present.test(size_t(k))) return k;
+    return 0;
+}
+
+int ContCampo::NextKey(int key) const {
+    if (key == 0) {
+        const ItemCursor first(*this);
+        return first.Valid() ? int(first.Key()) : 0;
+    }
+    ItemCursor it = FindValidKey(*this, key);
+    if (!it.Valid()) return 0;
+    it.Next();
+    return it.Valid() ? int(it.Key()) : 0;
+}
+
+int ContCampo::FindKeyByValue(const CStringW& text) const {
+    if (Characters(text).empty()) return 0;
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        if (ValueEquals(it, text, false)) return int(it.Key());
+    return 0;
+}
+
+int ContCampo::FindKeyByValueNoCase(const CStringW& text) const {
+    if (Characters(text).empty()) return 0;
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        if (ValueEquals(it, text, true)) return int(it.Key());
+    return 0;
+}
+
+bool ContCampo::Equals(const ContCampo& other) const {
+    if (CountItems() != other.CountItems()) return false;
+    CStringW value;
+    for (ItemCursor it(*this); it.Valid(); it.Next()) {
+        ReadValue(it, value);
+        if (!ValueEquals(FindItem(other, it.Key()), value, false)) return false;
+    }
+    return true;
+}
+
+// ---- Separated texts and the old 8-bit form
+
+void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted) {
+    Clear();
+    const char16_t* p = text.GetData();
+    const unsigned n = text.GetLength();
+    std::u16string field;
+    int key = 1;
+    bool inQuotes = false;
+    // Keys only grow here, so every field is appended without a search.
+    const auto store = [&] {
+        if (!field.empty()) AppendItem(unsigned(key), field.data(), unsigned(field.size()), GetLength());
+        field.clear();
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (quoted && ch == u'\\' && i + 1 < n && p[i + 1] == u'"') {
+            field.push_back(u'"');
+            ++i;
+        } else if (quoted && ch == u'"') {
+            inQuotes = !inQuotes;
+        } else if (ch == separator && !inQuotes) {
+            store();
+            if (++key > kMaxKey) return;
+        } else if (ch) {
+            field.push_back(ch);
+        }
+    }
+    store();
+}
+
+void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const {
+    const int maxKey = MaxKey();
+    // One walk finds the first item of every key; absent keys still keep their place.
+    std::vector<unsigned> firstOfKey(size_t(maxKey) + 1, kNoItem);
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        if (firstOfKey[it.Key()] == kNoItem) firstOfKey[it.Key()] = it.Pos();
+    std::u16string joined;
+    CStringW value;
+    for (int k = 1; k <= maxKey; ++k) {
+        if (k > 1) joined.push_back(separator);
+        if (!IsValidFieldKey(k) || firstOfKey[size_t(k)] == kNoItem) continue;
+        ReadValue(ItemCursor(*this, firstOfKey[size_t(k)]), value);
+        const std::u16string_view units = Characters(value);
+        const bool wrap = quote && units.find(separator) != std::u16string_view::npos;
+        if (wrap) joined.push_back(u'"');
+        joined.append(units);
+        if (wrap) joined.push_back(u'"');
+    }
+    out.SetText(joined.data(), unsigned(joined.size()));
+}
+
+void ContCampo::FromLegacyText(std::string_view text8) {
+    Clear();
+    const size_t end = std::min(text8.size(), text8.find('\0'));
+    int key = 0;
+    std::u16string value;
+    for (size_t i = 0; i < end;) {
+        const unsigned char byte = static_cast<unsigned char>(text8[i]);
+        if (byte != 1) {
+            value.push_back(char16_t(byte));
+            ++i;
+            continue;
+        }
+        if (!value.empty()) SetItem(key, value.data(), unsigned(value.size()));
+        value.clear();
+        if (i + 1 >= end) break;
+        const unsigned char keyByte = static_cast<unsigned char>(text8[i + 1]);
+        key = keyByte <= 128 ? keyByte - 1 : keyByte + 383;
+        i += 2;
+    }
+    if (!value.empty()) SetItem(key, value.data(), unsigned(value.size()));
+}
+
+bool ContCampo::IsWellFormed() const {
+    const uint64_t length = GetLength();
+    const uint64_t capacity = GetCapacity();
+    const char16_t* c = GetData();
+    if (length == 0) return true;
+    if (!c) return false;
+    uint64_t p = 0;
+    while (p < length) {
+        if (c[p] == 0) return true;
+        if (p + kHeaderUnits > length) return false;
+        const uint64_t n = unsigned(c[p + 1]) | (unsigned(c[p + 2]) << 16);
+        if (n > uint64_t(INT_MAX) || n > length || n > capacity) return false;
+        const uint64_t q = p + kHeaderUnits + n;
+        if (q > length || q > capacity) return false;
+        p = q;
+    }
+    return true;
+}
+
+// ---- Amounts
+
+AmountDecimal& ContCampo::GetAmount(AmountDecimal& out, int key) const {
+    CStringW value;
+    GetText(key, value);
+    return value.ToDecimal(out);
+}
+
+int ContCampo::ApplyAmountOp(int key, CStringW& amount, int decimals, int roundingType, int op) {
+    if (!IsValidFieldKey(key)) return 0;
+    if (op == 3) return RemoveKey(key);
+    AmountDecimal value;
+    if (op == 0) {
+        amount.ToDecimal(value);
+        amount.SetDecimal(value, decimals, roundingType, false);
+        return SetText(key, amount);
+    }
+    GetAmount(value, key);
+    if (op == 1 || op == 2) {
+        AmountDecimal operand;
+        amount.ToDecimal(operand);
+        if (op == 1)
+            value += operand;
+        else
+            value -= operand;
+    }
+    if (value.IsZero()) return RemoveKey(key);
+    CStringW rounded;
+    rounded.SetDecimal(value, decimals, roundingType, false);
+    return SetText(key, rounded);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A keyed value bag held in one UTF-16 text. Each item is a 16-bit key
+// (1..32700), a 32-bit length (low half first) and that many value units;
+// the items follow each other with no gap and no count. Bags are written to
+// the document file unit for unit, so the layout and the item order (the
+// order in which keys were last set) are part of the file format.
+//
+// Reading never trusts the stored lengths: a bag read from disk may be
+// damaged, and every walk stops at the first item that does not fit.
+
+#include "core/CStringW.h"
+
+#include <string_view>
+
+class ContCampo : public CStringWBase {
+public:
+    static constexpr int kMaxKey = 32700;
+    // NextItem's "no item" and "start from the beginning" position.
+    static constexpr unsigned kNoItem = 0xFFFFFFFFu;
+
+    ContCampo() = default;
+    ContCampo(const ContCampo& other) : CStringWBase(other) {}
+    ~ContCampo() override = default;
+    ContCampo& operator=(const ContCampo& other);
+
+    static bool IsValidFieldKey(int key) { return key != 0 && unsigned(key) <= unsigned(kMaxKey); }
+
+    // Reading. An invalid or absent key reads as the empty text or 0.
+    bool GetText(int key, CStringW& out) const;
+    int GetLong(int key) const;
+    int GetInt(int key) const { return GetLong(key); }
+    double GetDouble(int key) const;
+    bool TextEquals(int key, const CStringW& text) const;
+    // The value as a decimal amount; zero for an invalid or absent key.
+    AmountDecimal& GetAmount(AmountDecimal& out, int key) const;
+
+    // Writing. 0 on success (an invalid key does nothing and also gives 0),
+    // 10 when the text cannot grow: the bag then lacks the key.
+    int SetText(int key, const CStringW& value);
+    int SetInt(int key, int value);
+    bool SetTextIfChanged(int key, const CStringW& text);
+    bool CopyKeyFrom(int key, const ContCampo& other);
+    int RemoveKey(int key);
+    int RemoveKeyRange(int first, int last);
+    void RenameKey(int oldKey, int newKey);
+    void ToggleSign(int key);
+    // op 0 stores amount rounded (and gives the rounded text back in amount),
+    // 1 adds it, 2 subtracts it, 3 removes the key, other ops round the stored
+    // value again. A zero result removes the key. Result as SetText.
+    int ApplyAmountOp(int key, CStringW& amount, int decimals, int roundingType, int op);
+
+    // Keys
+    bool HasAnyKey(int k1, int k2, int k3) const;
+    int MaxKey() const;
+    int CountItems() const;
+    bool IsEmpty() const { return GetLength() == 0; }
+    int FirstFreeKey() const;
+    int NextKey(int key) const;
+    // Position of the item after the one at pos (kNoItem: the first item);
+    // kNoItem when there is none. The item's key is the unit at the position.
+    unsigned NextItem(unsigned pos) const;
+    int FindKeyByValue(const CStringW& text) const;
+    int FindKeyByValueNoCase(const CStringW& text) const;
+    bool Equals(const ContCampo& other) const;
+
+    // Fields of a separated text under keys 1, 2, 3 ...; empty fields stay absent.
+    void SplitText(const CStringW& text, char16_t separator, bool quoted);
+    void JoinValues(CStringW& out, char16_t separator, bool quote) const;
+
+    // The 8-bit form of old files: byte 1 and a key byte start an item. Reads up
+    // to the first zero byte or the end of the view.
+    void FromLegacyText(std::string_view text8);
+
+    // Structural check of a bag read from outside.
+    bool IsWellFormed() const;
+
+private:
+    int SetItem(int key, const char16_t* value, unsigned n);
+    // Removes the item at pos; true when an item followed and moved down,
+    // false when the text now ends at pos.
+    bool RemoveItemAt(unsigned pos);
+    // Writes a new item after the readable items, which end at unit end.
+    int AppendItem(unsigned key, const char16_t* value, unsigned n, unsigned end);
+};

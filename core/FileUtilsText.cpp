@@ -1,0 +1,92 @@
+// Whole-file readers: the bytes of a file and a text file with byte-order-mark
+// detection.
+
+#include "core/CodePage.h"
+#include "core/FileUtils.h"
+#include "core/TipoFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The most bytes an 8-bit text holds (its buffer also needs the terminator).
+constexpr int64_t kMaxFileBytes = 0xFFFFFFC0ll - 2;
+constexpr size_t kChunk = 64 * 1024;
+
+// The file's length is taken when it opens; a file that shrinks while it is
+// read fails, one that grows is read up to that length. 0 or an errno value.
+int ReadWholeFileInto(const CStringW& path, CStringA& out) {
+    TipoFile file(path);
+    if (!file.Open(TipoFile::kRead, false)) return file.GetLastError() ? file.GetLastError() : ENOENT;
+    const int64_t size = file.GetOpenFileSize();
+    // Devices and pipes may never end; larger files do not fit a text.
+    if (size < 0) return EINVAL;
+    if (size > kMaxFileBytes) return EFBIG;
+    if (size == 0) return 0;
+    if (!out.Reserve(unsigned(size + 1))) return ENOMEM;
+    std::string chunk(std::min<size_t>(kChunk, size_t(size)), '\0');
+    for (int64_t left = size; left > 0;) {
+        const size_t n = std::min<size_t>(chunk.size(), size_t(left));
+        if (!file.ReadRaw(chunk.data(), 1, n)) return file.GetLastError() ? file.GetLastError() : EIO;
+        out.AppendBytes(chunk.data(), unsigned(n));
+        left -= int64_t(n);
+    }
+    return 0;
+}
+
+// errno is set last, after the file object is gone, so the caller sees it.
+bool ReadWholeFile(const CStringW& path, CStringA& out) {
+    out.Clear();
+    const int error = ReadWholeFileInto(path, out);
+    if (error == 0) return true;
+    out.Clear();
+    errno = error;
+    return false;
+}
+
+CStringW& SetUnits(CStringW& out, const std::u16string& units) {
+    out.SetText(units.data(), unsigned(units.size()));
+    return out;
+}
+
+// Pairs of bytes, the high one first when bigEndian; a last odd byte pairs
+// with 0, and units that come out as 0 are dropped.
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const char16_t unit = char16_t(bigEndian ? (a << 8) | b : (b << 8) | a);
+        if (unit != 0) units += unit;
+    }
+    return units;
+}
+
+} // namespace
+
+bool ReadFileBytes(const CStringW& path, CStringA& out) {
+    return ReadWholeFile(path, out);
+}
+
+bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8) {
+    out.Clear();
+    CStringA bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    const std::string_view all(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength());
+    std::u16string units;
+    if (all.size() >= 3 && all.substr(0, 3) == "\xEF\xBB\xBF") {
+        BytesToUtf16(kCodePageUtf8, all.substr(3), units);
+    } else if (all.size() >= 2 && all.substr(0, 2) == "\xFE\xFF") {
+        units = DecodeUtf16(all.substr(2), true);
+    } else if (all.size() >= 2 && all.substr(0, 2) == "\xFF\xFE") {
+        units = DecodeUtf16(all.substr(2), false);
+    } else {
+        BytesToUtf16(assumeUtf8 ? kCodePageUtf8 : kCodePageAnsi, all, units);
+    }
+    SetUnits(out, units);
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "core/LangString.h"
+
+#include "core/CodePage.h"
+#include "core/LangModuleFile.h"
+#include "core/LanguageModules.h"
+#include "platform/TextSource.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr unsigned kMaxEntryUnits = 1023;
+constexpr unsigned kMaxAnsiBytes = 511;
+
+CStringA ToAnsiBounded(const CStringW& text) {
+    CStringA result;
+    result.SetFromWide(text, kCodePageAnsi);
+    if (result.GetLength() > kMaxAnsiBytes) result.Clear();
+    return result;
+}
+
+class ModuleTextSource : public TextSource {
+public:
+    std::u16string Text(int id) const override {
+        const CStringW text = LoadStringResource(nullptr, id, 0);
+        return text.HasText() ? std::u16string(text.GetData(), text.GetLength()) : std::u16string();
+    }
+};
+
+const ModuleTextSource g_moduleTextSource;
+
+} // namespace
+
+CStringW LoadStringResource(const LangModuleFile* module, int id, int /*language*/) {
+    if (!module) {
+        const LanguageModules* manager = GetLanguageModules();
+        module = manager ? manager->GetCurrentModule() : nullptr;
+        if (!module) module = GetProgramModule();
+    }
+    CStringW result;
+    const std::u16string* entry = module ? module->FindString(id) : nullptr;
+    if (!entry) return result;
+    std::u16string_view text(*entry);
+    text = text.substr(0, kMaxEntryUnits);
+    text = text.substr(0, text.find(u'\0'));
+    if (!text.empty()) result.SetText(text.data(), unsigned(text.size()));
+    return result;
+}
+
+CStringW LoadLangString(int id) {
+    const std::u16string text = CurrentTextSource().Text(id);
+    CStringW result;
+    if (!text.empty()) result.SetText(text.data(), unsigned(text.size()));
+    return result;
+}
+
+CStringW LoadLangStringIn(int id, int languageId) {
+    const LanguageModules* manager = GetLanguageModules();
+    return LoadStringResource(manager ? manager->GetModuleFor(languageId) : nullptr, id, 0);
+}
+
+CStringA LoadStringResourceA(const LangModuleFile* module, int id, int language) {
+    return ToAnsiBounded(LoadStringResource(module, id, language));
+}
+
+CStringA LoadLangStringA(int id) {
+    return ToAnsiBounded(LoadLangString(id));
+}
+
+CStringA LoadLangStringAIn(int id, int languageId) {
+    return ToAnsiBounded(LoadLangStringIn(id, languageId));
+}
+
+const TextSource& GetModuleTextSource() {
+    return g_moduleTextSource;
+}

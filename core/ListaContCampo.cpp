@@ -1,0 +1,191 @@
+#include "core/ListaContCampo.h"
+
+#include "core/NewElementHandle.h"
+#include "core/SeqIterator.h"
+#include "core/StruCampiChiaviSort.h"
+#include "core/TipoRigaSortContainer.h"
+
+namespace {
+
+const ContCampo& RowOf(const ListNode* node) {
+    return *static_cast<const ContCampo*>(node->GetStorage());
+}
+
+} // namespace
+
+ListaContCampo::ListaContCampo(const ListaContCampo& other) : ListContainer() {
+    AppendCopies(other);
+}
+
+ListaContCampo::~ListaContCampo() {
+    RemoveAll();
+}
+
+void ListaContCampo::DestroyElement(void* element) {
+    static_cast<ContCampo*>(element)->~ContCampo();
+}
+
+void ListaContCampo::AppendCopies(const ListaContCampo& other) {
+    for (const ListNode* node = other.GetFirstNode(); node; node = node->GetNext())
+        Add(RowOf(node));
+}
+
+ListaContCampo& ListaContCampo::Assign(const ListaContCampo& other) {
+    if (this == &other) return *this;
+    RemoveAll();
+    AppendCopies(other);
+    return *this;
+}
+
+void ListaContCampo::Add(const ContCampo& row) {
+    NewElementHandle handle(*this);
+    handle.Alloc<ContCampo>(row);
+}
+
+void ListaContCampo::AddChoice(const CStringW& text) {
+    NewElementHandle handle(*this);
+    ContCampo* row = handle.Alloc<ContCampo>();
+    row->SetText(1, text);
+    row->SetText(3, text);
+    row->SetText(4, text);
+}
+
+bool ListaContCampo::GetAt(int index, ContCampo& out) const {
+    out.Clear();
+    const ContCampo* row = RowAt(index);
+    if (!row) return false;
+    out = *row;
+    return true;
+}
+
+bool ListaContCampo::SetAt(int index, const ContCampo& row) {
+    ContCampo* target = RowAt(index);
+    if (!target) return false;
+    *target = row;
+    return true;
+}
+
+bool ListaContCampo::RemoveAt(int index) {
+    SeqIterator it(*this);
+    return it.Seek(index) && it.RemoveCurrent();
+}
+
+CStringW ListaContCampo::GetTextAt(int index) const {
+    CStringW text;
+    if (const ContCampo* row = RowAt(index)) row->GetText(1, text);
+    return text;
+}
+
+int ListaContCampo::GetIntAt(int index) const {
+    const ContCampo* row = RowAt(index);
+    return row ? row->GetInt(1) : 0;
+}
+
+int ListaContCampo::FindRow(int key, const CStringW& text) const {
+    int index = 0;
+    for (const ListNode* node = GetFirstNode(); node; node = node->GetNext(), ++index) {
+        if (RowOf(node).TextEquals(key, text)) return index;
+    }
+    return -1;
+}
+
+void ListaContCampo::SetTextInAll(int key, const CStringW& text) {
+    ForEach([&](void* element) { static_cast<ContCampo*>(element)->SetText(key, text); });
+}
+
+void ListaContCampo::RemoveRowsNotMatching(int key, const CStringW& text) {
+    SeqIterator it(*this);
+    bool ok = it.First();
+    while (ok) {
+        // A removal leaves the iterator on the following row.
+        if (!it.GetElementAs<ContCampo>()->TextEquals(key, text) && it.RemoveCurrent())
+            ok = it.IsValid();
+        else
+            ok = it.Next();
+    }
+}
+
+CStringW ListaContCampo::GetMaxText(int key) const {
+    CStringW best;
+    CStringW value;
+    for (const ListNode* node = GetFirstNode(); node; node = node->GetNext()) {
+        RowOf(node).GetText(key, value);
+        if (value > best) best = value;
+    }
+    return best;
+}
+
+CStringW ListaContCampo::GetMinText(int key, bool includeEmptyRows) const {
+    const CStringW ceiling(u"999999999");
+    CStringW best(ceiling);
+    CStringW value;
+    for (const ListNode* node = GetFirstNode(); node; node = node->GetNext()) {
+        const ContCampo& row = RowOf(node);
+        if (row.IsEmpty() && !includeEmptyRows) continue;
+        row.GetText(key, value);
+        if (value < best) best = value;
+    }
+    return best == ceiling ? CStringW() : best;
+}
+
+void ListaContCampo::ToText(CStringW& out, char16_t separator, bool quote) const {
+    out.Clear();
+    CStringW line;
+    for (const ListNode* node = GetFirstNode(); node; node = node->GetNext()) {
+        RowOf(node).JoinValues(line, separator, quote);
+        out += line;
+        out.AppendCrLf();
+    }
+}
+
+void ListaContCampo::AppendLine(const CStringW& line, char16_t separator, bool quoted) {
+    NewElementHandle handle(*this);
+    handle.Alloc<ContCampo>()->SplitText(line, separator, quoted);
+}
+
+void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool quoted) {
+    RemoveAll();
+    const unsigned n = text.GetLength();
+    const char16_t* units = text.GetData();
+    CStringW line;
+    for (unsigned i = 0; i < n; ++i) {
+        const char16_t ch = units[i];
+        if (ch == u'\r' || ch == u'\n') {
+            AppendLine(line, separator, quoted);
+            line.Clear();
+            const char16_t other = ch == u'\r' ? u'\n' : u'\r';
+            if (i + 1 < n && units[i + 1] == other) ++i;
+        } else {
+            line += ch;
+        }
+    }
+    if (line.HasText()) AppendLine(line, separator, quoted);
+}
+
+bool ListaContCampo::Sort(const StruCampiChiaviSort& request) {
+    if (GetCount() < 2) return true;
+    TipoRigaSortContainer records;
+    CStringW text;
+    int index = 0;
+    for (const ListNode* node = GetFirstNode(); node; node = node->GetNext(), ++index) {
+        SortRow* record = records.AddRow(node->GetStorage(), index);
+        const ContCampo& row = RowOf(node);
+        for (int position = 0; position < StruCampiChiaviSort::kKeyCount; ++position) {
+            // A key that names no field has the same empty value in every row;
+            // leaving it unset on every record compares the same way.
+            if (!ContCampo::IsValidFieldKey(request.key[position])) continue;
+            row.GetText(request.key[position], text);
+            record->SetValue(request, position, text);
+        }
+    }
+    if (records.GetCount() != GetCount()) return false;
+    // The records are dropped afterwards, so only the rows' order is wanted.
+    return ReorderStorage(records.GetSortedRows(0, -1));
+}
+
+bool ListaContCampo::SortByKey4(bool ascending) {
+    StruCampiChiaviSort request;
+    request.key[0] = 4;
+    request.ascending[0] = ascending;
+    return Sort(request);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A list of value bags: choice lists (the row's key under 1, its display text
+// under 3, its sort text under 4), imported lines and sets of rows.
+
+#include "core/ContCampo.h"
+#include "core/ListContainer.h"
+
+class StruCampiChiaviSort;
+
+class ListaContCampo : public ListContainer {
+public:
+    ListaContCampo() = default;
+    ListaContCampo(const ListaContCampo& other);
+    ListaContCampo& operator=(const ListaContCampo& other) { return Assign(other); }
+    ~ListaContCampo() override;
+
+    // Empties the list, then copies every bag of other in order.
+    ListaContCampo& Assign(const ListaContCampo& other);
+    using ListContainer::Add;
+    // Appends a copy of the bag.
+    void Add(const ContCampo& row);
+    // Appends a bag holding text under keys 1, 3 and 4.
+    void AddChoice(const CStringW& text);
+
+    // By index; out of range: GetAt clears out and answers false, SetAt and
+    // RemoveAt answer false, GetTextAt gives the empty text, GetIntAt 0.
+    bool GetAt(int index, ContCampo& out) const;
+    bool SetAt(int index, const ContCampo& row);
+    bool RemoveAt(int index);
+    CStringW GetTextAt(int index) const;
+    int GetIntAt(int index) const;
+
+    // Index of the first row whose value of key equals text (case-sensitive); -1 when none.
+    int FindRow(int key, const CStringW& text) const;
+    void SetTextInAll(int key, const CStringW& text);
+    // Removes every row whose value of key differs from text (case-sensitive).
+    void RemoveRowsNotMatching(int key, const CStringW& text);
+    // Greatest value of key (case-sensitive order); empty for an empty list.
+    CStringW GetMaxText(int key) const;
+    // Smallest value of key below "999999999"; rows with an empty bag count
+    // only with includeEmptyRows. Empty when no value is below it.
+    CStringW GetMinText(int key, bool includeEmptyRows) const;
+
+    // out = every row's values joined with separator, each row ended by CR LF.
+    void ToText(CStringW& out, char16_t separator, bool quote) const;
+    // The list becomes one bag per line of text (CR, LF, CR LF, LF CR), the
+    // fields under keys 1, 2, ...; empty lines give empty bags, and a last
+    // line without line end is taken when not empty.
+    void ParseLines(const CStringW& text, char16_t separator, bool quoted);
+
+    // Stable sort of the rows by up to five keys of the request; the bags are
+    // not copied, the nodes take them in the new order. False, with the order
+    // unchanged, when a row is pinned by a handle.
+    bool Sort(const StruCampiChiaviSort& request);
+    // Sort by the sort text of choice lists (key 4), digit runs by value.
+    bool SortByKey4(bool ascending);
+
+    void DestroyElement(void* element) override;
+
+private:
+    void AppendCopies(const ListaContCampo& other);
+    ContCampo* RowAt(int index) { return static_cast<ContCampo*>(const_cast<void*>(ElementAt(index))); }
+    const ContCampo* RowAt(int index) const { return static_cast<const ContCampo*>(ElementAt(index)); }
+    void AppendLine(const CStringW& line, char16_t separator, bool quoted);
+};

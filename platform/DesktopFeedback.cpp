@@ -1,0 +1,17 @@
+#include "platform/DesktopFeedback.h"
+
+#include <atomic>
+
+namespace {
+const DesktopFeedback g_silent;
+std::atomic<const DesktopFeedback*> g_feedback{nullptr};
+} // namespace
+
+const DesktopFeedback& CurrentDesktopFeedback() {
+    const DesktopFeedback* f = g_feedback.load(std::memory_order_acquire);
+    return f ? *f : g_silent;
+}
+
+void InstallDesktopFeedback(const DesktopFeedback* feedback) {
+    g_feedback.store(feedback, std::memory_order_release);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the window system knows of the user at the keyboard and the sounds it
+// plays: the state of a key right now and the system sound of a message kind.
+// Without a window system (tests, the command line) no key is held and the
+// sounds are silent; the window layer installs its own implementation.
+
+// Key numbers as the program's callers use them.
+inline constexpr int kKeyShift = 0x10;
+inline constexpr int kKeyControl = 0x11;
+inline constexpr int kKeyAlt = 0x12;
+inline constexpr int kKeyEscape = 0x1B;
+
+// Sound kinds, by the kind of message they go with.
+inline constexpr int kSoundDefault = 0;
+inline constexpr int kSoundError = 0x10;
+inline constexpr int kSoundQuestion = 0x20;
+inline constexpr int kSoundWarning = 0x30;
+inline constexpr int kSoundInformation = 0x40;
+inline constexpr int kSoundSimpleBeep = -1;
+
+class DesktopFeedback {
+public:
+    virtual ~DesktopFeedback() = default;
+    // True while the key is held down.
+    virtual bool IsKeyDown(int /*key*/) const { return false; }
+    virtual void Beep(int /*soundKind*/) const {}
+};
+
+// The implementation in use; by default the silent one with no key held.
+const DesktopFeedback& CurrentDesktopFeedback();
+// Installs an implementation (not owned); null restores the default.
+void InstallDesktopFeedback(const DesktopFeedback* feedback);

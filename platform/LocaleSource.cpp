@@ -1,0 +1,15 @@
+#include "platform/LocaleSource.h"
+
+#include <atomic>
+
+namespace {
+const FixedLocaleSource g_defaultSource;
+std::atomic<const LocaleSource*> g_source{nullptr};
+} // namespace
+
+const LocaleSource& CurrentLocaleSource() {
+    const LocaleSource* s = g_source.load(std::memory_order_acquire);
+    return s ? *s : g_defaultSource;
+}
+
+void InstallLocaleSource(const LocaleSource* source) { g_source.store(source, std::memory_order_release); }

@@ -1,0 +1,175 @@
+#include "platform/Shell.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Shell {
+
+namespace {
+
+std::string& OpenerProgram() {
+    static std::string program = "xdg-open";
+    return program;
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        okActions_ = posix_spawn_file_actions_init(&actions_) == 0;
+        okAttr_ = posix_spawnattr_init(&attr_) == 0;
+    }
+    ~SpawnSetup() {
+        if (okActions_) posix_spawn_file_actions_destroy(&actions_);
+        if (okAttr_) posix_spawnattr_destroy(&attr_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // The child reads nothing of ours and starts with a clean signal state.
+    bool Prepare() {
+        if (!okActions_ || !okAttr_) return false;
+        if (posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0)
+            return false;
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGQUIT);
+        sigaddset(&defaults, SIGTERM);
+        return posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
+               posix_spawnattr_setsigdefault(&attr_, &defaults) == 0 &&
+               posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+    }
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attr() const { return &attr_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attr_{};
+    bool okActions_ = false;
+    bool okAttr_ = false;
+};
+
+bool Spawn(const std::vector<std::string>& argv, pid_t& pid) {
+    if (argv.empty() || argv[0].empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) {
+        // A zero byte would cut the argument short without anyone noticing.
+        if (a.find('\0') != std::string::npos) {
+            errno = EINVAL;
+            return false;
+        }
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    SpawnSetup setup;
+    if (!setup.Prepare()) return false;
+    const bool search = argv[0].find('/') == std::string::npos;
+    const int rc = search ? posix_spawnp(&pid, args[0], setup.Actions(), setup.Attr(), args.data(), environ)
+                          : posix_spawn(&pid, args[0], setup.Actions(), setup.Attr(), args.data(), environ);
+    if (rc != 0) {
+        errno = rc;
+        return false;
+    }
+    return true;
+}
+
+int StatusCode(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Collects the child's status when it ends, so that it does not stay a zombie.
+void ReapInBackground(pid_t pid) {
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (...) {
+        // No thread: the child becomes a zombie until we exit, which is harmless.
+    }
+}
+
+// Waits up to waitMs for the child; true with its status when it ended.
+bool WaitFor(pid_t pid, int waitMs, int& status) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            if (pidfd >= 0) close(pidfd);
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            if (pidfd >= 0) close(pidfd);
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            poll(&p, 1, int(left));
+        } else {
+            // Kernels before 5.3 have no process descriptors: look again shortly.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 10)));
+        }
+    }
+    if (pidfd >= 0) close(pidfd);
+    return false;
+}
+
+} // namespace
+
+void SetDesktopOpener(const std::string& program) { OpenerProgram() = program; }
+
+const std::string& DesktopOpener() { return OpenerProgram(); }
+
+bool OpenWithDesktop(const std::string& target, int acceptMs) {
+    if (target.empty()) return false;
+    // The opener takes a leading '-' for an option of its own.
+    const std::string argument = target[0] == '-' ? "./" + target : target;
+    pid_t pid = 0;
+    if (!Spawn({OpenerProgram(), argument}, pid)) return false;
+    int status = 0;
+    if (WaitFor(pid, acceptMs > 0 ? acceptMs : 0, status)) return StatusCode(status) == 0;
+    ReapInBackground(pid);
+    return true;
+}
+
+bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitStatus) {
+    pid_t pid = 0;
+    if (!Spawn(argv, pid)) return false;
+    if (waitMs <= 0) {
+        ReapInBackground(pid);
+        return true;
+    }
+    int status = 0;
+    if (!WaitFor(pid, waitMs, status)) {
+        ReapInBackground(pid);
+        return false;
+    }
+    if (exitStatus) *exitStatus = StatusCode(status);
+    return true;
+}
+
+} // namespace Shell

@@ -1,0 +1,15 @@
+#include "platform/TextSource.h"
+
+#include <atomic>
+
+namespace {
+const MapTextSource g_emptySource;
+std::atomic<const TextSource*> g_source{nullptr};
+} // namespace
+
+const TextSource& CurrentTextSource() {
+    const TextSource* s = g_source.load(std::memory_order_acquire);
+    return s ? *s : g_emptySource;
+}
+
+void InstallTextSource(const TextSource* source) { g_source.store(source, std::memory_order_release); }

@@ -1,0 +1,445 @@
+#include "core/ContCampo.h"
+
+#include "core/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string U8(const CStringWBase& text) {
+    return TextToUtf8(text);
+}
+
+std::string Value(const ContCampo& bag, int key) {
+    CStringW out(u"stale");
+    EXPECT_TRUE(bag.GetText(key, out));
+    return U8(out);
+}
+
+// The keys in the order a reader walks them (duplicates included).
+std::vector<int> Keys(const ContCampo& bag) {
+    std::vector<int> keys;
+    for (unsigned pos = bag.NextItem(ContCampo::kNoItem); pos != ContCampo::kNoItem; pos = bag.NextItem(pos))
+        keys.push_back(bag.GetData()[pos]);
+    return keys;
+}
+
+// The stored units as the document file holds them: little-endian bytes.
+std::vector<uint8_t> Bytes(const ContCampo& bag) {
+    std::vector<uint8_t> bytes;
+    for (unsigned i = 0; i < bag.GetLength(); ++i) {
+        bytes.push_back(uint8_t(bag.GetData()[i] & 0xFF));
+        bytes.push_back(uint8_t(bag.GetData()[i] >> 8));
+    }
+    return bytes;
+}
+
+// A bag holding exactly these units, as a record read from disk would.
+ContCampo RawBag(const std::vector<char16_t>& units) {
+    ContCampo bag;
+    static_cast<CStringWBase&>(bag).SetText(units.data(), unsigned(units.size()));
+    return bag;
+}
+
+ContCampo BagOf(const std::vector<std::pair<int, std::u16string>>& items) {
+    ContCampo bag;
+    for (const auto& [key, text] : items)
+        EXPECT_EQ(bag.SetText(key, CStringW(text.c_str())), 0);
+    return bag;
+}
+
+TEST(ContCampo, StoresKeyLengthAndUnitsLittleEndian) {
+    ContCampo bag;
+    EXPECT_EQ(bag.SetText(1, CStringW(u"A")), 0);
+    EXPECT_EQ(Bytes(bag), (std::vector<uint8_t>{0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x41, 0x00}));
+    EXPECT_EQ(bag.GetData()[bag.GetLength()], 0);
+
+    bag.SetText(32700, CStringW(u"zz"));
+    EXPECT_EQ(Keys(bag), (std::vector<int>{1, 32700}));
+    EXPECT_EQ(Value(bag, 32700), "zz");
+    EXPECT_EQ(bag.GetLength(), 4u + 5u);
+}
+
+TEST(ContCampo, KeySetAgainMovesToTheEndAndEmptyRemoves) {
+    ContCampo bag = BagOf({{5, u"five"}, {2, u"two"}, {5, u"FIVE"}});
+    EXPECT_EQ(Keys(bag), (std::vector<int>{2, 5}));
+    EXPECT_EQ(Value(bag, 5), "FIVE");
+    EXPECT_EQ(bag.GetLength(), 3u + 3u + 3u + 4u);
+
+    EXPECT_EQ(bag.SetText(2, CStringW()), 0);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{5}));
+    EXPECT_EQ(Value(bag, 2), "");
+    EXPECT_EQ(bag.GetLength(), 3u + 4u);
+    EXPECT_EQ(bag.GetData()[bag.GetLength()], 0);
+}
+
+TEST(ContCampo, InvalidKeysAreRefusedByEveryOperation) {
+    for (int key : {0, 32701, -1, 65536 + 1}) {
+        ContCampo bag = BagOf({{1, u"one"}});
+        const std::vector<uint8_t> before = Bytes(bag);
+        EXPECT_EQ(bag.SetText(key, CStringW(u"x")), 0) << key;
+        EXPECT_EQ(bag.SetInt(key, 7), 0) << key;
+        EXPECT_FALSE(bag.SetTextIfChanged(key, CStringW(u"y"))) << key;
+        EXPECT_FALSE(bag.CopyKeyFrom(key, BagOf({{1, u"other"}}))) << key;
+        bag.RenameKey(1, key);
+        bag.RenameKey(key, 1);
+        bag.RemoveKeyRange(key, 1);
+        bag.RemoveKeyRange(1, key);
+        bag.RemoveKey(key);
+        bag.ToggleSign(key);
+        EXPECT_EQ(Bytes(bag), before) << key;
+        EXPECT_EQ(Value(bag, key), "") << key;
+        EXPECT_EQ(bag.GetInt(key), 0) << key;
+        EXPECT_FALSE(bag.HasAnyKey(key, key, key)) << key;
+        // NextKey takes 0 as "from the start".
+        EXPECT_EQ(bag.NextKey(key), key == 0 ? 1 : 0) << key;
+    }
+    ContCampo bag = BagOf({{32700, u"top"}});
+    EXPECT_EQ(Value(bag, 32700), "top");
+    EXPECT_TRUE(bag.HasAnyKey(0, 32701, 32700));
+}
+
+TEST(ContCampo, LongValueUsesBothLengthHalves) {
+    std::u16string big(70000, u'x');
+    big.back() = u'y';
+    ContCampo bag;
+    ASSERT_EQ(bag.SetText(3, CStringW(big.c_str())), 0);
+    ASSERT_EQ(bag.GetLength(), 70003u);
+    EXPECT_EQ(bag.GetData()[1], 0x1170);
+    EXPECT_EQ(bag.GetData()[2], 0x0001);
+    CStringW out;
+    bag.GetText(3, out);
+    EXPECT_EQ(out.GetLength(), 70000u);
+    EXPECT_EQ(out.GetAt(69999), u'y');
+    EXPECT_TRUE(bag.IsWellFormed());
+}
+
+TEST(ContCampo, ZeroUnitInValueKeepsLengthButReadsUpToIt) {
+    const char16_t units[] = {u'a', u'b', 0, u'c', u'd'};
+    CStringW value;
+    value.SetText(units, 5);
+    ContCampo bag;
+    bag.SetText(1, value);
+    EXPECT_EQ(bag.GetLength(), 8u);
+    EXPECT_EQ(bag.GetData()[1], 5);
+    EXPECT_EQ(std::u16string(bag.GetData() + 3, 5), std::u16string(u"ab\0\0\0", 5));
+    EXPECT_EQ(Value(bag, 1), "ab");
+    EXPECT_TRUE(bag.TextEquals(1, CStringW(u"ab")));
+}
+
+TEST(ContCampo, ReadsTheOldEightBitForm) {
+    const struct {
+        std::string bytes;
+        std::vector<std::pair<int, std::string>> items;
+    } cases[] = {
+        {"\x01\x03x\x01\x82y", {{2, "x"}, {513, "y"}}},
+        {"lost\x01\x02kept", {{1, "kept"}}}, // before the first item: dropped
+        {"\x01\x02"
+         "a\x01\x02"
+         "b",
+         {{1, "b"}}}, // a key read again replaces
+        {"\x01\x01zero\x01\x05"
+         "e\x01",
+         {{4, "e"}}}, // key byte 1 gives key 0; final byte 1 ends
+        {"\x01\x02\xE9\x01\xFF"
+         "z",
+         {{1, "\xC3\xA9"}, {638, "z"}}}, // bytes are units, no code page
+        {std::string("\x01\x02"
+                     "ab\0\x01\x03"
+                     "c",
+                     8),
+         {{1, "ab"}}}, // reading stops at a zero byte
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        ContCampo bag = BagOf({{9, u"old"}});
+        bag.FromLegacyText(c.bytes);
+        ASSERT_EQ(bag.CountItems(), int(c.items.size())) << c.bytes;
+        for (const auto& [key, text] : c.items)
+            EXPECT_EQ(Value(bag, key), text) << c.bytes;
+    }
+}
+
+TEST(ContCampo, IsWellFormedRejectsDamagedBags) {
+    const struct {
+        const char* what;
+        std::vector<char16_t> units;
+        bool wellFormed;
+        int items;
+        const char* key1;
+    } cases[] = {
+        {"one item", {1, 1, 0, u'A'}, true, 1, "A"},
+        {"two items", {1, 1, 0, u'A', 2, 2, 0, u'B', u'C'}, true, 2, "A"},
+        {"empty value", {1, 0, 0}, true, 1, ""},
+        {"key 0 ends the list", {1, 1, 0, u'A', 0, 9, 9}, true, 1, "A"},
+        {"key only", {1}, false, 0, ""},
+        {"key and low half", {1, 1}, false, 0, ""},
+        {"value cut short", {1, 5, 0, u'A', u'B'}, false, 1, ""},
+        {"high half huge", {1, 1, 0x8000, u'A'}, false, 1, ""},
+        {"high half set", {1, 1, 1, u'A'}, false, 1, ""},
+        {"second item cut", {1, 1, 0, u'A', 2, 3}, false, 1, "A"},
+        {"second value cut", {1, 1, 0, u'A', 2, 3, 0, u'B'}, false, 2, "A"},
+    };
+    for (const auto& c : cases) {
+        // Stale units stay in the buffer behind the text; no reader may see them.
+        std::vector<char16_t> withTail = c.units;
+        withTail.insert(withTail.end(), {u'Z', u'Z', u'Z', u'Z', u'Z', u'Z'});
+        ContCampo bag = RawBag(withTail);
+        bag.Truncate(unsigned(c.units.size()));
+        EXPECT_EQ(bag.IsWellFormed(), c.wellFormed) << c.what;
+        EXPECT_EQ(bag.CountItems(), c.items) << c.what;
+        EXPECT_EQ(Value(bag, 1), c.key1) << c.what;
+        EXPECT_EQ(Value(bag, 2).find('Z'), std::string::npos) << c.what;
+        EXPECT_EQ(bag.FindKeyByValue(CStringW(u"ZZ")), 0) << c.what;
+    }
+    EXPECT_TRUE(ContCampo().IsWellFormed());
+}
+
+TEST(ContCampo, DamagedItemReadsEmptyAndNeverSeesUnitsBeyondTheText) {
+    // The buffer still holds "bc" after the cut, but the text ends at unit 4.
+    ContCampo bag = BagOf({{1, u"abc"}});
+    bag.Truncate(4);
+    EXPECT_FALSE(bag.IsWellFormed());
+    EXPECT_EQ(Value(bag, 1), "");
+    EXPECT_EQ(bag.FindKeyByValue(CStringW(u"abc")), 0);
+
+    // A new value is written where readers find it, replacing the damaged tail.
+    EXPECT_EQ(bag.SetText(2, CStringW(u"new")), 0);
+    EXPECT_EQ(Value(bag, 2), "new");
+    EXPECT_TRUE(bag.IsWellFormed());
+}
+
+TEST(ContCampo, ValueSetAfterAnEndMarkerStaysReadable) {
+    ContCampo bag = RawBag({1, 1, 0, u'A', 0, u'?', u'?'});
+    ASSERT_TRUE(bag.IsWellFormed());
+    EXPECT_EQ(bag.SetText(2, CStringW(u"B")), 0);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Value(bag, 2), "B");
+}
+
+TEST(ContCampo, RenameKeyKeepsPlaceAndDuplicates) {
+    ContCampo bag = BagOf({{1, u"one"}, {2, u"two"}, {3, u"three"}});
+    bag.RenameKey(1, 2);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{2, 2, 3}));
+    EXPECT_EQ(Value(bag, 2), "one");
+    EXPECT_EQ(Value(bag, 1), "");
+
+    ContCampo shared(bag);
+    shared.RenameKey(3, 7);
+    EXPECT_EQ(Keys(shared), (std::vector<int>{2, 2, 7}));
+    EXPECT_EQ(Keys(bag), (std::vector<int>{2, 2, 3}));
+}
+
+TEST(ContCampo, EqualsIgnoresOrderButNotValuesOrCase) {
+    const ContCampo a = BagOf({{1, u"x"}, {2, u"y"}, {3, u"z"}});
+    EXPECT_TRUE(a.Equals(BagOf({{3, u"z"}, {1, u"x"}, {2, u"y"}})));
+    EXPECT_FALSE(a.Equals(BagOf({{3, u"z"}, {1, u"x"}, {2, u"Y"}})));
+    EXPECT_FALSE(a.Equals(BagOf({{1, u"x"}, {2, u"y"}})));
+    EXPECT_FALSE(a.Equals(BagOf({{1, u"x"}, {2, u"y"}, {4, u"z"}})));
+    EXPECT_TRUE(ContCampo().Equals(ContCampo()));
+}
+
+TEST(ContCampo, FirstFreeKey) {
+    EXPECT_EQ(ContCampo().FirstFreeKey(), 1);
+    EXPECT_EQ(BagOf({{4, u"d"}, {1, u"a"}, {2, u"b"}}).FirstFreeKey(), 3);
+
+    // 32700 is a valid key but never handed out as a free one.
+    std::vector<char16_t> units;
+    for (int k = 1; k <= 32699; ++k)
+        units.insert(units.end(), {char16_t(k), 1, 0, u'v'});
+    EXPECT_EQ(RawBag(units).FirstFreeKey(), 0);
+    units.resize(units.size() - 4);
+    units.insert(units.end(), {char16_t(32700), 1, 0, u'v'});
+    EXPECT_EQ(RawBag(units).FirstFreeKey(), 32699);
+}
+
+TEST(ContCampo, RemoveKeyRange) {
+    const ContCampo start = BagOf({{3, u"c"}, {1, u"a"}, {5, u"e"}, {2, u"b"}, {6, u"f"}, {4, u"d"}});
+    ContCampo bag(start);
+    bag.RemoveKeyRange(2, 5);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{1, 6}));
+    EXPECT_EQ(Value(bag, 6), "f");
+    EXPECT_EQ(Keys(start).size(), 6u);
+
+    for (auto [first, last] : {std::pair{5, 2}, std::pair{0, 5}, std::pair{2, 32701}}) {
+        ContCampo untouched(start);
+        untouched.RemoveKeyRange(first, last);
+        EXPECT_EQ(Keys(untouched), Keys(start)) << first << ".." << last;
+    }
+}
+
+TEST(ContCampo, KeyQueries) {
+    const ContCampo bag = BagOf({{7, u"Seven"}, {3, u"three"}, {9, u"seven"}});
+    EXPECT_EQ(bag.CountItems(), 3);
+    EXPECT_EQ(bag.MaxKey(), 9);
+    EXPECT_EQ(bag.NextKey(0), 7);
+    EXPECT_EQ(bag.NextKey(7), 3);
+    EXPECT_EQ(bag.NextKey(9), 0);
+    EXPECT_EQ(bag.NextKey(4), 0);
+    EXPECT_EQ(bag.FindKeyByValue(CStringW(u"seven")), 9);
+    EXPECT_EQ(bag.FindKeyByValueNoCase(CStringW(u"SEVEN")), 7);
+    EXPECT_EQ(bag.FindKeyByValue(CStringW(u"seve")), 0);
+    EXPECT_EQ(bag.FindKeyByValue(CStringW()), 0);
+    EXPECT_TRUE(bag.HasAnyKey(1, 2, 3));
+    EXPECT_FALSE(bag.HasAnyKey(1, 2, 4));
+    EXPECT_TRUE(bag.TextEquals(4, CStringW()));
+    EXPECT_FALSE(bag.TextEquals(3, CStringW(u"Three")));
+    EXPECT_EQ(ContCampo().MaxKey(), 0);
+    EXPECT_EQ(ContCampo().NextKey(0), 0);
+}
+
+TEST(ContCampo, NumbersAndSigns) {
+    const struct {
+        std::u16string text;
+        int asInt;
+        double asDouble;
+    } cases[] = {
+        {u"42", 42, 42.0},
+        {u"  -7x", -7, -7.0},
+        {u"abc", 0, 0.0},
+        {u"+12.75", 12, 12.75},
+        {u"-2.5e1", -2, -25.0},
+        {u"99999999999", INT_MAX, 99999999999.0},
+        {u"-99999999999", INT_MIN, -99999999999.0},
+    };
+    for (const auto& c : cases) {
+        const ContCampo bag = BagOf({{1, c.text}});
+        EXPECT_EQ(bag.GetInt(1), c.asInt) << U8(CStringW(c.text.c_str()));
+        EXPECT_DOUBLE_EQ(bag.GetDouble(1), c.asDouble) << U8(CStringW(c.text.c_str()));
+    }
+    ContCampo bag;
+    EXPECT_EQ(bag.GetInt(1), 0);
+    bag.SetInt(1, -5);
+    bag.SetInt(2, 3);
+    EXPECT_EQ(Value(bag, 1), "-5");
+    bag.SetInt(1, 0);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{2}));
+
+    bag = BagOf({{1, u"5"}, {2, u"--3"}, {3, u"x"}});
+    bag.ToggleSign(1);
+    bag.ToggleSign(2);
+    bag.ToggleSign(4);
+    EXPECT_EQ(Value(bag, 1), "-5");
+    EXPECT_EQ(Value(bag, 2), "3");
+    EXPECT_EQ(Keys(bag), (std::vector<int>{3, 1, 2}));
+}
+
+TEST(ContCampo, ConditionalAndCopiedWrites) {
+    ContCampo bag = BagOf({{1, u"a"}, {2, u"b"}});
+    EXPECT_FALSE(bag.SetTextIfChanged(1, CStringW(u"a")));
+    EXPECT_EQ(Keys(bag), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(bag.SetTextIfChanged(1, CStringW(u"A")));
+    EXPECT_EQ(Keys(bag), (std::vector<int>{2, 1}));
+    EXPECT_FALSE(bag.SetTextIfChanged(3, CStringW()));
+
+    const ContCampo other = BagOf({{2, u"theirs"}});
+    EXPECT_TRUE(bag.CopyKeyFrom(2, other));
+    EXPECT_EQ(Value(bag, 2), "theirs");
+    EXPECT_TRUE(bag.CopyKeyFrom(1, other));
+    EXPECT_EQ(Keys(bag), (std::vector<int>{2}));
+}
+
+TEST(ContCampo, CopiesShareUntilWrittenAndAssignmentReusesOwnBuffer) {
+    ContCampo original = BagOf({{1, u"one"}});
+    ContCampo copy(original);
+    EXPECT_EQ(copy.GetData(), original.GetData());
+    copy.SetText(1, CStringW(u"changed"));
+    EXPECT_EQ(Value(original, 1), "one");
+    EXPECT_EQ(Value(copy, 1), "changed");
+
+    // An unshared buffer large enough takes the units; a fresh bag shares.
+    ContCampo roomy = BagOf({{1, std::u16string(100, u'r')}});
+    const char16_t* ownBuffer = roomy.GetData();
+    roomy = original;
+    EXPECT_EQ(roomy.GetData(), ownBuffer);
+    EXPECT_TRUE(roomy.Equals(original));
+    ContCampo fresh;
+    fresh = original;
+    EXPECT_EQ(fresh.GetData(), original.GetData());
+    fresh = fresh;
+    EXPECT_EQ(Value(fresh, 1), "one");
+}
+
+TEST(ContCampo, SplitAndJoinRoundTrip) {
+    ContCampo bag;
+    bag.SplitText(CStringW(u"a;\"b;c\";;d"), u';', true);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(Value(bag, 1), "a");
+    EXPECT_EQ(Value(bag, 2), "b;c");
+    CStringW joined;
+    bag.JoinValues(joined, u';', true);
+    EXPECT_EQ(U8(joined), "a;\"b;c\";;d");
+
+    for (const char16_t* text : {u"x;y;z", u";;last", u"a b;c\\d;e", u"one", u"\u00e9;\u4e2d\u6587"}) {
+        bag.SplitText(CStringW(text), u';', true);
+        bag.JoinValues(joined, u';', true);
+        EXPECT_EQ(U8(joined), U8(CStringW(text)));
+    }
+    bag.SplitText(CStringW(u"a;b;;"), u';', true);
+    bag.JoinValues(joined, u';', false);
+    EXPECT_EQ(U8(joined), "a;b");
+}
+
+TEST(ContCampo, SplitTextQuoting) {
+    const struct {
+        std::u16string text;
+        bool quoted;
+        std::vector<std::pair<int, std::string>> items;
+    } cases[] = {
+        {u"a\\\"b;c", true, {{1, "a\"b"}, {2, "c"}}},
+        {u"\"open;never closed", true, {{1, "open;never closed"}}},
+        {u"ends\\", true, {{1, "ends\\"}}},
+        {u"\"a;b\";c", false, {{1, "\"a"}, {2, "b\""}, {3, "c"}}},
+        {u"", true, {}},
+        {u";;", true, {}},
+    };
+    for (const auto& c : cases) {
+        ContCampo bag = BagOf({{9, u"old"}});
+        bag.SplitText(CStringW(c.text.c_str()), u';', c.quoted);
+        ASSERT_EQ(bag.CountItems(), int(c.items.size())) << U8(CStringW(c.text.c_str()));
+        for (const auto& [key, text] : c.items)
+            EXPECT_EQ(Value(bag, key), text);
+    }
+}
+
+TEST(ContCampo, ValueWithDoubleQuoteIsNotEscapedByJoin) {
+    // Join does not escape inner quotes; splitting its output again reads each
+    // quote as a toggle, so the value loses its quotes. Known; reading stays sound.
+    ContCampo bag = BagOf({{1, u"say \"hi\";now"}, {2, u"b"}});
+    CStringW joined;
+    bag.JoinValues(joined, u';', true);
+    EXPECT_EQ(U8(joined), "\"say \"hi\";now\";b");
+    ContCampo again;
+    again.SplitText(joined, u';', true);
+    EXPECT_EQ(Keys(again), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Value(again, 1), "say hi;now");
+    EXPECT_EQ(Value(again, 2), "b");
+    EXPECT_TRUE(again.IsWellFormed());
+
+    // An odd number of quotes moves the field boundaries.
+    bag = BagOf({{1, u"6\" pipe;x"}, {2, u"b"}});
+    bag.JoinValues(joined, u';', true);
+    EXPECT_EQ(U8(joined), "\"6\" pipe;x\";b");
+    again.SplitText(joined, u';', true);
+    EXPECT_EQ(Keys(again), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Value(again, 1), "6 pipe");
+    EXPECT_EQ(Value(again, 2), "x;b");
+}
+
+TEST(ContCampo, SplitTextStopsAtTheLastValidKey) {
+    std::u16string text(32699, u';');
+    text += u"last";
+    ContCampo bag;
+    bag.SplitText(CStringW(text.c_str()), u';', false);
+    EXPECT_EQ(Keys(bag), (std::vector<int>{32700}));
+    text.insert(0, u";");
+    bag.SplitText(CStringW(text.c_str()), u';', false);
+    EXPECT_TRUE(bag.IsEmpty());
+}
+
+} // namespace
