@@ -3,11 +3,17 @@
 #include "app/services/CmdExecute_param.h"
 #include "core/ContCampo.h"
 #include "core/CoreGlobals.h"
+#include "core/LanguageModules.h"
+#include "core/SystemHelpers.h"
+#include "platform/Folders.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemLocale.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -43,8 +49,20 @@ int RunCommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The locale cache loads from the source installed before the core globals.
+    static const SystemLocale systemLocale;
+    InstallLocaleSource(&systemLocale);
     InitCoreGlobals();
+    std::unique_ptr<SettingsStore> settings = MakeUserSettingsStore();
+    InstallSettingsStore(settings.get());
+    if (LanguageModules* modules = GetLanguageModules())
+        modules->SetFolder(LanguageFolderIn(Utf8ToText(Folders::ProgramFolder())));
+
     const int rc = RunCommandLine(argc, argv);
+
+    // The store writes what is still pending when it goes.
+    InstallSettingsStore(nullptr);
+    settings.reset();
     DestroyCoreGlobals();
     return rc;
 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-int Clip(int value, int limit) { return std::min(std::max(value, 0), std::max(limit, 0)); }
+int Clip(int value, int limit) {
+    return std::min(std::max(value, 0), std::max(limit, 0));
+}
 
 int Shift(int value, int offset) {
     const int64_t r = int64_t(value) - offset;

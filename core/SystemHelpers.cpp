@@ -17,7 +17,7 @@
 
 namespace {
 
-// Registry texts were read into a buffer of 1024 units, terminator included.
+// A settings text is read into 1023 units and a terminator; a longer one reads as missing.
 constexpr size_t kMaxSettingsTextUnits = 1023;
 constexpr size_t kMaxFaceUnits = 31;
 
@@ -33,7 +33,9 @@ CStringW FromUnits(const std::u16string& units) {
     return text;
 }
 
-std::u16string AsciiUnits(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string AsciiUnits(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 // The locale values of the user (the cache, which holds what the program uses)
 // or of an ICU locale id.
@@ -178,7 +180,9 @@ CStringW GetShellFolderPath(int folder) {
     return Utf8ToText(path);
 }
 
-CStringW GetDocumentsFolder() { return Utf8ToText(Folders::DocumentsFolder()); }
+CStringW GetDocumentsFolder() {
+    return Utf8ToText(Folders::DocumentsFolder());
+}
 
 int GetLocaleText(unsigned locale, int item, CStringWBase& out) {
     out.Clear();
@@ -192,7 +196,9 @@ int GetLocaleText(unsigned locale, int item, CStringWBase& out) {
     return int(text.size()) + 1;
 }
 
-int GetDefaultAnsiCodePage() { return 1252; }
+int GetDefaultAnsiCodePage() {
+    return 1252;
+}
 
 bool IsSupportedWindows() {
     utsname name{};
@@ -204,9 +210,13 @@ int GetPlatformId() {
     return uname(&name) == 0 ? 2 : 0;
 }
 
-bool IsKeyDown(int key) { return CurrentDesktopFeedback().IsKeyDown(key); }
+bool IsKeyDown(int key) {
+    return CurrentDesktopFeedback().IsKeyDown(key);
+}
 
-void Beep(int soundKind) { CurrentDesktopFeedback().Beep(soundKind); }
+void Beep(int soundKind) {
+    CurrentDesktopFeedback().Beep(soundKind);
+}
 
 bool RegOpenKey(SettingsStore& store, const CStringW& path, bool create, SettingsKey& out) {
     return store.OpenKey(Units(path), create, out);
@@ -233,7 +243,8 @@ bool RegWriteInt(SettingsKey& key, const CStringW& name, int value) {
     return key.WriteInt(Units(name), uint32_t(value));
 }
 
-bool RegWriteTextInKey(SettingsStore& root, const CStringW& keyPath, const CStringW& name, const CStringW& text) {
+bool RegWriteTextInKey(SettingsStore& root, const CStringW& keyPath, const CStringW& name,
+                       const CStringW& text) {
     SettingsKey key;
     return root.OpenKey(Units(keyPath), true, key) && RegWriteText(key, name, text);
 }
@@ -250,8 +261,8 @@ std::unique_ptr<SettingsStore> MakeUserSettingsStore() {
     return std::make_unique<FileSettingsStore>(Units(GetProductConstant(5)), GetSettingsFilePath());
 }
 
-bool LaunchWithShell(const void* /*owner*/, const CStringW& file, const CStringW& parameters, int /*showCommand*/,
-                     int waitMs) {
+bool LaunchWithShell(const void* /*owner*/, const CStringW& file, const CStringW& parameters,
+                     int /*showCommand*/, int waitMs) {
     if (!file.HasText()) return false;
     const std::vector<std::string> params = SplitParameters(Units(parameters));
     if (params.empty() && waitMs <= 0) return Shell::OpenWithDesktop(TextToUtf8(file));
@@ -279,7 +290,9 @@ int ListFontFamilies(ContCampo& out, const CStringW& faceName) {
     return key;
 }
 
-int ListAllFontFamilies(ContCampo& out) { return ListFontFamilies(out, CStringW()); }
+int ListAllFontFamilies(ContCampo& out) {
+    return ListFontFamilies(out, CStringW());
+}
 
 void ParseFontEntry(CStringW& name, const CStringW& entry, int& charSet, int& pitchAndFamily) {
     std::u16string n;
@@ -297,10 +310,14 @@ void GetFontEntryName(CStringW& name, const CStringW& entry) {
     name = FromUnits(n);
 }
 
-const ContCampo* GetFontBag() { return g_fontBag.get(); }
+const ContCampo* GetFontBag() {
+    return g_fontBag.get();
+}
 
 void CreateFontBag() {
     if (!g_fontBag) g_fontBag = std::make_unique<ContCampo>();
 }
 
-void DestroyFontBag() { g_fontBag.reset(); }
+void DestroyFontBag() {
+    g_fontBag.reset();
+}

@@ -74,7 +74,8 @@ int RegReadInt(const SettingsKey& key, const CStringW& name, int defaultValue);
 bool RegWriteText(SettingsKey& key, const CStringW& name, const CStringW& text);
 bool RegWriteInt(SettingsKey& key, const CStringW& name, int value);
 // Opens or creates the key at keyPath in root, then RegWriteText.
-bool RegWriteTextInKey(SettingsStore& root, const CStringW& keyPath, const CStringW& name, const CStringW& text);
+bool RegWriteTextInKey(SettingsStore& root, const CStringW& keyPath, const CStringW& name,
+                       const CStringW& text);
 // The user's settings file: the config folder, the settings key path (product
 // constant 5) as folders, ".ini"; empty when there is no config folder.
 std::string GetSettingsFilePath();

@@ -36,4 +36,4 @@ const Clock& CurrentClock() {
     return c ? *c : g_systemClock;
 }
 
-void InstallClock(const Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+const Clock* InstallClock(const Clock* clock) { return g_clock.exchange(clock, std::memory_order_acq_rel); }

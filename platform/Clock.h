@@ -19,8 +19,8 @@ public:
 
 // The clock in use: the system's local time unless a test installed another.
 const Clock& CurrentClock();
-// Installs a clock (not owned; it must outlive its use); null restores the system clock.
-void InstallClock(const Clock* clock);
+// Installs a clock (not owned; it must outlive its use); returns the one it replaces (null when none was installed); null restores the system clock.
+const Clock* InstallClock(const Clock* clock);
 
 // A clock that always answers the same moment.
 class FixedClock : public Clock {

@@ -12,6 +12,6 @@ const DesktopFeedback& CurrentDesktopFeedback() {
     return f ? *f : g_silent;
 }
 
-void InstallDesktopFeedback(const DesktopFeedback* feedback) {
-    g_feedback.store(feedback, std::memory_order_release);
+const DesktopFeedback* InstallDesktopFeedback(const DesktopFeedback* feedback) {
+    return g_feedback.exchange(feedback, std::memory_order_acq_rel);
 }

@@ -28,5 +28,6 @@ public:
 
 // The implementation in use; by default the silent one with no key held.
 const DesktopFeedback& CurrentDesktopFeedback();
-// Installs an implementation (not owned); null restores the default.
-void InstallDesktopFeedback(const DesktopFeedback* feedback);
+// Installs an implementation (not owned); returns the one it replaces (null
+// when none was installed); null restores the default.
+const DesktopFeedback* InstallDesktopFeedback(const DesktopFeedback* feedback);

@@ -226,7 +226,8 @@ bool IsValidLevel(std::u16string_view level) {
     for (size_t i = 0; i < level.size(); ++i) {
         const char16_t c = level[i];
         if (c < 0x20 || c == 0x7F) return false;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < level.size() && level[i + 1] >= 0xDC00 && level[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < level.size() && level[i + 1] >= 0xDC00 &&
+            level[i + 1] <= 0xDFFF)
             ++i;
         else if (c >= 0xD800 && c <= 0xDFFF)
             return false;
@@ -385,7 +386,9 @@ private:
 FileSettingsStore::FileSettingsStore(std::u16string rootPath, std::string filePath)
     : SettingsStore(std::move(rootPath)), path_(std::move(filePath)) {}
 
-FileSettingsStore::~FileSettingsStore() { Flush(); }
+FileSettingsStore::~FileSettingsStore() {
+    Flush();
+}
 
 std::string FileSettingsStore::Serialize(const Tree& tree) {
     std::string out = "; Settings: UTF-8 text. Texts are in double quotes, numbers dword:<8 hex digits>.\n";
@@ -397,7 +400,8 @@ std::string FileSettingsStore::Serialize(const Tree& tree) {
         size_t start = 0;
         for (;;) {
             const size_t end = path.find(u'\\', start);
-            AppendName(out, std::u16string_view(path).substr(start, end == std::u16string::npos ? end : end - start));
+            AppendName(out, std::u16string_view(path).substr(
+                                start, end == std::u16string::npos ? end : end - start));
             if (end == std::u16string::npos) break;
             out += '\\';
             start = end + 1;

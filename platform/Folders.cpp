@@ -110,8 +110,8 @@ std::string HomeFolder() {
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry{};
     passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result || !entry.pw_dir ||
-        entry.pw_dir[0] != '/')
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
+        !entry.pw_dir || entry.pw_dir[0] != '/')
         return std::string();
     return WithoutTrailingSlashes(entry.pw_dir);
 }
@@ -145,7 +145,8 @@ std::string ProgramFolder() {
             std::string path(buffer.data(), size_t(n));
             // The kernel marks an executable replaced while running.
             const std::string deleted = " (deleted)";
-            if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+            if (path.size() > deleted.size() &&
+                path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
                 path.resize(path.size() - deleted.size());
             const size_t slash = path.rfind('/');
             if (slash == std::string::npos) return std::string();
@@ -157,14 +158,16 @@ std::string ProgramFolder() {
 }
 
 std::string ProgramTempFolder(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return std::string();
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return std::string();
     const std::string runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
     if (IsUsableRuntimeFolder(runtime)) {
         const std::string path = runtime + "/" + name;
         if (MakePrivateFolder(path)) return path;
     }
     const std::string base = TemporaryBase();
-    const std::string path = (base == "/" ? std::string() : base) + "/" + name + "-" + std::to_string(getuid());
+    const std::string path =
+        (base == "/" ? std::string() : base) + "/" + name + "-" + std::to_string(getuid());
     return MakePrivateFolder(path) ? path : std::string();
 }
 

@@ -13,7 +13,9 @@ const FontconfigFontSource& SystemFonts() {
 
 std::atomic<const FontSource*> g_source{nullptr};
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+char16_t FoldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
 
 } // namespace
 
@@ -22,7 +24,9 @@ const FontSource& CurrentFontSource() {
     return s ? *s : SystemFonts();
 }
 
-void InstallFontSource(const FontSource* source) { g_source.store(source, std::memory_order_release); }
+const FontSource* InstallFontSource(const FontSource* source) {
+    return g_source.exchange(source, std::memory_order_acq_rel);
+}
 
 bool FontNamesEqual(const std::u16string& a, const std::u16string& b) {
     if (a.size() != b.size()) return false;

@@ -26,8 +26,9 @@ public:
 
 // The source in use: the system's fonts unless a test installed another.
 const FontSource& CurrentFontSource();
-// Installs a source (not owned); null restores the system's.
-void InstallFontSource(const FontSource* source);
+// Installs a source (not owned); returns the one it replaces (null when none
+// was installed); null restores the system's.
+const FontSource* InstallFontSource(const FontSource* source);
 
 // Equal when the two names differ at most in the case of ASCII letters.
 bool FontNamesEqual(const std::u16string& a, const std::u16string& b);

@@ -28,14 +28,16 @@ std::string ToUtf8(const std::u16string& text) {
     std::string out(text.size() * 3 + 1, '\0');
     int32_t n = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), int32_t(out.size()), &n, text.data(), int32_t(text.size()), 0xFFFD, nullptr,
-                       &status);
+    u_strToUTF8WithSub(out.data(), int32_t(out.size()), &n, text.data(), int32_t(text.size()), 0xFFFD,
+                       nullptr, &status);
     if (U_FAILURE(status) || n < 0 || size_t(n) > out.size()) return std::string();
     out.resize(size_t(n));
     return out;
 }
 
-bool Contains(const std::u16string& name, const char16_t* word) { return name.find(word) != std::u16string::npos; }
+bool Contains(const std::u16string& name, const char16_t* word) {
+    return name.find(word) != std::u16string::npos;
+}
 
 int FamilyClass(const std::u16string& name, bool fixed) {
     if (fixed) return kModern;
@@ -109,7 +111,8 @@ std::vector<FontFamilyInfo> FontconfigFontSource::ListFamilies(const std::u16str
     for (const auto& [key, family] : byName) {
         FontFamilyInfo info;
         info.name = family.name;
-        info.pitchAndFamily = (family.allFixed ? kFixedPitch : kVariablePitch) | FamilyClass(family.name, family.allFixed);
+        info.pitchAndFamily =
+            (family.allFixed ? kFixedPitch : kVariablePitch) | FamilyClass(family.name, family.allFixed);
         info.charSet = 0;
         out.push_back(std::move(info));
     }

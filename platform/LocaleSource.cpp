@@ -12,4 +12,6 @@ const LocaleSource& CurrentLocaleSource() {
     return s ? *s : g_defaultSource;
 }
 
-void InstallLocaleSource(const LocaleSource* source) { g_source.store(source, std::memory_order_release); }
+const LocaleSource* InstallLocaleSource(const LocaleSource* source) {
+    return g_source.exchange(source, std::memory_order_acq_rel);
+}

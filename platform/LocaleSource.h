@@ -21,8 +21,8 @@ public:
 
 // The source in use; by default the program's own values ('.', apostrophe, "dd.mm.yy").
 const LocaleSource& CurrentLocaleSource();
-// Installs a source (not owned); null restores the default.
-void InstallLocaleSource(const LocaleSource* source);
+// Installs a source (not owned); returns the one it replaces (null when none was installed); null restores the default.
+const LocaleSource* InstallLocaleSource(const LocaleSource* source);
 
 class FixedLocaleSource : public LocaleSource {
 public:

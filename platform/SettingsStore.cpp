@@ -25,7 +25,8 @@ bool IsUsablePath(std::u16string_view path) {
     size_t start = 0;
     for (;;) {
         const size_t end = path.find(u'\\', start);
-        if (!IsUsableLevel(path.substr(start, end == std::u16string_view::npos ? end : end - start))) return false;
+        if (!IsUsableLevel(path.substr(start, end == std::u16string_view::npos ? end : end - start)))
+            return false;
         if (end == std::u16string_view::npos) return true;
         start = end + 1;
     }
@@ -67,7 +68,9 @@ SettingsKey& SettingsKey::operator=(SettingsKey&& other) noexcept {
     return *this;
 }
 
-SettingsKey::~SettingsKey() { Close(); }
+SettingsKey::~SettingsKey() {
+    Close();
+}
 
 void SettingsKey::Close() {
     if (!store_) return;
@@ -154,7 +157,9 @@ std::vector<std::u16string> SettingsKey::SubKeyNames() const {
     return names;
 }
 
-SettingsStore::SettingsStore(std::u16string rootPath) : root_(std::move(rootPath)) { tree_[std::u16string()]; }
+SettingsStore::SettingsStore(std::u16string rootPath) : root_(std::move(rootPath)) {
+    tree_[std::u16string()];
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -251,4 +256,6 @@ SettingsStore& CurrentSettingsStore() {
     return s ? *s : DefaultStore();
 }
 
-void InstallSettingsStore(SettingsStore* store) { g_store.store(store, std::memory_order_release); }
+SettingsStore* InstallSettingsStore(SettingsStore* store) {
+    return g_store.exchange(store, std::memory_order_acq_rel);
+}

@@ -127,5 +127,6 @@ public:
 // The store the program's settings go to; by default a process-wide memory store
 // holding every path.
 SettingsStore& CurrentSettingsStore();
-// Installs a store (not owned; it must outlive its use); null restores the default.
-void InstallSettingsStore(SettingsStore* store);
+// Installs a store (not owned; it must outlive its use); returns the one it
+// replaces (null when none was installed); null restores the default.
+SettingsStore* InstallSettingsStore(SettingsStore* store);

@@ -124,7 +124,8 @@ bool WaitFor(pid_t pid, int waitMs, int& status) {
             if (pidfd >= 0) close(pidfd);
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         if (pidfd >= 0) {
             pollfd p{pidfd, POLLIN, 0};
@@ -140,9 +141,13 @@ bool WaitFor(pid_t pid, int waitMs, int& status) {
 
 } // namespace
 
-void SetDesktopOpener(const std::string& program) { OpenerProgram() = program; }
+void SetDesktopOpener(const std::string& program) {
+    OpenerProgram() = program;
+}
 
-const std::string& DesktopOpener() { return OpenerProgram(); }
+const std::string& DesktopOpener() {
+    return OpenerProgram();
+}
 
 bool OpenWithDesktop(const std::string& target, int acceptMs) {
     if (target.empty()) return false;

@@ -76,7 +76,9 @@ void ReadCurrency(const std::string& locale, LocaleValues& v) {
     if (U_SUCCESS(status) && digits >= 0 && digits <= 9) v.currencyDigits = digits;
 }
 
-bool IsFieldLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsFieldLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 bool IsDirectionMark(char16_t c) {
     return c == 0x200E || c == 0x200F || c == 0x061C || c == 0x200B || c == 0xFEFF;
@@ -205,7 +207,8 @@ std::u16string SystemLocale::ConvertDatePattern(std::u16string_view icu) {
         out.erase(last == std::u16string::npos ? 0 : last + 1);
     }
     const size_t begin = out.find_first_not_of(u' ');
-    out = begin == std::u16string::npos ? std::u16string() : out.substr(begin, out.find_last_not_of(u' ') - begin + 1);
+    out = begin == std::u16string::npos ? std::u16string()
+                                        : out.substr(begin, out.find_last_not_of(u' ') - begin + 1);
     if (out.find(u'd') == std::u16string::npos || out.find(u'm') == std::u16string::npos ||
         out.find(u'y') == std::u16string::npos)
         return std::u16string();
@@ -217,7 +220,8 @@ std::string SystemLocale::LocaleForLcid(uint32_t lcid) {
     UErrorCode status = U_ZERO_ERROR;
     const int32_t n = uloc_getLocaleForLCID(lcid, id, sizeof id, &status);
     if (U_FAILURE(status) || n <= 0 || n >= int32_t(sizeof id)) return std::string();
-    return std::string(id, size_t(n));
+    const std::string locale(id, size_t(n));
+    return locale == "root" ? std::string() : locale;
 }
 
 std::string SystemLocale::CountryCode(const std::string& icuLocale) {

@@ -12,4 +12,6 @@ const TextSource& CurrentTextSource() {
     return s ? *s : g_emptySource;
 }
 
-void InstallTextSource(const TextSource* source) { g_source.store(source, std::memory_order_release); }
+const TextSource* InstallTextSource(const TextSource* source) {
+    return g_source.exchange(source, std::memory_order_acq_rel);
+}

@@ -13,8 +13,8 @@ public:
 };
 
 const TextSource& CurrentTextSource();
-// Installs a source (not owned); null restores the default.
-void InstallTextSource(const TextSource* source);
+// Installs a source (not owned); returns the one it replaces (null when none was installed); null restores the default.
+const TextSource* InstallTextSource(const TextSource* source);
 
 // A source of a few fixed texts, for tests and for the command line.
 class MapTextSource : public TextSource {

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+// Fontconfig keeps its parsed configuration where the leak checker cannot see
+// it until FcFini, which a program sharing the library with the window system
+// never calls.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     InitCoreGlobals();

@@ -113,6 +113,7 @@ TEST(CStringA, ByteBuildersKeepZeroBytes) {
 
 // Without room to grow by, AppendChar must still never write past the buffer.
 TEST(CStringA, AppendCharWithoutGrowthStillFits) {
+    TrimStringPool(); // a pooled record may be larger than the 64 bytes this case needs
     CStringA t;
     ASSERT_TRUE(t.SetLength(62, 'a'));
     ASSERT_EQ(t.GetCapacity(), 64u);

@@ -57,11 +57,11 @@ protected:
             texts_.Set(1022 + i, months[i]);
             texts_.Set(1010 + i, monthAbbr[i]);
         }
-        InstallTextSource(&texts_);
+        previousTexts_ = InstallTextSource(&texts_);
         InstallClock(&clock_);
     }
     void TearDown() override {
-        InstallTextSource(nullptr);
+        InstallTextSource(previousTexts_);
         InstallClock(nullptr);
         InstallLocaleSource(nullptr);
         ReloadLocaleInfoCache();
@@ -80,6 +80,7 @@ protected:
     }
 
     MapTextSource texts_;
+    const TextSource* previousTexts_ = nullptr;
     FixedClock clock_{LocalDateTime{2024, 5, 17, 12, 0, 0, 0}};
     FixedLocaleSource locale_;
 };

@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder.Path().empty());
         env.Set("HOME", folder.Path());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
             env.Set(name, std::nullopt);
     }
     void WriteUserDirs(const std::string& text) {

@@ -1,5 +1,5 @@
-#include "platform/FileSettingsStore.h"
 #include "platform/SettingsStore.h"
+#include "platform/FileSettingsStore.h"
 
 #include "TestEnvironment.h"
 
@@ -46,8 +46,8 @@ TEST(SettingsStore, KeysAreOpenedCreatedAndConfinedToTheRoot) {
     EXPECT_TRUE(store.KeyExists(kRoot));
 
     const std::u16string refused[] = {
-        u"Other\\Key",        kRoot + u"X",           u"Orvane\\Orvane",      kRoot + u"\\",
-        kRoot + u"\\\\Gen",   kRoot + u"\\a\u0001b",  kRoot + u"\\\xD800x", u"\\" + kRoot,
+        u"Other\\Key",      kRoot + u"X",          u"Orvane\\Orvane",    kRoot + u"\\",
+        kRoot + u"\\\\Gen", kRoot + u"\\a\u0001b", kRoot + u"\\\xD800x", u"\\" + kRoot,
     };
     for (const std::u16string& path : refused) {
         SettingsKey other;
@@ -95,7 +95,8 @@ TEST(SettingsStore, DeletingASubKeyTakesItsTreeAndNothingElse) {
     }
     SettingsKey root;
     ASSERT_TRUE(store.OpenKey(kRoot, false, root));
-    EXPECT_EQ(root.SubKeyNames(), (std::vector<std::u16string>{u"Gen", u"General", u"General 2", u"General2"}));
+    EXPECT_EQ(root.SubKeyNames(),
+              (std::vector<std::u16string>{u"Gen", u"General", u"General 2", u"General2"}));
     EXPECT_TRUE(root.DeleteSubKey(u"General"));
     EXPECT_FALSE(root.DeleteSubKey(u"General"));
     EXPECT_FALSE(store.KeyExists(kRoot + u"\\General\\Sub"));
@@ -131,7 +132,8 @@ const std::u16string kHardTexts[] = {
 };
 
 TEST_F(FileSettingsStoreTest, ValuesNamesAndKeysRoundTripExactlyThroughTheFile) {
-    const std::u16string names[] = {u"", u"a=b", u"[x]", u";semi", u" lead", u"\u00E9t\u00E9", u"q\"uote", u"#"};
+    const std::u16string names[] = {u"",      u"a=b",           u"[x]",     u";semi",
+                                    u" lead", u"\u00E9t\u00E9", u"q\"uote", u"#"};
     const std::u16string odd = kRoot + u"\\odd]level \"q\"\\\u00FC\\Sub";
     {
         FileSettingsStore store(kRoot, File());

@@ -96,8 +96,8 @@ TEST(Shell, ArgumentsArriveVerbatim) {
     TempFolder folder;
     const std::string out = folder / "args";
     const std::string recorder = MakeRecorder(folder, out);
-    const std::vector<std::string> args = {"a b", "$(touch " + (folder / "pwned") + ")", ";", "", "\xC3\xBC", "*",
-                                           "'\"", "-x"};
+    const std::vector<std::string> args = {
+        "a b", "$(touch " + (folder / "pwned") + ")", ";", "", "\xC3\xBC", "*", "'\"", "-x"};
     std::vector<std::string> argv = {recorder};
     argv.insert(argv.end(), args.begin(), args.end());
     ASSERT_TRUE(Shell::StartProgram(argv, 5000));

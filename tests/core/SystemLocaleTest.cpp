@@ -33,7 +33,8 @@ TEST(SystemLocale, DatePatternsTakeTheProgramsForm) {
         {u"yy. M. d.", u"yy. m. d."},
         {u"d.MM.yy '\u0433'.", u"d.mm.yy \u0433."},
         {u"d 'de' MMM y", u"d  mmm yyyy"},
-        {u"d ''x'' M y", u"d 'x' m yyyy"},
+        {u"d 'o''clock' M y", u"d o'clock m yyyy"},
+        {u"d ''x'' M y", u"d '' m yyyy"},
         {u"\u200Fd\u200F/M\u200F/y", u"d/m/yyyy"},
         {u"d.MM.yy\u202F'\u0433'.", u"d.mm.yy \u0433."},
         {u"d.M.", u""},
@@ -50,9 +51,14 @@ TEST(SystemLocale, PosixNamesBecomeIcuIds) {
         const char* posix;
         const char* icu;
     } cases[] = {
-        {"de_CH.UTF-8", "de_CH"}, {"en_US@euro", "en_US"}, {"fr_FR.ISO-8859-1@euro", "fr_FR"},
-        {"C", ""},                {"C.UTF-8", ""},         {"POSIX", ""},
-        {"", ""},                 {".UTF-8", ""},
+        {"de_CH.UTF-8", "de_CH"},
+        {"en_US@euro", "en_US"},
+        {"fr_FR.ISO-8859-1@euro", "fr_FR"},
+        {"C", ""},
+        {"C.UTF-8", ""},
+        {"POSIX", ""},
+        {"", ""},
+        {".UTF-8", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemLocale::PosixToIcu(c.posix), c.icu) << c.posix;
@@ -112,11 +118,11 @@ TEST(SystemLocale, TheEnvironmentDecidesCategoryByCategory) {
 
 TEST(SystemLocale, InstalledItFeedsTheLocaleCache) {
     const SystemLocale german("de_DE", "de_DE", "de_DE");
-    InstallLocaleSource(&german);
+    const LocaleSource* previous = InstallLocaleSource(&german);
     ReloadLocaleInfoCache();
     EXPECT_EQ(TextToUtf8(GetLocaleInfoCache()->DecimalSeparator()), ",");
     EXPECT_EQ(TextToUtf8(GetShortDatePattern(false)), "dd.mm.yy");
-    InstallLocaleSource(nullptr);
+    InstallLocaleSource(previous);
     ReloadLocaleInfoCache();
     EXPECT_EQ(TextToUtf8(GetLocaleInfoCache()->DecimalSeparator()), ".");
 }
