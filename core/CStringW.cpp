@@ -21,17 +21,6 @@ size_t Len16(const char16_t* p) {
     return n;
 }
 
-// Units of the text before its first zero unit (the "characters").
-std::u16string_view Characters(const CStringWBase& t) {
-    const char16_t* p = t.GetData();
-    if (!p) return {};
-    const unsigned n = t.GetLength();
-    size_t k = 0;
-    while (k < n && p[k])
-        ++k;
-    return {p, k};
-}
-
 void Copy16(char16_t* to, const char16_t* from, size_t n) {
     if (n) std::memmove(to, from, n * sizeof(char16_t));
 }
@@ -491,7 +480,7 @@ bool CStringW::ReplaceFirst(const CStringW& find, const CStringW& replacement) {
     if (!HasText() || !find.HasText()) return false;
     unsigned pos = 0;
     if (!Find(find, pos, false, false)) return false;
-    const unsigned n = unsigned(Characters(find).size());
+    const unsigned n = unsigned(find.Characters().size());
     return ReplaceRange(pos, pos + n, replacement);
 }
 
@@ -558,8 +547,8 @@ bool CStringW::Find(const CStringW& what, unsigned& pos, bool ignoreCase, bool w
         key.MakeUpper();
         return text.Find(key, pos, false, wholeWord);
     }
-    const std::u16string_view text = Characters(*this);
-    const std::u16string_view key = Characters(what);
+    const std::u16string_view text = Characters();
+    const std::u16string_view key = what.Characters();
     if (key.empty()) return false;
     size_t from = pos;
     while (from < text.size()) {
@@ -595,17 +584,17 @@ bool CStringW::FindChar(char16_t ch, unsigned& pos) const {
 bool CStringW::ContainsChar(char16_t ch) const {
     if (!m_ref->chars) return false;
     if (ch == 0) return true;
-    return Characters(*this).find(ch) != std::u16string_view::npos;
+    return Characters().find(ch) != std::u16string_view::npos;
 }
 
 bool CStringW::ContainsText(const char16_t* text) const {
     if (!HasText() || !text) return false;
-    return Characters(*this).find(std::u16string_view(text, Len16(text))) != std::u16string_view::npos;
+    return Characters().find(std::u16string_view(text, Len16(text))) != std::u16string_view::npos;
 }
 
 bool CStringW::Contains(const CStringW& other) const {
     if (!HasText() || !other.HasText()) return false;
-    return Characters(*this).find(Characters(other)) != std::u16string_view::npos;
+    return Characters().find(other.Characters()) != std::u16string_view::npos;
 }
 
 bool CStringW::StartsWith(const CStringW& prefix) const {
@@ -618,7 +607,7 @@ bool CStringW::StartsWith(const CStringW& prefix) const {
 bool CStringW::EqualsText(const char16_t* text) const {
     if (!HasText()) return !text || text[0] == 0;
     if (!text) return false;
-    return Characters(*this) == std::u16string_view(text, Len16(text));
+    return Characters() == std::u16string_view(text, Len16(text));
 }
 
 int CStringW::Compare(const CStringW& other, bool caseSensitive) const {
@@ -630,7 +619,7 @@ int CStringW::Compare(const CStringW& other, bool caseSensitive) const {
         y.MakeUpper();
         return x.Compare(y, true);
     }
-    const int c = Characters(*this).compare(Characters(other));
+    const int c = Characters().compare(other.Characters());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

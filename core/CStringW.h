@@ -7,6 +7,7 @@
 #include "core/CStringRef.h"
 
 #include <cstdint>
+#include <string_view>
 
 class CStringA;
 
@@ -28,6 +29,15 @@ public:
     const char16_t* GetData() const { return m_ref->chars; }
     unsigned GetCapacity() const { return m_ref->capacity; }
     bool HasText() const { return m_ref->length != 0; }
+    // Every unit within the length, zero units included.
+    std::u16string_view Units() const {
+        return m_ref->chars ? std::u16string_view(m_ref->chars, m_ref->length) : std::u16string_view();
+    }
+    // The characters: the units before the first zero unit.
+    std::u16string_view Characters() const {
+        const std::u16string_view all = Units();
+        return all.substr(0, all.find(u'\0'));
+    }
 
     virtual bool Reserve(unsigned capacity);
     bool ReserveExtra(int sizeClass);

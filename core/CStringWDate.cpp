@@ -21,12 +21,8 @@ constexpr int kDayAbbreviationBase = 1039;
 constexpr int kMonthNameBase = 1021;
 constexpr int kMonthAbbreviationBase = 1009;
 
-std::u16string_view Units(const CStringWBase& text) {
-    return text.GetData() ? std::u16string_view(text.GetData(), text.GetLength()) : std::u16string_view();
-}
-
 std::u16string ToU16(const CStringWBase& text) {
-    return std::u16string(Units(text));
+    return std::u16string(text.Units());
 }
 
 void SetUnits(CStringW& text, const std::u16string& units) {
@@ -124,7 +120,7 @@ bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int 
     Part parts[3] = {};
     int partCount = 0;
     int dayPos = -1, monthPos = -1, yearPos = -1;
-    const std::u16string_view p = Units(pattern);
+    const std::u16string_view p = pattern.Units();
     for (size_t i = 0; i < p.size() && partCount < 3;) {
         size_t j = i;
         while (j < p.size() && p[j] == p[i])
@@ -142,7 +138,7 @@ bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int 
     }
 
     // Split at separators; without any, by the lengths of the parts.
-    const std::u16string_view s = Units(*this);
+    const std::u16string_view s = Units();
     std::u16string found[3];
     int current = 0;
     bool separatorSeen = false;
@@ -280,7 +276,7 @@ bool CStringW::NormalizeTimeDigits() {
     // Hours, minutes, seconds, fraction. A full group or a separator moves on.
     std::u16string groups[4];
     int current = 0;
-    for (char16_t c : Units(*this)) {
+    for (char16_t c : Units()) {
         if (!IsAsciiDigit(c)) {
             if (++current > 3) break;
             continue;
@@ -298,7 +294,7 @@ bool CStringW::NormalizeTimeDigits() {
 bool CStringW::FormatTime(const CStringW& pattern) {
     if (!HasText()) return true;
     const std::u16string fmt = ToU16(pattern.HasText() ? pattern : CStringW(u"hh:mm"));
-    const std::u16string_view t = Units(*this);
+    const std::u16string_view t = Units();
     auto part = [&t](size_t first, size_t count) {
         return first < t.size() ? std::u16string(t.substr(first, count)) : std::u16string();
     };

@@ -16,21 +16,6 @@ namespace {
 constexpr char16_t kBlank = u' ';
 constexpr char16_t kMinus = u'-';
 
-// The units of the text before its first zero unit.
-std::u16string_view Characters(const CStringWBase& t) {
-    const char16_t* p = t.GetData();
-    if (!p) return {};
-    const unsigned n = t.GetLength();
-    size_t k = 0;
-    while (k < n && p[k])
-        ++k;
-    return {p, k};
-}
-
-std::u16string_view AllUnits(const CStringWBase& t) {
-    return t.GetData() ? std::u16string_view(t.GetData(), t.GetLength()) : std::u16string_view();
-}
-
 void SetUnits(CStringWBase& out, std::u16string_view units) {
     out.SetText(units.data(), unsigned(units.size()));
 }
@@ -39,7 +24,7 @@ void SetUnits(CStringWBase& out, std::u16string_view units) {
 // such field. An empty text has no field at all.
 bool FieldOf(const CStringWBase& t, unsigned index, char16_t separator, std::u16string_view& field) {
     if (!t.HasText()) return false;
-    const std::u16string_view s = Characters(t);
+    const std::u16string_view s = t.Characters();
     size_t start = 0;
     for (unsigned i = 0; i < index; ++i) {
         const size_t sep = s.find(separator, start);
@@ -95,7 +80,7 @@ void CStringW::TrimChar(char16_t ch) {
 }
 
 void CStringW::TrimCharAtSide(bool atEnd, char16_t ch) {
-    const std::u16string_view s = AllUnits(*this);
+    const std::u16string_view s = Units();
     if (s.empty()) return;
     if (atEnd) {
         size_t n = s.size();
@@ -112,7 +97,7 @@ void CStringW::TrimCharAtSide(bool atEnd, char16_t ch) {
 
 bool CStringW::TrimLeadingChar(char16_t ch) {
     if (ch == 0) return false;
-    const std::u16string_view s = AllUnits(*this);
+    const std::u16string_view s = Units();
     size_t k = 0;
     while (k < s.size() && s[k] == ch)
         ++k;
@@ -121,19 +106,19 @@ bool CStringW::TrimLeadingChar(char16_t ch) {
 
 bool CStringW::RemoveChar(char16_t ch) {
     if (!HasText()) return false;
-    const std::u16string_view chars = Characters(*this);
+    const std::u16string_view chars = Characters();
     if (ch == 0 || chars.find(ch) == std::u16string_view::npos) return false;
     // Units after the first zero unit are kept as they are.
     std::u16string kept;
     for (char16_t c : chars)
         if (c != ch) kept.push_back(c);
-    kept.append(AllUnits(*this).substr(chars.size()));
+    kept.append(Units().substr(chars.size()));
     SetUnits(*this, kept);
     return true;
 }
 
 bool CStringW::RemoveControlChars() {
-    const std::u16string_view s = AllUnits(*this);
+    const std::u16string_view s = Units();
     std::u16string kept;
     for (char16_t c : s)
         if (c == 0 || c > 31) kept.push_back(c);
@@ -143,8 +128,8 @@ bool CStringW::RemoveControlChars() {
 }
 
 bool CStringW::KeepOnlyChars(const CStringW& allowed) {
-    const std::u16string_view s = AllUnits(*this);
-    const std::u16string_view ok = Characters(allowed);
+    const std::u16string_view s = Units();
+    const std::u16string_view ok = allowed.Characters();
     std::u16string kept;
     for (char16_t c : s)
         if (ok.find(c) != std::u16string_view::npos) kept.push_back(c);
@@ -215,7 +200,7 @@ bool CStringW::GetField(unsigned index, char16_t separator, CStringWBase& out) c
 void CStringW::ReplaceField(CStringW& out, int index, char16_t separator, const CStringWBase& value,
                             bool dropRest) const {
     std::u16string result;
-    const std::u16string_view v = AllUnits(value);
+    const std::u16string_view v = value.Units();
     std::u16string_view field;
     for (unsigned i = 0;; ++i) {
         const bool isIndex = index >= 0 && unsigned(index) == i;
@@ -247,7 +232,7 @@ void CStringW::Enclose(CStringW& out, char16_t ch, bool evenIfEmpty) const {
     }
     std::u16string s;
     s.push_back(ch);
-    s.append(AllUnits(*this));
+    s.append(Units());
     s.push_back(ch);
     SetUnits(out, s);
 }
@@ -257,7 +242,7 @@ bool CStringW::PadTo(char16_t ch, unsigned length, bool atEnd) {
     if (have >= length) return false;
     if (atEnd) return SetLength(length, ch);
     std::u16string s(length - have, ch);
-    s.append(AllUnits(*this));
+    s.append(Units());
     SetUnits(*this, s);
     return true;
 }
@@ -268,7 +253,7 @@ bool CStringW::PadWithSpaces(unsigned length, bool atEnd) {
 
 bool CStringW::Reverse() {
     if (!HasText()) return true;
-    std::u16string s(AllUnits(*this));
+    std::u16string s(Units());
     std::reverse(s.begin(), s.end());
     SetUnits(*this, s);
     return true;
@@ -279,7 +264,7 @@ void CStringW::RemainderAfterCommonPrefix(CStringW& out, const CStringW& other) 
         out.Clear();
         return;
     }
-    const std::u16string_view a = AllUnits(*this), b = AllUnits(other);
+    const std::u16string_view a = Units(), b = other.Units();
     size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
@@ -291,7 +276,7 @@ void CStringW::Capitalise(CStringW& out, bool lowerFirst) const {
     CStringW upper(*this), lower(*this);
     upper.MakeUpper();
     if (lowerFirst) lower.MakeLower();
-    const std::u16string_view u = AllUnits(upper), l = AllUnits(lower);
+    const std::u16string_view u = upper.Units(), l = lower.Units();
     std::u16string s;
     s.reserve(u.size());
     bool startOfWord = true;
@@ -311,7 +296,7 @@ void CStringW::ToIdentifier(CStringW& out, bool upperCase) const {
     id.TrimChar(kBlank);
     id.RemoveChar(kBlank);
 
-    std::u16string s(AllUnits(id));
+    std::u16string s(id.Units());
     for (char16_t& c : s)
         if (kIdentifierPunctuation.find(c) != std::u16string_view::npos) c = fill;
     while (!s.empty() && s.back() == fill)
@@ -359,13 +344,13 @@ std::u16string Escape(std::u16string_view s, bool attribute) {
 
 CStringW CStringW::EscapeXml() const {
     CStringW r;
-    SetUnits(r, Escape(AllUnits(*this), false));
+    SetUnits(r, Escape(Units(), false));
     return r;
 }
 
 CStringW CStringW::EscapeXmlAttribute() const {
     CStringW r;
-    SetUnits(r, Escape(AllUnits(*this), true));
+    SetUnits(r, Escape(Units(), true));
     return r;
 }
 
@@ -410,7 +395,7 @@ int CStringW::CompareNatural(const CStringW& other) const {
 unsigned CStringW::Crc32(unsigned start) const {
     uint32_t crc = start == 0 ? 0xFFFFFFFFu : start;
     const auto& table = CrcTable();
-    for (char16_t c : AllUnits(*this))
+    for (char16_t c : Units())
         crc = table[(crc ^ uint8_t(c)) & 0xFF] ^ (crc >> 8);
     return crc;
 }

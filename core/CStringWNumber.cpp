@@ -26,10 +26,6 @@ constexpr char16_t kMinus = u'-';
 constexpr char16_t kBlank = u' ';
 constexpr char16_t kApostrophe = u'\'';
 
-std::u16string_view AllUnits(const CStringWBase& t) {
-    return t.GetData() ? std::u16string_view(t.GetData(), t.GetLength()) : std::u16string_view();
-}
-
 bool IsAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -110,16 +106,16 @@ unsigned FormatInt(int value, char16_t* out) {
 // Reading numbers
 
 int CStringW::ToLong() const {
-    return ReadLeadingInt(AllUnits(*this));
+    return ReadLeadingInt(Units());
 }
 
 int CStringW::ToInt() const {
-    return ReadLeadingInt(AllUnits(*this));
+    return ReadLeadingInt(Units());
 }
 
 double CStringW::ToDouble() const {
     if (!HasText()) return 0;
-    return ReadDoubleC(AsciiPrefix(AllUnits(*this)).c_str());
+    return ReadDoubleC(AsciiPrefix(Units()).c_str());
 }
 
 AmountDecimal& CStringW::ToDecimal(AmountDecimal& out) const {
@@ -254,7 +250,7 @@ void CStringW::InsertThousandsSeparators() {
     if (sep == 0 || n <= 3) return;
     const bool negative = GetAt(0) == kMinus;
     // Right to left, so the positions still to come stay valid.
-    std::u16string s(AllUnits(*this));
+    std::u16string s(Units());
     for (unsigned k = n - 3; k > 0; k = k > 3 ? k - 3 : 0) {
         if (k == 1 && negative) break;
         s.insert(s.begin() + k, sep);
@@ -292,7 +288,7 @@ void CStringW::NormalizeNumberInput() {
     // One other punctuation mark is taken as the decimal mark the user typed.
     unsigned count = 0;
     char16_t mark = 0;
-    for (char16_t c : AllUnits(*this)) {
+    for (char16_t c : Units()) {
         if (c != kBlank && c != kMinus && c != kPoint && IsPunctuationW(c)) {
             ++count;
             mark = c;
@@ -315,7 +311,7 @@ void CStringW::NormalizeFormattedNumber() {
 
 void CStringW::CutAtNonNumeric() {
     TrimChar(kBlank);
-    const std::u16string_view s = AllUnits(*this);
+    const std::u16string_view s = Units();
     bool pointSeen = false;
     size_t i = 0;
     for (; i < s.size(); ++i) {
@@ -341,7 +337,7 @@ void ApplyMask(CStringW& text, const CStringW& mask, int roundingType, bool thou
             text.ApplyLocaleDecimalPoint();
         return;
     }
-    const std::u16string_view m = AllUnits(mask);
+    const std::u16string_view m = mask.Units();
     size_t pos = m.find(u"#.");
     if (pos == std::u16string_view::npos) pos = m.find(u"0.");
     if (pos == std::u16string_view::npos) return;
@@ -382,7 +378,7 @@ void CStringW::GetMd5Hex(CStringW& out, bool upperCase) const {
     out.Clear();
     if (!HasText()) return;
     // The digest is defined on the stored form: UTF-16, low byte first.
-    const std::u16string_view s = AllUnits(*this);
+    const std::u16string_view s = Units();
     std::string bytes;
     bytes.reserve(s.size() * 2);
     for (char16_t c : s) {

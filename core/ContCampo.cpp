@@ -17,52 +17,6 @@ namespace {
 
 constexpr unsigned kHeaderUnits = 3;
 
-bool IsBlank(char16_t ch) {
-    return ch == u' ' || (ch >= u'\t' && ch <= u'\r');
-}
-
-// Leading blanks, an optional sign, digits up to the first other unit; values
-// beyond 32 bits saturate.
-int ReadDecimalInt(const char16_t* p, size_t n) {
-    size_t i = 0;
-    while (i < n && IsBlank(p[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (p[i] == u'-' || p[i] == u'+')) negative = p[i++] == u'-';
-    const int64_t limit = negative ? -int64_t(INT_MIN) : INT_MAX;
-    int64_t value = 0;
-    for (; i < n && p[i] >= u'0' && p[i] <= u'9'; ++i) {
-        value = value * 10 + (p[i] - u'0');
-        if (value >= limit) {
-            value = limit;
-            break;
-        }
-    }
-    return int(negative ? -value : value);
-}
-
-// '.' as decimal point whatever the process locale says.
-double ReadDecimalDouble(const char16_t* p, size_t n) {
-    size_t i = 0;
-    while (i < n && IsBlank(p[i]))
-        ++i;
-    if (i < n && p[i] == u'+') ++i;
-    std::string ascii;
-    for (; i < n && p[i] > 0 && p[i] < 0x80; ++i)
-        ascii.push_back(char(p[i]));
-    double value = 0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    return result.ec == std::errc() ? value : 0.0;
-}
-
-// The units of a text as the comparisons see them: up to its first zero unit.
-std::u16string_view Characters(const CStringWBase& text) {
-    const char16_t* p = text.GetData();
-    if (!p) return {};
-    std::u16string_view units(p, text.GetLength());
-    return units.substr(0, units.find(u'\0'));
-}
-
 // A cursor over the items of a bag. An item exists only when its whole header
 // lies inside the text, and the walk stops at the first length that points
 // outside it, so no reader ever looks past the end however damaged the units.
@@ -138,7 +92,7 @@ void ReadValue(const ItemCursor& item, CStringW& out) {
 }
 
 bool ValueEquals(const ItemCursor& item, const CStringW& text, bool ignoreCase) {
-    const std::u16string_view wanted = Characters(text);
+    const std::u16string_view wanted = text.Characters();
     size_t matched = 0;
     if (item.Valid() && item.ValueFits()) {
         const char16_t* p = item.Value();
@@ -195,15 +149,13 @@ bool ContCampo::GetText(int key, CStringW& out) const {
 int ContCampo::GetLong(int key) const {
     CStringW value;
     GetText(key, value);
-    const std::u16string_view units = Characters(value);
-    return ReadDecimalInt(units.data(), units.size());
+    return value.ToLong();
 }
 
 double ContCampo::GetDouble(int key) const {
     CStringW value;
     GetText(key, value);
-    const std::u16string_view units = Characters(value);
-    return ReadDecimalDouble(units.data(), units.size());
+    return value.ToDouble();
 }
 
 bool ContCampo::TextEquals(int key, const CStringW& text) const {
@@ -381,14 +333,14 @@ int ContCampo::NextKey(int key) const {
 }
 
 int ContCampo::FindKeyByValue(const CStringW& text) const {
-    if (Characters(text).empty()) return 0;
+    if (text.Characters().empty()) return 0;
     for (ItemCursor it(*this); it.Valid(); it.Next())
         if (ValueEquals(it, text, false)) return int(it.Key());
     return 0;
 }
 
 int ContCampo::FindKeyByValueNoCase(const CStringW& text) const {
-    if (Characters(text).empty()) return 0;
+    if (text.Characters().empty()) return 0;
     for (ItemCursor it(*this); it.Valid(); it.Next())
         if (ValueEquals(it, text, true)) return int(it.Key());
     return 0;
@@ -447,7 +399,7 @@ void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const 
         if (k > 1) joined.push_back(separator);
         if (!IsValidFieldKey(k) || firstOfKey[size_t(k)] == kNoItem) continue;
         ReadValue(ItemCursor(*this, firstOfKey[size_t(k)]), value);
-        const std::u16string_view units = Characters(value);
+        const std::u16string_view units = value.Characters();
         const bool wrap = quote && units.find(separator) != std::u16string_view::npos;
         if (wrap) joined.push_back(u'"');
         joined.append(units);

@@ -9,10 +9,6 @@
 
 namespace {
 
-std::u16string_view Units(const CStringWBase& text) {
-    return text.GetData() ? std::u16string_view(text.GetData(), text.GetLength()) : std::u16string_view();
-}
-
 bool IsAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -84,18 +80,18 @@ int GetCurrentDay() {
 
 int GetDateYear(const CStringWBase& date) {
     if (date.GetLength() != 8) return 0;
-    return ReadInt(Units(date).substr(0, 4));
+    return ReadInt(date.Units().substr(0, 4));
 }
 
 int GetDateMonth(const CStringWBase& date) {
     if (date.GetLength() != 8) return 0;
-    const int month = ReadInt(Units(date).substr(4, 2));
+    const int month = ReadInt(date.Units().substr(4, 2));
     return month >= 1 && month <= 12 ? month : 0;
 }
 
 int GetDateDay(const CStringWBase& date) {
     if (date.GetLength() != 8) return 0;
-    const int day = ReadInt(Units(date).substr(6, 2));
+    const int day = ReadInt(date.Units().substr(6, 2));
     return day >= 1 && day <= 31 ? day : 0;
 }
 
@@ -111,11 +107,11 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 bool CheckDateText(CStringW& date) {
-    if (ReadInt(Units(date)) == 0) {
+    if (ReadInt(date.Units()) == 0) {
         date.Clear();
         return true;
     }
-    for (char16_t c : Units(date))
+    for (char16_t c : date.Units())
         if (!IsAsciiDigit(c)) return false;
     // The padding and the cut only serve the reading: the caller's text keeps
     // what was typed, so a refused or short text is never silently rewritten.
@@ -124,7 +120,7 @@ bool CheckDateText(CStringW& date) {
         probe.InsertAt(CStringW(u"  "), 0);
     else
         probe.Truncate(8);
-    const std::u16string_view s = Units(probe);
+    const std::u16string_view s = probe.Units();
     return IsValidDate(ReadInt(s.substr(0, 4)), ReadInt(s.substr(4, 2)), ReadInt(s.substr(6, 2)));
 }
 

@@ -204,8 +204,8 @@ bool ReadKeyName(View token, std::u16string& key) {
         View digits = token.substr(1);
         int n = 0;
         if (ReadNumber(digits, n) && digits.empty() && n >= 1 && n <= 24 && token[1] != u'0') {
-            key = u"F";
-            key += token.substr(1);
+            key.assign(token);
+            key[0] = u'F';
             return true;
         }
     }

@@ -16,32 +16,6 @@ namespace {
 constexpr char16_t kProgramVersion[] = u"5.0.12";
 constexpr char16_t kProductCode[] = u"Orvane50";
 
-bool IsBlank(char16_t ch) {
-    return ch == u' ' || (ch >= u'\t' && ch <= u'\r');
-}
-
-// Leading blanks, an optional sign, digits up to the first other unit; values
-// beyond 32 bits saturate.
-int ReadDecimalInt(const CStringW& text) {
-    const char16_t* p = text.GetData();
-    const unsigned n = text.GetLength();
-    unsigned i = 0;
-    while (i < n && IsBlank(p[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (p[i] == u'-' || p[i] == u'+')) negative = p[i++] == u'-';
-    const int64_t limit = negative ? -int64_t(INT_MIN) : INT_MAX;
-    int64_t value = 0;
-    for (; i < n && p[i] >= u'0' && p[i] <= u'9'; ++i) {
-        value = value * 10 + (p[i] - u'0');
-        if (value >= limit) {
-            value = limit;
-            break;
-        }
-    }
-    return int(negative ? -value : value);
-}
-
 // A value inside the query is percent-encoded (UTF-8), so that a command text
 // holding '&', '=', '#' or blanks cannot change the query's other parts.
 void AppendQueryValue(std::u16string& query, const CStringW& value) {
@@ -134,7 +108,7 @@ void NewerVersionText(CStringW& out, const CStringW& text) {
 }
 
 void NewerVersionTextChecked(CStringW& out, const CStringW& text) {
-    if (ReadDecimalInt(text) >= 4901)
+    if (text.ToLong() >= 4901)
         out = GetProgramVersionText();
     else
         NewerVersionText(out, text);

@@ -35,15 +35,6 @@ char16_t FoldForNatural(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// Units of a text before its first zero unit, as the text comparisons and the
-// amount reading see it.
-std::u16string_view Characters(const CStringWBase& text) {
-    const char16_t* units = text.GetData();
-    if (!units) return {};
-    const std::u16string_view all(units, text.GetLength());
-    return all.substr(0, std::min(all.size(), all.find(char16_t(0))));
-}
-
 // The case-sensitive comparison of two texts, as CStringW::Compare does it:
 // when either is empty the lengths decide, else the characters unit by unit.
 int CompareCharacters(const SortValue::Quick& a, const SortValue::Quick& b) {
@@ -116,7 +107,7 @@ SortValue::SortValue(const CStringWBase& amountText, bool ascending) : kind_(kDe
 void SortValue::SetTextQuick(bool ascending) {
     // The first units of the characters; a text that ends sooner is padded
     // with zeros, which come before every unit as the end of a text does.
-    const std::u16string_view characters = Characters(text_);
+    const std::u16string_view characters = text_.Characters();
     uint64_t key = 0;
     int units = kQuickUnits;
     for (int k = 0; k < kQuickUnits; ++k) {
@@ -141,7 +132,7 @@ void SortValue::SetTextQuick(bool ascending) {
 
 void SortValue::SetDecimalQuick(const CStringWBase& amountText, bool ascending) {
     int64_t millionths = 0;
-    if (!ReadMillionths(Characters(amountText), millionths)) return;
+    if (!ReadMillionths(amountText.Characters(), millionths)) return;
     if (!ascending) millionths = -millionths;
     // Offset so that the unsigned order of the keys is the order of the values.
     quick_.key = uint64_t(millionths) ^ (uint64_t(1) << 63);
