@@ -184,6 +184,8 @@ constexpr KeyName kKeyNames[] = {
     {u"Backspace", nullptr}, {u"Ins", u"Insert"},  {u"Del", u"Delete"},      {u"Home", nullptr},
     {u"End", nullptr},       {u"PgUp", u"PageUp"}, {u"PgDown", u"PageDown"}, {u"Left", nullptr},
     {u"Right", nullptr},     {u"Up", nullptr},     {u"Down", nullptr},
+    // The numeric keypad's plus and minus, and the context-menu key.
+    {u"NumAdd", nullptr},    {u"NumSub", nullptr}, {u"Menu", u"Apps"},
 };
 
 bool ReadKeyName(View token, std::u16string& key) {

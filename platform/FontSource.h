@@ -30,6 +30,11 @@ const FontSource& CurrentFontSource();
 // was installed); null restores the system's.
 const FontSource* InstallFontSource(const FontSource* source);
 
+// The family fontconfig answers for "sans-serif", the face the program uses
+// where the system's GUI font is meant and no window is there to ask; "DejaVu
+// Sans" when fontconfig answers nothing. At most 31 units, as face names are.
+std::u16string DefaultSansSerifFamily();
+
 // Equal when the two names differ at most in the case of ASCII letters.
 bool FontNamesEqual(const std::u16string& a, const std::u16string& b);
 

@@ -288,8 +288,8 @@ TEST(LangModuleFileTest, TheCompiledInEnglishModule) {
     };
     for (const auto& t : texts)
         EXPECT_EQ(Str(english->FindString(t.id)), t.text) << t.id;
-    // Numbers whose English text is not settled yet are absent, not invented.
-    for (const int id : {1034, 3573, 3574, 3625, 3627})
+    // Numbers that no text is given for are absent, not invented.
+    for (const int id : {1034, 3573, 3574})
         EXPECT_EQ(english->FindString(id), nullptr) << id;
 }
 

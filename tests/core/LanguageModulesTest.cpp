@@ -310,8 +310,9 @@ TEST_F(LanguageModulesTest, MenuDigestOfTheTableWindowMenuBar) {
     EXPECT_EQ(TextToUtf8(digest), "B1B996F322623BE00C8B70C639698B66");
     m.GetLanguageInfo(digest, 6, 1036);
     EXPECT_EQ(TextToUtf8(digest), "");
+    // The built-in module's own digest is pinned with its menus in the English module's test.
     m.GetModuleInfo(digest, 6);
-    EXPECT_EQ(TextToUtf8(digest), "");
+    EXPECT_EQ(TextToUtf8(digest).size(), 32u);
 }
 
 // The program's texts come from the process-wide manager's current module.

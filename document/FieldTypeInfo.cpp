@@ -1,0 +1,268 @@
+#include "document/FieldTypeInfo.h"
+
+#include "core/DateUtils.h"
+#include "document/NameParts.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int kYesText = 3450;
+// The longest written value a Number or Amount column accepts, sign not counted.
+constexpr unsigned kMaxNumberUnits = 28;
+
+bool IsAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+int DigitsValue(std::u16string_view s) {
+    int value = 0;
+    for (char16_t c : s)
+        value = value * 10 + (c - u'0');
+    return value;
+}
+
+// Milliseconds of a stored time are characters 6 to 8.
+bool HasMilliseconds(const CStringW& time) {
+    const std::u16string_view s = time.Units();
+    if (s.size() <= 6) return false;
+    const std::u16string_view ms = s.substr(6, 3);
+    for (char16_t c : ms)
+        if (c != u'0') return true;
+    return false;
+}
+
+} // namespace
+
+FieldTypeInfo::FieldTypeInfo(int type) : Type(type) {
+    if (type == kBool) MaxLength = 5;
+}
+
+int FieldTypeInfo::Validate(CStringW& text) const {
+    if (!text.HasText()) return kValidOk;
+    switch (Type) {
+    case kString:
+        return ValidateString(text);
+    case kNumber:
+    case kAmount:
+        return ValidateNumber(text);
+    case kDate:
+        return ValidateDateText(text);
+    case kTime:
+        return ValidateTimeText(text);
+    case kBool:
+        text.TrimCharAtSide(true, u' ');
+        text.TrimCharAtSide(true, u'0');
+        if (text.HasText()) text = CStringW(u"1");
+        return kValidOk;
+    default:
+        return kValidUnknownType;
+    }
+}
+
+int FieldTypeInfo::ValidateString(CStringW& text) const {
+    // A MaxLength read from a damaged file may be negative; it limits like 0.
+    const unsigned limit = MaxLength > 0 ? unsigned(MaxLength) : unsigned(kUnlimitedLength);
+    if (text.GetLength() > limit) text.Truncate(limit);
+    if (MinLength > 0 && text.GetLength() < unsigned(MinLength)) return kValidOk;
+    if (UpperCase) text.MakeUpper();
+    if (MinValue.HasText() && text.Compare(MinValue, true) < 0) return kValidBelowMinimum;
+    if (MaxValue.HasText() && text.Compare(MaxValue, true) > 0) return kValidAboveMaximum;
+    return kValidOk;
+}
+
+int FieldTypeInfo::ValidateNumber(CStringW& text) const {
+    AmountDecimal value;
+    text.ToDecimal(value);
+    // What the number reader cannot read counts as zero: an empty cell.
+    if (value.IsNaN() || value.IsZero()) {
+        text.Clear();
+        return kValidOk;
+    }
+    const bool negative = value.Sign() < 0;
+    if (MinValue.HasText()) {
+        AmountDecimal limit;
+        if (value < MinValue.ToDecimal(limit)) return kValidBelowMinimum;
+    }
+    if (MaxValue.HasText()) {
+        AmountDecimal limit;
+        if (MaxValue.ToDecimal(limit) < value) return kValidAboveMaximum;
+    }
+
+    // Written with the zero kept, so that a value too large to write (which
+    // gives the empty text) is told apart from one that rounds to zero.
+    CStringW written;
+    written.SetDecimal(value, Decimals, RoundingType, true);
+    const unsigned longest = (Decimals != 0 ? kMaxNumberUnits - 1 : kMaxNumberUnits) + (negative ? 1 : 0);
+    if (!written.HasText() || written.GetLength() > longest)
+        return negative ? kValidBelowMinimum : kValidAboveMaximum;
+    AmountDecimal rounded;
+    if (written.ToDecimal(rounded).IsZero()) written.Clear();
+    text = written;
+    return kValidOk;
+}
+
+bool FieldTypeInfo::ParseInput(CStringW& text) const {
+    if (!text.HasText() || text.GetAt(0) == u'=') return true;
+    switch (Type) {
+    case kString:
+        text.RemoveControlChars();
+        return true;
+    case kNumber:
+    case kAmount: {
+        // "2m" is two thousand, "1mm" a million.
+        const CStringW thousand(u"000");
+        for (int i = 0; i < 11; ++i) {
+            unsigned pos = 0;
+            if (!text.FindChar(u'm', pos)) break;
+            text.ReplaceRange(pos, pos + 1, thousand);
+        }
+        text.NormalizeFormattedNumber();
+        return true;
+    }
+    case kDate:
+        text.ParseDate(CStringW());
+        return true;
+    case kTime:
+        return text.NormalizeTimeDigits();
+    case kBool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FieldTypeInfo::FormatForDisplay(CStringW& value, const CStringW& format, int language) const {
+    if (!value.HasText()) return false;
+    switch (Type) {
+    case kNumber:
+        value.FormatWithMaskPlain(format, RoundingType);
+        return true;
+    case kAmount:
+        value.FormatWithMask(format, RoundingType);
+        return true;
+    case kDate:
+        return value.FormatDate(format);
+    case kTime:
+        return value.FormatTime(format);
+    case kBool:
+        value = LoadTextInLanguage(kYesText, language);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FieldTypeInfo::ToEditText(CStringW& value, int language) const {
+    if (!value.HasText()) return Type >= kString && Type <= kBool;
+    switch (Type) {
+    case kString:
+        return true;
+    case kNumber:
+    case kAmount:
+        value.ApplyLocaleDecimalPoint();
+        return true;
+    case kDate:
+        return value.FormatLocaleDateFullYear();
+    case kTime:
+        return value.FormatTime(CStringW(HasMilliseconds(value) ? u"hh:mm:ss:iii" : u"hh:mm:ss"));
+    case kBool:
+        value = LoadTextInLanguage(kYesText, language);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FieldTypeInfo::ToIsoText(CStringW& value) const {
+    if (!value.HasText()) return false;
+    switch (Type) {
+    case kDate:
+        return value.FormatIsoDate();
+    case kTime:
+        return value.FormatTimeWithMs();
+    case kString:
+    case kNumber:
+    case kAmount:
+    case kBool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FieldTypeInfo::SanitizeStoredText(CStringW& text) const {
+    switch (Type) {
+    case kString:
+        text.RemoveControlChars();
+        return true;
+    case kNumber:
+    case kAmount:
+        text.CutAtNonNumeric();
+        return true;
+    case kDate:
+        text.NormalizeDateDigits();
+        return true;
+    case kTime:
+        text.KeepTimeDigits();
+        return true;
+    case kBool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FieldTypeInfo::NormalizeImportedText(CStringW& text) const {
+    if (Type == kTime) return text.NormalizeTimeDigits();
+    return SanitizeStoredText(text);
+}
+
+int ValidateDateText(CStringW& text) {
+    return CheckDateText(text) ? kValidOk : kValidBadDate;
+}
+
+int ValidateTimeText(CStringW& text) {
+    if (text.ToLong() == 0) {
+        text.Clear();
+        return kValidOk;
+    }
+    // Only the stored form is a time; anything shorter, longer or not all
+    // digits would otherwise be read past its end.
+    const std::u16string_view s = text.Units();
+    if (s.size() != 9) return kValidBadTime;
+    for (char16_t c : s)
+        if (!IsAsciiDigit(c)) return kValidBadTime;
+    const int hours = DigitsValue(s.substr(0, 2));
+    const int minutes = DigitsValue(s.substr(2, 2));
+    const int seconds = DigitsValue(s.substr(4, 2));
+    const int millis = DigitsValue(s.substr(6, 3));
+    if (hours > 24 || minutes > 59 || seconds > 59) return kValidBadTime;
+    if (hours == 24 && (minutes != 0 || seconds != 0 || millis != 0)) return kValidBadTime;
+    return kValidOk;
+}
+
+int ValidationMessageId(int code) {
+    switch (code) {
+    case kValidUnknownType:
+        return 3027;
+    case kValidRowInUse:
+        return 3028;
+    case kValidNoSuchColumn:
+        return 3029;
+    case kValidBelowMinimum:
+        return 3023;
+    case kValidAboveMaximum:
+        return 3022;
+    case kValidBadDate:
+        return 3024;
+    case kValidNotNumeric:
+        return 3026;
+    case kValidBadTime:
+        return 3025;
+    case kValidRowTooLong:
+        return 3030;
+    default:
+        return 3010;
+    }
+}

@@ -1,0 +1,99 @@
+#include "document/RowRecord.h"
+
+RowRecord::RowRecord(const RowRecord& other, int indexTag) : RowRecord(other) {
+    indexTag_ = indexTag;
+}
+
+int RowRecord::SetBagText(ContCampo& bag, int column, const CStringW& text) {
+    // The bag drops the old item before it grows for the new one; a copy
+    // (which shares the buffer until the bag writes) brings it back. A new
+    // column needs none: a bag that cannot grow simply lacks it.
+    if (!text.HasText() || !bag.HasAnyKey(column, 0, 0)) return bag.SetText(column, text);
+    const ContCampo before(bag);
+    const int result = bag.SetText(column, text);
+    if (result != 0) bag = before;
+    return result;
+}
+
+bool RowRecord::GetCellText(int column, CStringW& out) const {
+    return values_.GetText(column, out);
+}
+
+int RowRecord::GetCellInt(int column) const {
+    return values_.GetLong(column);
+}
+
+int RowRecord::SetCellText(int column, const CStringW& text) {
+    return SetBagText(values_, column, text);
+}
+
+int RowRecord::SetCellInt(int column, int value) {
+    CStringW text;
+    text.SetInt(value, false);
+    return SetCellText(column, text);
+}
+
+bool RowRecord::SetCellTextIfChanged(int column, const CStringW& text) {
+    if (!ContCampo::IsValidFieldKey(column) || values_.TextEquals(column, text)) return false;
+    return SetCellText(column, text) == 0;
+}
+
+bool RowRecord::CellEquals(int column, const CStringW& text) const {
+    return values_.TextEquals(column, text);
+}
+
+bool RowRecord::CopyCell(int column, const RowRecord& other) {
+    if (!ContCampo::IsValidFieldKey(column)) return false;
+    CStringW value;
+    other.values_.GetText(column, value);
+    SetCellText(column, value);
+    return true;
+}
+
+int RowRecord::ApplyAmount(int column, const CStringW& amount, int decimals, int roundingType, int op) {
+    inputTexts_.RemoveKey(column);
+    CStringW operand(amount);
+    const ContCampo before(values_);
+    const int result = values_.ApplyAmountOp(column, operand, decimals, roundingType, op);
+    if (result != 0) values_ = before;
+    return result;
+}
+
+void RowRecord::RemoveColumn(int column) {
+    inputTexts_.RemoveKey(column);
+    values_.RemoveKey(column);
+}
+
+void RowRecord::RenameColumn(int oldColumn, int newColumn) {
+    if (!ContCampo::IsValidFieldKey(oldColumn) || !ContCampo::IsValidFieldKey(newColumn) ||
+        oldColumn == newColumn)
+        return;
+    // Two items with one key would leave the second unreadable and stale.
+    for (ContCampo* bag : {&values_, &inputTexts_}) {
+        if (!bag->HasAnyKey(oldColumn, 0, 0)) continue;
+        bag->RemoveKey(newColumn);
+        bag->RenameKey(oldColumn, newColumn);
+    }
+}
+
+bool RowRecord::HasAnyColumn(int c1, int c2, int c3) const {
+    return values_.HasAnyKey(c1, c2, c3) || inputTexts_.HasAnyKey(c1, c2, c3);
+}
+
+bool RowRecord::GetInputText(int column, CStringW& out) const {
+    return inputTexts_.GetText(column, out);
+}
+
+int RowRecord::SetInputText(int column, const CStringW& text) {
+    return SetBagText(inputTexts_, column, text);
+}
+
+bool RowRecord::SetState(int state) {
+    if (state_ == state) return false;
+    state_ = state;
+    return true;
+}
+
+bool RowRecord::IsEmpty() const {
+    return values_.CountItems() == 0 && inputTexts_.CountItems() == 0;
+}

@@ -1,0 +1,337 @@
+#include "document/FieldTypeInfo.h"
+
+#include "core/LocaleInfo.h"
+#include "core/Utf8.h"
+#include "platform/LocaleSource.h"
+#include "platform/TextSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string S(const CStringW& text) {
+    return TextToUtf8(text);
+}
+
+CStringW W(const char* utf8) {
+    return Utf8ToText(utf8);
+}
+
+FieldTypeInfo Type(int kind, int decimals = 0, const char* minValue = "", const char* maxValue = "") {
+    FieldTypeInfo type(kind);
+    type.Decimals = decimals;
+    type.SetMinValue(W(minValue));
+    type.SetMaxValue(W(maxValue));
+    return type;
+}
+
+// The user's separators and date pattern for one test, the previous source put back after.
+class ScopedLocale {
+public:
+    ScopedLocale(const char16_t* decimal, const char16_t* thousands, const char16_t* datePattern) {
+        LocaleValues v;
+        v.decimalSeparator = decimal;
+        v.thousandsSeparator = thousands;
+        v.shortDatePattern = datePattern;
+        source_ = FixedLocaleSource(v);
+        previous_ = InstallLocaleSource(&source_);
+        ReloadLocaleInfoCache();
+    }
+    ~ScopedLocale() {
+        InstallLocaleSource(previous_);
+        ReloadLocaleInfoCache();
+    }
+
+private:
+    FixedLocaleSource source_;
+    const LocaleSource* previous_ = nullptr;
+};
+
+// Text 3450 for the true/false columns, whatever the English module holds yet.
+class ScopedTexts {
+public:
+    ScopedTexts() : texts_({{3450, u"Yes"}}) { previous_ = InstallTextSource(&texts_); }
+    ~ScopedTexts() { InstallTextSource(previous_); }
+
+private:
+    MapTextSource texts_;
+    const TextSource* previous_ = nullptr;
+};
+
+} // namespace
+
+TEST(FieldTypeInfo, DefaultsByType) {
+    const FieldTypeInfo plain;
+    EXPECT_EQ(plain.Type, FieldTypeInfo::kString);
+    EXPECT_EQ(plain.MaxLength, 256);
+    EXPECT_EQ(plain.MinLength, 0);
+    EXPECT_EQ(plain.Decimals, 0);
+    EXPECT_EQ(plain.RoundingType, 1);
+    EXPECT_FALSE(plain.UpperCase);
+    EXPECT_EQ(FieldTypeInfo(FieldTypeInfo::kBool).MaxLength, 5);
+    EXPECT_EQ(FieldTypeInfo(FieldTypeInfo::kAmount).MaxLength, 256);
+    const AmountFormat format = Type(FieldTypeInfo::kAmount, 2).GetAmountFormat();
+    EXPECT_EQ(format.decimals, 2);
+    EXPECT_EQ(format.roundingType, 1);
+}
+
+TEST(FieldTypeInfo, ValidateGivesCodeAndStoredForm) {
+    const std::string digits25 = "1234567890123456789012345";
+    // clang-format off
+    struct Case {
+        FieldTypeInfo type;
+        std::string input;
+        int code;
+        std::string stored;
+    } cases[] = {
+        {Type(FieldTypeInfo::kAmount, 2), "1234.567", 0, "1234.57"},
+        {Type(FieldTypeInfo::kAmount, 2), "-1234.565", 0, "-1234.57"},
+        {Type(FieldTypeInfo::kNumber, 2), "0.00", 0, ""},
+        {Type(FieldTypeInfo::kNumber, 2), "0.001", 0, ""},
+        // What the number reader cannot read is an empty cell.
+        {Type(FieldTypeInfo::kNumber, 2), "abc", 0, ""},
+        {Type(FieldTypeInfo::kNumber, 0, "0"), "-5", 5, "-5"},
+        {Type(FieldTypeInfo::kNumber, 0, "", "100"), "101", 6, "101"},
+        {Type(FieldTypeInfo::kNumber, 0, "", "100"), "100", 0, "100"},
+        {Type(FieldTypeInfo::kNumber, 0, "10", "20"), "15.4", 0, "15"},
+        // Written forms of 27 characters pass with decimals, 28 do not; without
+        // decimals 28 pass; a negative value may be one longer.
+        {Type(FieldTypeInfo::kNumber, 2), digits25.substr(1), 0, digits25.substr(1) + ".00"},
+        {Type(FieldTypeInfo::kNumber, 2), digits25, 6, digits25},
+        {Type(FieldTypeInfo::kNumber, 0), digits25 + "678", 0, digits25 + "678"},
+        {Type(FieldTypeInfo::kNumber, 0), digits25 + "6789", 6, digits25 + "6789"},
+        {Type(FieldTypeInfo::kNumber, 2), "-" + digits25.substr(1), 0, "-" + digits25.substr(1) + ".00"},
+        {Type(FieldTypeInfo::kNumber, 2), "-" + digits25, 5, "-" + digits25},
+        // Too large to write at all: refused, never stored as an empty cell.
+        {Type(FieldTypeInfo::kAmount, 2), "1E+40", 6, "1E+40"},
+        {Type(FieldTypeInfo::kAmount, 2), "-1E+40", 5, "-1E+40"},
+        {Type(FieldTypeInfo::kDate), "20240229", 0, "20240229"},
+        {Type(FieldTypeInfo::kDate), "20230229", 7, "20230229"},
+        {Type(FieldTypeInfo::kDate), "00000000", 0, ""},
+        {Type(FieldTypeInfo::kTime), "240000000", 0, "240000000"},
+        {Type(FieldTypeInfo::kTime), "240000001", 9, "240000001"},
+        {Type(FieldTypeInfo::kTime), "235960000", 9, "235960000"},
+        {Type(FieldTypeInfo::kTime), "236000000", 9, "236000000"},
+        {Type(FieldTypeInfo::kTime), "235959999", 0, "235959999"},
+        {Type(FieldTypeInfo::kTime), "000000000", 0, ""},
+        // Not the nine-digit stored form: refused, not read past its end.
+        {Type(FieldTypeInfo::kTime), "1230", 9, "1230"},
+        {Type(FieldTypeInfo::kTime), "12:30:00.000", 9, "12:30:00.000"},
+        {Type(FieldTypeInfo::kBool), "10", 0, "1"},
+        {Type(FieldTypeInfo::kBool), " 01", 0, "1"},
+        {Type(FieldTypeInfo::kBool), "00", 0, ""},
+        {Type(FieldTypeInfo::kBool), "0 ", 0, ""},
+        {Type(FieldTypeInfo::kBool), "x", 0, "1"},
+        {Type(FieldTypeInfo::kString, 0, "M"), "Apple", 5, "Apple"},
+        {Type(FieldTypeInfo::kString, 0, "", "M"), "Zebra", 6, "Zebra"},
+        {Type(FieldTypeInfo::kString, 0, "", "M"), "M", 0, "M"},
+        {Type(7), "x", 1, "x"},
+        {Type(FieldTypeInfo::kAmount, 2), "", 0, ""},
+    };
+    // clang-format on
+    for (Case& c : cases) {
+        CStringW text = W(c.input.c_str());
+        EXPECT_EQ(c.type.Validate(text), c.code) << c.input << " type " << c.type.Type;
+        EXPECT_EQ(S(text), c.stored) << c.input << " type " << c.type.Type;
+    }
+}
+
+TEST(FieldTypeInfo, ValidateStringLengthCaseAndLimits) {
+    FieldTypeInfo type;
+    type.MaxLength = 5;
+    type.UpperCase = true;
+    CStringW text = W("abcdefgh");
+    EXPECT_EQ(type.Validate(text), 0);
+    EXPECT_EQ(S(text), "ABCDE");
+
+    // Cut before the limit test: the cut text is what is compared.
+    type.SetMaxValue(W("ABCDD"));
+    text = W("abcdefgh");
+    EXPECT_EQ(type.Validate(text), 6);
+
+    // A text shorter than MinLength is accepted as it is, unchecked.
+    type.MinLength = 4;
+    text = W("abc");
+    EXPECT_EQ(type.Validate(text), 0);
+    EXPECT_EQ(S(text), "abc");
+
+    FieldTypeInfo unlimited;
+    unlimited.MaxLength = 0;
+    CStringW longText = W(std::string(300000, 'x').c_str());
+    EXPECT_EQ(unlimited.Validate(longText), 0);
+    EXPECT_EQ(longText.GetLength(), 300000u);
+
+    // A damaged MaxLength limits like 0 instead of cutting at a huge unsigned value.
+    FieldTypeInfo damaged;
+    damaged.MaxLength = -3;
+    text = W("abcdef");
+    EXPECT_EQ(damaged.Validate(text), 0);
+    EXPECT_EQ(S(text), "abcdef");
+}
+
+TEST(FieldTypeInfo, ValidationMessages) {
+    const struct {
+        int code;
+        int message;
+    } cases[] = {{1, 3027}, {2, 3028}, {3, 3029}, {4, 3010},  {5, 3023},  {6, 3022},
+                 {7, 3024}, {8, 3026}, {9, 3025}, {10, 3030}, {11, 3010}, {-1, 3010}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ValidationMessageId(c.code), c.message) << c.code;
+}
+
+TEST(FieldTypeInfo, ParseInputTurnsTypedTextIntoStoredForm) {
+    const ScopedLocale locale(u".", u"'", u"dd.mm.yy");
+    // clang-format off
+    struct Case {
+        int type;
+        std::string typed;
+        bool result;
+        std::string stored;
+    } cases[] = {
+        {FieldTypeInfo::kNumber, "2m", true, "2000"},
+        {FieldTypeInfo::kAmount, "1mm", true, "1000000"},
+        {FieldTypeInfo::kAmount, "1.5m", true, "1.5000"},
+        {FieldTypeInfo::kAmount, "1'234.50", true, "1234.50"},
+        {FieldTypeInfo::kAmount, "=A1+3", true, "=A1+3"},
+        {FieldTypeInfo::kString, "a\tb\nc", true, "abc"},
+        {FieldTypeInfo::kString, "=\tkept", true, "=\tkept"},
+        {FieldTypeInfo::kDate, "1.3.2024", true, "20240301"},
+        {FieldTypeInfo::kDate, "01.03.24", true, "20240301"},
+        {FieldTypeInfo::kTime, "8:30", true, "083000000"},
+        {FieldTypeInfo::kTime, "23:59:59.5", true, "235959005"},
+        {FieldTypeInfo::kBool, "x0", true, "x0"},
+        {9, "abc", false, "abc"},
+        {FieldTypeInfo::kNumber, "", true, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        CStringW text = W(c.typed.c_str());
+        EXPECT_EQ(FieldTypeInfo(c.type).ParseInput(text), c.result) << c.typed;
+        EXPECT_EQ(S(text), c.stored) << c.typed;
+    }
+}
+
+TEST(FieldTypeInfo, ParseInputReadsTheUsersSeparators) {
+    const ScopedLocale locale(u",", u".", u"dd.mm.yyyy");
+    const FieldTypeInfo amount(FieldTypeInfo::kAmount);
+    CStringW text = W("1.234,5");
+    EXPECT_TRUE(amount.ParseInput(text));
+    EXPECT_EQ(S(text), "1234.5");
+    text = W("3,5m");
+    EXPECT_TRUE(amount.ParseInput(text));
+    EXPECT_EQ(S(text), "3.5000");
+}
+
+// Display, edit and ISO texts of every type under two sets of user separators.
+TEST(FieldTypeInfo, OutputTextsOfEveryType) {
+    const ScopedTexts texts;
+    // clang-format off
+    struct Case {
+        int type;
+        int decimals;
+        std::string stored;
+        std::string format;
+        // '.' locale, then ',' locale
+        std::string displayPoint, displayComma;
+        std::string editPoint, editComma;
+        std::string iso;
+        bool displayResult, isoResult;
+    } cases[] = {
+        {FieldTypeInfo::kAmount, 2, "1234567.5", "", "1'234'567.5", "1.234.567,5", "1234567.5", "1234567,5",
+         "1234567.5", true, true},
+        {FieldTypeInfo::kAmount, 2, "-1234.5", "#.00 CHF", "-1'234.50 CHF", "-1.234,50 CHF", "-1234.5", "-1234,5",
+         "-1234.5", true, true},
+        {FieldTypeInfo::kNumber, 0, "1234.5", "", "1234.5", "1234,5", "1234.5", "1234,5", "1234.5", true, true},
+        {FieldTypeInfo::kNumber, 0, "1234.567", "0.00", "1234.57", "1234,57", "1234.567", "1234,567", "1234.567",
+         true, true},
+        {FieldTypeInfo::kDate, 0, "20240301", "", "01.03.24", "01/03/2024", "01.03.2024", "01/03/2024",
+         "2024-03-01", true, true},
+        {FieldTypeInfo::kDate, 0, "20240301", "yyyy-mm-dd", "2024-03-01", "2024-03-01", "01.03.2024",
+         "01/03/2024", "2024-03-01", true, true},
+        {FieldTypeInfo::kTime, 0, "083005120", "", "08:30", "08:30", "08:30:05:120", "08:30:05:120",
+         "08:30:05.120", true, true},
+        {FieldTypeInfo::kTime, 0, "083005000", "hh:mm:ss", "08:30:05", "08:30:05", "08:30:05", "08:30:05",
+         "08:30:05.000", true, true},
+        {FieldTypeInfo::kBool, 0, "1", "", "Yes", "Yes", "Yes", "Yes", "1", true, true},
+        {FieldTypeInfo::kString, 0, "a.b", "#.00", "a.b", "a.b", "a.b", "a.b", "a.b", false, true},
+        {FieldTypeInfo::kAmount, 2, "", "", "", "", "", "", "", false, false},
+    };
+    // clang-format on
+    for (const bool comma : {false, true}) {
+        const ScopedLocale locale(comma ? u"," : u".", comma ? u"." : u"'",
+                                  comma ? u"dd/mm/yyyy" : u"dd.mm.yy");
+        for (const Case& c : cases) {
+            const FieldTypeInfo type = Type(c.type, c.decimals);
+            const std::string where = c.stored + " type " + std::to_string(c.type) + (comma ? " ," : " .");
+            CStringW value = W(c.stored.c_str());
+            EXPECT_EQ(type.FormatForDisplay(value, W(c.format.c_str()), 0), c.displayResult) << where;
+            EXPECT_EQ(S(value), comma ? c.displayComma : c.displayPoint) << where;
+            value = W(c.stored.c_str());
+            EXPECT_TRUE(type.ToEditText(value, 0)) << where;
+            EXPECT_EQ(S(value), comma ? c.editComma : c.editPoint) << where;
+            value = W(c.stored.c_str());
+            EXPECT_EQ(type.ToIsoText(value), c.isoResult) << where;
+            EXPECT_EQ(S(value), c.iso) << where;
+        }
+    }
+}
+
+TEST(FieldTypeInfo, UnknownTypeIsRefusedByEveryConversion) {
+    const FieldTypeInfo unknown(6);
+    CStringW value = W("123");
+    EXPECT_FALSE(unknown.FormatForDisplay(value, CStringW(), 0));
+    EXPECT_FALSE(unknown.ToEditText(value, 0));
+    EXPECT_FALSE(unknown.ToIsoText(value));
+    EXPECT_FALSE(unknown.SanitizeStoredText(value));
+    EXPECT_FALSE(unknown.NormalizeImportedText(value));
+    EXPECT_EQ(S(value), "123");
+}
+
+TEST(FieldTypeInfo, StoredTextsFromOutsideAreBroughtToStoredForm) {
+    // clang-format off
+    struct Case {
+        int type;
+        std::string input;
+        std::string sanitized;
+        std::string imported;
+    } cases[] = {
+        {FieldTypeInfo::kString, "a\r\nb", "ab", "ab"},
+        {FieldTypeInfo::kNumber, " -12.5.3kg", "-12.5", "-12.5"},
+        {FieldTypeInfo::kAmount, "1'000", "1", "1"},
+        {FieldTypeInfo::kDate, "2024-03-01", "20240301", "20240301"},
+        {FieldTypeInfo::kDate, "2024030199", "20240301", "20240301"},
+        {FieldTypeInfo::kDate, "2024-3-1", "", ""},
+        {FieldTypeInfo::kTime, "08:30:00.000", "083000000", "083000000"},
+        {FieldTypeInfo::kTime, "8:30", "", "083000000"},
+        {FieldTypeInfo::kTime, "0830000001234", "083000000", "083000000"},
+        {FieldTypeInfo::kBool, " x ", " x ", " x "},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const FieldTypeInfo type(c.type);
+        CStringW text = W(c.input.c_str());
+        EXPECT_TRUE(type.SanitizeStoredText(text)) << c.input;
+        EXPECT_EQ(S(text), c.sanitized) << c.input;
+        text = W(c.input.c_str());
+        EXPECT_TRUE(type.NormalizeImportedText(text)) << c.input;
+        EXPECT_EQ(S(text), c.imported) << c.input;
+    }
+}
+
+TEST(FieldTypeInfo, DateAndTimeCheckersStandAlone) {
+    CStringW date = W("20241231");
+    EXPECT_EQ(ValidateDateText(date), 0);
+    date = W("20241232");
+    EXPECT_EQ(ValidateDateText(date), 7);
+    date = W("2024123x");
+    EXPECT_EQ(ValidateDateText(date), 7);
+    date = CStringW();
+    EXPECT_EQ(ValidateDateText(date), 0);
+    CStringW time = W("0");
+    EXPECT_EQ(ValidateTimeText(time), 0);
+    EXPECT_EQ(S(time), "");
+    time = W("12345678x");
+    EXPECT_EQ(ValidateTimeText(time), 9);
+}
