@@ -1,0 +1,532 @@
+#include "document/ODTabDati.h"
+
+#include "app/services/MsgMgr.h"
+#include "app/services/ProgressIndicator.h"
+#include "app/services/ProgressScope.h"
+#include "core/StruCampiChiaviSort.h"
+#include "document/ColonnaList.h"
+#include "document/FieldTypeInfo.h"
+#include "document/OrvAction.h"
+#include "document/RowKeyIndex.h"
+#include "document/RowRecord.h"
+#include "document/ViewList.h"
+#include "document/ViewNotification.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+CStringW NumberText(int value) {
+    CStringW out;
+    out.SetInt(value, true);
+    return out;
+}
+
+void StepProgress() {
+    if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
+}
+
+} // namespace
+
+ODTabDati::ODTabDati(OrvCartella* document, int unitId)
+    : OrvDataUnit(document, unitId), rows_(std::make_unique<RigaList>()),
+      secondRows_(std::make_unique<RigaList>()) {
+    rows_->SetKind(RigaList::kKindRows);
+    secondRows_->SetKind(RigaList::kKindSecondRows);
+    ColonnaList view;
+    view.SetViewNumber(TipoVisteList::kBaseView);
+    views_.SetView(view);
+    views_.SetCurrentView(TipoVisteList::kBaseView);
+}
+
+ODTabDati::ODTabDati(const ODTabDati& other)
+    : OrvDataUnit(other), views_(other.views_), rows_(std::make_unique<RigaList>(*other.rows_)),
+      secondRows_(std::make_unique<RigaList>(*other.secondRows_)), keyColumn_(other.keyColumn_),
+      keyIndexDirty_(other.keyIndexDirty_) {
+    SetProtectedTable(other.IsProtectedTable());
+}
+
+ODTabDati::~ODTabDati() {
+    // The views go while the table is still whole: closing a view may read its table.
+    if (ViewList* views = GetViewList()) views->DeleteViewsOfUnit(this);
+}
+
+bool ODTabDati::CopyFrom(const OrvDataUnit& other) {
+    OrvDataUnit::CopyFrom(other);
+    const ODTabDati* table = dynamic_cast<const ODTabDati*>(&other);
+    if (!table || table == this) return true;
+    views_.Assign(table->views_);
+    rows_->Assign(*table->rows_);
+    secondRows_->Assign(*table->secondRows_);
+    keyColumn_ = table->keyColumn_;
+    keyIndexDirty_ = table->keyIndexDirty_;
+    SetProtectedTable(table->IsProtectedTable());
+    keyIndex_.reset();
+    return true;
+}
+
+void ODTabDati::OnBroadcast(int, int, int) {}
+
+void ODTabDati::SetModified(bool modified) {
+    SetModifiedBase(modified);
+    if (modified) keyIndexDirty_ = true;
+}
+
+void ODTabDati::SetViews(const TipoVisteList& views) {
+    views_.Assign(views);
+}
+
+void ODTabDati::NotifyViews(int kind, int a, int b) {
+    if (!IsNotifyViews()) return;
+    if (ViewList* views = GetViewList()) views->NotifyUnitViews(this, kind, a, b);
+}
+
+// Cells
+
+bool ODTabDati::GetCellText(int row, int column, CStringW& out) const {
+    return rows_->GetCellText(row, column, out);
+}
+
+bool ODTabDati::GetColumnType(int column, FieldTypeInfo& out) const {
+    return views_.GetBaseColumns().GetColumnType(column, out);
+}
+
+bool ODTabDati::ValidateCellText(int row, int column, CStringW& text) {
+    MsgMgr* messages = GetMsgMgr();
+    FieldTypeInfo type;
+    if (!GetColumnType(column, type)) {
+        if (messages)
+            messages->ReportValueAt(GetUnitRef(), NumberText(column), kNoSuchColumnMessage, row, column);
+        return false;
+    }
+    OrvAction* logic = GetAction();
+    if (logic) logic->NormalizeCellText(GetUnitId(), column, text);
+    if (const int code = type.Validate(text)) {
+        if (messages) messages->ReportValueAt(GetUnitRef(), text, ValidationMessageId(code), row, column);
+        return false;
+    }
+    return logic ? logic->ValidateCellText(GetUnitId(), column, text) : true;
+}
+
+template <class Store>
+ODTabDati::StoreResult ODTabDati::StoreWithHooks(int row, int column, bool withHooks, Store store) {
+    StoreResult result;
+    // A missing row is refused before the logic hears of it.
+    if (!rows_->RowAt(row)) return result;
+    OrvAction* logic = withHooks ? GetAction() : nullptr;
+    if (logic && !logic->CellChanging(GetUnitId(), row, column)) return result;
+    const int code = store();
+    // The logic took the row's effects out in CellChanging; it must put them
+    // back whether or not the store succeeded.
+    const bool changedOk = logic ? logic->CellChanged(GetUnitId(), row, column) : true;
+    if (code != 0) {
+        // A row the hooks removed meanwhile is no row to report on.
+        MsgMgr* messages = GetMsgMgr();
+        if (messages && code != RigaList::kMissingRow)
+            messages->ReportAt(GetUnitRef(), kRowTooLongMessage, row, column);
+        return result;
+    }
+    result.stored = true;
+    rows_->SetInputText(row, column, CStringW());
+    MarkModifiedAfterStore(column);
+    NotifyViews(kNotifyCell, row, column);
+    result.ok = changedOk;
+    return result;
+}
+
+void ODTabDati::MarkModifiedAfterStore(int column) {
+    // Only a change of the key column can make the key index stale.
+    if (column == keyColumn_ && keyColumn_ > 0)
+        SetModified(true);
+    else
+        SetModifiedBase(true);
+}
+
+bool ODTabDati::SetCellText(int row, int column, CStringW& text, bool* stored) {
+    if (stored) *stored = false;
+    if (!ValidateCellText(row, column, text)) return false;
+    const StoreResult result =
+        StoreWithHooks(row, column, true, [&] { return rows_->SetCellText(row, column, text); });
+    if (stored) *stored = result.stored;
+    return result.ok;
+}
+
+bool ODTabDati::ApplyCellAmount(int row, int column, const CStringW& amount, int decimals, int roundingType,
+                                int op, bool* stored) {
+    const StoreResult result = StoreWithHooks(row, column, true, [&] {
+        return rows_->ApplyAmount(row, column, amount, decimals, roundingType, op);
+    });
+    if (stored) *stored = result.stored;
+    return result.ok;
+}
+
+bool ODTabDati::ApplyCellAmountNoHooks(int row, int column, const CStringW& amount, int decimals,
+                                       int roundingType, int op) {
+    return StoreWithHooks(row, column, false,
+                          [&] { return rows_->ApplyAmount(row, column, amount, decimals, roundingType, op); })
+        .ok;
+}
+
+bool ODTabDati::CheckAndSetRowCell(RowRecord& row, int column, CStringW& text) {
+    if (OrvAction* logic = GetAction()) {
+        logic->NormalizeCellText(GetUnitId(), column, text);
+        if (!logic->ValidateCellText(GetUnitId(), column, text)) return false;
+    }
+    FieldTypeInfo type;
+    int code = kValidNoSuchColumn;
+    if (GetColumnType(column, type)) {
+        code = type.Validate(text);
+        if (code == kValidOk) code = row.SetCellText(column, text);
+    }
+    if (code == kValidOk) return true;
+    if (MsgMgr* messages = GetMsgMgr())
+        messages->ReportValueAt(GetUnitRef(), text, ValidationMessageId(code), -1, column);
+    return false;
+}
+
+// Key column
+
+void ODTabDati::SetKeyColumn(int column) {
+    keyColumn_ = column;
+    keyIndexDirty_ = true;
+}
+
+bool ODTabDati::FindRowByKey(int column, const CStringW& text, int& out) {
+    out = -1;
+    if (!text.HasText()) return false;
+    if (column == keyColumn_ && keyColumn_ > 0 && keyIndex_) {
+        if (keyIndexDirty_) RebuildKeyIndex(false);
+        out = keyIndex_->Find(text);
+        // Rows changed through the bare row list leave the index behind: a
+        // hit on a row that no longer holds the key is answered afresh.
+        const RowRecord* hit = out >= 0 ? rows_->RowAt(out) : nullptr;
+        if (out >= 0 && !(hit && hit->CellEquals(column, text))) {
+            RebuildKeyIndex(true);
+            out = keyIndex_->Find(text);
+        }
+        return out >= 0;
+    }
+    return rows_->FindRowByText(column, text, out);
+}
+
+bool ODTabDati::RebuildKeyIndex(bool force) {
+    if (!force && keyIndex_ && !keyIndexDirty_) return true;
+    keyIndexDirty_ = false;
+    if (keyColumn_ == 0) return true;
+    if (!keyIndex_) keyIndex_ = std::make_unique<RowKeyIndex>();
+    return rows_->BuildKeyIndex(keyIndex_.get(), keyColumn_);
+}
+
+// Rows
+
+bool ODTabDati::AppendEmptyRow() {
+    rows_->Append(RowRecord(), true);
+    NotifyViews(kNotifyRowsInserted, rows_->GetCount() - 1, 1);
+    SetModified(true);
+    return true;
+}
+
+bool ODTabDati::InsertEmptyRows(int at, int count) {
+    if (count <= 0) return true;
+    if (at < 0) at = 0;
+    if (at > rows_->GetCount()) at = rows_->GetCount();
+    for (int i = 0; i < count; ++i)
+        rows_->InsertAt(at + i, RowRecord(), true);
+    NotifyViews(kNotifyRowsInserted, at, count);
+    SetModified(true);
+    return true;
+}
+
+bool ODTabDati::InsertRow(int at, const RowRecord& row, bool newKey) {
+    if (at < 0) at = 0;
+    if (at > rows_->GetCount()) at = rows_->GetCount();
+    rows_->InsertAt(at, row, newKey);
+    NotifyViews(kNotifyRowsInserted, at, 1);
+    SetModified(true);
+    return true;
+}
+
+bool ODTabDati::RemoveRowAt(int row) {
+    if (!rows_->DeleteAt(row)) return false;
+    keyIndexDirty_ = true;
+    return true;
+}
+
+bool ODTabDati::ReplaceRowAt(int row, const RowRecord& record) {
+    if (!rows_->ReplaceAt(row, record)) return false;
+    keyIndexDirty_ = true;
+    return true;
+}
+
+void ODTabDati::ReplaceAllRows(const RigaList& rows) {
+    rows_->Assign(rows);
+    rows_->SetKind(RigaList::kKindRows);
+    keyIndexDirty_ = true;
+}
+
+bool ODTabDati::SetRowState(int row, int state) {
+    if (!rows_->SetRowState(row, state)) return false;
+    NotifyViews(kNotifyRowState, row, 0);
+    return true;
+}
+
+bool ODTabDati::HasProtectedRowInRange(int first, int last) const {
+    if (first < 0) first = 0;
+    if (last >= rows_->GetCount()) last = rows_->GetCount() - 1;
+    for (int i = first; i <= last; ++i)
+        if (rows_->RowAt(i)->GetProtection() != RowRecord::kNotProtected) return true;
+    return false;
+}
+
+bool ODTabDati::HasErrorRows() const {
+    for (int i = 0; i < rows_->GetCount(); ++i)
+        if (rows_->RowAt(i)->GetState() == RowRecord::kStateError) return true;
+    return false;
+}
+
+void ODTabDati::KeepMatchingRows(const ExtractionCondition& condition) {
+    rows_->RemoveRowsNotMatching(condition);
+    NotifyViews(kNotifyWholeTable, 0, 0);
+    SetModified(true);
+}
+
+void ODTabDati::Sort(const StruCampiChiaviSort& request) {
+    StruCampiChiaviSort keys(request);
+    for (int i = 0; i < StruCampiChiaviSort::kKeyCount; ++i) {
+        FieldTypeInfo type;
+        if (keys.key[i] > 0 && GetColumnType(keys.key[i], type)) keys.decimal[i] = type.Type;
+    }
+    rows_->Sort(keys);
+    NotifyViews(kNotifyWholeTable, 0, 0);
+    SetModified(true);
+}
+
+bool ODTabDati::ReformatColumn(int column, int decimals, int roundingType, bool keepZero) {
+    rows_->ReformatColumn(column, decimals, roundingType, keepZero);
+    secondRows_->ReformatColumn(column, decimals, roundingType, keepZero);
+    return true;
+}
+
+// Row identifiers
+
+bool ODTabDati::ClearRowIdentifiers() {
+    rows_->RemoveColumnFromAll(kIdentifierColumn);
+    return true;
+}
+
+void ODTabDati::FillRowIdentifiers(const CStringW& prefixIn) {
+    CStringW prefix = prefixIn.HasText() ? prefixIn : GetXmlName();
+    if (!prefix.HasText()) {
+        ClearRowIdentifiers();
+        return;
+    }
+    const int count = rows_->GetCount();
+    ProgressScope progress(count, 0);
+    OrvAction* logic = GetAction();
+    const char16_t fill = GetIdentifierFillChar();
+    // The identifiers given so far (the row index is not used).
+    RowKeyIndex takenIndex;
+    for (int i = 0; i < count; ++i) {
+        StepProgress();
+        const RowRecord& row = *rows_->RowAt(i);
+        CStringW text;
+        if (!(logic && logic->GetRowDisplayText(this, row, prefix, text))) {
+            CStringW key;
+            if (keyColumn_ > 0) row.GetCellText(keyColumn_, key);
+            if (key.HasText()) {
+                text = prefix;
+                text += fill;
+                text += key;
+            }
+        }
+        CStringW id;
+        text.ToIdentifier(id, false);
+        // Candidates go up in steps of two (id_2, id_4, ...), as files made
+        // before expect them.
+        CStringW candidate = id;
+        for (int n = 2; candidate.HasText() && takenIndex.Contains(candidate); n += 2) {
+            candidate = id;
+            candidate += fill;
+            candidate += NumberText(n);
+        }
+        if (candidate.HasText()) {
+            takenIndex.AddIfAbsent(candidate, i);
+            rows_->SetCellText(i, kIdentifierColumn, candidate);
+        } else {
+            rows_->RemoveCell(i, kIdentifierColumn);
+        }
+    }
+}
+
+// Views and columns
+
+void ODTabDati::SetViewsPrintTexts(const CStringW& text5, const CStringW& text6) {
+    for (int i = 0; ColonnaList* view = views_.ViewAt(i); ++i) {
+        view->PrintSetup().SetPrintText(5, text5);
+        view->PrintSetup().SetPrintText(6, text6);
+    }
+}
+
+void ODTabDati::ApplyColumnEdits(const ColonnaList& edited) {
+    for (int i = 0; const ColumnRecord* column = edited.ColumnAt(i); ++i) {
+        if (!column->DeleteMark) continue;
+        rows_->RemoveColumnFromAll(column->Number);
+        secondRows_->RemoveColumnFromAll(column->Number);
+    }
+    views_.ApplyColumnEdits(edited);
+}
+
+bool ODTabDati::RenumberColumn(int oldColumn, int newColumn) {
+    // Checked first: a refused renumbering must leave the key column alone.
+    if (newColumn < 1 || views_.GetBaseColumns().HasColumn(newColumn)) return false;
+    if (!views_.GetBaseColumns().HasColumn(oldColumn)) return false;
+    if (oldColumn == keyColumn_) {
+        keyColumn_ = newColumn;
+        keyIndexDirty_ = true;
+    }
+    for (int i = 0; ColonnaList* view = views_.ViewAt(i); ++i)
+        view->RenumberColumn(oldColumn, newColumn);
+    // The base list follows the first view; its old column, put back hidden
+    // by SetView, then leaves every list.
+    if (const ColonnaList* first = views_.ViewAt(0)) {
+        const ColonnaList view(*first);
+        views_.SetView(view);
+        views_.RemoveColumnFromAll(oldColumn);
+    }
+    rows_->RenameColumn(oldColumn, newColumn);
+    secondRows_->RenameColumn(oldColumn, newColumn);
+    return true;
+}
+
+void ODTabDati::AddUserColumnsFrom(const ODTabDati& other) {
+    ColonnaList columns(views_.GetBaseColumns());
+    const ColonnaList& theirs = other.views_.GetBaseColumns();
+    for (int i = 0; const ColumnRecord* column = theirs.ColumnAt(i); ++i) {
+        if (!column->IsUserColumn() || columns.HasColumn(column->Number)) continue;
+        ColumnRecord hidden(*column);
+        hidden.Visible = false;
+        columns.InsertColumn(hidden, -1);
+    }
+    views_.SetView(columns);
+    ApplyColumnEdits(columns);
+}
+
+bool ODTabDati::MergeColumnsFrom(ODTabDati& other, int option1, int option2) {
+    ColonnaList merged(views_.GetBaseColumns());
+    const ColonnaList theirs(other.views_.GetBaseColumns());
+    // Numbers that already received cells of the other table; cells are moved
+    // one column at a time, so no target may be a column the other still has
+    // or one that took cells before (that would mix two columns' values).
+    std::vector<int> targets;
+    auto isTaken = [&](int number) {
+        return theirs.HasColumn(number) || std::find(targets.begin(), targets.end(), number) != targets.end();
+    };
+    auto moveCells = [&](int from, int to) {
+        other.rows_->RenameColumn(from, to);
+        other.secondRows_->RenameColumn(from, to);
+        targets.push_back(to);
+    };
+    auto freeUserNumber = [&] {
+        for (int n = ColumnRecord::kFirstUserColumn; n <= ColumnRecord::kLastUserColumn; ++n)
+            if (!merged.HasColumn(n) && !isTaken(n)) return n;
+        return 0;
+    };
+    for (int i = 0; const ColumnRecord* column = theirs.ColumnAt(i); ++i) {
+        const int number = column->Number;
+        const bool system = number < ColumnRecord::kFirstUserColumn;
+        bool renumber = false;
+        if (const ColumnRecord* mine = merged.FindColumn(number)) {
+            if (mine->Type.Type != column->Type.Type && (!system || option1)) renumber = true;
+        } else if (system) {
+            renumber = option1 != 0;
+        } else {
+            int named = 0;
+            if (merged.FindColumnByName(column->Name, named, false) && named > 0 && !isTaken(named)) {
+                if (merged.FindColumn(named)->Type.Type == column->Type.Type)
+                    moveCells(number, named);
+                else
+                    renumber = true;
+            } else {
+                merged.InsertColumn(*column, -1);
+            }
+        }
+        if (!renumber || (option2 && system)) continue;
+        const int target = freeUserNumber();
+        if (target == 0) {
+            // No user number is left: the column's data cannot come along.
+            other.rows_->RemoveColumnFromAll(number);
+            other.secondRows_->RemoveColumnFromAll(number);
+            continue;
+        }
+        ColumnRecord copy(*column);
+        copy.Number = target;
+        copy.System = false;
+        copy.SystemProtected = false;
+        merged.InsertColumn(copy, -1);
+        moveCells(number, target);
+    }
+    views_.SetView(merged);
+    ApplyColumnEdits(merged);
+    return true;
+}
+
+void ODTabDati::RemoveTrailingEmptyRows(RigaList& list, int keep) {
+    for (int i = list.GetCount() - 1; i >= keep && list.RowAt(i)->IsEmpty(); --i)
+        list.DeleteAt(i);
+}
+
+bool ODTabDati::AppendRowsFrom(const ODTabDati* other) {
+    if (!other || other->rows_->IsEmpty()) return true;
+    const int formerCount = rows_->GetCount();
+    const bool replacesEmptyRow = formerCount == 1 && rows_->RowAt(0)->IsEmpty();
+    if (replacesEmptyRow) rows_->DeleteAt(0);
+    const int count = other->rows_->GetCount();
+    ProgressScope progress(count, 0);
+    OrvAction* logic = GetAction();
+    for (int i = 0; i < count; ++i) {
+        StepProgress();
+        RowRecord copy(*other->rows_->RowAt(i));
+        if (replacesEmptyRow || !logic || logic->PrepareNewRow(this, copy)) rows_->Append(copy, true);
+    }
+    if (!replacesEmptyRow) RemoveTrailingEmptyRows(*rows_, formerCount);
+    keyIndexDirty_ = true;
+    return true;
+}
+
+bool ODTabDati::AppendRowsFrom2(const ODTabDati* other) {
+    if (!other || other->secondRows_->IsEmpty()) return true;
+    const int formerCount = secondRows_->GetCount();
+    const bool replacesEmptyRow = formerCount == 1 && secondRows_->RowAt(0)->IsEmpty();
+    if (replacesEmptyRow) secondRows_->DeleteAt(0);
+    const int count = other->secondRows_->GetCount();
+    for (int i = 0; i < count; ++i)
+        secondRows_->Append(*other->secondRows_->RowAt(i), true);
+    if (!replacesEmptyRow) RemoveTrailingEmptyRows(*secondRows_, formerCount);
+    return true;
+}
+
+bool ODTabDati::ImportFrom(const OrvDataUnit& other, int options) {
+    const ODTabDati* table = dynamic_cast<const ODTabDati*>(&other);
+    if (!table) return false;
+    // Renumbering works on a copy: the other document is never changed.
+    ODTabDati copy(*table);
+    MergeColumnsFrom(copy, options, 0);
+    AppendRowsFrom(&copy);
+    AppendRowsFrom2(&copy);
+    if (OrvAction* logic = GetAction()) logic->RefreshMemorizedTexts(GetUnitId());
+    SetModified(true);
+    NotifyViews(kNotifyWholeTable, 0, 0);
+    return true;
+}
+
+bool ODTabDati::MergeStructureFrom(const OrvDataUnit& other, int options) {
+    const ODTabDati* table = dynamic_cast<const ODTabDati*>(&other);
+    if (!table) return false;
+    ODTabDati copy(*table);
+    MergeColumnsFrom(copy, options, 0);
+    if (OrvAction* logic = GetAction()) logic->RefreshMemorizedTexts(GetUnitId());
+    SetModified(true);
+    NotifyViews(kNotifyWholeTable, 0, 0);
+    return true;
+}

@@ -1,0 +1,166 @@
+#pragma once
+// A table unit: columns and views, the rows, a second list of rows (the
+// table's memorized texts) and an index of the key column. Every change of a
+// cell goes through here so that the document's logic can normalise,
+// validate, refuse and follow up the change, and the views are told.
+//
+// The edit road (SetCellText): the column's type and the logic check the
+// text; the row must exist; the logic's CellChanging may refuse; the value is
+// stored; CellChanged always follows a CellChanging that let the change
+// through (on the unchanged row when the store failed, so that the logic can
+// post back what it took out); then the input text is cleared, the table
+// marked modified and the views told. A CellChanged answering false does not
+// undo the store: the operation answers false and says through `stored` that
+// the value is in the table.
+//
+// Row arguments are indexes in the rows list; a missing row changes nothing.
+
+#include "core/CStringW.h"
+#include "document/OrvDataUnit.h"
+#include "document/RigaList.h"
+#include "document/TipoVisteList.h"
+
+#include <memory>
+
+class ColonnaList;
+class ExtractionCondition;
+class FieldTypeInfo;
+class RowKeyIndex;
+class RowRecord;
+class StruCampiChiaviSort;
+
+class ODTabDati : public OrvDataUnit {
+public:
+    // Message of a row that cannot grow: "Row length has reached maximum allowed: data not saved".
+    static constexpr int kRowTooLongMessage = 3030;
+    // Message of a column the table does not have.
+    static constexpr int kNoSuchColumnMessage = 3029;
+    // The column that holds a row's identifier for the XML exports.
+    static constexpr int kIdentifierColumn = 1;
+
+    // One empty view numbered 1, empty row lists, no key column.
+    ODTabDati(OrvCartella* document, int unitId);
+    // The unit's copy, views, both row lists (keys kept), key column, the
+    // key-index dirty flag and the protected flag; no key index.
+    ODTabDati(const ODTabDati& other);
+    ~ODTabDati() override;
+
+    bool CopyFrom(const OrvDataUnit& other) override;
+    bool IsTable() const override { return true; }
+    // Takes a table of another document: its columns merged, then its rows
+    // and second rows appended (from a copy, so the other is never changed).
+    bool ImportFrom(const OrvDataUnit& other, int options) override;
+    void OnBroadcast(int a, int b, int c) override;
+    // On true the key index is marked dirty too.
+    void SetModified(bool modified) override;
+
+    // The lists, for readers and for code that changes rows in bulk. Code that
+    // inserts, removes or replaces rows without the operations below calls
+    // MarkKeyIndexDirty.
+    RigaList& GetRows() { return *rows_; }
+    const RigaList& GetRows() const { return *rows_; }
+    RigaList& GetSecondRows() { return *secondRows_; }
+    const RigaList& GetSecondRows() const { return *secondRows_; }
+    int GetRowCount() const { return rows_->GetCount(); }
+    const TipoVisteList& GetViews() const { return views_; }
+    TipoVisteList& GetViews() { return views_; }
+    // The views become a copy.
+    void SetViews(const TipoVisteList& views);
+    const ColonnaList& GetBaseColumns() const { return views_.GetBaseColumns(); }
+
+    // Cells.
+    bool GetCellText(int row, int column, CStringW& out) const;
+    bool GetColumnType(int column, FieldTypeInfo& out) const;
+    // The column must exist (else message 3029); the logic normalises; the
+    // column's type checks (its message on refusal); then the logic's answer.
+    // The text may be rewritten to its stored form.
+    bool ValidateCellText(int row, int column, CStringW& text);
+    // The edit road (see above). stored (when given) tells whether the value
+    // reached the table, also when the answer is false.
+    bool SetCellText(int row, int column, CStringW& text, bool* stored = nullptr);
+    // As SetCellText without the text checks: op 0 stores the amount rounded,
+    // 1 adds it, 2 subtracts it, 3 removes the cell (a zero result removes it).
+    bool ApplyCellAmount(int row, int column, const CStringW& amount, int decimals, int roundingType, int op,
+                         bool* stored = nullptr);
+    // The same store, modified flag and notification without CellChanging and
+    // CellChanged: for the posting code of the accounting logic, which runs
+    // inside those hooks.
+    bool ApplyCellAmountNoHooks(int row, int column, const CStringW& amount, int decimals, int roundingType,
+                                int op);
+    // For a row being built outside the table (imports): the logic's checks
+    // (false without a message), then the column's type (message at row -1).
+    bool CheckAndSetRowCell(RowRecord& row, int column, CStringW& text);
+
+    // Key column and its index.
+    int GetKeyColumn() const { return keyColumn_; }
+    void SetKeyColumn(int column);
+    void MarkKeyIndexDirty() { keyIndexDirty_ = true; }
+    bool IsKeyIndexDirty() const { return keyIndexDirty_; }
+    bool HasKeyIndex() const { return keyIndex_ != nullptr; }
+    // The first row whose column holds text; through the key index when the
+    // column is the key column and the index exists (rebuilt first when
+    // dirty). False for an empty text or no such row (out -1).
+    bool FindRowByKey(int column, const CStringW& text, int& out);
+    // Rebuilds (creating it) when forced, missing or dirty. The index is
+    // never made by FindRowByKey: the logic builds it where it pays off.
+    bool RebuildKeyIndex(bool force);
+
+    // Rows: each marks the table modified and tells the views.
+    bool AppendEmptyRow();
+    bool InsertEmptyRows(int at, int count);
+    bool InsertRow(int at, const RowRecord& row, bool newKey);
+    // For the undo history and the document's row operations: no
+    // notification, the modified flag untouched, the key index kept right.
+    bool RemoveRowAt(int row);
+    // The row becomes a full copy of the given one (its key too).
+    bool ReplaceRowAt(int row, const RowRecord& record);
+    void ReplaceAllRows(const RigaList& rows);
+    bool SetRowState(int row, int state);
+    bool HasProtectedRowInRange(int first, int last) const;
+    bool HasErrorRows() const;
+    void KeepMatchingRows(const ExtractionCondition& condition);
+    // Keys of every type but String compare as decimal numbers.
+    void Sort(const StruCampiChiaviSort& request);
+    bool ReformatColumn(int column, int decimals, int roundingType, bool keepZero);
+
+    // Row identifiers for the XML exports, in column 1.
+    bool ClearRowIdentifiers();
+    void FillRowIdentifiers(const CStringW& prefix);
+
+    // Views and columns.
+    void SetViewsPrintTexts(const CStringW& text5, const CStringW& text6);
+    // Columns carrying the delete mark leave both row lists, then the views take the edits.
+    void ApplyColumnEdits(const ColonnaList& edited);
+    // False when the new number is used already (nothing changes then).
+    bool RenumberColumn(int oldColumn, int newColumn);
+    // The other's user columns this table lacks, appended hidden.
+    void AddUserColumnsFrom(const ODTabDati& other);
+    // Brings the other's columns in before its rows are appended: renumbers
+    // cells in the other's row lists so that they land in the right columns.
+    bool MergeColumnsFrom(ODTabDati& other, int option1, int option2);
+    bool AppendRowsFrom(const ODTabDati* other);
+    bool AppendRowsFrom2(const ODTabDati* other);
+    // As ImportFrom without appending rows.
+    bool MergeStructureFrom(const OrvDataUnit& other, int options);
+
+    // Notification to the views of this unit (nothing while notify views is off).
+    void NotifyViews(int kind, int a, int b);
+
+private:
+    // What a store through the edit road did.
+    struct StoreResult {
+        bool ok = false;
+        bool stored = false;
+    };
+    template <class Store> StoreResult StoreWithHooks(int row, int column, bool withHooks, Store store);
+    void MarkModifiedAfterStore(int column);
+    // Removes the trailing empty rows of list beyond its first keep rows.
+    static void RemoveTrailingEmptyRows(RigaList& list, int keep);
+
+    TipoVisteList views_;
+    std::unique_ptr<RigaList> rows_;
+    std::unique_ptr<RigaList> secondRows_;
+    int keyColumn_ = 0;
+    bool keyIndexDirty_ = false;
+    std::unique_ptr<RowKeyIndex> keyIndex_;
+};

@@ -1,0 +1,126 @@
+#pragma once
+// The logic of one file kind. Every open document owns exactly one; the
+// document, its tables, the grid views, the command language and the
+// exporters never call a file kind's code directly but the virtual operations
+// below. The base answers each with a neutral default; the accounting kinds
+// and the other file kinds override what they need.
+//
+// Keep the order of the virtual operations: subclasses that add operations
+// append them after the last one. Arguments name tables by their unit id,
+// rows by 0-based index, columns by column number (-1: the whole row).
+//
+// Operations that need a dialog, the list of open documents, the exporters or
+// the derived tables reach them through the document host (DocumentHost.h);
+// until those exist they refuse.
+
+#include "core/CStringW.h"
+
+class CellCommandRequest;
+class CmdExecute_param;
+class DialogParent;
+class FileInfoBuilder;
+class FileTypeTriple;
+class ListaContCampo;
+class NewFileDescriptor;
+class ODTabDati;
+class OrvCartella;
+class OrvDataWindow;
+class RigaList;
+class RowRecord;
+
+class OrvAction {
+public:
+    // Commands of this object's own table (menu 3051).
+    static constexpr int kCmdAddNewFunctionalities = 2238;
+    static constexpr int kCmdConvertToNewFile = 2235;
+    // The table id of the selection made by ExtractMatchingRows.
+    static constexpr int kSelectionTableId = 1000;
+    static constexpr int kMemorizedTextTableId = 1001;
+    // Window-menu popups asked for by the view's menu builder: indices 0..kMenuSlots-1.
+    static constexpr int kMenuSlots = 10;
+
+    // The base ignores the descriptor; subclasses read the new file's settings from it.
+    OrvAction(OrvCartella* document, const NewFileDescriptor* descriptor);
+    OrvAction(const OrvAction&) = delete;
+    OrvAction& operator=(const OrvAction&) = delete;
+
+    OrvCartella* GetDocument() const { return document_; }
+
+    // Command routing. True when this object's table holds the command. With
+    // enableQuery false the handler runs; with it true only enabled is set
+    // (a command with a handler and no enabler is enabled).
+    virtual bool Find(int commandId, bool enableQuery, bool& enabled);
+    // Copies the rows of table whose column holds a whole number 1..value
+    // (every row for "*" or 0) into the selection table 1000.
+    virtual bool ExtractMatchingRows(ODTabDati* table, int column, const CStringW& value);
+    virtual ~OrvAction();
+    virtual void AddNewFunctionalities();
+    virtual bool CanAddNewFunctionalities();
+    // exportKind: 1 Html, 2 Xml, 3 MS Excel.
+    virtual bool ExportFile(int exportKind, bool askOptions);
+    virtual bool ExportFileWithParams(CmdExecute_param& request);
+    virtual void ProcessImportedRows(int tableId, RigaList* rows);
+    virtual void ProcessImportedRow(int tableId, RowRecord* row);
+    virtual void CopySettingsFrom(OrvCartella* other, int mode);
+    virtual bool CreateTables();
+    virtual void RecalculateIfDirty(bool force);
+    // After a value was stored; false makes the table's operation fail.
+    virtual bool CellChanged(int tableId, int row, int column);
+    // Before a value is stored (the row still holds the old one); false refuses it.
+    virtual bool CellChanging(int tableId, int row, int column);
+    // Around whole-row deletions and insertions: CellChanging / CellChanged
+    // with column -1, answering their result.
+    virtual bool RowRemoving(int tableId, int row);
+    virtual bool RowInserted(int tableId, int row);
+    virtual void NormalizeCellText(int tableId, int column, CStringW& text);
+    // False refuses the value; the logic reports its own message.
+    virtual bool ValidateCellText(int tableId, int column, CStringW& text);
+    // Sets request.handled for a command the kind knows.
+    virtual void RunNamedCommand(CmdExecute_param& request);
+    // The new document, or null when cancelled or not possible.
+    virtual OrvCartella* CreateFileCopyingData();
+    virtual bool ChooseTargetFileKind(const ListaContCampo& kinds, FileTypeTriple& chosen);
+    virtual void AddFileInfo(FileInfoBuilder& info);
+    // A check the accounting kinds run on a cell; the base lets everything pass.
+    virtual bool CheckHook(int tableId, int row, int column);
+    virtual void UpdateInfoPane(int tableId, int row, int column);
+    virtual void CellEdited(int tableId, int row, int column, const CStringW& text);
+    // True when handled.
+    virtual bool ExecuteCellCommand(CellCommandRequest& request);
+    // True when the base data were changed; parent: the window the sheet is shown over.
+    virtual bool ShowPropertiesDialog(DialogParent* parent);
+    // Menu resource id and caption text id of popup index; 0 = none.
+    virtual int GetMenuResource(int index);
+    virtual int GetMenuCaption(int index);
+    virtual void FillNewFileDescriptor(NewFileDescriptor& descriptor);
+    // True when it supplied out, the identifier text of the row.
+    virtual bool GetRowDisplayText(ODTabDati* table, const RowRecord& row, const CStringW& prefix,
+                                   CStringW& out);
+    // True when ODTabDati::AppendRowsFrom may append the row.
+    virtual bool PrepareNewRow(ODTabDati* table, RowRecord& row);
+    virtual bool MergeFrom(OrvCartella* other);
+    virtual void DrillDown(OrvDataWindow* window, int tableId, int row, int column);
+    virtual void OnCellCommitted(OrvDataWindow* window, int tableId, int row, int column);
+    // May complete the scroll tip's text of a row; true when it did.
+    virtual bool GetKeyDescription(int tableId, int row, CStringW& text);
+    virtual void RecalculateAll();
+    virtual void RecheckAll();
+    // Never called by the base or the document: the accounting kinds call it
+    // on themselves after creating or binding their tables.
+    virtual void AdjustColumnsAfterLoad();
+    virtual void LoadKindSettings();
+    virtual void SaveKindSettings();
+    // False cancels the opening.
+    virtual bool ConfirmOpen(bool showMessages);
+    // True when the loaded tables are usable.
+    virtual bool BindTables();
+    virtual void UpgradeAfterLoad();
+
+    // After a table took rows or structure from another document: when the
+    // memorized-text table serves tableId it takes that table's views and
+    // memorized rows again.
+    void RefreshMemorizedTexts(int tableId);
+
+private:
+    OrvCartella* const document_;
+};

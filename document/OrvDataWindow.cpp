@@ -1,0 +1,3 @@
+#include "document/OrvDataWindow.h"
+
+OrvDataWindow::~OrvDataWindow() = default;

@@ -1,0 +1,52 @@
+#pragma once
+// The canvas on a QPainter: screen widgets, images, printers and PDF. The
+// painter stays owned by the caller and must be active while the canvas draws.
+//
+// QPainter draws both end points of a line, so lines are shortened here by
+// their last pixel; rectangles map exactly (QRect's width is right - left).
+// Dotted lines set every other pixel, starting at the first.
+
+#include "platform/Canvas.h"
+
+#include <QFont>
+#include <QRegion>
+#include <vector>
+
+class QPainter;
+
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(QPainter& painter, bool printer = false);
+    ~QtCanvas() override;
+
+    int DpiX() const override;
+    int DpiY() const override;
+    bool IsPrinter() const override { return printer_; }
+    std::unique_ptr<Font> CreateFont(const FontSpec& spec) override;
+
+    void PushClip(const PixelRect& rect) override;
+    void PopClip() override;
+    void FillRect(const PixelRect& rect, Colour colour) override;
+    void DrawLine(int x1, int y1, int x2, int y2, const Pen& pen) override;
+    void DrawText(int x, int y, std::u16string_view text, const Font& font, Colour colour) override;
+    void DrawTextInRect(const PixelRect& rect, std::u16string_view text, const Font& font, Colour colour,
+                        const TextFormat& format) override;
+    void InvertRect(const PixelRect& rect) override;
+
+private:
+    struct Realised {
+        FontSpec spec;
+        QFont font;
+        int ascent = 0;
+    };
+    // The QFont to draw a font with, and its ascent on this device.
+    const QFont& QFontOf(const Font& font, int& ascent);
+    void ApplyClip();
+
+    QPainter& painter_;
+    bool printer_;
+    bool hadClip_;
+    QRegion originalClip_;
+    std::vector<PixelRect> clips_;
+    std::vector<Realised> realised_;
+};

@@ -1,0 +1,139 @@
+#include "platform/qt/QtCanvas.h"
+
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtImageCanvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const Colour kWhite(255, 255, 255);
+const Colour kBlack(0, 0, 0);
+const Colour kRed(255, 0, 0);
+
+Colour At(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return Colour(c.red(), c.green(), c.blue());
+}
+
+std::string Row(const QImage& image, int y, int from, int to) {
+    std::string s;
+    for (int x = from; x < to; ++x)
+        s += At(image, x, y) == kWhite ? '.' : '#';
+    return s;
+}
+
+std::string Column(const QImage& image, int x, int from, int to) {
+    std::string s;
+    for (int y = from; y < to; ++y)
+        s += At(image, x, y) == kWhite ? '.' : '#';
+    return s;
+}
+
+} // namespace
+
+TEST(QtCanvas, LinesExcludeTheirEndPointAndRectanglesTheirRightAndBottomEdges) {
+    QtImageCanvas target(40, 40, 96);
+    Canvas& c = target.GetCanvas();
+    c.DrawLine(2, 5, 10, 5, Pen(kBlack));  // right
+    c.DrawLine(10, 7, 2, 7, Pen(kBlack));  // left
+    c.DrawLine(5, 20, 5, 12, Pen(kBlack)); // up
+    c.DrawLine(7, 12, 7, 20, Pen(kBlack)); // down
+    c.DrawLine(30, 1, 30, 1, Pen(kBlack)); // empty
+    c.DrawLine(20, 30, 31, 30, Pen(kBlack, Pen::kDotted));
+    c.FillRect({20, 20, 25, 23}, kRed);
+    const QImage image = target.Finish();
+
+    EXPECT_EQ(Row(image, 5, 0, 12), "..########..");
+    EXPECT_EQ(Row(image, 7, 0, 12), "...########.");
+    EXPECT_EQ(Column(image, 5, 10, 22), "...########.");
+    EXPECT_EQ(Column(image, 7, 10, 22), "..########..");
+    EXPECT_EQ(At(image, 30, 1), kWhite);
+    EXPECT_EQ(Row(image, 30, 19, 33), ".#.#.#.#.#.#..");
+    EXPECT_EQ(Row(image, 21, 18, 27), "..#####..");
+    EXPECT_EQ(Column(image, 22, 18, 25), "..###..");
+    EXPECT_EQ(At(image, 24, 22), kRed);
+    EXPECT_EQ(At(image, 25, 22), kWhite);
+    EXPECT_EQ(At(image, 24, 23), kWhite);
+}
+
+TEST(QtCanvas, ClipsNestAndRestoreAndInvertFlipsColours) {
+    QtImageCanvas target(40, 40, 96);
+    Canvas& c = target.GetCanvas();
+    c.PushClip({0, 0, 20, 20});
+    c.PushClip({10, 10, 30, 30});
+    c.FillRect({0, 0, 40, 40}, kRed); // only (10,10)-(20,20)
+    c.PopClip();
+    c.FillRect({0, 0, 5, 40}, kBlack); // only (0,0)-(5,20)
+    c.PopClip();
+    c.FillRect({35, 35, 40, 40}, kBlack); // no clip any more
+    c.InvertRect({14, 0, 16, 40});
+    const QImage image = target.Finish();
+
+    EXPECT_EQ(At(image, 10, 10), kRed);
+    EXPECT_EQ(At(image, 19, 19), kRed);
+    EXPECT_EQ(At(image, 20, 19), kWhite);
+    EXPECT_EQ(At(image, 9, 12), kWhite);
+    EXPECT_EQ(At(image, 4, 19), kBlack);
+    EXPECT_EQ(At(image, 4, 20), kWhite);
+    EXPECT_EQ(At(image, 39, 39), kBlack);
+    EXPECT_EQ(At(image, 14, 12), Colour(0, 255, 255)); // red inverted
+    EXPECT_EQ(At(image, 15, 30), kBlack);              // white inverted
+}
+
+TEST(QtCanvas, TextStaysInsideItsClipAndBelowItsTop) {
+    QtImageCanvas target(200, 60, 96);
+    Canvas& c = target.GetCanvas();
+    const auto font = c.CreateFont(FontSpec{u"DejaVu Sans", -13});
+    c.PushClip({10, 10, 40, 40});
+    c.DrawText(0, 20, u"WWWWWWWWWWWW", *font, kBlack);
+    c.PopClip();
+    c.DrawTextInRect({100, 10, 130, 40}, u"MMMMMMMMMMMMMMM", *font, kBlack,
+                     {TextFormat::kLeft, TextFormat::kTop, false});
+    const QImage image = target.Finish();
+
+    int inside = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (At(image, x, y) == kWhite) continue;
+            const bool inFirst = x >= 10 && x < 40 && y >= 20 && y < 40;
+            const bool inSecond = x >= 100 && x < 130 && y >= 10 && y < 40;
+            EXPECT_TRUE(inFirst || inSecond) << x << "," << y;
+            ++inside;
+        }
+    }
+    EXPECT_GT(inside, 50);
+}
+
+TEST(QtCanvas, FontsAndResolution) {
+    QtImageCanvas screen(1, 1, 96);
+    QtImageCanvas printer(1, 1, 600, kWhite, true);
+    EXPECT_EQ(screen.GetCanvas().DpiY(), 96);
+    EXPECT_FALSE(screen.GetCanvas().IsPrinter());
+    EXPECT_EQ(printer.GetCanvas().DpiY(), 600);
+    EXPECT_TRUE(printer.GetCanvas().IsPrinter());
+
+    const auto font = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, 400, false, true});
+    const auto* qt = dynamic_cast<const QtFont*>(font.get());
+    ASSERT_NE(qt, nullptr);
+    EXPECT_EQ(qt->GetQFont().pixelSize(), 13);
+    EXPECT_TRUE(qt->GetQFont().underline());
+    EXPECT_EQ(qt->GetQFont().family(), QString("DejaVu Sans"));
+    const TextMetrics& m = font->Metrics();
+    EXPECT_GE(m.height, 13);
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    EXPECT_EQ(m.internalLeading, m.height - 13);
+    EXPECT_GT(m.maxCharWidth, 0);
+    EXPECT_LT(font->TextWidth(u"iii"), font->TextWidth(u"WWW"));
+    EXPECT_EQ(font->TextWidth(u""), 0);
+
+    // A positive height is the cell height.
+    const auto cell = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", 20});
+    EXPECT_NEAR(cell->Metrics().height, 20, 1);
+    const auto bold = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, 700});
+    EXPECT_GT(bold->TextWidth(u"abcdef"), font->TextWidth(u"abcdef"));
+}
