@@ -47,8 +47,11 @@ public:
     virtual void MouseMove(int /*modifiers*/, int /*x*/, int /*y*/) {}
     // delta: 120 per notch, positive when the wheel turns away from the user.
     virtual void Wheel(int /*modifiers*/, int /*delta*/, int /*x*/, int /*y*/) {}
-    // A scroll bar action. The bar's position is left where it was: the
-    // client sets it (GridHost::SetScrollPos) when it scrolled.
+    // A scroll bar action. After line, page, top and bottom actions the
+    // bar's position is left where it was: the client sets it
+    // (GridHost::SetScrollPos) when it scrolled. A dragged thumb follows the
+    // mouse (kThumbTrack) and stays where it was released (kThumbPosition)
+    // unless the client sets another position.
     virtual void Scroll(GridHost::ScrollBar /*bar*/, ScrollCode /*code*/, int /*position*/) {}
     virtual void Char(char16_t /*ch*/, int /*repeat*/) {}
     virtual void FocusChanged(bool /*hasFocus*/) {}

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtFont.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QString>
@@ -102,6 +103,13 @@ void QtCanvas::DrawLine(int x1, int y1, int x2, int y2, const Pen& pen) {
         ex = x1 + int(std::lround(double(dx) * (ey - y1) / dy));
     }
     const QColor colour = ToQColor(pen.colour);
+    // Grid lines are solid and straight: filling their pixels is the fast way.
+    if (pen.style == Pen::kSolid && (dx == 0 || dy == 0)) {
+        painter_.fillRect(
+            QRect(QPoint(std::min(x1, ex), std::min(y1, ey)), QPoint(std::max(x1, ex), std::max(y1, ey))),
+            colour);
+        return;
+    }
     if (pen.style == Pen::kDotted && (dx == 0 || dy == 0)) {
         const int steps = std::max(std::abs(ex - x1), std::abs(ey - y1));
         QVector<QPoint> points;
@@ -140,9 +148,16 @@ const QFont& QtCanvas::QFontOf(const Font& font, int& ascent) {
 
 void QtCanvas::DrawText(int x, int y, std::u16string_view text, const Font& font, Colour colour) {
     if (text.empty()) return;
+    painter_.setPen(ToQColor(colour));
+    if (const auto* qt = dynamic_cast<const QtFont*>(&font)) {
+        QGlyphRun run;
+        if (qt->LayOutSimply(text, run)) {
+            painter_.drawGlyphRun(QPointF(x, y + qt->Metrics().ascent), run);
+            return;
+        }
+    }
     int ascent = 0;
     painter_.setFont(QFontOf(font, ascent));
-    painter_.setPen(ToQColor(colour));
     painter_.drawText(QPoint(x, y + ascent), ToQString(text));
 }
 

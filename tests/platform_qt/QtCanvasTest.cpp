@@ -3,7 +3,9 @@
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtImageCanvas.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,4 +138,43 @@ TEST(QtCanvas, FontsAndResolution) {
     EXPECT_NEAR(cell->Metrics().height, 20, 1);
     const auto bold = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, 700});
     EXPECT_GT(bold->TextWidth(u"abcdef"), font->TextWidth(u"abcdef"));
+}
+
+TEST(QtCanvas, UnshapedTextsMatchQtsFullLayout) {
+    QtImageCanvas screen(1, 1, 96);
+    for (const int weight : {400, 700}) {
+        const auto font = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, weight});
+        const auto* qt = dynamic_cast<const QtFont*>(font.get());
+        ASSERT_NE(qt, nullptr);
+        const QFontMetrics full(qt->GetQFont());
+        for (const char16_t* text :
+             {u"Office rent", u"-1'234'567.50", u"\u00C9t\u00E9 \u20AC 12", u"AVAWAY"}) {
+            const QString q = QString::fromUtf16(text);
+            EXPECT_EQ(font->TextWidth(text), full.horizontalAdvance(q)) << q.toStdString();
+
+            // The same pixels as Qt's own text drawing.
+            QtImageCanvas ours(120, 20, 96);
+            ours.GetCanvas().DrawText(3, 2, text, *font, Colour(0, 0, 0));
+            QImage theirs(120, 20, QImage::Format_RGB32);
+            theirs.fill(Qt::white);
+            QPainter painter(&theirs);
+            painter.setFont(qt->GetQFont());
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(3, 2 + font->Metrics().ascent), q);
+            painter.end();
+            EXPECT_TRUE(ours.Finish() == theirs) << q.toStdString();
+        }
+    }
+    // Texts that need shaping take the full layout and still draw.
+    const auto font = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13});
+    const char16_t combining[] = {u'e', 0x0301, u'x', 0};
+    EXPECT_GT(font->TextWidth(combining), 0);
+    QtImageCanvas target(40, 20, 96);
+    target.GetCanvas().DrawText(2, 2, combining, *font, Colour(0, 0, 0));
+    const QImage image = target.Finish();
+    int dark = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            dark += At(image, x, y).red < 128;
+    EXPECT_GT(dark, 5);
 }

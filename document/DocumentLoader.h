@@ -1,0 +1,136 @@
+#pragma once
+// Reads a whole document file into an OrvCartella and writes one out. Load
+// checks the header, chooses the reader by format version (500 is read by the
+// record-tree reader; the older formats 0/300 and 400 are recognised and
+// refused until their conversions exist; anything newer is refused with
+// message 3119) and finishes by binding the document to its kind's logic.
+// Save writes the header and the record tree.
+//
+// The tree readers and writers (DocumentLoaderRead.cpp, DocumentLoaderWrite.cpp)
+// walk the stream in one forward pass with one record of look-ahead. A reader
+// is called when the current record opens its group; it answers true without
+// reading when the group is absent and leaves the first record after the
+// group current.
+//
+// Typical use, loading (the caller made the document from the header's type
+// and its logic):
+//     TipoFileKovrel file(path);  file.Open(0, false);
+//     DocumentFileHeader header;  ReadDocumentFileHeader(file, header);
+//     ... make the document of header.GetFileType() ...
+//     DocumentLoader loader(&file, document);  loader.Load();
+// and saving (the caller opened the file with mode 4):
+//     DocumentLoader loader(&file, document);  loader.Save();
+
+#include "core/CStringW.h"
+#include "core/ContCampo.h"
+#include "document/DocumentFileHeader.h"
+#include "document/RigaList.h"
+
+#include <array>
+#include <memory>
+
+class ColonnaList;
+class ColumnRecord;
+class DocumentBaseData;
+class FieldTypeInfo;
+class ODTabDati;
+class OrvCartella;
+class RowRecord;
+class TipoFileKovrel;
+class TipoVisteList;
+class ViewPrintSetup;
+
+class DocumentLoader {
+public:
+    // Tags of the record tree.
+    static constexpr int kTagDocument = 1102;
+    static constexpr int kTagRowList = 1102;
+    static constexpr int kTagBaseData = 1103;
+    static constexpr int kTagRow = 1103;
+    static constexpr int kTagView = 1104;
+    static constexpr int kTagColumn = 1105;
+    static constexpr int kTagViews = 1106;
+    static constexpr int kTagUnitHeader = 1110;
+    static constexpr int kTagFieldType = 1110;
+    static constexpr int kTagTable = 1111;
+    static constexpr int kTagPrintSetup = 1111;
+    static constexpr int kTagKind = 1115;
+    static constexpr int kTagEnd = 9999;
+    // First record of a version-2.02 file (no header), at level 0.
+    static constexpr int kTagVersion2Start = 1114;
+    // The document bag's marker of the VAT report kind; never saved.
+    static constexpr int kDocumentBagMarkerKey = 2000;
+
+    // Texts.
+    static constexpr int kLoadingText = 3113;
+    static constexpr int kSavingText = 3114;
+    static constexpr int kSubVersionWarning = 3118;
+    static constexpr int kNewerVersionMessage = 3119;
+    static constexpr int kConversionText = 3141;
+    static constexpr int kIncompatibleMessage = 3057;
+
+    // Neither is owned. With a document, the header takes its file type.
+    DocumentLoader(TipoFileKovrel* file, OrvCartella* document);
+    DocumentLoader(const DocumentLoader&) = delete;
+    DocumentLoader& operator=(const DocumentLoader&) = delete;
+
+    // The whole file into the document; the caller takes GetDocument()
+    // afterwards (a conversion may replace it).
+    bool Load();
+    // Parameter table, logic's tables, base data, the logic's upgrade.
+    bool FinishLoad();
+    // Header and record tree into the file opened for writing.
+    bool Save();
+
+    OrvCartella* GetDocument() const { return document_; }
+    DocumentFileHeader& GetHeader() { return header_; }
+    const DocumentFileHeader& GetHeader() const { return header_; }
+
+    // The record tree of the current format.
+    bool WriteDocument();
+    bool ReadDocument();
+    bool WriteBaseDataRecord(const DocumentBaseData& data);
+    bool ReadBaseDataRecord(DocumentBaseData& data);
+    bool WriteKindGroup();
+    bool SkipKindGroup();
+    bool WriteRowList(const RigaList& list);
+    bool ReadRowList(RigaList& list);
+    bool WriteRow(const RowRecord& row);
+    bool ReadRow(RowRecord& row);
+    bool WriteTable(ODTabDati& table);
+    bool ReadTable(ODTabDati& table);
+    bool WriteUnitHeader(const ODTabDati& table);
+    bool ReadUnitHeader(ODTabDati& table);
+    bool WriteViews(const TipoVisteList& views);
+    bool ReadViews(TipoVisteList& views);
+    bool WriteView(const ColonnaList& view);
+    bool ReadView(ColonnaList& view);
+    bool WritePrintSetup(const ViewPrintSetup& setup);
+    bool ReadPrintSetup(ViewPrintSetup& setup);
+    bool WriteColumn(const ColumnRecord& column);
+    bool ReadColumn(ColumnRecord& column);
+    bool WriteFieldType(const FieldTypeInfo& type);
+    bool ReadFieldType(FieldTypeInfo& type);
+
+private:
+    // The older formats: recognised, reported, refused (false).
+    bool RefuseOldVersion(const char16_t* versionText);
+    // Reports text id with "@1" = version "." sub-version and the file's path.
+    void ReportVersionMessage(int textId) const;
+    // Passes over the current record and every deeper one.
+    bool SkipGroupBody(int baseLevel);
+
+    TipoFileKovrel* file_;
+    OrvCartella* document_;
+    DocumentFileHeader header_;
+    // Working storage of the conversions of older formats.
+    RigaList workRows_;
+    std::array<ContCampo, 10> workBags_;
+};
+
+// Whether the file at path begins as a version-2.02 file: no header, a first
+// 6-byte record with tag 1114 at level 0.
+bool IsVersion2File(const CStringW& path);
+// The import of version-2.02 files. Until that conversion exists, a file it
+// recognises is refused with a message naming its version; always null.
+std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path);
