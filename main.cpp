@@ -1,68 +1,55 @@
-// Program entry. Until the main window and the command execution exist the
-// program answers --version and reports what its command line asked for.
+// Program entry. The window comes with its own layer; until then every run
+// is a run without a window: the command of the command line runs, its answer
+// goes to standard output and its error code becomes the exit code.
+#include "app/Pr2App.h"
 #include "app/services/CmdExecute_param.h"
-#include "core/ContCampo.h"
-#include "core/CoreGlobals.h"
-#include "core/LanguageModules.h"
-#include "core/SystemHelpers.h"
-#include "platform/Folders.h"
-#include "platform/SettingsStore.h"
-#include "platform/SystemLocale.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <string>
+#include <iostream>
 
 namespace {
 
-int RunCommandLine(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Orvane %s\n", TextToUtf8(GetProgramVersionText()).c_str());
-        return 0;
-    }
-    ContCampo arguments;
-    for (int i = 0; i < argc && ContCampo::IsValidFieldKey(i + 1); ++i)
-        arguments.SetText(i + 1, Utf8ToText(argv[i]));
-    CmdExecute_param request;
-    request.ReadCommandLine(arguments);
-    if (!request.cmd.HasText() && request.plainArguments.IsEmpty()) {
-        std::printf("Orvane %s\nusage: orvane --version\n", TextToUtf8(GetProgramVersionText()).c_str());
-        return 0;
-    }
-    // Nothing can run yet: say what was asked for and fail, so that a caller
-    // driving the program does not take silence for success.
-    if (request.cmd.HasText())
-        std::fprintf(stderr, "orvane: the command \"%s\" is not available in this version\n",
-                     TextToUtf8(request.cmd).c_str());
-    CStringW file;
-    for (int k = 1; k <= request.plainArguments.MaxKey(); ++k) {
-        request.plainArguments.GetText(k, file);
-        std::fprintf(stderr, "orvane: cannot open \"%s\": documents are not available in this version\n",
-                     TextToUtf8(file).c_str());
-    }
-    return 1;
-}
+constexpr char kUsage[] =
+    "usage: orvane -cmd=COMMAND [-cmd_file=FILE] [-cmd_table=TABLE] [-cmd_row=ROW] [-cmd_column=COLUMN]\n"
+    "              [-cmd_p1=...] [-cmd_p2=...] [-cmd_op=LETTERS] [-log_file=FILE] [-cmd_exit=1]\n"
+    "       orvane --version\n";
 
 } // namespace
 
+// Fontconfig keeps its parsed configuration where the leak checker cannot see
+// it until FcFini, which a program sharing the library with the window system
+// never calls.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
-    // The locale cache loads from the source installed before the core globals.
-    static const SystemLocale systemLocale;
-    InstallLocaleSource(&systemLocale);
-    InitCoreGlobals();
-    std::unique_ptr<SettingsStore> settings = MakeUserSettingsStore();
-    InstallSettingsStore(settings.get());
-    if (LanguageModules* modules = GetLanguageModules())
-        modules->SetFolder(LanguageFolderIn(Utf8ToText(Folders::ProgramFolder())));
-
-    const int rc = RunCommandLine(argc, argv);
-
-    // The store writes what is still pending when it goes.
-    InstallSettingsStore(nullptr);
-    settings.reset();
-    DestroyCoreGlobals();
-    return rc;
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        // The version is a constant of the program: no settings, no language.
+        std::printf("Orvane %s\n", TextToUtf8(GetProgramVersionText()).c_str());
+        return 0;
+    }
+    Pr2App app(argc, argv, true);
+    const CmdExecute_param& request = app.GetStartupRequest();
+    if (!request.cmd.HasText()) {
+        if (argc <= 1) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        // Files to open belong to the window; without one, and without a
+        // command, nothing can run.
+        CStringW file;
+        for (int k = 1; k <= request.plainArguments.MaxKey(); ++k) {
+            request.plainArguments.GetText(k, file);
+            std::fprintf(stderr, "orvane: \"%s\" is not opened: this version has no window\n",
+                         TextToUtf8(file).c_str());
+        }
+        if (request.plainArguments.IsEmpty()) std::fputs("orvane: no command given (-cmd=...)\n", stderr);
+        std::fputs(kUsage, stderr);
+        return 1;
+    }
+    return app.RunWithoutWindow(std::cout, std::cerr);
 }

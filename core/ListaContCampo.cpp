@@ -5,6 +5,9 @@
 #include "core/StruCampiChiaviSort.h"
 #include "core/TipoRigaSortContainer.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 const ContCampo& RowOf(const ListNode* node) {
@@ -145,21 +148,34 @@ void ListaContCampo::AppendLine(const CStringW& line, char16_t separator, bool q
 
 void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool quoted) {
     RemoveAll();
-    const unsigned n = text.GetLength();
-    const char16_t* units = text.GetData();
+    const std::u16string_view units = text.Units();
     CStringW line;
-    for (unsigned i = 0; i < n; ++i) {
-        const char16_t ch = units[i];
-        if (ch == u'\r' || ch == u'\n') {
-            AppendLine(line, separator, quoted);
-            line.Clear();
-            const char16_t other = ch == u'\r' ? u'\n' : u'\r';
-            if (i + 1 < n && units[i + 1] == other) ++i;
-        } else {
-            line += ch;
+    // A line is taken as one span (zero units dropped, as appending them one
+    // by one would), so a long line costs linear time.
+    auto takeLine = [&line](std::u16string_view span) {
+        if (span.find(u'\0') == std::u16string_view::npos) {
+            line.SetText(span.data(), unsigned(span.size()));
+            return;
         }
+        std::u16string kept;
+        for (char16_t ch : span)
+            if (ch) kept.push_back(ch);
+        line.SetText(kept.data(), unsigned(kept.size()));
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t ch = units[i];
+        if (ch != u'\r' && ch != u'\n') continue;
+        takeLine(units.substr(start, i - start));
+        AppendLine(line, separator, quoted);
+        const char16_t other = ch == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < units.size() && units[i + 1] == other) ++i;
+        start = i + 1;
     }
-    if (line.HasText()) AppendLine(line, separator, quoted);
+    if (start < units.size()) {
+        takeLine(units.substr(start));
+        if (line.HasText()) AppendLine(line, separator, quoted);
+    }
 }
 
 bool ListaContCampo::Sort(const StruCampiChiaviSort& request) {

@@ -26,7 +26,6 @@
 #include "document/DocumentFileHeader.h"
 #include "document/RigaList.h"
 
-#include <array>
 #include <memory>
 
 class ColonnaList;
@@ -86,7 +85,29 @@ public:
     DocumentFileHeader& GetHeader() { return header_; }
     const DocumentFileHeader& GetHeader() const { return header_; }
 
-    // The record tree of the current format.
+    // The unit header as the file gives it (key 1 to 24 of its record 1 and its
+    // property bag).
+    struct UnitHeader {
+        int unitId = 0;
+        CStringW name;
+        CStringW xmlName;
+        CStringW caption;
+        CStringW description;
+        bool saveRows = false;
+        bool saveStructure = false;
+        bool shown = false;
+        int reservedNumber = 0;
+        int derived = 0;
+        int sourceTable = 0;
+        int displayOrder = 0;
+        bool hasProperties = false;
+        ContCampo properties;
+        bool hasRecord = false;
+    };
+
+    // The record tree of the current format. Each writer writes its group
+    // at the stream's current level; each reader is called on the record
+    // that opens its group.
     bool WriteDocument();
     bool ReadDocument();
     bool WriteBaseDataRecord(const DocumentBaseData& data);
@@ -94,13 +115,20 @@ public:
     bool WriteKindGroup();
     bool SkipKindGroup();
     bool WriteRowList(const RigaList& list);
+    // The list is emptied, then takes the group's rows, last row key and kind.
     bool ReadRowList(RigaList& list);
     bool WriteRow(const RowRecord& row);
     bool ReadRow(RowRecord& row);
+    // Sets the kinds of the table's two row lists to 1 and 2 when it saves rows.
     bool WriteTable(ODTabDati& table);
-    bool ReadTable(ODTabDati& table);
+    // table null: the table is made for the document on the unit id of its
+    // header, which files written here give first (a unit keeps its id for
+    // life); it is 0 when the header is missing or comes late. A table given
+    // keeps its own id. A failing group leaves table as far as it was read.
+    bool ReadTable(std::unique_ptr<ODTabDati>& table);
     bool WriteUnitHeader(const ODTabDati& table);
-    bool ReadUnitHeader(ODTabDati& table);
+    bool ReadUnitHeader(UnitHeader& out);
+    static void ApplyUnitHeader(const UnitHeader& header, ODTabDati& table);
     bool WriteViews(const TipoVisteList& views);
     bool ReadViews(TipoVisteList& views);
     bool WriteView(const ColonnaList& view);
@@ -113,19 +141,32 @@ public:
     bool ReadFieldType(FieldTypeInfo& type);
 
 private:
+    // How a group reader took the record at its base level.
+    enum class Taken { kRecord, kChild, kNotHandled, kEnd, kFailed };
+
+    // The group rule: called on the record that opens the group (tag); hands
+    // every record at the group's base level to take; passes over the rest.
+    template <class Take> bool ReadGroup(int tag, Take take);
+    // Opens a group at the current level; children go one level deeper.
+    bool BeginGroup(int tag);
+    void EndGroup();
+    bool WriteBag(int tag, const ContCampo& bag);
+    // A row-list group whose rows go to the list pick(kind) answers once the
+    // list's record 1 told its kind (null: the rows are dropped).
+    template <class Pick> bool ReadRowListInto(Pick pick);
+
     // The older formats: recognised, reported, refused (false).
     bool RefuseOldVersion(const char16_t* versionText);
     // Reports text id with "@1" = version "." sub-version and the file's path.
     void ReportVersionMessage(int textId) const;
-    // Passes over the current record and every deeper one.
-    bool SkipGroupBody(int baseLevel);
+    // The progress bar follows the stream position while loading.
+    void ShowReadPosition();
 
     TipoFileKovrel* file_;
     OrvCartella* document_;
     DocumentFileHeader header_;
-    // Working storage of the conversions of older formats.
-    RigaList workRows_;
-    std::array<ContCampo, 10> workBags_;
+    // File positions are divided by this to fit the progress bar's int range.
+    int64_t progressScale_ = 1;
 };
 
 // Whether the file at path begins as a version-2.02 file: no header, a first

@@ -85,12 +85,11 @@ public:
 private:
     bool ReadLegacyRecord();
     bool ReadWideRecord();
+    // UpdateErrorState, then false.
     bool FailRead();
 
     ContCampo m_payload;
-    ContCampo m_writeBag;
     RecordHeader m_current;
-    RecordHeader m_write;
     int m_level = 0;
     int m_formatVersion = kCurrentFormatVersion;
     int64_t m_fileSize = 0;

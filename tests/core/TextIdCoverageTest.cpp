@@ -303,6 +303,13 @@ template <typename Visit> void ForEachWord(const std::string& code, Visit visit)
     }
 }
 
+bool LooksLikeConstant(const std::string& word) {
+    if (word.size() >= 2 && word[0] == 'k' && std::isupper(static_cast<unsigned char>(word[1]))) return true;
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+    }) && std::isupper(static_cast<unsigned char>(word[0]));
+}
+
 class SourceScanner {
 public:
     // Constants and text-number structs of every file, so that a header's
@@ -310,7 +317,9 @@ public:
     void AddDeclarations(const std::string& code) {
         ForEachWord(code, [&](const std::string& word, size_t, size_t end) {
             int value = 0;
-            if (ConstantAfter(code, end, value)) constants_[word].insert(value);
+            // Across files only names written as constants count (kName, NAME):
+            // a local variable of one file says nothing about another file.
+            if (LooksLikeConstant(word) && ConstantAfter(code, end, value)) constants_[word].insert(value);
             const size_t next = SkipBlanks(code, end);
             std::string parameters;
             size_t close = 0;

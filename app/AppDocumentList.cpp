@@ -1,0 +1,46 @@
+#include "app/AppDocumentList.h"
+
+#include "document/ColonnaList.h"
+#include "document/ColumnRecord.h"
+#include "document/DerivedTables.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/OrvDataUnit.h"
+
+AppDocumentList::AppDocumentList(ProgramSettings* settings) : DocumentList(settings) {}
+
+ODTabDati* AppDocumentList::CreateDerivedTable(OrvCartella& document, int newId, int sourceId) {
+    return ::CreateDerivedTable(document, newId, sourceId);
+}
+
+bool AppDocumentList::CommitMemorizedTextTable(OrvCartella& document) {
+    return ::CommitMemorizedTextTable(document);
+}
+
+OrvDataUnit* AppDocumentList::FindOpenUnit(const DataUnitRef& unit) const {
+    if (unit.IsNone()) return nullptr;
+    for (int i = 0; i < GetCount(); ++i) {
+        const OrvCartella* document = GetDocumentAt(i);
+        if (document && document->GetSerial() == unit.GetDocumentSerial())
+            return document->FindUnit(unit.GetUnitNumber());
+    }
+    return nullptr;
+}
+
+bool AppDocumentList::IsUnitOpen(const DataUnitRef& unit) const {
+    return FindOpenUnit(unit) != nullptr;
+}
+
+CStringW AppDocumentList::GetUnitDisplayName(const DataUnitRef& unit) const {
+    const OrvDataUnit* found = FindOpenUnit(unit);
+    return found ? found->GetName() : CStringW();
+}
+
+bool AppDocumentList::GetColumnDisplayName(const DataUnitRef& unit, int column, CStringW& out) const {
+    const OrvDataUnit* found = FindOpenUnit(unit);
+    if (!found || !found->IsTable()) return false;
+    const ColumnRecord* record = static_cast<const ODTabDati*>(found)->GetBaseColumns().FindColumn(column);
+    if (!record) return false;
+    out = record->GetName();
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The program's list of open documents: the document list together with what
+// the application adds to the documents' host. Without windows that is the
+// derived tables (selections, memorized texts, file information, differences)
+// and the answers the message manager needs about the units its messages
+// name, so that a log names the table, row and column of each message.
+// The window layer derives from it for the windows and dialogs.
+
+#include "app/services/MessageTargetResolver.h"
+#include "document/DocumentList.h"
+
+class AppDocumentList : public DocumentList, public MessageTargetResolver {
+public:
+    explicit AppDocumentList(ProgramSettings* settings);
+
+    ODTabDati* CreateDerivedTable(OrvCartella& document, int newId, int sourceId) override;
+    bool CommitMemorizedTextTable(OrvCartella& document) override;
+
+    bool IsUnitOpen(const DataUnitRef& unit) const override;
+    CStringW GetUnitDisplayName(const DataUnitRef& unit) const override;
+    bool GetColumnDisplayName(const DataUnitRef& unit, int column, CStringW& out) const override;
+
+private:
+    OrvDataUnit* FindOpenUnit(const DataUnitRef& unit) const;
+};

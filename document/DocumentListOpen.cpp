@@ -1,0 +1,183 @@
+// The open road of the list of open documents: a file made into a document,
+// checked against the program version and its password, locked against other
+// writers (or opened read-only), and added to the list.
+
+#include "app/services/MsgMgr.h"
+#include "app/services/ProgramSettings.h"
+#include "core/FileUtils.h"
+#include "core/LangString.h"
+#include "core/ProductConstants.h"
+#include "core/VersionNumber.h"
+#include "document/DocumentFileHeader.h"
+#include "document/DocumentList.h"
+#include "document/DocumentLoader.h"
+#include "document/DocumentSaver.h"
+#include "document/NewFileDescriptor.h"
+#include "document/OrvAction.h"
+#include "document/OrvCartella.h"
+#include "document/PromptService.h"
+#include "document/TipoFileKovrel.h"
+
+namespace {
+
+void Report(int textId) {
+    if (MsgMgr* messages = GetMsgMgr()) messages->Report(textId);
+}
+
+void ReportPath(const CStringW& path, int textId) {
+    if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(path, textId);
+}
+
+// Clears a flag on every way out of a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+CStringW FileNameOnly(const CStringW& path) {
+    CStringW folder;
+    GetPathFolder(folder, path);
+    CStringW name;
+    path.TailFrom(name, folder.GetLength());
+    return name;
+}
+
+} // namespace
+
+OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* password, bool& wasOpen,
+                                        bool warnReadOnly, bool showMessages, bool updateRecentList,
+                                        bool checkPassword) {
+    wasOpen = false;
+    const CStringW path = DocumentSaver::CanonicalPath(pathIn);
+    if (!path.HasText()) return nullptr;
+    if (OrvCartella* open = FindByPath(path, false)) {
+        wasOpen = true;
+        return open;
+    }
+    // A message handled during a long load must not start a second one.
+    if (openingInProgress_) return nullptr;
+    FlagScope opening(openingInProgress_);
+
+    TipoFileKovrel file(path);
+    if (!file.Open(TipoFile::kRead, false)) {
+        if (showMessages) ReportPath(path, kFileNotFoundText);
+        return nullptr;
+    }
+    DocumentFileHeader header;
+    if (!ReadDocumentFileHeader(file, header)) {
+        file.Close();
+        std::unique_ptr<OrvCartella> imported = ImportVersion2File(path);
+        if (!imported) {
+            if (showMessages) ReportPath(path, kInvalidFormatText);
+            return nullptr;
+        }
+        OrvCartella* added = AddDocument(std::move(imported));
+        if (updateRecentList) AddRecentFile(0, added->GetFileName());
+        return added;
+    }
+
+    const FileTypeTriple type = header.GetFileType();
+    NewFileDescriptor descriptor(type.GetGroup(), type.GetKind(), FileTypeTriple::kDefaultVariant);
+    descriptor.TakeDefaultsFrom(Settings());
+    std::unique_ptr<OrvCartella> document = CreateDocument(descriptor);
+    if (!document) return nullptr;
+
+    DocumentLoader loader(&file, document.get());
+    const bool loaded = loader.Load();
+    // A conversion replaces the document it was given by one it made.
+    if (loader.GetDocument() != document.get()) {
+        (void)document.release();
+        document.reset(loader.GetDocument());
+    }
+    if (!loaded || !document) {
+        if (showMessages) ReportPath(path, kInvalidFormatText);
+        return nullptr;
+    }
+
+    if (showMessages) {
+        const VersionNumber advised(document->GetVersions().minToOpen);
+        if (GetProgramVersion() < advised) {
+            const int answer = GetPromptService().AskYesNo(LoadLangString(kUpdateProgramQuestion),
+                                                           LoadLangString(kProgramTitleText));
+            if (answer != PromptService::kYes) return nullptr;
+        }
+        OrvAction* logic = document->GetAction();
+        if (logic && !logic->ConfirmOpen(true)) return nullptr;
+    }
+
+    file.Close();
+    document->SetFileName(path);
+    if (checkPassword && !CheckPassword(*document, password ? *password : CStringW())) return nullptr;
+
+    if (IsFileReadOnlyOrLocked(path)) {
+        document->SetReadOnly(true);
+        if (warnReadOnly && showMessages) ReportPath(path, kReadOnlyText);
+    } else {
+        DocumentSaver::LockFile(*document);
+    }
+    if (!document->IsConverted()) document->SetModified(false);
+    OrvCartella* added = AddDocument(std::move(document));
+    if (updateRecentList) RemoveRecentFile(0, added->GetFileName());
+    return added;
+}
+
+OrvCartella* DocumentList::OpenDocumentSimple(const CStringW& path, const CStringW* password, bool& wasOpen,
+                                              bool warnReadOnly) {
+    return OpenDocument(path, password, wasOpen, warnReadOnly, true, true, true);
+}
+
+OrvCartella* DocumentList::OpenFileInteractive(bool& wasOpen, bool warnReadOnly, const CStringW& title) {
+    return OpenFileInteractiveWithName(CStringW(), wasOpen, warnReadOnly, title);
+}
+
+OrvCartella* DocumentList::OpenFileInteractiveWithName(const CStringW& proposedName, bool& wasOpen,
+                                                       bool warnReadOnly, const CStringW& title) {
+    wasOpen = false;
+    PromptService::FileChoice request;
+    request.title = title;
+    request.defaultExtension = GetDocumentExtension();
+    request.filter = LoadLangString(kFileFilterText);
+    if (proposedName.HasText())
+        request.initialFile = proposedName;
+    else
+        request.initialFolder = Settings().LastDirectory;
+    CStringW chosen;
+    if (!GetPromptService().ChooseFile(request, chosen)) return nullptr;
+    chosen.TrimChar(u' ');
+    if (!chosen.HasText()) return nullptr;
+    const CStringW full = DocumentSaver::CanonicalPath(chosen);
+    GetPathFolder(Settings().LastDirectory, full);
+    const CStringW noPassword;
+    return OpenDocumentSimple(full, &noPassword, wasOpen, warnReadOnly);
+}
+
+bool DocumentList::CheckPassword(OrvCartella& document, const CStringW& given) {
+    const DocumentBaseData& data = document.GetBaseData();
+    if (!given.HasText() && !data.HasPassword()) return true;
+    if (given.HasText()) {
+        if (data.HasPassword() && DocumentBaseData::PasswordMatches(data.PW, given)) return true;
+        Report(kInvalidPasswordText);
+        return false;
+    }
+    // Nobody can answer a box: the password had to be given.
+    if (!PromptService::CanAsk()) {
+        Report(kInvalidPasswordText);
+        return false;
+    }
+    const CStringW prompt = LoadLangString(kEnterPasswordText);
+    const CStringW name = FileNameOnly(document.GetFileName());
+    for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
+        CStringW typed;
+        if (!GetPromptService().AskPassword(prompt, name, kPasswordHelpTopic, typed)) break;
+        if (DocumentBaseData::PasswordMatches(data.PW, typed)) return true;
+        if (attempt < kPasswordAttempts) Report(kInvalidPasswordText);
+    }
+    Report(kTooManyAttemptsText);
+    return false;
+}

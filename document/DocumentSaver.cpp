@@ -1,0 +1,392 @@
+#include "document/DocumentSaver.h"
+
+#include "app/services/MsgMgr.h"
+#include "app/services/ProgramSettings.h"
+#include "core/FileUtils.h"
+#include "core/LangString.h"
+#include "core/ProductConstants.h"
+#include "core/TipoFile.h"
+#include "core/Utf8.h"
+#include "document/DocumentFileUtils.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentList.h"
+#include "document/DocumentLoader.h"
+#include "document/OrvCartella.h"
+#include "document/PromptService.h"
+#include "document/TipoFileKovrel.h"
+#include "document/WindowList.h"
+#include "platform/Folders.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Paths that were saved into, keyed by the document's serial.
+std::map<uint64_t, std::unique_ptr<TipoFile>>& ShareLocks() {
+    static std::map<uint64_t, std::unique_ptr<TipoFile>> locks;
+    return locks;
+}
+
+// Prefix of the temporary files a save writes beside its target. Fixed and
+// short, so that a long target name cannot make the temporary name too long.
+constexpr const char16_t* kTempPrefix = u"~orvsave-";
+// Paths at most this long may fall back to a backup name with the extension "bak".
+constexpr unsigned kShortPathLength = 13;
+
+void ReportPath(const CStringW& path, int textId) {
+    if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(path, textId);
+}
+
+bool SyncPath(const std::string& path, bool folder) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    // Some file systems cannot sync a folder; the file itself was synced.
+    if (!ok && folder && (errno == EINVAL || errno == EROFS)) ok = true;
+    close(fd);
+    return ok;
+}
+
+// The process's umask without changing it (the portal's threads may be
+// creating files at the same time).
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+// The replacement gets the owner (where we may set it) and the permission bits
+// of the file it replaces; a new file those of a file created the usual way.
+void TakePermissions(const std::string& target, const std::string& temp) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        // The super-user saving somebody's file gives it back to its owner;
+        // when that fails the save goes on all the same.
+        if (geteuid() == 0) (void)!chown(temp.c_str(), info.st_uid, info.st_gid);
+        chmod(temp.c_str(), info.st_mode & 07777);
+        return;
+    }
+    chmod(temp.c_str(), 0666 & ~CurrentUmask());
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat info {};
+    const mode_t mode = fstat(in, &info) == 0 ? mode_t(info.st_mode & 0777) : mode_t(0600);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n && ok;) {
+            const ssize_t w = write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        if (!ok) break;
+    }
+    ok = fsync(out) == 0 && ok;
+    ok = close(out) == 0 && ok;
+    close(in);
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
+// The old file under a backup name, made without moving it: it stays the
+// target until the new file is renamed over it.
+bool KeepAsBackup(const CStringW& target, const CStringW& backup) {
+    if (!backup.HasText() || !RemoveExistingFile(backup)) return false;
+    const std::string from = TextToUtf8(target);
+    const std::string to = TextToUtf8(backup);
+    return link(from.c_str(), to.c_str()) == 0 || CopyWholeFile(from, to);
+}
+
+bool MakeBackup(const CStringW& target) {
+    if (!FileExists(target)) return true;
+    if (KeepAsBackup(target, GetBackupFileName(target))) return true;
+    if (target.GetLength() > kShortPathLength) return false;
+    CStringW shortName = target;
+    return ReplaceExtension(shortName, CStringW(u"bak")) && KeepAsBackup(target, shortName);
+}
+
+enum class WriteResult { kWritten, kCannotCreate, kWriteFailed };
+
+// The document into a new temporary file of folder, complete and synced.
+WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CStringW& temp) {
+    if (!MakeTempFileName(temp, folder, CStringW(kTempPrefix)).HasText()) return WriteResult::kCannotCreate;
+    TipoFileKovrel file(temp);
+    if (!file.Open(TipoFile::kWriteUpdate, false)) {
+        RemoveExistingFile(temp);
+        return WriteResult::kCannotCreate;
+    }
+    DocumentLoader writer(&file, &document);
+    bool ok = writer.Save();
+    // Buffered bytes reach the file only now: a full disk may show here.
+    ok = file.Close() && ok;
+    ok = ok && SyncPath(TextToUtf8(temp), false);
+    if (!ok) {
+        RemoveExistingFile(temp);
+        return WriteResult::kWriteFailed;
+    }
+    return WriteResult::kWritten;
+}
+
+CStringW FolderOf(const CStringW& path) {
+    CStringW folder;
+    GetPathFolder(folder, path);
+    return folder;
+}
+
+CStringW NameOf(const CStringW& path) {
+    CStringW folder = FolderOf(path);
+    CStringW name;
+    path.TailFrom(name, folder.GetLength());
+    return name;
+}
+
+} // namespace
+
+bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup) {
+    document.PrepareForSave();
+    ReleaseLock(document);
+    const CStringW oldPath = document.GetFileName();
+    const CStringW newPath = CanonicalPath(path);
+    // The document stays what it was: its name, its flags and its lock.
+    const auto fail = [&] {
+        if (showMessages) ReportPath(newPath.HasText() ? newPath : path, kSaveFailedText);
+        if (!document.IsReadOnly() && oldPath.HasText()) LockFile(document);
+        return false;
+    };
+    if (!newPath.HasText()) return fail();
+    const CStringW folder = FolderOf(newPath);
+    CStringW temp;
+    if (WriteTempFile(document, folder, temp) != WriteResult::kWritten) return fail();
+
+    // rename() would replace a read-only file or one that another program keeps.
+    const bool targetExists = FileExists(newPath);
+    if (targetExists && IsFileReadOnlyOrLocked(newPath)) {
+        RemoveExistingFile(temp);
+        return fail();
+    }
+    if (makeBackup && CurrentProgramSettings().CreateBackup && !IsFileReadOnlyOrLocked(oldPath) &&
+        targetExists && !MakeBackup(newPath) && showMessages) {
+        ReportPath(newPath + CStringW(u".bak"), kBackupFailedText);
+    }
+    const std::string target = TextToUtf8(newPath);
+    const std::string written = TextToUtf8(temp);
+    TakePermissions(target, written);
+    if (std::rename(written.c_str(), target.c_str()) != 0) {
+        RemoveExistingFile(temp);
+        return fail();
+    }
+    SyncPath(TextToUtf8(folder), true);
+
+    if (oldPath.HasText() && CanonicalPath(oldPath) != newPath) {
+        RemoveRecentFile(0, newPath);
+        AddRecentFile(0, oldPath);
+    }
+    document.SetFileName(newPath);
+    document.SetModified(false);
+    document.SetReadOnly(false);
+    document.SetConverted(false);
+    LockFile(document);
+    DeleteAutomaticCopy(document);
+    if (WindowList* windows = GetWindowList())
+        windows->NotifyDocumentWindows(&document, kCaptionChanged, 0, 0);
+    return true;
+}
+
+bool DocumentSaver::SaveToPath(OrvCartella& document, const CStringW& path) {
+    return SaveTo(document, path, true, true);
+}
+
+bool DocumentSaver::CmdSave(OrvCartella& document) {
+    const CStringW name = document.GetFileName();
+    if (name.HasText() && document.IsConverted()) {
+        const CStringW question = LoadLangString(kReplaceWithNewVersionText) + CStringW(u"\n") + name;
+        if (GetPromptService().AskYesNo(question, LoadLangString(kProgramTitleText)) != PromptService::kYes)
+            return false;
+    }
+    if (!document.IsReadOnly() && name.HasText()) return SaveToPath(document, name);
+    return CmdSaveAs(document);
+}
+
+bool DocumentSaver::CmdSaveAs(OrvCartella& document) {
+    PromptService::FileChoice request;
+    request.save = true;
+    request.defaultExtension = GetDocumentExtension();
+    request.filter = LoadLangString(kFileFilterText);
+    request.askBeforeOverwrite = true;
+    if (document.GetFileName().HasText())
+        request.initialFile = document.GetFileName();
+    else
+        request.initialFolder = CurrentProgramSettings().LastDirectory;
+    for (;;) {
+        CStringW chosen;
+        if (!GetPromptService().ChooseFile(request, chosen)) return false;
+        chosen.TrimChar(u' ');
+        if (!chosen.HasText()) return false;
+        const CStringW full = CanonicalPath(chosen);
+        CurrentProgramSettings().LastDirectory = FolderOf(full);
+        const DocumentList* list = GetDocumentList();
+        const OrvCartella* other = list ? list->FindByPath(full, false) : nullptr;
+        if (other && other != &document) {
+            ReportPath(full, kNameOfOpenFileText);
+            request.initialFile = full;
+            continue;
+        }
+        return SaveToPath(document, full);
+    }
+}
+
+bool DocumentSaver::QuerySaveChanges(OrvCartella& document) {
+    if (!document.IsModified()) return true;
+    const CStringW title = LoadLangString(kProgramTitleText);
+    const int answer = GetPromptService().AskYesNoCancel(
+        LoadLangString(kSaveChangesText) + document.GetWindowTitle(), title);
+    if (answer == PromptService::kNo) return true;
+    if (answer != PromptService::kYes) return false;
+    const CStringW name = document.GetFileName();
+    if (name.HasText() && document.IsConverted()) {
+        const CStringW question = LoadLangString(kReplaceWithNewVersionText) + CStringW(u"\n") + name;
+        if (GetPromptService().AskYesNo(question, title) != PromptService::kYes) return CmdSaveAs(document);
+    }
+    if (!document.IsReadOnly() && name.HasText()) return SaveToPath(document, name);
+    return CmdSaveAs(document);
+}
+
+bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
+    // First, so that a copy that fails also waits for the next interval.
+    document.MarkAutomaticCopyTime();
+    document.PrepareForSave();
+    DeleteAutomaticCopy(document);
+    CStringW name;
+    for (int n = 1; n <= kAutomaticCopyNames && !name.HasText(); ++n) {
+        const CStringW candidate = AutomaticCopyName(document, n);
+        if (!candidate.HasText()) return false;
+        if (!FileExists(candidate)) name = candidate;
+    }
+    if (!name.HasText()) return false;
+    CStringW temp;
+    switch (WriteTempFile(document, FolderOf(name), temp)) {
+    case WriteResult::kCannotCreate:
+        return false;
+    case WriteResult::kWriteFailed:
+        ReportPath(name, kSaveFailedText);
+        return false;
+    case WriteResult::kWritten:
+        break;
+    }
+    // Never over a file that appeared meanwhile: that one is somebody's.
+    if (!RenameFile(temp, name)) {
+        RemoveExistingFile(temp);
+        return false;
+    }
+    SyncPath(TextToUtf8(FolderOf(name)), true);
+    document.SetAutomaticBackupPath(name);
+    AddRecentFile(1, name);
+    CurrentProgramSettings().Save();
+    return true;
+}
+
+bool DocumentSaver::DeleteAutomaticCopy(OrvCartella& document) {
+    const CStringW path = document.GetAutomaticBackupPath();
+    if (!path.HasText()) return true;
+    if (!RemoveExistingFile(path)) return false;
+    RemoveRecentFile(1, path);
+    CurrentProgramSettings().Save();
+    document.SetAutomaticBackupPath(CStringW());
+    return true;
+}
+
+CStringW DocumentSaver::AutomaticCopyName(const OrvCartella& document, int n) {
+    if (n < 1 || n > kAutomaticCopyNames) return CStringW();
+    const CStringW& fileName = document.GetFileName();
+    const CStringW folder = fileName.HasText() ? FolderOf(fileName) : PrivateAutomaticCopyFolder();
+    if (!folder.HasText()) return CStringW();
+    CStringW name = folder + LoadLangString(kAutomaticCopyText);
+    if (n > 1) {
+        CStringW number;
+        number.SetInt(n, true);
+        name += CStringW(u"(") + number + CStringW(u") ");
+    }
+    if (fileName.HasText())
+        name += NameOf(fileName);
+    else
+        name += CStringW(u".") + GetDocumentExtension();
+    return name;
+}
+
+CStringW DocumentSaver::PrivateAutomaticCopyFolder() {
+    const std::string data = Folders::DataFolder();
+    if (data.empty()) return CStringW();
+    const std::string path = data + "/orvane/autobackup";
+    if (!Folders::MakeFolderPath(path, 0700)) return CStringW();
+    // Only a real folder of ours, closed to everybody else, holds the copies.
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        return CStringW();
+    if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return CStringW();
+    return Utf8ToText(path + "/");
+}
+
+CStringW DocumentSaver::CanonicalPath(const CStringW& path) {
+    CStringW full;
+    GetFullPath(full, path);
+    if (!full.HasText()) return full;
+    // ".." is resolved after the links before it, as the system does, so the
+    // path is made absolute without resolving anything by its text.
+    std::string absolute = TextToUtf8(path);
+    if (absolute.empty() || absolute.front() != '/') absolute = TextToUtf8(GetCurrentFolder()) + "/" + absolute;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    if (error || canonical.empty() || canonical.string().front() != '/') return full;
+    return Utf8ToText(canonical.string());
+}
+
+bool DocumentSaver::LockFile(OrvCartella& document) {
+    ReleaseLock(document);
+    if (!document.GetFileName().HasText()) return false;
+    auto lock = std::make_unique<TipoFile>(document.GetFileName());
+    if (!lock->LockAgainstWriters()) return false;
+    ShareLocks()[document.GetSerial()] = std::move(lock);
+    return true;
+}
+
+void DocumentSaver::ReleaseLock(OrvCartella& document) {
+    ShareLocks().erase(document.GetSerial());
+}
+
+bool DocumentSaver::HasLock(const OrvCartella& document) {
+    const auto it = ShareLocks().find(document.GetSerial());
+    return it != ShareLocks().end() && it->second->HasShareLock();
+}
+
+void DocumentSaver::ForgetDocument(const OrvCartella& document) {
+    ShareLocks().erase(document.GetSerial());
+}

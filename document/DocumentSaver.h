@@ -1,0 +1,83 @@
+#pragma once
+// Writing documents to disk: the save and Save as commands, the question
+// before closing, automatic backup copies, and the share lock a document
+// keeps on its file while it is open.
+//
+// A save never destroys the only good copy. The document is written into a
+// temporary file in the target's folder, which is flushed and synced; only
+// when it is complete does the old file get its ".bak" name (a hard link, or a
+// copy where links are not possible), and the temporary file is renamed over
+// the target and the folder synced. A failed write deletes only the temporary
+// file: the old file stays under its name, and the document keeps its name,
+// its modified flag and its lock. rename() ignores share locks, so a target
+// that is read-only or kept by another program is refused (3061) before it
+// is replaced. Automatic copies are written the same way; those of unnamed
+// documents go into a per-user folder that only the user can read.
+//
+// The share lock: every document opened or saved under a name keeps a
+// read-only handle that denies other writers, released only for the time of a
+// save. The locks live here, by document, until the document list closes the
+// document (ForgetDocument).
+
+#include "core/CStringW.h"
+
+class OrvCartella;
+
+class DocumentSaver {
+public:
+    // Texts.
+    static constexpr int kSaveFailedText = 3061;
+    static constexpr int kBackupFailedText = 3062;
+    static constexpr int kNameOfOpenFileText = 3054;
+    static constexpr int kSaveChangesText = 3108;
+    static constexpr int kReplaceWithNewVersionText = 3115;
+    static constexpr int kProgramTitleText = 3201;
+    static constexpr int kFileFilterText = 3421;
+    static constexpr int kAutomaticCopyText = 3425;
+    // Window notification: the caption changed.
+    static constexpr int kCaptionChanged = 100;
+    // Automatic copies try "auto_backup " and "auto_backup (2) " to "(9) ".
+    static constexpr int kAutomaticCopyNames = 9;
+
+    // Saves the document to path (made full; relative to the current folder).
+    // See the file comment; true when the file on disk is the document.
+    static bool SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup);
+    // SaveTo with messages and backup.
+    static bool SaveToPath(OrvCartella& document, const CStringW& path);
+    // Command "Save": asks 3115 for a converted file first; a read-only or
+    // unnamed document goes through CmdSaveAs.
+    static bool CmdSave(OrvCartella& document);
+    // Command "Save as": the file choice (again while it names another open
+    // document, 3054), then SaveToPath. False when cancelled or failed.
+    static bool CmdSaveAs(OrvCartella& document);
+    // Before closing: true when the document may be closed (not modified,
+    // answered No, or saved).
+    static bool QuerySaveChanges(OrvCartella& document);
+
+    // The automatic backup copy of the document (called by the document list's
+    // timer). The document's own file, lock, name and modified flag are never
+    // touched.
+    static bool MakeAutomaticCopy(OrvCartella& document);
+    // Deletes the current automatic copy; false (nothing changed) when it
+    // cannot be deleted. Also true when there is none.
+    static bool DeleteAutomaticCopy(OrvCartella& document);
+    // Name number n (1-9) of an automatic copy: folder + "auto_backup " +
+    // "(n) " from n = 2 + the file name, or "." + the document extension for
+    // an unnamed document. Empty when n is out of range or there is no folder.
+    static CStringW AutomaticCopyName(const OrvCartella& document, int n);
+    // The folder of automatic copies of unnamed documents, made (mode 0700)
+    // when missing; ends with '/'. Empty when it cannot be made.
+    static CStringW PrivateAutomaticCopyFolder();
+
+    // The canonical form of a path: made full, links and "." / ".." resolved
+    // as far as the path exists, the rest appended (a file that does not exist
+    // yet keeps its name in its canonical folder). Empty for an empty path.
+    static CStringW CanonicalPath(const CStringW& path);
+
+    // Share locks.
+    static bool LockFile(OrvCartella& document);
+    static void ReleaseLock(OrvCartella& document);
+    static bool HasLock(const OrvCartella& document);
+    // Releases the lock and forgets the document (it is being destroyed).
+    static void ForgetDocument(const OrvCartella& document);
+};

@@ -1,0 +1,246 @@
+#include "document/TextImport.h"
+
+#include "app/services/CmdExecute_param.h"
+#include "app/services/MsgMgr.h"
+#include "core/ContCampo.h"
+#include "core/FileUtils.h"
+#include "core/ListNode.h"
+#include "core/ListaCStringRefSalvati.h"
+#include "core/ListaContCampo.h"
+#include "core/LocaleInfo.h"
+#include "document/ColonnaList.h"
+#include "document/DefStrutDatiExport.h"
+#include "document/FieldTypeInfo.h"
+#include "document/ODTabDati.h"
+#include "document/OrvAction.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Walks the readable items of a bag once, in stored order. Looking each key
+// up with GetText would rescan the bag per field: quadratic in a line of
+// thousands of fields. Positions come from NextItem, which only
+// answers items that lie whole inside the bag (key, 32-bit length low half
+// first, the units).
+template <class Visit> void ForEachItem(const ContCampo& bag, Visit visit) {
+    const char16_t* data = bag.GetData();
+    for (unsigned pos = bag.NextItem(ContCampo::kNoItem); pos != ContCampo::kNoItem;
+         pos = bag.NextItem(pos)) {
+        const uint32_t length = uint32_t(data[pos + 1]) | uint32_t(data[pos + 2]) << 16;
+        visit(int(data[pos]), std::u16string_view(data + pos + 3, length));
+    }
+}
+
+CStringW ToText(std::u16string_view units) {
+    CStringW text;
+    text.SetText(units.data(), unsigned(units.size()));
+    return text;
+}
+
+// Column number by field position; 0 for a position without a column.
+std::vector<int> ColumnsByPosition(const ContCampo& mapping) {
+    std::vector<int> columns;
+    ForEachItem(mapping, [&](int position, std::u16string_view value) {
+        if (!ContCampo::IsValidFieldKey(position)) return;
+        if (size_t(position) >= columns.size()) columns.resize(size_t(position) + 1, 0);
+        // The first item of a key counts, as for GetText.
+        if (columns[size_t(position)] == 0) columns[size_t(position)] = ToText(value).ToLong();
+    });
+    return columns;
+}
+
+void ConvertForMode(const FieldTypeInfo& type, int mode, CStringW& text) {
+    switch (mode) {
+    case kImportModeStored:
+        type.SanitizeStoredText(text);
+        break;
+    case kImportModeText:
+        type.NormalizeImportedText(text);
+        break;
+    default:
+        type.ParseInput(text);
+        break;
+    }
+}
+
+// The text cut into lines at CR, LF, CR LF or LF CR, each line split into
+// fields (double quotes group). An empty line is a line without fields; a
+// last line without a line end counts when it holds anything but NULs. Lines
+// are cut by position: appending a long line unit by unit would copy it over
+// and over.
+void SplitImportLines(const CStringW& text, char16_t separator, ListaContCampo& lines) {
+    const std::u16string_view all = text.Units();
+    CStringW line;
+    ContCampo fields;
+    size_t start = 0;
+    const auto add = [&](size_t end) {
+        line.SetText(all.data() + start, unsigned(end - start));
+        fields.SplitText(line, separator, true);
+        lines.Add(fields);
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const char16_t ch = all[i];
+        if (ch != u'\r' && ch != u'\n') continue;
+        add(i);
+        const char16_t other = ch == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < all.size() && all[i + 1] == other) ++i;
+        start = i + 1;
+    }
+    const std::u16string_view rest = all.substr(std::min(start, all.size()));
+    if (rest.find_first_not_of(u'\0') != std::u16string_view::npos) add(all.size());
+}
+
+} // namespace
+
+char16_t GetFieldSeparator(int format) {
+    switch (format) {
+    case DefStrutDatiExport::kFormatAscii:
+        return u',';
+    case DefStrutDatiExport::kFormatCsv: {
+        const LocaleInfo* locale = GetLocaleInfoCache();
+        const char16_t separator = locale ? locale->ListChar() : 0;
+        return separator ? separator : u';';
+    }
+    default:
+        return u'\t';
+    }
+}
+
+bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
+                    const CStringW* clipboardText) {
+    lines.RemoveAll();
+    CStringW text;
+    if (definition.importFromClipboard) {
+        if (clipboardText) text = *clipboardText;
+    } else {
+        if (!definition.fileName.HasText()) return false;
+        if (!FileExists(definition.fileName)) {
+            if (MsgMgr* messages = GetMsgMgr()) messages->Report(kImportFileNotFoundMessage);
+            return false;
+        }
+        if (!ReadTextFile(definition.fileName, text, definition.utf8)) return false;
+    }
+    SplitImportLines(text, definition.separator, lines);
+    return true;
+}
+
+void MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo& mapping) {
+    mapping.Clear();
+    ContCampo header;
+    if (!lines.GetAt(0, header)) return;
+    lines.RemoveAt(0);
+    const ColonnaList& columns = table.GetBaseColumns();
+    MsgMgr* messages = GetMsgMgr();
+    const CStringW skipped(kSkippedHeader);
+    // Fields are numbered from 1 up to the last one present; an empty field
+    // between names is a header without a column too.
+    int expected = 1;
+    const auto mapField = [&](int position, const CStringW& name) {
+        int column = 0;
+        if (columns.FindColumnById(name, column, true) && column > 0) {
+            mapping.SetInt(position, column);
+        } else if (name != skipped && messages) {
+            messages->ReportValue(name, kUnknownHeaderMessage);
+        }
+    };
+    ForEachItem(header, [&](int position, std::u16string_view value) {
+        if (position < expected) return;
+        for (; expected < position; ++expected)
+            mapField(expected, CStringW());
+        mapField(position, ToText(value));
+        expected = position + 1;
+    });
+}
+
+void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, RigaList& rows) {
+    const std::vector<int> columns = ColumnsByPosition(mapping);
+    // Walked by node: reaching line i by index would start from an end each time.
+    for (const ListNode* node = lines.GetFirstNode(); node; node = node->GetNext()) {
+        const auto* line = static_cast<const ContCampo*>(node->GetStorage());
+        if (!line) continue;
+        RowRecord row;
+        ForEachItem(*line, [&](int position, std::u16string_view value) {
+            if (size_t(position) >= columns.size() || columns[size_t(position)] <= 0) return;
+            CStringW text = ToText(value);
+            text.TrimChar(u' ');
+            if (text.HasText()) row.SetCellText(columns[size_t(position)], text);
+        });
+        rows.Append(row, true);
+    }
+}
+
+void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row) {
+    std::vector<std::pair<int, CStringW>> cells;
+    ForEachItem(row.Values(), [&](int column, std::u16string_view value) {
+        if (ContCampo::IsValidFieldKey(column)) cells.emplace_back(column, ToText(value));
+    });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ContCampo accepted;
+    int previous = 0;
+    for (auto& [column, text] : cells) {
+        // A bag read from outside may repeat a key; its first value is the cell.
+        if (column == previous) continue;
+        previous = column;
+        text.TrimChar(u' ');
+        FieldTypeInfo type;
+        if (table.GetColumnType(column, type))
+            ConvertForMode(type, mode, text);
+        else
+            text.Clear();
+        if (table.ValidateCellText(-1, column, text) && text.HasText()) accepted.SetText(column, text);
+    }
+    row.SetValues(accepted);
+}
+
+void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows) {
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (RowRecord* row = rows.RowAt(i)) NormalizeImportedRow(table, mode, *row);
+}
+
+bool CanImportInto(const ODTabDati* table) {
+    return table && !table->IsProtectedTable() && table->GetSaveRows() &&
+           table->GetUnitId() != OrvDataUnit::kParameterTableId;
+}
+
+TextImportResult ImportRowsIntoTable(ODTabDati& table, DefStrutDatiExport& definition, int insertAt,
+                                     bool recordUndo, const CStringW* clipboardText) {
+    TextImportResult result;
+    OrvCartella* document = table.GetDocument();
+    if (document) definition.fileName = document->ResolvePath(definition.fileName, false);
+    result.path = definition.fileName;
+    definition.separator = GetFieldSeparator(definition.format);
+    RigaList rows;
+    {
+        ListaContCampo lines;
+        if (!LoadImportText(definition, lines, clipboardText)) return result;
+        result.read = true;
+        if (definition.columnHeader) MapHeaderToColumns(table, lines, definition.mapping);
+        BuildImportedRows(lines, definition.mapping, rows);
+    }
+    NormalizeImportedRows(table, definition.format, rows);
+    if (definition.autocomplete)
+        if (OrvAction* logic = table.GetAction()) logic->ProcessImportedRows(table.GetUnitId(), &rows);
+    if (document && document->InsertRows(&table, kImportUndoText, recordUndo, &rows, insertAt))
+        result.rowsInserted = rows.GetCount();
+    // The lines and rows of a large text leave many free buffers behind.
+    rows.Clear();
+    TrimStringPool();
+    return result;
+}
+
+TextImportResult ImportTextFileRows(ODTabDati& table, const CStringW& path, int insertBeforeRow,
+                                    const CStringW& options, bool recordUndo) {
+    DefStrutDatiExport definition;
+    definition.fileName = path;
+    ParseLetterOption(options, u'A', definition.autocomplete);
+    return ImportRowsIntoTable(table, definition, insertBeforeRow > 0 ? insertBeforeRow - 1 : -1, recordUndo);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Rows from delimited text: the import of the command language ("import")
+// and of the grid. The steps are separate so that the grid (which maps the
+// fields to its view's columns when the text has no header line) and the
+// accounting imports (which convert with their own modes) can run them in
+// their own order:
+//
+//   separator = GetFieldSeparator(format)  ->  LoadImportText
+//   -> MapHeaderToColumns (with a header line)  ->  BuildImportedRows
+//   -> NormalizeImportedRows  ->  the kind's logic (autocomplete)  ->  insert
+//
+// ImportRowsIntoTable runs them all. The text comes from outside: every step
+// is bounded by what was read, a malformed text gives rows without the
+// values it cannot carry, never a crash, and a text that cannot be read
+// changes nothing.
+
+#include "core/CStringW.h"
+
+class ContCampo;
+class DefStrutDatiExport;
+class ListaContCampo;
+class ODTabDati;
+class RigaList;
+class RowRecord;
+
+// Text of the import's undo step: "Import".
+inline constexpr int kImportUndoText = 3331;
+// "Field non found", with the header as subject.
+inline constexpr int kUnknownHeaderMessage = 3056;
+// "File not found: cannot load".
+inline constexpr int kImportFileNotFoundMessage = 3059;
+// A header field that names no column on purpose.
+inline constexpr char16_t kSkippedHeader[] = u"$$$";
+
+// Format 2 ',', 3 the user's list separator (';' without the locale cache or
+// when it has none), any other TAB.
+char16_t GetFieldSeparator(int format);
+
+// The definition's text split into lines of fields at its separator, double
+// quotes grouping (an empty line is a line without fields). With the
+// clipboard flag the text is clipboardText (null: the clipboard holds none);
+// otherwise the definition's file, read as UTF-8 unless it starts with a
+// byte-order mark or the definition's UTF-8 flag is off. False, lines empty,
+// for an empty file name, a file that does not exist (message 3059) or one
+// that cannot be read (a folder, no permission).
+bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
+                    const CStringW* clipboardText = nullptr);
+
+// The first line names the columns: it is taken out of lines, and every field
+// that equals a column's XML name (case-sensitive, not trimmed) maps its
+// position to that column's number. "$$$" is skipped silently; any other
+// name without a column is reported (3056) and its field ignored.
+void MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo& mapping);
+
+// One row per line, appended with a new key: each field whose position maps
+// to a column number above 0 becomes that column's cell, blanks trimmed (an
+// empty field gives no cell). The table is not consulted.
+void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, RigaList& rows);
+
+// Conversion modes of NormalizeImportedRow (the text format is passed).
+inline constexpr int kImportModeStored = 0;
+inline constexpr int kImportModeText = 1;
+// The row's cells, in column order, trimmed, emptied when the table lacks the
+// column, brought to the stored form of the column's type (mode 0: a stored
+// value cleaned; 1: the text format's own form; any other: typed input
+// parsed) and validated by the table at row -1 (its messages reported). Only
+// accepted values stay; input texts and the row's other data are kept.
+void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row);
+void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows);
+
+// A table the import may add rows to: not protected, its rows saved with the
+// file, and not the file parameter table.
+bool CanImportInto(const ODTabDati* table);
+
+struct TextImportResult {
+    // False: the text could not be read and nothing changed.
+    bool read = false;
+    int rowsInserted = 0;
+    // The file name as resolved against the document's folder.
+    CStringW path;
+};
+
+// The whole import into table: the file name resolved against the document's
+// folder (the definition keeps the resolved name), the separator taken from
+// the format, the text read, the header mapped when the definition has one,
+// the rows built and converted with the format as mode, completed by the
+// kind's logic with autocomplete, and inserted before index insertAt (below 0
+// or past the end: appended) as one undo step "Import" when recordUndo.
+// The caller decides whether the table may take rows (CanImportInto).
+TextImportResult ImportRowsIntoTable(ODTabDati& table, DefStrutDatiExport& definition, int insertAt,
+                                     bool recordUndo, const CStringW* clipboardText = nullptr);
+
+// The command language's import of a text file with a header line (TAB
+// separated, UTF-8 without a byte-order mark): insertBeforeRow is the row
+// number before which the rows go (0 or less, or past the end: appended);
+// letter A of options lets the kind's logic complete the rows.
+TextImportResult ImportTextFileRows(ODTabDati& table, const CStringW& path, int insertBeforeRow,
+                                    const CStringW& options, bool recordUndo);

@@ -1,0 +1,269 @@
+#pragma once
+// The grid view: one table of a document shown as a spreadsheet inside one
+// data window. It keeps what the table does not: which of the table's views
+// is shown, the first visible row and column, the window's areas, the
+// cursor and the selection. It paints the grid with the cell painters, and
+// it scrolls by whole rows and columns, moving the window's pixels when the
+// rows scrolled over fit on screen and repainting only what that uncovers.
+//
+// Drawing is retained: nothing is drawn outside Paint. Whatever changes on
+// screen (a moved cursor, a scrolled strip, a changed cell) is invalidated
+// exactly and drawn from the view's state when the host paints.
+//
+// Every position is found by walking rows or columns from the first visible
+// one, so painting, scrolling and hit testing cost what is on screen, never
+// what the table holds.
+//
+// The data window (GridDataWindow) makes the view the client of its host
+// while the view is its current one; the view never installs itself.
+
+#include "core/CStringW.h"
+#include "core/Posizione.h"
+#include "document/ColonnaList.h"
+#include "document/OrvDataView.h"
+#include "grid/CellPainterView.h"
+#include "grid/Cursore.h"
+#include "grid/ZonaSelezione.h"
+#include "platform/GridHostClient.h"
+#include "platform/PixelRect.h"
+
+#include <string>
+#include <vector>
+
+class Canvas;
+class GridDataWindow;
+class GridHost;
+class ODTabDati;
+class OrvCartella;
+class RowRecord;
+
+class ODTView : public OrvDataView, public CellPainterView, public GridHostClient {
+public:
+    // Tool tip areas.
+    static constexpr int kToolFirstRow = 50;
+    static constexpr int kToolLastRow = 51;
+    static constexpr int kToolCorner = 52;
+    static constexpr int kToolTableTab = 100;
+    static constexpr int kToolViewTab = 200;
+    static constexpr int kToolColumnTitle = 500;
+    // Texts of the hints.
+    static constexpr int kTextRow = 3262;
+    static constexpr int kTextTableHint = 3266;
+    static constexpr int kTextViewHint = 3267;
+    static constexpr int kTextFirstRowHint = 3268;
+    static constexpr int kTextLastRowHint = 3269;
+    static constexpr int kTextSelectAllHint = 3270;
+    // Notifications the grid's own code sends, besides the tables' ones
+    // (ViewNotification.h).
+    static constexpr int kNotifyViewLayout = 8;    // view number
+    static constexpr int kNotifyRepaintData = 11;  // 0, 0
+    static constexpr int kNotifyColumn = 12;       // column number
+    static constexpr int kNotifyRowMarks = 13;     // 0, 0
+    static constexpr int kNotifyEditorText = 20;   // 0, 0
+    static constexpr int kNotifyCopyZoneEnds = 30; // 0, 0
+    // The vertical scroll bar's range stays below this many units.
+    static constexpr int kScrollUnits = 60000;
+    // A wheel notch.
+    static constexpr int kWheelDelta = 120;
+
+    // The table's current view; cursor and selection at (0, 0).
+    ODTView(ODTabDati* table, GridDataWindow* window);
+    ~ODTView() override;
+
+    ODTabDati* GetTable() const { return table_; }
+    GridDataWindow* GetGridWindow() const { return window_; }
+    OrvCartella* GetDocument() const;
+    GridHost& Host() const { return host_; }
+
+    // The document's operations.
+    void Notify(int code, int a, int b) override;
+    void GetPosition(DataUnitPosition& out) const override;
+    bool IsGridView() const override { return true; }
+    Posizione GetCursorPosition() const override { return Posizione(cursor_.row, cursor_.column); }
+    void PlaceCursor(int row, int column) override;
+    void MoveCursorVisibly(int row, int column) override { GoToCell(row, column); }
+
+    // The data window's operations.
+    void ShowAt(const DataUnitPosition& position);
+    void Refresh();
+    bool BuildWindowMenu();
+    void Activate(bool active);
+    void ShowCursorAndSelection();
+    void HideCursorAndSelection();
+    bool RecalcAllRowHeights();
+    void GetHintText(CStringW& out, int toolId) const;
+    void EvSize(int width, int height);
+    void EvVScroll(GridHostClient::ScrollCode code, int position);
+    void EvHScroll(GridHostClient::ScrollCode code, int position);
+    void EvMouseWheel(int modifiers, int delta);
+
+    // The host's events.
+    void Paint(Canvas& dc, const PixelRect& update) override;
+    std::u16string HintText(int toolId) override;
+    void Size(int width, int height) override { EvSize(width, height); }
+    void MouseDown(MouseButton button, int modifiers, int x, int y) override;
+    void MouseUp(MouseButton button, int modifiers, int x, int y) override;
+    void Wheel(int modifiers, int delta, int /*x*/, int /*y*/) override { EvMouseWheel(modifiers, delta); }
+    void Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) override;
+
+    // What the painters ask.
+    const FontCacheEntry* FontForStyle(int style) override;
+    const DrawingSet& GetDrawingSet() const override;
+    int FormattingLanguage() const override;
+
+    // Views and cells.
+    // Loads the view of that number (the current one for 0, the first when
+    // none has it) without its hidden columns; true.
+    bool SelectView(int viewNumber);
+    int GetCurrentViewNumber() const { return currentView_; }
+    const ColonnaList& GetColumns() const { return columns_; }
+    // The view column at an index; null outside the view.
+    const ColumnRecord* ColumnAtIndex(int index) const;
+    int RowCount() const;
+    int ColumnCount() const { return int(columnCache_.size()); }
+    // The largest style of the view's columns: the least a row is styled.
+    int ViewStyle() const { return viewStyle_; }
+    bool GetCellTextAt(int row, int columnIndex, CStringW& out) const;
+    bool SetCellTextAt(int row, int columnIndex, CStringW& text);
+
+    // Rows.
+    // The larger line height of the view's and the row's style, times the
+    // row's wrapped lines when they are 2 or more.
+    int RowHeight(const RowRecord& row);
+    // The height of the row at an index (0 for a missing row).
+    int RowHeightAt(int row);
+    // Wrapped lines of rows first..last counted again for the wrapping
+    // columns; the table's views are then told the whole table changed.
+    void RecalcRowHeights(int firstRow, int lastRow);
+
+    // Layout.
+    void Relayout();
+    void ComputeLayout();
+    bool UpdateRowHeaderWidth(Canvas& dc);
+    void SetVScrollRange();
+    void SetHScrollRange();
+    // Rows per unit of the vertical scroll bar: 1, 10, 100, ...
+    static int ScrollScale(int rowCount);
+
+    const PixelRect& DataArea() const { return dataArea_; }
+    const PixelRect& TableTabStrip() const { return tableTabStrip_; }
+    const PixelRect& ViewTabStrip() const { return viewTabStrip_; }
+    const PixelRect& FirstRowBox() const { return firstRowBox_; }
+    const PixelRect& LastRowBox() const { return lastRowBox_; }
+    PixelRect CornerCell() const;
+    PixelRect ColumnTitles() const;
+    PixelRect RowHeaders() const;
+    PixelRect ColumnsArea() const;
+    PixelRect RowsArea() const;
+    PixelRect CellsArea() const;
+    int StripHeight() const { return stripHeight_; }
+    int TitleHeight() const { return titleHeight_; }
+    int TitleLines() const { return titleLines_; }
+    int RowHeaderWidth() const { return rowHeaderWidth_; }
+
+    // Visible range.
+    int FirstVisibleRow() const { return firstRow_; }
+    int FirstVisibleColumn() const { return firstColumn_; }
+    int LastVisibleRow(bool fully);
+    int LastVisibleColumn(bool fully);
+    int FirstRowOfPageEndingAt(int row, bool countLast);
+    int FirstColumnOfPageEndingAt(int column, bool countLast);
+    // Heights of the rows from min(a, b) up to max(a, b) (exclusive); false
+    // as soon as the sum exceeds the limit.
+    bool SumRowHeights(int a, int b, int limit, int& sum);
+    bool SumColumnWidths(int a, int b, int limit, int& sum);
+    // The y extent of a visible row (x from the rows area) and the x extent
+    // of a visible column (y from the columns area); empty when off screen.
+    PixelRect RowBand(int row);
+    PixelRect ColumnBand(int columnIndex);
+    bool CellRect(const Posizione& cell, PixelRect& out);
+
+    // Scrolling.
+    void SetFirstRow(int row);
+    void SetFirstColumn(int columnIndex);
+    bool ScrollRowsUp(int n);
+    bool ScrollRowsDown(int n);
+    bool ScrollColumnsLeft(int n);
+    bool ScrollColumnsRight(int n);
+    void PageUp();
+    void PageDown();
+    void PageLeft();
+    void PageRight();
+    void EnsureVisible(int row, int columnIndex);
+    void GoToCell(int row, int columnIndex);
+
+    // Hit testing and repainting.
+    // (row, column index); -1 for a part that hits nothing; (-1, -1) right
+    // of or below the cells. A column's or row's both edges belong to it,
+    // the first match winning: a border belongs to the left column.
+    Posizione HitTestCell(int x, int y);
+    bool IsInCells(int x, int y) const { return CellsArea().Contains(x, y); }
+    bool IsInColumnTitles(int x, int y) const { return ColumnTitles().Contains(x, y); }
+    bool IsInRowHeaders(int x, int y) const { return RowHeaders().Contains(x, y); }
+    void InvalidateCell(int row, int columnIndex);
+    // -1: the row headers.
+    void InvalidateColumn(int columnNumber);
+    void InvalidateAll();
+
+    Cursore& GetCursor() { return cursor_; }
+    ZonaSelezione& GetSelection() { return selection_; }
+    const Posizione& GetEditPosition() const { return editPosition_; }
+    void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
+    // Wheel movement not yet worth a row, in units of delta times lines.
+    int WheelRemainder() const { return wheelRemainder_; }
+
+private:
+    bool HasDrawingSet() const;
+    // The font every layout measure is taken with; null without a drawing set.
+    const Font* TitleFont() const;
+    void FlushBeforeScroll();
+    void RebuildColumnCache();
+    int ComputeViewStyle();
+    int LastRowIndex() const { return RowCount() - 1; }
+    int LastColumnIndex() const { return ColumnCount() - 1; }
+    bool IsCurrentViewOfWindow() const;
+
+    // Painting, each part clipped to its area.
+    void PaintDataArea(Canvas& dc, const PixelRect& update);
+    void PaintCorner(Canvas& dc);
+    void PaintColumnTitles(Canvas& dc, const PixelRect& update);
+    void PaintRowHeaders(Canvas& dc, const PixelRect& update);
+    void PaintCells(Canvas& dc, const PixelRect& update);
+    void PaintTableTabs(Canvas& dc);
+    void PaintViewTabs(Canvas& dc);
+    void PaintBox(Canvas& dc, const PixelRect& box, const char16_t* text, int toolId);
+    int TabWidthLimit() const;
+
+    ODTabDati* table_;
+    GridDataWindow* window_;
+    GridHost& host_;
+
+    bool mouseDown_ = false;
+    PixelRect dataArea_;
+    PixelRect tableTabStrip_;
+    PixelRect viewTabStrip_;
+    PixelRect hScrollBar_;
+    PixelRect vScrollBar_;
+    PixelRect firstRowBox_;
+    PixelRect lastRowBox_;
+    int stripHeight_ = 0;
+    ColonnaList columns_;
+    // The view columns by index; rebuilt whenever columns_ changes.
+    std::vector<const ColumnRecord*> columnCache_;
+    int viewStyle_ = 0;
+    int currentView_ = 0;
+    int firstRow_ = 0;
+    int firstColumn_ = 0;
+    int rowHeaderWidth_ = 0;
+    int tableTabWidth_ = 0;
+    int viewTabWidth_ = 0;
+    int titleHeight_ = 20;
+    int titleLines_ = 1;
+    Cursore cursor_;
+    ZonaSelezione selection_;
+    bool resizing_ = false;
+    int resizedColumn_ = -1;
+    Posizione editPosition_;
+    int hScrollEnd_ = 0;
+    int wheelRemainder_ = 0;
+};

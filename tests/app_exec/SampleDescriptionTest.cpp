@@ -1,0 +1,79 @@
+// The text description of the sample documents and the plain table kind they use.
+#include "AppTestSupport.h"
+
+#include "app/CCmdExecute.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+
+namespace {
+
+class SampleDescriptionTest : public AppTestBase {};
+
+TEST_F(SampleDescriptionTest, MalformedDescriptionsAreRefusedWithTheirLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "no document described"},
+        {"table A A\n", "line 1: \"table\" before the first document"},
+        {"document a.qv2\ncolumn A string\n", "line 2: \"column\" before the first table"},
+        {"document a.qv2\ntable A\n", "line 2: table needs an XML name and a name"},
+        {"document sub/a.qv2\n", "line 1: document needs a file name"},
+        {"document a.qv2\ntable A A\ncolumn A money\n", "line 3: column needs an XML name and a known type"},
+        {"document a.qv2\ntable A A\ncolumn A date:2\n", "line 3: column needs an XML name and a known type"},
+        {"document a.qv2\ntable A A\ncolumn A amount:22\n",
+         "line 3: column needs an XML name and a known type"},
+        {"document a.qv2\ntable A A\ncolumn A string\nrow 1 | 2\n", "line 4: more cells than columns"},
+        {"document a.qv2\ntable A A\ncolumn A string\nrow 1\ncolumn B string\n",
+         "line 5: columns must come before the rows"},
+        {"# comment\ndocument a.qv2\nsheet A\n", "line 3: unknown statement \"sheet\""},
+    };
+    for (const auto& c : cases) {
+        SampleDescription samples;
+        EXPECT_FALSE(samples.Parse(c.text)) << c.text;
+        EXPECT_EQ(samples.GetError(), c.error) << c.text;
+    }
+}
+
+TEST_F(SampleDescriptionTest, ACellItsColumnCannotHoldStopsTheDocument) {
+    SampleDescription samples;
+    ASSERT_TRUE(samples.Parse("document a.qv2\ntable A A\ncolumn Day date\nrow 20240230\n"));
+    EXPECT_EQ(samples.Build(0), nullptr);
+    EXPECT_EQ(samples.GetError(), "line 4: \"20240230\" does not fit column Day");
+    EXPECT_FALSE(samples.WriteAll(folder_.string()));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("a.qv2")));
+}
+
+TEST_F(SampleDescriptionTest, BuiltDocumentsHoldWhatTheDescriptionSays) {
+    SampleDescription samples;
+    ASSERT_TRUE(
+        samples.Parse("document a.qv2\nheader Left\ntable Items Item list\ncolumn Doc string key Number\n"
+                      "column Amount amount:2\nrow 7 | 1.5\nrow 8\nprotected\n"));
+    std::unique_ptr<OrvCartella> document = samples.Build(0);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(TextToUtf8(document->GetBaseData().Intestazione1), "Left");
+    ODTabDati* table = document->GetTable(100);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(TextToUtf8(table->GetXmlName()), "Items");
+    EXPECT_EQ(TextToUtf8(table->GetName()), "Item list");
+    EXPECT_TRUE(table->IsProtectedTable());
+    EXPECT_EQ(table->GetKeyColumn(), 1010);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    CStringW cell;
+    table->GetCellText(0, 1020, cell);
+    EXPECT_EQ(TextToUtf8(cell), "1.50");
+    EXPECT_FALSE(table->GetCellText(1, 1020, cell) && cell.HasText());
+    const ColumnRecord* doc = table->GetBaseColumns().FindColumn(1010);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TextToUtf8(doc->GetXmlName()), "Doc");
+    EXPECT_EQ(TextToUtf8(doc->GetHeader1()), "Number");
+}
+
+TEST_F(SampleDescriptionTest, APlainTableFileWithoutTablesIsRefusedWhenOpened) {
+    WriteSamples("document none.qv2\n");
+    CmdExecute_param& request = Run("cmd=file_open cmd_file=" + PathOf("none.qv2"));
+    EXPECT_EQ(request.document, nullptr);
+    EXPECT_EQ(request.errorCode, CCmdExecute::kErrFileNotFound);
+}
+
+} // namespace

@@ -1,0 +1,464 @@
+#include "DocumentListFixture.h"
+
+#include "core/FileUtils.h"
+#include "core/LangString.h"
+#include "core/TipoFile.h"
+#include "document/DocumentFileUtils.h"
+#include "platform/MonotonicClock.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The names in a folder, without the private data folder of the fixture.
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename() != "data") names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Installs a clock for a scope.
+class ClockScope {
+public:
+    explicit ClockScope(const MonotonicClock& clock) : previous_(InstallMonotonicClock(&clock)) {}
+    ~ClockScope() { InstallMonotonicClock(previous_); }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    const MonotonicClock* previous_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? mode_t(info.st_mode & 07777) : mode_t(0);
+}
+
+// Runs check in a child process (after prepare there), answering its result
+// through the exit code; -1 when the child did not end normally.
+template <typename Prepare, typename Check> int InChild(Prepare prepare, Check check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        prepare();
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The account of a user without rights, for the checks that need one (root
+// may write anywhere).
+constexpr uid_t kNobody = 65534;
+
+} // namespace
+
+class SaveTest : public DocumentListFixture {};
+
+TEST_F(SaveTest, SaveWritesTheFileAndTheDocumentFollows) {
+    OrvCartella* document = NewTestDocument(5);
+    ASSERT_NE(document, nullptr);
+    document->SetModified(true);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+
+    EXPECT_EQ(document->GetFileName(), path);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(DocumentSaver::HasLock(*document));
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(Listing(Folder()), std::set<std::string>{"books.qv2"});
+    // The lock keeps other writers out, and the file is a document of the test kind.
+    EXPECT_TRUE(IsFileReadOnlyOrLocked(path));
+    const std::string bytes = ReadAll(TextToUtf8(path));
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_EQ(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8, TestKindLogic::kGroup);
+
+    ASSERT_TRUE(list.CloseDocument(document));
+    EXPECT_FALSE(IsFileReadOnlyOrLocked(path));
+    bool wasOpen = true;
+    OrvCartella* reopened = list.OpenDocument(path, nullptr, wasOpen, true, true, true, false);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(wasOpen);
+    EXPECT_EQ(RowCount(reopened), 5);
+}
+
+TEST_F(SaveTest, BackupKeepsThePreviousContent) {
+    OrvCartella* document = NewTestDocument(2);
+    const CStringW path = Path("books.qv2");
+    const std::string file = TextToUtf8(path);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    const std::string first = ReadAll(file);
+
+    FillTestKindRows(*document, 3);
+    document->SetModified(true);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    const std::string second = ReadAll(file);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReadAll(file + ".bak"), first);
+
+    // Without backups (or from a caller that asks for none) the ".bak" stays as it was.
+    settings.CreateBackup = false;
+    FillTestKindRows(*document, 1);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_EQ(ReadAll(file + ".bak"), first);
+    settings.CreateBackup = true;
+    FillTestKindRows(*document, 1);
+    ASSERT_TRUE(DocumentSaver::SaveTo(*document, path, true, false));
+    EXPECT_EQ(ReadAll(file + ".bak"), first);
+    EXPECT_EQ(CountMessages(DocumentSaver::kBackupFailedText), 0);
+}
+
+TEST_F(SaveTest, ReplacementKeepsThePermissionBits) {
+    OrvCartella* document = NewTestDocument(2);
+    const CStringW path = Path("books.qv2");
+    const std::string file = TextToUtf8(path);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    document->SetModified(true);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_EQ(ModeOf(file), mode_t(0640));
+    EXPECT_EQ(ModeOf(file + ".bak"), mode_t(0640));
+}
+
+TEST_F(SaveTest, SavingIntoAReadOnlyFolderKeepsEverything) {
+    OrvCartella* document = NewTestDocument(4);
+    const std::string folder = Folder() + "/locked";
+    std::filesystem::create_directory(folder);
+    const CStringW path = Utf8ToText(folder + "/books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    const std::string before = ReadAll(TextToUtf8(path));
+    FillTestKindRows(*document, 10);
+    document->SetModified(true);
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(TextToUtf8(path).c_str(), 0644), 0);
+
+    const auto save = [&] {
+        const bool saved = DocumentSaver::SaveToPath(*document, path);
+        return !saved && document->GetFileName() == path && document->IsModified() &&
+               CountMessages(DocumentSaver::kSaveFailedText) == 1 &&
+               SubjectOf(DocumentSaver::kSaveFailedText) == folder + "/books.qv2";
+    };
+    if (geteuid() == 0) {
+        // The super-user writes anywhere: the save runs as a user without rights.
+        EXPECT_EQ(InChild([] { (void)!setuid(kNobody); }, save), 0);
+    } else {
+        EXPECT_TRUE(save());
+    }
+    EXPECT_EQ(Listing(folder), std::set<std::string>{"books.qv2"});
+    EXPECT_EQ(ReadAll(TextToUtf8(path)), before);
+}
+
+TEST_F(SaveTest, FailedWriteDeletesOnlyTheTemporaryFile) {
+    OrvCartella* document = NewTestDocument(3);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    const std::string before = ReadAll(TextToUtf8(path));
+    FillTestKindRows(*document, 2000);
+    document->SetModified(true);
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    const int result = InChild(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(before.size() + 4096), rlim_t(before.size() + 4096)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&] {
+            return !DocumentSaver::SaveToPath(*document, path) && document->GetFileName() == path &&
+                   document->IsModified() && DocumentSaver::HasLock(*document) &&
+                   CountMessages(DocumentSaver::kSaveFailedText) == 1;
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Listing(Folder()), std::set<std::string>{"books.qv2"});
+    EXPECT_EQ(ReadAll(TextToUtf8(path)), before);
+}
+
+TEST_F(SaveTest, TargetThatIsReadOnlyOrKeptByAnotherProgramIsNotReplaced) {
+    OrvCartella* first = NewTestDocument(2);
+    const CStringW firstPath = Path("first.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*first, firstPath));
+
+    struct Case {
+        const char* name;
+        bool readOnly;
+    };
+    for (const Case& c : {Case{"readonly.qv2", true}, Case{"kept.qv2", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = Folder() + "/" + c.name;
+        std::ofstream(target) << "somebody else's";
+        TipoFile other(Utf8ToText(target));
+        if (c.readOnly)
+            ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        else
+            ASSERT_TRUE(other.LockAgainstWriters());
+        first->SetModified(true);
+        messages.Clear(true);
+        EXPECT_FALSE(DocumentSaver::SaveToPath(*first, Utf8ToText(target)));
+        EXPECT_EQ(SubjectOf(DocumentSaver::kSaveFailedText), target);
+        EXPECT_EQ(ReadAll(target), "somebody else's");
+        EXPECT_EQ(first->GetFileName(), firstPath);
+        EXPECT_TRUE(first->IsModified());
+        EXPECT_TRUE(DocumentSaver::HasLock(*first));
+        EXPECT_FALSE(std::filesystem::exists(target + ".bak"));
+    }
+    EXPECT_EQ(Listing(Folder()), (std::set<std::string>{"first.qv2", "readonly.qv2", "kept.qv2"}));
+}
+
+TEST_F(SaveTest, SaveAsMovesTheRecentListsAndRefusesNamesOfOpenDocuments) {
+    Answering(true);
+    OrvCartella* first = NewTestDocument(1);
+    OrvCartella* second = NewTestDocument(1);
+    const CStringW firstPath = Path("first.qv2");
+    const CStringW secondPath = Path("second.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*first, firstPath));
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*second, secondPath));
+    settings.AddRecentEntry(0, Path("renamed.qv2"));
+
+    // The name of the other open document is refused and asked again.
+    prompts.ScriptFile(secondPath);
+    prompts.ScriptFile(Path("sub/../renamed.qv2"));
+    std::filesystem::create_directory(Folder() + "/sub");
+    ASSERT_TRUE(DocumentSaver::CmdSaveAs(*first));
+    EXPECT_EQ(CountMessages(DocumentSaver::kNameOfOpenFileText), 1);
+    EXPECT_EQ(SubjectOf(DocumentSaver::kNameOfOpenFileText), TextToUtf8(secondPath));
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kFile), 2);
+    EXPECT_EQ(first->GetFileName(), Path("renamed.qv2"));
+    EXPECT_EQ(settings.LastDirectory, Path(""));
+    // The old name is a recent file now; the new one is not.
+    EXPECT_EQ(settings.GetRecentEntry(0, 1), firstPath);
+    EXPECT_EQ(settings.GetRecentCount(0), 1);
+    // The old file is no longer kept by this document.
+    EXPECT_FALSE(IsFileReadOnlyOrLocked(firstPath));
+
+    prompts.ScriptFileCancel();
+    EXPECT_FALSE(DocumentSaver::CmdSaveAs(*first));
+}
+
+TEST_F(SaveTest, SaveCommandAsksForConvertedFilesAndReadOnlyOnesGoToSaveAs) {
+    Answering(true);
+    OrvCartella* document = NewTestDocument(1);
+    const CStringW path = Path("old.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    document->SetConverted(true);
+    document->SetModified(true);
+
+    prompts.ScriptAnswer(PromptService::kNo);
+    EXPECT_FALSE(DocumentSaver::CmdSave(*document));
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    const std::string question = TextToUtf8(prompts.Asked()[0].text);
+    EXPECT_EQ(question, TextToUtf8(LoadLangString(DocumentSaver::kReplaceWithNewVersionText)) + "\n" +
+                            TextToUtf8(path));
+
+    prompts.ScriptAnswer(PromptService::kYes);
+    EXPECT_TRUE(DocumentSaver::CmdSave(*document));
+    EXPECT_FALSE(document->IsConverted());
+    EXPECT_FALSE(document->IsModified());
+
+    // A read-only document is never saved over its file.
+    document->SetReadOnly(true);
+    document->SetModified(true);
+    prompts.ClearAsked();
+    prompts.ScriptFileCancel();
+    EXPECT_FALSE(DocumentSaver::CmdSave(*document));
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kFile), 1);
+}
+
+TEST_F(SaveTest, QuestionBeforeClosing) {
+    OrvCartella* document = NewTestDocument(1);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_TRUE(DocumentSaver::QuerySaveChanges(*document));
+    EXPECT_TRUE(prompts.Asked().empty());
+
+    // Nobody to ask: the document stays open, unsaved.
+    document->SetModified(true);
+    EXPECT_FALSE(DocumentSaver::QuerySaveChanges(*document));
+    EXPECT_TRUE(prompts.Asked().empty());
+
+    Answering(true);
+    struct Case {
+        int answer;
+        bool result;
+        bool modifiedAfter;
+    };
+    for (const Case& c : {Case{PromptService::kCancel, false, true}, Case{PromptService::kNo, true, true},
+                          Case{PromptService::kYes, true, false}}) {
+        document->SetModified(true);
+        prompts.ScriptAnswer(c.answer);
+        EXPECT_EQ(DocumentSaver::QuerySaveChanges(*document), c.result) << c.answer;
+        EXPECT_EQ(document->IsModified(), c.modifiedAfter) << c.answer;
+    }
+    ASSERT_FALSE(prompts.Asked().empty());
+    EXPECT_EQ(TextToUtf8(prompts.Asked()[0].text),
+              "Save changes?:  " + TextToUtf8(document->GetWindowTitle()));
+}
+
+TEST_F(SaveTest, AutomaticCopyNames) {
+    OrvCartella* named = NewTestDocument(1);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*named, Path("books.qv2")));
+    const std::string folder = Folder() + "/";
+    EXPECT_EQ(TextToUtf8(DocumentSaver::AutomaticCopyName(*named, 1)), folder + "auto_backup books.qv2");
+    EXPECT_EQ(TextToUtf8(DocumentSaver::AutomaticCopyName(*named, 2)), folder + "auto_backup (2) books.qv2");
+    EXPECT_EQ(TextToUtf8(DocumentSaver::AutomaticCopyName(*named, 9)), folder + "auto_backup (9) books.qv2");
+    EXPECT_FALSE(DocumentSaver::AutomaticCopyName(*named, 10).HasText());
+    EXPECT_FALSE(DocumentSaver::AutomaticCopyName(*named, 0).HasText());
+
+    // Unnamed documents: a private folder of the user, never the shared temporary one.
+    OrvCartella* unnamed = NewTestDocument(1);
+    const std::string privateFolder = Folder() + "/data/orvane/autobackup";
+    EXPECT_EQ(TextToUtf8(DocumentSaver::AutomaticCopyName(*unnamed, 1)), privateFolder + "/auto_backup .qv2");
+    EXPECT_EQ(TextToUtf8(DocumentSaver::AutomaticCopyName(*unnamed, 3)),
+              privateFolder + "/auto_backup (3) .qv2");
+    EXPECT_EQ(ModeOf(privateFolder), mode_t(0700));
+}
+
+TEST_F(SaveTest, AutomaticCopyLeavesTheDocumentAloneAndGoesWithTheNextSave) {
+    OrvCartella* document = NewTestDocument(2);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    const std::string saved = ReadAll(TextToUtf8(path));
+    FillTestKindRows(*document, 5);
+    document->SetModified(true);
+
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    const CStringW copy = document->GetAutomaticBackupPath();
+    EXPECT_EQ(TextToUtf8(copy), Folder() + "/auto_backup books.qv2");
+    EXPECT_EQ(settings.GetRecentEntry(1, 1), copy);
+    EXPECT_EQ(ModeOf(TextToUtf8(copy)), mode_t(0600));
+    EXPECT_EQ(ReadAll(TextToUtf8(path)), saved);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->GetFileName(), path);
+    EXPECT_TRUE(DocumentSaver::HasLock(*document));
+
+    // The copy is a whole document.
+    bool wasOpen = false;
+    OrvCartella* opened = list.OpenDocument(copy, nullptr, wasOpen, false, false, false, false);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(RowCount(opened), 7);
+    ASSERT_TRUE(list.Close(opened, false));
+
+    // The next copy replaces it under the same name; the next save deletes it.
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(document->GetAutomaticBackupPath(), copy);
+    EXPECT_EQ(settings.GetRecentCount(1), 1);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_FALSE(document->GetAutomaticBackupPath().HasText());
+    EXPECT_FALSE(std::filesystem::exists(TextToUtf8(copy)));
+    EXPECT_EQ(settings.GetRecentCount(1), 0);
+}
+
+TEST_F(SaveTest, AutomaticCopyTakesTheFirstFreeNameAndGivesUpAfterNine) {
+    OrvCartella* document = NewTestDocument(1);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Path("books.qv2")));
+    document->SetModified(true);
+    for (int n = 1; n <= 3; ++n)
+        std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, n))) << "taken";
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()), Folder() + "/auto_backup (4) books.qv2");
+    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+    for (int n = 4; n <= 9; ++n)
+        std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, n))) << "taken";
+    messages.Clear(true);
+    EXPECT_FALSE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(messages.GetCount(), 0);
+    EXPECT_EQ(ReadAll(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, 9))), "taken");
+}
+
+TEST_F(SaveTest, UnnamedDocumentsAreCopiedIntoThePrivateFolder) {
+    OrvCartella* document = NewTestDocument(3);
+    document->SetModified(true);
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    const std::string copy = TextToUtf8(document->GetAutomaticBackupPath());
+    EXPECT_EQ(copy, Folder() + "/data/orvane/autobackup/auto_backup .qv2");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    // Closing deletes the copy and its recent entry.
+    ASSERT_TRUE(list.CloseDocument(document));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(settings.GetRecentCount(1), 0);
+}
+
+TEST_F(SaveTest, AutomaticCopiesFollowTheInterval) {
+    ManualMonotonicClock clock(100 * 60000);
+    ClockScope scope(clock);
+    settings.SaveAutomatically = true;
+    settings.SaveInterval = 0;
+    OrvCartella* document = NewTestDocument(1);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Path("books.qv2")));
+    document->SetModified(true);
+    const auto minute = [&](int m) {
+        clock.Set(int64_t(m) * 60000);
+        list.MakeAutomaticCopies();
+        return document->GetAutomaticBackupPath().HasText();
+    };
+    EXPECT_FALSE(minute(109));
+    EXPECT_TRUE(minute(110));
+    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+    // Nothing changed since the last copy: no new one, however long it waits.
+    EXPECT_FALSE(minute(125));
+    document->SetModified(true);
+    EXPECT_TRUE(minute(126));
+    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+    // The interval runs from the last copy (126), with changes after it.
+    settings.SaveInterval = 3;
+    clock.Set(127 * 60000);
+    document->SetModified(true);
+    EXPECT_FALSE(minute(128));
+    EXPECT_TRUE(minute(129));
+    // Automatic saving off: nothing.
+    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+    settings.SaveAutomatically = false;
+    clock.Set(140 * 60000);
+    document->SetModified(true);
+    EXPECT_FALSE(minute(200));
+}
+
+TEST_F(SaveTest, BackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
+    OrvCartella* document = NewTestDocument(1);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    // A folder under the backup name cannot be replaced by the old file.
+    std::filesystem::create_directories(Folder() + "/books.qv2.bak/inside");
+    FillTestKindRows(*document, 4);
+    document->SetModified(true);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_EQ(SubjectOf(DocumentSaver::kBackupFailedText), Folder() + "/books.qv2.bak");
+    EXPECT_FALSE(document->IsModified());
+    bool wasOpen = false;
+    list.CloseDocument(document);
+    OrvCartella* reopened = list.OpenDocument(path, nullptr, wasOpen, false, false, false, false);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(RowCount(reopened), 5);
+}
+
+TEST_F(SaveTest, AutomaticCopyThatCannotBeDeletedStays) {
+    OrvCartella* document = NewTestDocument(1);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Path("books.qv2")));
+    document->SetModified(true);
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    const CStringW first = document->GetAutomaticBackupPath();
+    // Something that cannot be deleted now stands where the copy was.
+    std::filesystem::remove(TextToUtf8(first));
+    std::filesystem::create_directories(TextToUtf8(first) + "/inside");
+
+    EXPECT_FALSE(DocumentSaver::DeleteAutomaticCopy(*document));
+    EXPECT_EQ(document->GetAutomaticBackupPath(), first);
+    EXPECT_EQ(settings.GetRecentEntry(1, 1), first);
+
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()), Folder() + "/auto_backup (2) books.qv2");
+    EXPECT_EQ(settings.GetRecentCount(1), 2);
+}

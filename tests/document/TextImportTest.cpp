@@ -1,0 +1,481 @@
+#include "DocumentFixture.h"
+
+#include "app/services/NamedValues.h"
+#include "core/ContCampo.h"
+#include "core/ListaContCampo.h"
+#include "core/LocaleInfo.h"
+#include "core/Utf8.h"
+#include "document/DefStrutDatiExport.h"
+#include "document/OperazioneUndo.h"
+#include "document/TextImport.h"
+#include "platform/LocaleSource.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextImportTest : public DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        std::string tmpl = (fs::temp_directory_path() / "orv-import-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        folder_ = tmpl;
+        document->SetFileName(Utf8ToText((folder_ / "books.qv2").string()));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        DocumentFixture::TearDown();
+    }
+
+    // A file of these bytes in the document's folder; its name as given.
+    CStringW Write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(folder_ / name, std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return Utf8ToText(name);
+    }
+    CStringW CopyFixture(const std::string& name) {
+        fs::copy_file(fs::path(ORV_FIXTURES) / "import" / name, folder_ / name);
+        return Utf8ToText(name);
+    }
+
+    std::vector<std::u16string> Column(const ODTabDati* table, int column) const {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            out.push_back(Cell(table, i, column));
+        return out;
+    }
+    // The messages as "id:subject", oldest first.
+    std::vector<std::u16string> Messages() const {
+        std::vector<std::u16string> out;
+        for (int i = messages.GetCount() - 1; i >= 0; --i) {
+            const MessageRecord* m = messages.GetMessage(i);
+            CStringW id;
+            id.SetInt(m->helpId, true);
+            out.push_back(std::u16string(id.Characters()) + u":" + std::u16string(m->subject.Characters()));
+        }
+        return out;
+    }
+
+    fs::path folder_;
+};
+
+// One line of fields as the reader would give them.
+ContCampo Line(std::initializer_list<const char16_t*> fields) {
+    ContCampo line;
+    int key = 1;
+    for (const char16_t* field : fields)
+        line.SetText(key++, CStringW(field));
+    return line;
+}
+
+} // namespace
+
+TEST_F(TextImportTest, CommandImportMapsHeadersConvertsAndAppendsAsOneUndoStep) {
+    ODTabDati* table = MakeTable(2);
+    const CStringW name = CopyFixture("rows.txt");
+    document->SetModified(false);
+    logic->Clear();
+
+    const TextImportResult result = ImportTextFileRows(*table, name, 0, CStringW(), true);
+
+    ASSERT_TRUE(result.read);
+    EXPECT_EQ(result.path, Utf8ToText((folder_ / "rows.txt").string()))
+        << "resolved from the document's folder";
+    EXPECT_EQ(result.rowsInserted, 4);
+    // Blanks trimmed, "$$$" and unknown columns ignored, a quoted field kept
+    // whole (its TAB then removed as a control character), an empty line a
+    // row without cells.
+    EXPECT_EQ(Column(table, kTextColumn),
+              (std::vector<std::u16string>{u"r0", u"r1", u"Rent", u"Tabinside", u"", u"Last"}));
+    EXPECT_EQ(Column(table, kAmountColumn),
+              (std::vector<std::u16string>{u"", u"", u"1200.50", u"12.00", u"", u""}));
+    EXPECT_EQ(Column(table, kKeyColumn), (std::vector<std::u16string>{u"k0", u"k1", u"K1", u"K2", u"", u""}));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3056:Bogus"}));
+
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(logic->Count("RowInserted"), 4);
+    EXPECT_EQ(logic->Count("ProcessImportedRow"), 0) << "option A not given";
+    StoriaUndo& history = document->GetUndoHistory();
+    ASSERT_EQ(history.GetUndoCount(), 1);
+    EXPECT_EQ(history.TopUndo()->GetName(), kImportUndoText);
+    ASSERT_TRUE(history.Undo(table));
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0", u"r1"}));
+}
+
+TEST_F(TextImportTest, InsertPositionFollowsTheRowNumber) {
+    const CStringW name = Write("one.txt", "Text\nnew\n");
+    struct Case {
+        int insertBefore;
+        std::vector<std::u16string> texts;
+    };
+    const Case cases[] = {
+        {1, {u"new", u"r0", u"r1", u"r2"}},       {3, {u"r0", u"r1", u"new", u"r2"}},
+        {0, {u"r0", u"r1", u"r2", u"new"}},       {4, {u"r0", u"r1", u"r2", u"new"}},
+        {99, {u"r0", u"r1", u"r2", u"new"}},      {-5, {u"r0", u"r1", u"r2", u"new"}},
+        {INT_MIN, {u"r0", u"r1", u"r2", u"new"}},
+    };
+    for (const Case& c : cases) {
+        document->DeleteUnit(kTableId);
+        ODTabDati* table = MakeTable(3);
+        ASSERT_EQ(ImportTextFileRows(*table, name, c.insertBefore, CStringW(), false).rowsInserted, 1);
+        EXPECT_EQ(Column(table, kTextColumn), c.texts) << "insert before " << c.insertBefore;
+    }
+    EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), 0) << "no undo asked for";
+}
+
+TEST_F(TextImportTest, UnreadableTextsFailAndChangeNothing) {
+    ODTabDati* table = MakeTable(2);
+    fs::create_directory(folder_ / "folder.txt");
+    ASSERT_EQ(mkfifo((folder_ / "pipe.txt").c_str(), 0600), 0);
+    struct Case {
+        const char16_t* name;
+        std::vector<std::u16string> messages;
+    };
+    const Case cases[] = {
+        {u"missing.txt", {u"3059:"}},
+        {u"", {}},
+        {u"   ", {}},
+        {u"folder.txt", {}},
+        // A pipe with no writer must neither hang nor count as a text.
+        {u"pipe.txt", {}},
+    };
+    document->SetModified(false);
+    for (const Case& c : cases) {
+        messages.Clear(true);
+        const TextImportResult result = ImportTextFileRows(*table, CStringW(c.name), 0, CStringW(u"A"), true);
+        EXPECT_FALSE(result.read) << std::string(TextToUtf8(CStringW(c.name)));
+        EXPECT_EQ(result.rowsInserted, 0);
+        EXPECT_EQ(Messages(), c.messages) << std::string(TextToUtf8(CStringW(c.name)));
+    }
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0", u"r1"}));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), 0);
+    EXPECT_EQ(logic->Count("ProcessImportedRow"), 0);
+}
+
+TEST_F(TextImportTest, EmptyFileAndHeaderOnlyInsertNothing) {
+    ODTabDati* table = MakeTable(1);
+    for (const char* bytes : {"", "Text\tAmount\r\n", "\xEF\xBB\xBF"}) {
+        const CStringW name = Write("empty.txt", bytes);
+        const TextImportResult result = ImportTextFileRows(*table, name, 0, CStringW(), true);
+        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.rowsInserted, 0);
+    }
+    EXPECT_EQ(table->GetRowCount(), 1);
+    EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), 0);
+    EXPECT_EQ(messages.GetCount(), 0);
+}
+
+TEST_F(TextImportTest, OptionALetsTheLogicCompleteEveryRow) {
+    const CStringW name = Write("two.txt", "Text\na\nb\n");
+    struct Case {
+        const char16_t* options;
+        int processed;
+    };
+    for (const Case c : {Case{u"A", 2}, Case{u"", 0}, Case{u"Aa", 0}, Case{u"xAy", 2}}) {
+        document->DeleteUnit(kTableId);
+        ODTabDati* table = MakeTable(0);
+        logic->Clear();
+        ImportTextFileRows(*table, name, 0, CStringW(c.options), false);
+        const auto calls = logic->Calls("ProcessImportedRow");
+        ASSERT_EQ(int(calls.size()), c.processed) << std::string(TextToUtf8(CStringW(c.options)));
+        for (const auto& call : calls)
+            EXPECT_EQ(call.tableId, kTableId);
+    }
+}
+
+TEST_F(TextImportTest, EncodingsAndLineEndsAreRead) {
+    // "Zürich" under each byte-order mark, line ends CR, LF CR and none at the end.
+    const std::string utf8 = "Text\rZ\xC3\xBCrich\n\rend";
+    std::string utf16le = "\xFF\xFE";
+    std::string utf16be = "\xFE\xFF";
+    for (char16_t unit : std::u16string(u"Text\rZ\u00FCrich\n\rend")) {
+        utf16le += char(unit & 0xFF);
+        utf16le += char(unit >> 8);
+        utf16be += char(unit >> 8);
+        utf16be += char(unit & 0xFF);
+    }
+    for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8, utf16le, utf16be}) {
+        document->DeleteUnit(kTableId);
+        ODTabDati* table = MakeTable(0);
+        ImportTextFileRows(*table, Write("enc.txt", bytes), 0, CStringW(), false);
+        EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"Z\u00FCrich", u"end"}));
+    }
+}
+
+TEST_F(TextImportTest, MalformedBytesGiveBoundedValuesAndNoCrash) {
+    ODTabDati* table = MakeTable(0);
+    std::string bytes = "Text\tAmount\tKey\n";
+    // Invalid UTF-8 (a lone continuation byte, a cut sequence, an overlong form).
+    bytes += "a\x80"
+             "b\t1\xE2\x82\t\xC0\xAF\n";
+    // NUL bytes inside fields and between them.
+    bytes += std::string("x\0y\t\0\t", 6) + "k\n";
+    // A line far longer than a column may hold.
+    bytes += std::string(3'000'000, 'w') + "\t7\n";
+    ImportTextFileRows(*table, Write("bad.txt", bytes), 0, CStringW(), false);
+
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const std::u16string first = Cell(table, 0, kTextColumn);
+    EXPECT_EQ(first.front(), u'a');
+    EXPECT_EQ(first.back(), u'b');
+    EXPECT_EQ(first.find(u'\0'), std::u16string::npos);
+    EXPECT_EQ(Cell(table, 1, kTextColumn), u"xy");
+    EXPECT_EQ(Cell(table, 1, kKeyColumn), u"k");
+    EXPECT_EQ(Cell(table, 2, kTextColumn).size(), 256u) << "cut to the column's length";
+    EXPECT_EQ(Cell(table, 2, kAmountColumn), u"7.00");
+}
+
+TEST_F(TextImportTest, HugeHeaderIsMappedInOnePassAndStopsAtTheLastField) {
+    ODTabDati* table = MakeTable(0);
+    // 40000 header fields: more than a line can carry (32700); the known name
+    // sits at the last position that is kept.
+    std::string header;
+    for (int i = 1; i < ContCampo::kMaxKey; ++i)
+        header += "$$$\t";
+    header += "Text";
+    for (int i = 0; i < 40000 - ContCampo::kMaxKey; ++i)
+        header += "\tText";
+    std::string line(ContCampo::kMaxKey - 1, '\t');
+    line += "last\textra";
+    ImportTextFileRows(*table, Write("wide.txt", header + "\n" + line + "\n"), 0, CStringW(), false);
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"last"}));
+    EXPECT_EQ(messages.GetCount(), 0);
+}
+
+TEST_F(TextImportTest, HeaderNamesMatchXmlNamesExactly) {
+    ODTabDati* table = MakeTable(0);
+    ListaContCampo lines;
+    lines.Add(Line({u"text", u"$$$", u"Amount", u"", u" Key", u"Key"}));
+    lines.Add(Line({u"a", u"b", u"5", u"d", u"e", u"f"}));
+    ContCampo mapping;
+    mapping.SetInt(9, 1);
+    MapHeaderToColumns(*table, lines, mapping);
+
+    EXPECT_EQ(lines.GetCount(), 1) << "the header line is taken out";
+    EXPECT_EQ(mapping.GetLong(9), 0) << "the mapping starts empty";
+    EXPECT_EQ(mapping.GetLong(1), 0) << "letter case differs";
+    EXPECT_EQ(mapping.GetLong(3), kAmountColumn);
+    EXPECT_EQ(mapping.GetLong(5), 0) << "names are not trimmed";
+    EXPECT_EQ(mapping.GetLong(6), kKeyColumn);
+    // "$$$" is silent; an empty name between others is a name without a column.
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3056:text", u"3056:", u"3056: Key"}));
+
+    RigaList rows;
+    BuildImportedRows(lines, mapping, rows);
+    ASSERT_EQ(rows.GetCount(), 1);
+    CStringW cell;
+    rows.RowAt(0)->GetCellText(kAmountColumn, cell);
+    EXPECT_EQ(cell, CStringW(u"5")) << "built rows are not converted yet";
+    rows.RowAt(0)->GetCellText(kKeyColumn, cell);
+    EXPECT_EQ(cell, CStringW(u"f"));
+    EXPECT_EQ(rows.RowAt(0)->Values().CountItems(), 2);
+}
+
+TEST_F(TextImportTest, ConversionDependsOnTheModeAndKeepsOnlyValidValues) {
+    auto table = std::make_unique<ODTabDati>(document.get(), 200);
+    ColonnaList view;
+    view.SetViewNumber(1);
+    constexpr int kTime = 1, kAmount = 2, kDate = 3;
+    view.InsertColumn(ColumnRecord(CStringW(u"Time"), kTime, FieldTypeInfo(FieldTypeInfo::kTime), 10), -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Amount"), kAmount, AmountType(), 10), -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 10), -1);
+    table->GetViews().SetView(view);
+
+    struct Case {
+        int mode;
+        const char16_t* time;
+        const char16_t* amount;
+        const char16_t* date;
+        const char16_t* wantTime;
+        const char16_t* wantAmount;
+        const char16_t* wantDate;
+    };
+    const Case cases[] = {
+        // Stored form cleaned: a time must already have its nine digits.
+        {kImportModeStored, u" 8:30 ", u"2m", u"20240131", u"", u"2.00", u"20240131"},
+        {kImportModeStored, u"083000000", u"-1.234x", u"2024-13-01", u"083000000", u"-1.23", u""},
+        // The text format's own form: times read as typed, amounts cut.
+        {kImportModeText, u"8:30", u"12abc", u"2024-01-31", u"083000000", u"12.00", u"20240131"},
+        // Typed input: 'm' stands for thousand.
+        {2, u"8:30", u"2m", u"", u"083000000", u"2000.00", u""},
+        {3, u"25:00", u"0", u"", u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        messages.Clear(true);
+        RowRecord row;
+        row.SetCellText(kDate, CStringW(c.date));
+        row.SetCellText(kTime, CStringW(c.time));
+        row.SetCellText(kAmount, CStringW(c.amount));
+        row.SetCellText(77, CStringW(u"no such column"));
+        row.SetInputText(kAmount, CStringW(u"typed"));
+        NormalizeImportedRow(*table, c.mode, row);
+        const auto cell = [&](int column) {
+            CStringW value;
+            row.GetCellText(column, value);
+            return std::u16string(value.Characters());
+        };
+        EXPECT_EQ(cell(kTime), c.wantTime) << "mode " << c.mode;
+        EXPECT_EQ(cell(kAmount), c.wantAmount) << "mode " << c.mode;
+        EXPECT_EQ(cell(kDate), c.wantDate) << "mode " << c.mode;
+        EXPECT_EQ(cell(77), u"") << "mode " << c.mode;
+        CStringW input;
+        row.GetInputText(kAmount, input);
+        EXPECT_EQ(input, CStringW(u"typed")) << "input texts stay";
+    }
+    // The last case's refusals, each with its message about the converted value.
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3025:250000000", u"3029:77"}));
+
+    // Values are stored in column order whatever order they came in.
+    RowRecord row;
+    row.SetCellText(kDate, CStringW(u"20240131"));
+    row.SetCellText(kTime, CStringW(u"120000000"));
+    NormalizeImportedRow(*table, kImportModeText, row);
+    const ContCampo& values = row.Values();
+    const unsigned first = values.NextItem(ContCampo::kNoItem);
+    ASSERT_NE(first, ContCampo::kNoItem);
+    EXPECT_EQ(int(values.GetData()[first]), kTime);
+}
+
+TEST_F(TextImportTest, LogicRefusalDropsValuesButKeepsTheRows) {
+    ODTabDati* table = MakeTable(0);
+    logic->validateResult = false;
+    const TextImportResult result =
+        ImportTextFileRows(*table, Write("r.txt", "Text\tAmount\nx\t1\ny\t2\n"), 0, CStringW(), true);
+    EXPECT_EQ(result.rowsInserted, 2);
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"", u""}));
+    EXPECT_EQ(logic->Count("ValidateCellText"), 4);
+}
+
+TEST_F(TextImportTest, DefinitionFormatsSeparatorsAndClipboard) {
+    ODTabDati* table = MakeTable(0);
+    struct Case {
+        int format;
+        const char* bytes;
+    };
+    FixedLocaleSource pipeLocale(LocaleValues{u"|", u"dd.mm.yy", u"'", u".", 2});
+    const LocaleSource* previous = InstallLocaleSource(&pipeLocale);
+    ReloadLocaleInfoCache();
+    const Case cases[] = {
+        {DefStrutDatiExport::kFormatText, "Text\tAmount\n\"a,b\"\t1\n"},
+        {DefStrutDatiExport::kFormatAscii, "Text,Amount\n\"a,b\",1\n"},
+        {DefStrutDatiExport::kFormatCsv, "Text|Amount\n\"a,b\"|1\n"},
+        {DefStrutDatiExport::kFormatNone, "Text\tAmount\n\"a,b\"\t1\n"},
+    };
+    for (const Case& c : cases) {
+        document->DeleteUnit(kTableId);
+        table = MakeTable(0);
+        DefStrutDatiExport definition;
+        definition.fileName = Write("f.txt", c.bytes);
+        definition.format = c.format;
+        ImportRowsIntoTable(*table, definition, -1, false);
+        EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"a,b"})) << c.format;
+        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"1.00"})) << c.format;
+    }
+    InstallLocaleSource(previous);
+    ReloadLocaleInfoCache();
+    DestroyLocaleInfoCache();
+    EXPECT_EQ(GetFieldSeparator(DefStrutDatiExport::kFormatCsv), u';') << "without the locale cache";
+    CreateLocaleInfoCache();
+
+    // Without a header line the caller's mapping places the fields; the
+    // clipboard's text replaces the file, and no clipboard means no text.
+    DefStrutDatiExport definition;
+    definition.fileName = CStringW(u"does-not-exist.txt");
+    definition.importFromClipboard = true;
+    definition.columnHeader = false;
+    definition.mapping.SetInt(2, kTextColumn);
+    const CStringW clipboard(u"x\tfrom clipboard\ny\tsecond");
+    EXPECT_EQ(ImportRowsIntoTable(*table, definition, 0, true, &clipboard).rowsInserted, 2);
+    EXPECT_EQ(Column(table, kTextColumn),
+              (std::vector<std::u16string>{u"from clipboard", u"second", u"a,b"}));
+    const TextImportResult none = ImportRowsIntoTable(*table, definition, 0, true, nullptr);
+    EXPECT_TRUE(none.read);
+    EXPECT_EQ(none.rowsInserted, 0);
+    EXPECT_EQ(messages.GetCount(), 0);
+}
+
+TEST_F(TextImportTest, OnlyOrdinarySavedTablesTakeImports) {
+    ODTabDati* table = MakeTable(0);
+    EXPECT_TRUE(CanImportInto(table));
+    table->SetProtectedTable(true);
+    EXPECT_FALSE(CanImportInto(table));
+    table->SetProtectedTable(false);
+    table->SetSaveRows(false);
+    EXPECT_FALSE(CanImportInto(table));
+    EXPECT_FALSE(CanImportInto(document->GetParameterTable()));
+    EXPECT_FALSE(CanImportInto(nullptr));
+}
+
+TEST(DefStrutDatiExportTest, DefaultsCommandParametersAndStoredKeys) {
+    DefStrutDatiExport record;
+    EXPECT_EQ(record.format, 1);
+    EXPECT_EQ(record.separator, u'\t');
+    EXPECT_TRUE(record.columnHeader);
+    EXPECT_TRUE(record.utf8);
+    EXPECT_FALSE(record.importFromClipboard);
+    EXPECT_FALSE(record.autocomplete);
+    EXPECT_FALSE(record.fileName.HasText());
+
+    NamedValues values;
+    values.Set(CStringW(u"cmd_p1"), CStringW(u"in.txt"));
+    values.Set(CStringW(u"cmd_op"), CStringW(u"A"));
+    record.ReadCommandParameters(values);
+    EXPECT_EQ(record.fileName, CStringW(u"in.txt"));
+    EXPECT_TRUE(record.autocomplete);
+    values.Set(CStringW(u"cmd_op"), CStringW(u"Aa"));
+    values.Remove(CStringW(u"cmd_p1"));
+    record.ReadCommandParameters(values);
+    EXPECT_FALSE(record.fileName.HasText()) << "an absent cmd_p1 empties the name";
+    EXPECT_FALSE(record.autocomplete);
+
+    DefStrutDatiExport saved;
+    saved.SetStartPage(2);
+    saved.fileName = CStringW(u"out.txt");
+    saved.format = 3;
+    saved.utf8 = false;
+    saved.selectedRowsOnly = true;
+    saved.autocomplete = true;
+    saved.separator = u'|';
+    ContCampo bag;
+    saved.Save(bag, 100);
+    CStringW text;
+    bag.GetText(100 + 1002, text);
+    EXPECT_EQ(text, CStringW(u"3"));
+    EXPECT_FALSE(bag.HasAnyKey(100 + 1003, 0, 0)) << "a flag that is off is absent";
+    bag.GetText(100 + 1006, text);
+    EXPECT_EQ(text, CStringW(u"1"));
+
+    DefStrutDatiExport loaded;
+    loaded.Load(bag, 100);
+    EXPECT_EQ(loaded.GetStartPage(), 2);
+    EXPECT_EQ(loaded.fileName, CStringW(u"out.txt"));
+    EXPECT_EQ(loaded.format, 3);
+    EXPECT_FALSE(loaded.utf8);
+    EXPECT_TRUE(loaded.selectedRowsOnly);
+    EXPECT_TRUE(loaded.visibleColumnsOnly);
+    EXPECT_TRUE(loaded.columnHeader);
+    EXPECT_TRUE(loaded.autocomplete);
+    EXPECT_FALSE(loaded.importFromClipboard);
+    EXPECT_EQ(loaded.separator, u'\t') << "the separator is not stored";
+
+    // Absent keys give the empty state, whatever the constructor set.
+    DefStrutDatiExport empty;
+    empty.Load(ContCampo(), 0);
+    EXPECT_EQ(empty.format, 0);
+    EXPECT_FALSE(empty.utf8);
+    EXPECT_FALSE(empty.columnHeader);
+    EXPECT_FALSE(empty.visibleColumnsOnly);
+}

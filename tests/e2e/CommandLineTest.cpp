@@ -1,0 +1,378 @@
+// The command language from the command line: the built program run on copies
+// of the sample documents, checking its answers, exit codes, logs and files.
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = ORV_PROGRAM;
+const fs::path kSamples = ORV_SAMPLES;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::set<std::string> Listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "orv-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        work_ = root_ / "work";
+        for (const char* sub : {"work", "config", "runtime", "data", "cache"})
+            fs::create_directory(root_ / sub);
+        fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        fs::copy_file(kSamples / "books.qv2", work_ / "books.qv2");
+        environment_ = {"HOME=" + root_.string(),
+                        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                        "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                        "XDG_DATA_HOME=" + (root_ / "data").string(),
+                        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+                        "LC_ALL=en_US.UTF-8"};
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment_.push_back(std::string(name) + "=" + value);
+        // A sanitizer build lists the suppressions it used on standard error.
+        environment_.push_back("LSAN_OPTIONS=print_suppressions=0");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    // Runs in the work folder, where books.qv2 lies.
+    ProgramResult Run(const std::vector<std::string>& arguments) const {
+        return RunProgram(kProgram, arguments, work_.string(), environment_);
+    }
+    ProgramResult RunIn(const fs::path& folder, const std::vector<std::string>& arguments) const {
+        return RunProgram(kProgram, arguments, folder.string(), environment_);
+    }
+    std::string TableInfo(const std::string& table, const std::string& file = "books.qv2") const {
+        return Run({"-cmd=get_tableinfo", "-cmd_file=" + file, "-cmd_table=" + table, "-cmd_exit=1"}).out;
+    }
+    std::string Cell(const std::string& table, const std::string& row, const std::string& column) const {
+        return Run({"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=" + table, "-cmd_row=" + row,
+                    "-cmd_column=" + column, "-cmd_exit=1"})
+            .out;
+    }
+    // Every row of a table, for comparing contents.
+    std::string AllLines(const std::string& table) const {
+        std::string all;
+        for (int row = 1; row <= 10; ++row)
+            all += Run({"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=" + table,
+                        "-cmd_row=" + std::to_string(row), "-cmd_exit=1"})
+                       .out;
+        return all;
+    }
+
+    fs::path root_;
+    fs::path work_;
+    std::vector<std::string> environment_;
+};
+
+TEST_F(CommandLineTest, TableInfoIsFourLinesAndTheExitSavesTheSettings) {
+    const ProgramResult result =
+        Run({"-cmd=get_tableinfo", "-cmd_file=books.qv2", "-cmd_table=Accounts", "-cmd_exit=1"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "LineCount\t3\r\nFieldCount\t3\r\nTableNameXml\tAccounts\r\nTableName\tAccounts\r\n");
+    EXPECT_EQ(result.err, "");
+    // The document closed at the end went into the recent-file list, which
+    // the exit saved with the settings under the config folder.
+    bool recentSaved = false;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "config"))
+        if (entry.is_regular_file() &&
+            ReadBytes(entry.path()).find((work_ / "books.qv2").string()) != std::string::npos)
+            recentSaved = true;
+    EXPECT_TRUE(recentSaved);
+    EXPECT_EQ(Listing(work_), std::set<std::string>{"books.qv2"});
+}
+
+TEST_F(CommandLineTest, GetCellFindsRowsByKeyAndFormatsOnRequest) {
+    EXPECT_EQ(Cell("Transactions", "Doc=17", "Amount"), "1250.00");
+    EXPECT_EQ(Cell("Transactions", "Doc=17", "Description"), "Office chairs");
+    EXPECT_EQ(Cell("Transactions", "3", "Date"), "20240315");
+    EXPECT_EQ(Cell("Transactions", "0", "Amount"), "Amount");
+    EXPECT_EQ(Cell("Accounts", "Description=Bank", "Account"), "1020");
+
+    // Formatted as the cell editor shows it: the user's decimal mark.
+    std::vector<std::string> german = environment_;
+    german.push_back("LC_ALL=de_DE.UTF-8");
+    german.erase(std::find(german.begin(), german.end(), "LC_ALL=en_US.UTF-8"));
+    const ProgramResult formatted =
+        RunProgram(kProgram,
+                   {"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=Doc=17",
+                    "-cmd_column=Amount", "-cmd_op=A", "-cmd_exit=1"},
+                   work_.string(), german);
+    EXPECT_EQ(formatted.exitCode, 0);
+    EXPECT_EQ(formatted.out, "1250,00");
+}
+
+TEST_F(CommandLineTest, MissingRowExitsSevenAndTheLogSaysSo) {
+    const ProgramResult result =
+        Run({"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=99",
+             "-cmd_column=Amount", "-cmd_exit=1", "-log_file=log.txt"});
+    EXPECT_EQ(result.exitCode, 7);
+    EXPECT_EQ(result.out, "");
+    const std::string log = ReadBytes(work_ / "log.txt");
+    EXPECT_EQ(log.rfind("007: COMMAND ERROR:Row not found\r\n", 0), 0u) << log;
+    EXPECT_NE(result.err.find("007: COMMAND ERROR:Row not found"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, EveryMissingPartGivesItsNumberedError) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string errorText;
+    };
+    const std::vector<Case> cases = {
+        {{"-cmd=get_cell", "-cmd_file=nothere.qv2", "-cmd_table=Transactions", "-cmd_row=1",
+          "-cmd_column=Doc"},
+         4,
+         "004: COMMAND ERROR:File not found"},
+        {{"-cmd=get_tableinfo", "-cmd_file=books.qv2", "-cmd_table=\"Accounts\""},
+         5,
+         "005: COMMAND ERROR:Table not found"},
+        {{"-cmd=get_tableinfo", "-cmd_file=\"books.qv2", "-cmd_table=Accounts"},
+         4,
+         "004: COMMAND ERROR:File not found"},
+        {{"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Ledger", "-cmd_row=1", "-cmd_column=Doc"},
+         5,
+         "005: COMMAND ERROR:Table not found"},
+        {{"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=1",
+          "-cmd_column=Cost"},
+         6,
+         "006: COMMAND ERROR:Column not found"},
+        {{"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=1", "-cmd_column="},
+         6,
+         "006: COMMAND ERROR:Column not found"},
+        {{"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=Doc=99"},
+         7,
+         "007: COMMAND ERROR:Row not found"},
+        {{"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=Doc="},
+         7,
+         "007: COMMAND ERROR:Row not found"},
+        {{"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row="},
+         7,
+         "007: COMMAND ERROR:Row not found"},
+        {{"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=Voucher=17"},
+         8,
+         "008: COMMAND ERROR:Comparison column not found"},
+        // Command names are case-sensitive: nothing takes it.
+        {{"-cmd=GET_TABLEINFO", "-cmd_file=books.qv2", "-cmd_table=Accounts"}, 11, "011: COMMAND ERROR:"},
+        {{"-cmd=get_tableinfo", "-cmd_table=Accounts"}, 11, "011: COMMAND ERROR:"},
+        {{"-cmd=get_tableinfo", "-cmd_file=", "-cmd_table=Accounts"}, 11, "011: COMMAND ERROR:"},
+        {{"-cmd=file_saveas", "-cmd_file=books.qv2"}, 1, "001: COMMAND ERROR:"},
+    };
+    const std::set<std::string> before = Listing(work_);
+    const std::string bytes = ReadBytes(work_ / "books.qv2");
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("-cmd_exit=1");
+        arguments.push_back("-log_file=../log.txt");
+        const ProgramResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << arguments[0] << " " << arguments[1] << " " << arguments[2];
+        EXPECT_EQ(result.out, "");
+        const std::string log = ReadBytes(root_ / "log.txt");
+        EXPECT_EQ(log.substr(0, log.find("\r\n")), c.errorText) << log;
+    }
+    // Nothing was written beside the document, and it is unchanged.
+    EXPECT_EQ(Listing(work_), before);
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
+}
+
+TEST_F(CommandLineTest, GetLineListsEveryColumnByXmlOrDisplayedName) {
+    EXPECT_EQ(Run({"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=Doc=17",
+                   "-cmd_exit=1"})
+                  .out,
+              "LineNum\t3\r\nDoc\t17\r\nDate\t2024-03-15\r\nDescription\tOffice chairs\r\nAccount\t1020\r\n"
+              "Amount\t1250.00\r\n");
+    // A path with blanks arrives whole as one argument.
+    fs::copy_file(work_ / "books.qv2", work_ / "my books.qv2");
+    EXPECT_EQ(TableInfo("Accounts", "my books.qv2"), TableInfo("Accounts"));
+    // Displayed names ignore case; a name with a blank arrives whole when quoted by the shell.
+    EXPECT_EQ(Run({"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=open ITEMS", "-cmd_names=a",
+                   "-cmd_row=0", "-cmd_exit=1", "-cmd_unknown_key=whatever"})
+                  .out,
+              "LineNum\t0\r\nDoc\tDoc\r\nDue\tDue date\r\nAmount\tAmount\r\n");
+}
+
+TEST_F(CommandLineTest, ImportAppendsMappedRowsResolvedBesideTheDocumentAndSaves) {
+    WriteBytes(work_ / "rows.txt", "Doc\t$$$\tBogus\tAmount\tDescription\n"
+                                   "40\tignored\tx\t99.90\t  Desk lamp  \n"
+                                   "41\tignored\ty\t12.5\tCables\n");
+    // Started from another folder: the import file is found beside the document.
+    const ProgramResult result =
+        RunIn(root_, {"-cmd=import", "-cmd_file=work/books.qv2", "-cmd_table=Transactions",
+                      "-cmd_p1=rows.txt", "-cmd_exit=1", "-log_file=import.log"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadBytes(root_ / "import.log"), "\"Bogus\" Field non found\r\n");
+    EXPECT_EQ(TableInfo("Transactions").substr(0, 13), "LineCount\t7\r\n");
+    EXPECT_EQ(Cell("Transactions", "Doc=40", "Description"), "Desk lamp");
+    EXPECT_EQ(Cell("Transactions", "Doc=41", "Amount"), "12.50");
+    EXPECT_EQ(Cell("Transactions", "6", "Doc"), "40");
+
+    // cmd_p2 names the row the rows go before.
+    WriteBytes(work_ / "first.txt", "Doc\tAmount\n1\t5.00\n");
+    EXPECT_EQ(Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_p1=first.txt",
+                   "-cmd_p2=1", "-cmd_exit=1"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(Cell("Transactions", "1", "Doc"), "1");
+    EXPECT_EQ(Cell("Transactions", "2", "Doc"), "12");
+}
+
+TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {
+    const std::string before = AllLines("Transactions");
+    fs::create_directory(work_ / "folder.txt");
+    for (const char* file : {"missing.txt", "folder.txt", ""}) {
+        const ProgramResult result = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions",
+                                          "-cmd_p1=" + std::string(file), "-cmd_exit=1"});
+        EXPECT_EQ(result.exitCode, 13) << file;
+        EXPECT_NE(result.err.find("013: COMMAND ERROR:"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(AllLines("Transactions"), before);
+}
+
+TEST_F(CommandLineTest, DeleteLinesRemovesTheRangeAndSavesButNotOnAProtectedTable) {
+    const ProgramResult result = Run({"-cmd=deletelines", "-cmd_file=books.qv2", "-cmd_table=Transactions",
+                                      "-cmd_p1=3", "-cmd_p2=2", "-cmd_exit=1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(TableInfo("Transactions").substr(0, 13), "LineCount\t3\r\n");
+    EXPECT_EQ(Cell("Transactions", "1", "Doc") + Cell("Transactions", "2", "Doc") +
+                  Cell("Transactions", "3", "Doc"),
+              "121530");
+
+    const std::string budget = AllLines("Budget");
+    const std::string bytes = ReadBytes(work_ / "books.qv2");
+    WriteBytes(work_ / "rows.txt", "Account\tAmount\n3000\t1.00\n");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"-cmd=deletelines", "-cmd_p1=1", "-cmd_p2=1"},
+          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt"}}) {
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"-cmd_file=books.qv2", "-cmd_table=Budget", "-cmd_exit=1"});
+        EXPECT_EQ(Run(arguments).exitCode, 0) << command[0];
+    }
+    EXPECT_EQ(AllLines("Budget"), budget);
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
+}
+
+TEST_F(CommandLineTest, WithoutCmdExitTheRunEndsAsIfItWereGiven) {
+    // No display and no window: the change is saved and the program ends.
+    const ProgramResult result =
+        Run({"-cmd=deletelines", "-cmd_file=books.qv2", "-cmd_table=Accounts", "-cmd_p1=1", "-cmd_p2=1"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(TableInfo("Accounts").substr(0, 13), "LineCount\t2\r\n");
+}
+
+TEST_F(CommandLineTest, SaveAsWritesTheCopyAndNothingWithoutATarget) {
+    const std::string bytes = ReadBytes(work_ / "books.qv2");
+    const ProgramResult refused = Run({"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_exit=1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(Listing(work_), std::set<std::string>{"books.qv2"});
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
+
+    const ProgramResult saved =
+        Run({"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_p1=copy.qv2", "-cmd_exit=1"});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(TableInfo("Accounts", "copy.qv2"), TableInfo("Accounts"));
+}
+
+TEST_F(CommandLineTest, LogInAMissingFolderExitsFourteenAndTheCommandStillRuns) {
+    const ProgramResult result =
+        Run({"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Accounts", "-cmd_row=1",
+             "-cmd_column=Balance", "-cmd_exit=1", "-log_file=nofolder/log.txt"});
+    EXPECT_EQ(result.exitCode, 14);
+    EXPECT_EQ(result.out, "1500.00");
+    EXPECT_EQ(result.err, "014: COMMAND ERROR:\n");
+    EXPECT_FALSE(fs::exists(work_ / "nofolder"));
+}
+
+TEST_F(CommandLineTest, BadDocumentsAndOverlongValuesGiveNumberedErrors) {
+    fs::create_directory(work_ / "folder.qv2");
+    WriteBytes(work_ / "garbage.qv2", std::string(300, '\x7f'));
+    const std::string sample = ReadBytes(work_ / "books.qv2");
+    WriteBytes(work_ / "cut.qv2", sample.substr(0, sample.size() / 2));
+    WriteBytes(work_ / "empty.qv2", "");
+    for (const std::string& file :
+         {std::string("folder.qv2"), std::string("garbage.qv2"), std::string("cut.qv2"),
+          std::string("empty.qv2"), std::string(5000, 'x') + ".qv2"}) {
+        const ProgramResult result =
+            Run({"-cmd=get_tableinfo", "-cmd_file=" + file, "-cmd_table=Accounts", "-cmd_exit=1"});
+        EXPECT_EQ(result.exitCode, 4) << file.substr(0, 40) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(Run({"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=Accounts",
+                   "-cmd_row=Account=" + std::string(100000, '9'), "-cmd_column=Balance", "-cmd_exit=1"})
+                  .exitCode,
+              7);
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), sample);
+}
+
+TEST_F(CommandLineTest, CommandsWithoutTheirSubsystemSayTheyAreNotAvailable) {
+    for (const std::string& command : {std::string("export"), std::string("acc_vatreport")}) {
+        const ProgramResult result = Run({"-cmd=" + command, "-cmd_file=books.qv2", "-cmd_p1=out.html",
+                                          "-cmd_p2=html", "-cmd_exit=1", "-log_file=log.txt"});
+        EXPECT_EQ(result.exitCode, 11) << command;
+        const std::string log = ReadBytes(work_ / "log.txt");
+        EXPECT_EQ(log, "011: COMMAND ERROR:\r\n\"" + command +
+                           "\" The command is not available in this version\r\n");
+        EXPECT_FALSE(fs::exists(work_ / "out.html"));
+    }
+}
+
+TEST_F(CommandLineTest, LastErrorAndLanguageNeedNoDocument) {
+    const ProgramResult lastError = Run({"-cmd=get_lasterror", "-cmd_exit=1"});
+    EXPECT_EQ(lastError.exitCode, 0);
+    EXPECT_EQ(lastError.out, "\t\t\t");
+    const ProgramResult language = Run({"-cmd=set_language", "-cmd_p1=xx", "-cmd_exit=1"});
+    EXPECT_EQ(language.exitCode, 0);
+    EXPECT_EQ(language.out, "");
+}
+
+TEST_F(CommandLineTest, VersionAndUsage) {
+    const ProgramResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("Orvane 5.0.", 0), 0u);
+    const ProgramResult usage = Run({});
+    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_NE(usage.out.find("usage:"), std::string::npos);
+    const ProgramResult file = Run({"books.qv2"});
+    EXPECT_EQ(file.exitCode, 1);
+    EXPECT_NE(file.err.find("books.qv2"), std::string::npos);
+    // A switch that is not the command (one dash too many) runs nothing and says so.
+    const ProgramResult noCommand =
+        Run({"--cmd=get_tableinfo", "-cmd_file=books.qv2", "-cmd_table=Accounts"});
+    EXPECT_EQ(noCommand.exitCode, 1);
+    EXPECT_EQ(noCommand.out, "");
+    EXPECT_NE(noCommand.err.find("no command"), std::string::npos);
+}
+
+} // namespace

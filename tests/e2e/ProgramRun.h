@@ -1,0 +1,18 @@
+#pragma once
+// Runs the built program as a caller on the command line would: arguments
+// passed as given (no shell), a chosen working folder and environment, and
+// standard output and error collected whole.
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    // The exit code; -1 when the program did not exit normally.
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// environment: "NAME=value" entries replacing the whole environment.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingFolder, const std::vector<std::string>& environment);

@@ -1,0 +1,71 @@
+#pragma once
+// The sample documents of the repository, described as text and built with
+// the program's own libraries (the command language cannot create a
+// document). One line per statement; '#' starts a comment line:
+//
+//   document books.qv2                      a document of the plain table kind
+//   header Sample books                     its left header text
+//   table Transactions Transactions         a table: XML name, displayed name
+//   column Doc string key Document          a column: XML name, type, "key"
+//                                           for the key column, header text
+//   column Amount amount:2 Amount           types: string, number[:decimals],
+//                                           amount[:decimals], date, time, bool
+//   row 17 | 20240315 | Chairs | 1250.00    the cells in column order, stored
+//                                           form, '|' between them
+//   protected                               the table refuses changes
+//
+// Every cell goes through the column's type check, so a description with a
+// value its column cannot hold is refused with its line number.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class OrvCartella;
+
+class SampleDescription {
+public:
+    // False, with the first error, for a malformed description.
+    bool Parse(const std::string& text);
+    bool ReadFile(const std::string& path);
+
+    int GetDocumentCount() const { return int(documents_.size()); }
+    const std::string& GetFileName(int index) const { return documents_.at(size_t(index)).fileName; }
+    // The document built (not saved; the plain table kind must be
+    // registered); null, with the error, when a cell is refused.
+    std::unique_ptr<OrvCartella> Build(int index);
+    // Every document built and saved in folder (made when missing).
+    bool WriteAll(const std::string& folder);
+    const std::string& GetError() const { return error_; }
+
+private:
+    struct Column {
+        std::string xmlName;
+        std::string header;
+        int type = 0;
+        int decimals = 0;
+        bool key = false;
+    };
+    struct Row {
+        int line = 0;
+        std::vector<std::string> cells;
+    };
+    struct Table {
+        std::string xmlName;
+        std::string name;
+        bool isProtected = false;
+        std::vector<Column> columns;
+        std::vector<Row> rows;
+    };
+    struct Document {
+        std::string fileName;
+        std::string header;
+        std::vector<Table> tables;
+    };
+
+    bool ParseLine(const std::string& keyword, const std::string& rest, int line);
+    bool Fail(int line, const std::string& what);
+
+    std::vector<Document> documents_;
+    std::string error_;
+};
