@@ -217,6 +217,8 @@ private:
     // The font every layout measure is taken with; null without a drawing set.
     const Font* TitleFont() const;
     void FlushBeforeScroll();
+    // Moves the pixels of area when what moves fits inside it, else repaints it; then updates.
+    void MoveArea(bool fits, int dx, int dy, const PixelRect& area);
     void RebuildColumnCache();
     int ComputeViewStyle();
     int LastRowIndex() const { return RowCount() - 1; }

@@ -13,6 +13,14 @@ void ODTView::FlushBeforeScroll() {
     host_.UpdateNow();
 }
 
+void ODTView::MoveArea(bool fits, int dx, int dy, const PixelRect& area) {
+    if (fits)
+        host_.ScrollPixels(dx, dy, area);
+    else
+        host_.Invalidate(area);
+    host_.UpdateNow();
+}
+
 void ODTView::SetFirstRow(int row) {
     if (row > LastRowIndex()) row = LastRowIndex();
     if (row < 0) row = 0;
@@ -34,11 +42,7 @@ bool ODTView::ScrollRowsUp(int n) {
     const bool fits = SumRowHeights(from - n, from, dataArea_.Height(), sum);
     FlushBeforeScroll();
     SetFirstRow(from - n);
-    if (fits)
-        host_.ScrollPixels(0, sum, RowsArea());
-    else
-        host_.Invalidate(RowsArea());
-    host_.UpdateNow();
+    MoveArea(fits, 0, sum, RowsArea());
     return true;
 }
 
@@ -50,11 +54,7 @@ bool ODTView::ScrollRowsDown(int n) {
     const bool fits = SumRowHeights(from, from + n, dataArea_.Height(), sum);
     FlushBeforeScroll();
     SetFirstRow(from + n);
-    if (fits)
-        host_.ScrollPixels(0, -sum, RowsArea());
-    else
-        host_.Invalidate(RowsArea());
-    host_.UpdateNow();
+    MoveArea(fits, 0, -sum, RowsArea());
     return true;
 }
 
@@ -66,11 +66,7 @@ bool ODTView::ScrollColumnsLeft(int n) {
     const bool fits = SumColumnWidths(from - n, from, ColumnsArea().Width(), sum);
     FlushBeforeScroll();
     SetFirstColumn(from - n);
-    if (fits)
-        host_.ScrollPixels(sum, 0, ColumnsArea());
-    else
-        host_.Invalidate(ColumnsArea());
-    host_.UpdateNow();
+    MoveArea(fits, sum, 0, ColumnsArea());
     return true;
 }
 
@@ -86,11 +82,7 @@ bool ODTView::ScrollColumnsRight(int n) {
     const bool fits = SumColumnWidths(from, to, ColumnsArea().Width(), sum);
     FlushBeforeScroll();
     SetFirstColumn(to);
-    if (fits)
-        host_.ScrollPixels(-sum, 0, ColumnsArea());
-    else
-        host_.Invalidate(ColumnsArea());
-    host_.UpdateNow();
+    MoveArea(fits, -sum, 0, ColumnsArea());
     return true;
 }
 
