@@ -1,5 +1,6 @@
 #include "app/Pr2App.h"
 
+#include "accounting/AccountingKinds.h"
 #include "app/AppDocumentList.h"
 #include "app/TabellaSemplice.h"
 #include "app/services/MsgMgr.h"
@@ -94,6 +95,7 @@ bool Pr2App::InitInstance() {
         modules->SetCurrentLanguage(settings_->LangIDProgram);
     // The accounting kinds come with their layer; the plain table kind is this one's.
     RegisterTabellaSemplice();
+    RegisterAccountingKinds();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "grid/DrawingSet.h"
 
 #include "app/services/ProgramSettings.h"
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 #include "platform/Canvas.h"
 #include "platform/FontSource.h"
 #include "platform/SystemColours.h"

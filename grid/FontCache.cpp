@@ -1,6 +1,6 @@
 #include "grid/FontCache.h"
 
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 #include "platform/Canvas.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "grid/CellaNormale.h"
 #include "grid/DrawingSet.h"
 #include "grid/FontCache.h"
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 #include "grid/GridDataWindow.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"

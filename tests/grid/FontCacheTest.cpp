@@ -1,7 +1,7 @@
 #include "grid/FontCache.h"
 
 #include "GridTestSupport.h"
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 
 TEST(FontCache, OneEntryPerNormalisedStyleNewestFirst) {
     RecordingCanvas screen(96);

@@ -1,4 +1,4 @@
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 
 #include "core/Utf8.h"
 #include "platform/test/RecordingCanvas.h"

@@ -6,7 +6,7 @@
 #include "app/services/ProgramSettings.h"
 #include "document/DocumentHost.h"
 #include "document/ViewNotification.h"
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 #include "platform/TextSource.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "grid/FontStyle.h"
+#include "document/FontStyle.h"
 
 #include "platform/Canvas.h"
 

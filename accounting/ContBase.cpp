@@ -1,0 +1,239 @@
+#include "accounting/ContBase.h"
+
+#include "accounting/ContDoppia.h"
+#include "document/NewFileDescriptor.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+
+#include <iterator>
+
+namespace {
+
+// Table order matters only for the count check below; Find goes by id.
+constexpr ContBase::CommandEntry kCommands[] = {
+    {ContBase::kCmdRecalculate, false, &ContBase::CmdRecalculate, nullptr},
+    {ContBase::kCmdRecheckAccounting, false, &ContBase::CmdRecheckAccounting, nullptr},
+    {ContBase::kCmdLockTransactions, false, &ContBase::CmdLockTransactions, nullptr},
+    {ContBase::kCmdLockTransactions, true, nullptr, &ContBase::CeLockTransactions},
+    {ContBase::kCmdUnlockTransactions, false, &ContBase::CmdUnlockTransactions, nullptr},
+    {ContBase::kCmdUnlockTransactions, true, nullptr, &ContBase::CeUnlockTransactions},
+    {ContBase::kCmdSortTransactionsByDate, false, &ContBase::CmdSortTransactionsByDate, nullptr},
+    {ContBase::kCmdShowExpiryDates, false, &ContBase::CmdShowExpiryDates, nullptr},
+    {ContBase::kCmdShowExpiryDates, true, nullptr, &ContBase::CeShowExpiryDates},
+    {ContBase::kCmdVatReport, false, &ContBase::CmdVATSalesTaxReport, nullptr},
+    {ContBase::kCmdVatReport, true, nullptr, &ContBase::CeVATSalesTaxReport},
+    {ContBase::kCmdRecurringTransactions, false, &ContBase::CmdRecurringTransactions, nullptr},
+    {ContBase::kCmdAccountCards, false, &ContBase::CmdAccountCategoryCards, nullptr},
+    {ContBase::kCmdJournalByPeriod, false, &ContBase::CmdJournalByPeriod, nullptr},
+    {ContBase::kCmdImportToAccounting, false, &ContBase::CmdImportToAccounting, nullptr},
+    {ContBase::kCmdImportToAccounting, true, nullptr, &ContBase::CeImportToAccounting},
+    {ContBase::kCmdExportAccounting, false, &ContBase::CmdExportAccounting, nullptr},
+    {ContBase::kCmdExportAccounting, true, nullptr, &ContBase::CeExportAccounting},
+    {ContBase::kCmdAddLink, false, &ContBase::CmdAddLink, nullptr},
+    {ContBase::kCmdAddLink, true, nullptr, &ContBase::CeAddLink},
+    {ContBase::kCmdOpenLink, false, &ContBase::CmdOpenLink, nullptr},
+    {ContBase::kCmdOpenLink, true, nullptr, &ContBase::CeOpenLink},
+    {ContBase::kCmdRemoveLink, false, &ContBase::CmdRemoveLink, nullptr},
+    {ContBase::kCmdRemoveLink, true, nullptr, &ContBase::CeRemoveLink},
+};
+static_assert(std::size(kCommands) == ContBase::kCommandEntryCount);
+
+} // namespace
+
+const ContBase::CommandEntry* ContBase::GetCommandTable() {
+    return kCommands;
+}
+
+const ContBase::CommandEntry* ContBase::FindCommandEntry(int commandId, bool isEnabler) {
+    for (const CommandEntry& entry : kCommands)
+        if (entry.id == commandId && entry.isEnabler == isEnabler) return &entry;
+    return nullptr;
+}
+
+ContBase::ContBase(OrvCartella* document, const NewFileDescriptor& descriptor)
+    : OrvAction(document, &descriptor), properties(descriptor) {
+    properties.accountingKind = 0;
+    if (document) document->SetMainTableId(kTransactionsId);
+}
+
+ContBase::~ContBase() = default;
+
+ContDoppia* ContBase::AsContDoppia() const {
+    const OrvCartella* document = GetDocument();
+    return document ? dynamic_cast<ContDoppia*>(document->GetAction()) : nullptr;
+}
+
+// The cash-book and simple-accounting logic does not exist yet; until then
+// the kind flag set by its constructor tells the family.
+bool ContBase::IsCashBookFamily() const {
+    return !IsDoubleEntry() && properties.accountingKind == 2;
+}
+
+bool ContBase::IsSimpleAccounting() const {
+    return IsCashBookFamily() && properties.simpleAccounting;
+}
+
+bool ContBase::IsCashBook() const {
+    return IsCashBookFamily() && !properties.simpleAccounting;
+}
+
+ODTabDati* ContBase::GetAccountTable(int tableId) const {
+    if (tableId == kAccountsId) return accounts;
+    if (tableId == kCategoriesId) return categories;
+    return nullptr;
+}
+
+bool ContBase::ExecuteCommand(int commandId) {
+    const CommandEntry* entry = FindCommandEntry(commandId, false);
+    return entry && (this->*entry->handler)();
+}
+
+bool ContBase::IsCommandEnabled(int commandId) const {
+    if (!FindCommandEntry(commandId, false)) return false;
+    const CommandEntry* enabler = FindCommandEntry(commandId, true);
+    return !enabler || (this->*enabler->enabler)();
+}
+
+bool ContBase::Find(int commandId, bool enableQuery, bool& enabled) {
+    if (!FindCommandEntry(commandId, false)) return OrvAction::Find(commandId, enableQuery, enabled);
+    if (enableQuery)
+        enabled = IsCommandEnabled(commandId);
+    else
+        (void)ExecuteCommand(commandId);
+    return true;
+}
+
+bool ContBase::CreateTables() {
+    return false;
+}
+
+void ContBase::FillNewFileDescriptor(NewFileDescriptor& descriptor) {
+    OrvAction::FillNewFileDescriptor(descriptor);
+    descriptor.withAddressColumns = properties.withAddressFields;
+    descriptor.withCostCentres = properties.withCostCentres;
+    descriptor.withSecondCurrency = properties.withCurrency2;
+    descriptor.currencyDecimals = properties.currencyFormat.decimals;
+}
+
+void ContBase::SetRoundingType(int roundingType) {
+    if (OrvCartella* document = GetDocument())
+        document->GetBaseData().amountFormat.roundingType = roundingType;
+    properties.currencyFormat.roundingType = roundingType;
+    properties.currency2Format.roundingType = roundingType;
+}
+
+void ContBase::RecalculateAll() {}
+
+void ContBase::RecheckAll() {}
+
+bool ContBase::CheckAllTransactions() {
+    return false;
+}
+
+void ContBase::ComputeTransactionGroups() {}
+
+void ContBase::PostPeriodTransactions() {}
+
+bool ContBase::BindTables() {
+    OrvCartella* document = GetDocument();
+    // GetTable answers null for a unit that is no table.
+    auto lookup = [document](int id) { return document ? document->GetTable(id) : nullptr; };
+    accounts = lookup(kAccountsId);
+    categories = lookup(kCategoriesId);
+    transactions = lookup(kTransactionsId);
+    vatCodes = lookup(kVatCodesId);
+    accountCard = lookup(kAccountCardId);
+    vatReport = lookup(kVatReportId);
+    totals = lookup(kTotalsId);
+    exchangeRates = lookup(kExchangeRatesId);
+
+    bool usable = true;
+    if (!accounts || !transactions || !accountCard) usable = false;
+    if (properties.hasVat && (!vatCodes || !vatReport)) usable = false;
+    if (IsCashBookFamily() && !categories) usable = false;
+    if (IsDoubleEntry() && !totals) usable = false;
+    if (IsDoubleEntry() && properties.multiCurrency && !exchangeRates) usable = false;
+    return usable;
+}
+
+// Handlers. 2260 and 2261 only hand over to the kind. The others belong to
+// commands that are not built yet: they refuse, so no caller takes them for done.
+bool ContBase::CmdRecalculate() {
+    RecalculateAll();
+    return true;
+}
+
+bool ContBase::CmdRecheckAccounting() {
+    RecheckAll();
+    return true;
+}
+
+bool ContBase::CmdLockTransactions() {
+    return false;
+}
+bool ContBase::CmdUnlockTransactions() {
+    return false;
+}
+bool ContBase::CmdSortTransactionsByDate() {
+    return false;
+}
+bool ContBase::CmdShowExpiryDates() {
+    return false;
+}
+bool ContBase::CmdVATSalesTaxReport() {
+    return false;
+}
+bool ContBase::CmdRecurringTransactions() {
+    return false;
+}
+bool ContBase::CmdAccountCategoryCards() {
+    return false;
+}
+bool ContBase::CmdJournalByPeriod() {
+    return false;
+}
+bool ContBase::CmdImportToAccounting() {
+    return false;
+}
+bool ContBase::CmdExportAccounting() {
+    return false;
+}
+bool ContBase::CmdAddLink() {
+    return false;
+}
+bool ContBase::CmdOpenLink() {
+    return false;
+}
+bool ContBase::CmdRemoveLink() {
+    return false;
+}
+
+bool ContBase::CeLockTransactions() const {
+    return true;
+}
+bool ContBase::CeShowExpiryDates() const {
+    return true;
+}
+bool ContBase::CeVATSalesTaxReport() const {
+    return properties.hasVat;
+}
+bool ContBase::CeImportToAccounting() const {
+    return true;
+}
+bool ContBase::CeExportAccounting() const {
+    return true;
+}
+// The unlock and link enablers need the transaction lock and the links of
+// documents; until those exist their commands are not available.
+bool ContBase::CeUnlockTransactions() const {
+    return false;
+}
+bool ContBase::CeAddLink() const {
+    return false;
+}
+bool ContBase::CeOpenLink() const {
+    return false;
+}
+bool ContBase::CeRemoveLink() const {
+    return false;
+}

@@ -1,0 +1,39 @@
+#include "accounting/SchedaConto_Parametri.h"
+
+#include "app/services/CmdExecute_param.h"
+#include "app/services/NamedValues.h"
+
+void SchedaConto_Parametri::ReadCommandParameters(const NamedValues& params) {
+    ParametriDlgCC::ReadCommandParameters(params);
+    CStringW value;
+    if (params.TryGetValue(u"cmd_op", value)) {
+        ParseLetterOption(value, u'A', includeWithoutTransactions);
+        ParseLetterOption(value, u'B', oneAccountPerPage);
+        ParseLetterOption(value, u'C', repeatColumnHeaders);
+    }
+    if (params.TryGetValue(u"cmd_p1", value)) currentAccount = value;
+    if (params.TryGetValue(u"cmd_p2", value) && value.HasText()) linesBeforeEndOfPage = value.ToLong();
+    period.ReadCommandParameters(params);
+}
+
+void SchedaConto_Parametri::Load(const ContCampo& bag, int keyBase) {
+    ParametriDlgCC::Load(bag, keyBase);
+    bag.GetText(keyBase + kKeyCurrentAccount, currentAccount);
+    includeWithoutTransactions = bag.GetLong(keyBase + kKeyWithoutTransactions) != 0;
+    oneAccountPerPage = bag.GetLong(keyBase + kKeyOneAccountPerPage) != 0;
+    repeatColumnHeaders = bag.GetLong(keyBase + kKeyRepeatHeaders) != 0;
+    linesBeforeEndOfPage = bag.GetLong(keyBase + kKeyLinesBeforeEnd);
+    alphabeticOrder = bag.GetLong(keyBase + kKeyAlphabetic) != 0;
+    period.Load(bag, keyBase + kKeyPeriod);
+}
+
+void SchedaConto_Parametri::Save(ContCampo& bag, int keyBase) {
+    ParametriDlgCC::Save(bag, keyBase);
+    bag.SetText(keyBase + kKeyCurrentAccount, currentAccount);
+    bag.SetInt(keyBase + kKeyWithoutTransactions, includeWithoutTransactions ? 1 : 0);
+    bag.SetInt(keyBase + kKeyOneAccountPerPage, oneAccountPerPage ? 1 : 0);
+    bag.SetInt(keyBase + kKeyRepeatHeaders, repeatColumnHeaders ? 1 : 0);
+    bag.SetInt(keyBase + kKeyLinesBeforeEnd, linesBeforeEndOfPage);
+    bag.SetInt(keyBase + kKeyAlphabetic, alphabeticOrder ? 1 : 0);
+    period.Save(bag, keyBase + kKeyPeriod);
+}
