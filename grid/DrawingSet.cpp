@@ -74,9 +74,9 @@ void DrawingSet::CreateResources(Canvas& device) {
     waitCursor = CursorShape::kWait;
     columnResizeCursor = CursorShape::kColumnResize;
 
-    const int normal = FontSpec::kWeightNormal;
-    const int bold = FontSpec::kWeightBold;
-    const int light = FontSpec::kWeightLight;
+    const int normal = FontRequest::kWeightNormal;
+    const int bold = FontRequest::kWeightBold;
+    const int light = FontRequest::kWeightLight;
     font10 = CreateFontOf(10, normal, false, false, device, zoom_);
     font9 = CreateFontOf(9, normal, false, false, device, zoom_);
     font9Underline = CreateFontOf(9, normal, false, true, device, zoom_);
@@ -105,15 +105,15 @@ void DrawingSet::Recreate(Canvas& device) {
 
 std::unique_ptr<Font> DrawingSet::CreateFontOf(int points, int weight, bool italic, bool underline,
                                                Canvas& device, int zoom) const {
-    FontSpec spec;
-    spec.face = std::u16string(face_.Units());
-    spec.height = PointSizeToFontHeight(points, &device, zoom);
-    spec.weight = weight;
-    spec.italic = italic;
-    spec.underline = underline;
-    spec.pitchAndFamily = pitchAndFamily_;
-    spec.charSet = charSet_;
-    return device.CreateFont(spec);
+    FontRequest request;
+    request.face = std::u16string(face_.Units());
+    request.height = PointSizeToFontHeight(points, &device, zoom);
+    request.weight = weight;
+    request.italic = italic;
+    request.underline = underline;
+    request.pitchAndFamily = pitchAndFamily_;
+    request.charSet = charSet_;
+    return device.CreateFont(request);
 }
 
 DrawingSet* GetScreenDrawingSet() {

@@ -19,14 +19,14 @@ ScreenFontSettings& ScreenSettings() {
 
 FontCacheEntry::FontCacheEntry(Canvas& device, int style, const CStringW& face, int zoom)
     : style_(NormalizeFontStyle(style)) {
-    FontSpec spec;
-    spec.face = std::u16string(face.Units());
-    spec.height = PointSizeToFontHeight(FontStylePointSize(style_), &device, zoom);
-    spec.weight = IsFontStyleBold(style_) ? FontSpec::kWeightBold : FontSpec::kWeightNormal;
-    spec.italic = IsFontStyleItalic(style_);
-    spec.pitchAndFamily = FontSpec::kVariablePitch | FontSpec::kFamilySwiss;
-    spec.charSet = FontSpec::kDefaultCharSet;
-    font_ = device.CreateFont(spec);
+    FontRequest request;
+    request.face = std::u16string(face.Units());
+    request.height = PointSizeToFontHeight(FontStylePointSize(style_), &device, zoom);
+    request.weight = IsFontStyleBold(style_) ? FontRequest::kWeightBold : FontRequest::kWeightNormal;
+    request.italic = IsFontStyleItalic(style_);
+    request.pitchAndFamily = FontRequest::kVariablePitch | FontRequest::kFamilySwiss;
+    request.charSet = FontRequest::kDefaultCharSet;
+    font_ = device.CreateFont(request);
     MeasureLineHeight();
 }
 

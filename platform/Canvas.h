@@ -33,7 +33,7 @@ public:
     virtual bool IsPrinter() const = 0;
 
     // A font realised and measured for this device.
-    virtual std::unique_ptr<Font> CreateFont(const FontSpec& spec) = 0;
+    virtual std::unique_ptr<Font> CreateFont(const FontRequest& request) = 0;
 
     // Clipping: each push narrows the clip to its intersection with the
     // current one; a pop restores the clip before the matching push.

@@ -51,8 +51,8 @@ int QtCanvas::DpiY() const {
     return device ? device->logicalDpiY() : 0;
 }
 
-std::unique_ptr<Font> QtCanvas::CreateFont(const FontSpec& spec) {
-    return std::make_unique<QtFont>(spec, painter_.device());
+std::unique_ptr<Font> QtCanvas::CreateFont(const FontRequest& request) {
+    return std::make_unique<QtFont>(request, painter_.device());
 }
 
 void QtCanvas::ApplyClip() {
@@ -132,14 +132,14 @@ const QFont& QtCanvas::QFontOf(const Font& font, int& ascent) {
         return qt->GetQFont();
     }
     for (const Realised& r : realised_) {
-        if (r.spec == font.Spec()) {
+        if (r.request == font.Request()) {
             ascent = r.ascent;
             return r.font;
         }
     }
     Realised r;
-    r.spec = font.Spec();
-    r.font = QtFont::ToQFont(r.spec, painter_.device());
+    r.request = font.Request();
+    r.font = QtFont::ToQFont(r.request, painter_.device());
     r.ascent = QtFont::MeasureQFont(r.font, painter_.device()).ascent;
     realised_.push_back(r);
     ascent = r.ascent;

@@ -22,7 +22,7 @@ public:
     int DpiX() const override;
     int DpiY() const override;
     bool IsPrinter() const override { return printer_; }
-    std::unique_ptr<Font> CreateFont(const FontSpec& spec) override;
+    std::unique_ptr<Font> CreateFont(const FontRequest& request) override;
 
     void PushClip(const PixelRect& rect) override;
     void PopClip() override;
@@ -35,7 +35,7 @@ public:
 
 private:
     struct Realised {
-        FontSpec spec;
+        FontRequest request;
         QFont font;
         int ascent = 0;
     };

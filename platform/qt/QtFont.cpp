@@ -57,24 +57,24 @@ QFontMetrics MetricsOn(const QFont& font, const QPaintDevice* device) {
 
 } // namespace
 
-QFont QtFont::ToQFont(const FontSpec& spec, const QPaintDevice* device) {
+QFont QtFont::ToQFont(const FontRequest& request, const QPaintDevice* device) {
     QFont font;
-    if (!spec.face.empty()) font.setFamily(QString::fromStdU16String(spec.face));
-    font.setStyleHint(HintOfFamily(spec.pitchAndFamily));
+    if (!request.face.empty()) font.setFamily(QString::fromStdU16String(request.face));
+    font.setStyleHint(HintOfFamily(request.pitchAndFamily));
     font.setWeight(
-        QFont::Weight(std::clamp(spec.weight > 0 ? spec.weight : FontSpec::kWeightNormal, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+        QFont::Weight(std::clamp(request.weight > 0 ? request.weight : FontRequest::kWeightNormal, 1, 1000)));
+    font.setItalic(request.italic);
+    font.setUnderline(request.underline);
     font.setKerning(false);
     // Latin texts keep one glyph per character (no ligatures), as they are measured.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    if (spec.height < 0) {
-        font.setPixelSize(-spec.height);
-    } else if (spec.height > 0) {
-        font.setPixelSize(spec.height);
+    if (request.height < 0) {
+        font.setPixelSize(-request.height);
+    } else if (request.height > 0) {
+        font.setPixelSize(request.height);
         const QFontMetrics m = MetricsOn(font, device);
         const int cell = m.ascent() + m.descent();
-        if (cell > 0 && cell != spec.height) font.setPixelSize(std::max(1, spec.height * spec.height / cell));
+        if (cell > 0 && cell != request.height) font.setPixelSize(std::max(1, request.height * request.height / cell));
     }
     return font;
 }
@@ -93,8 +93,8 @@ TextMetrics QtFont::MeasureQFont(const QFont& font, const QPaintDevice* device) 
     return t;
 }
 
-QtFont::QtFont(const FontSpec& spec, const QPaintDevice* device)
-    : Font(spec), font_(ToQFont(spec, device)), metrics_(MetricsOn(font_, device)),
+QtFont::QtFont(const FontRequest& request, const QPaintDevice* device)
+    : Font(request), font_(ToQFont(request, device)), metrics_(MetricsOn(font_, device)),
       raw_(QRawFont::fromFont(font_)) {
     SetMetrics(MeasureQFont(font_, device));
     // A face without its own bold or italic is emboldened or slanted by the

@@ -23,7 +23,7 @@ class QPaintDevice;
 class QtFont : public Font {
 public:
     // device may be null: then the screen's metrics.
-    QtFont(const FontSpec& spec, const QPaintDevice* device);
+    QtFont(const FontRequest& request, const QPaintDevice* device);
 
     int TextWidth(std::u16string_view text) const override;
     const QFont& GetQFont() const { return font_; }
@@ -31,7 +31,7 @@ public:
     // baseline; false when the text needs Qt's full layout.
     bool LayOutSimply(std::u16string_view text, QGlyphRun& run) const;
 
-    static QFont ToQFont(const FontSpec& spec, const QPaintDevice* device);
+    static QFont ToQFont(const FontRequest& request, const QPaintDevice* device);
     static TextMetrics MeasureQFont(const QFont& font, const QPaintDevice* device);
 
 private:

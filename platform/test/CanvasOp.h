@@ -3,7 +3,7 @@
 // in force when it was drawn. Two streams compare equal op by op.
 
 #include "platform/Colour.h"
-#include "platform/FontSpec.h"
+#include "platform/FontRequest.h"
 #include "platform/Pen.h"
 #include "platform/PixelRect.h"
 #include "platform/TextFormat.h"
@@ -25,7 +25,7 @@ struct CanvasOp {
     Colour colour;
     Pen::Style penStyle = Pen::kSolid;
     std::u16string text;
-    FontSpec font;
+    FontRequest font;
     TextFormat format;
     // The clip in force for drawing ops (after the push for a push).
     bool clipped = false;

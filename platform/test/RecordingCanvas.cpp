@@ -2,8 +2,8 @@
 
 #include "platform/test/RecordingFont.h"
 
-std::unique_ptr<Font> RecordingCanvas::CreateFont(const FontSpec& spec) {
-    return std::make_unique<RecordingFont>(spec);
+std::unique_ptr<Font> RecordingCanvas::CreateFont(const FontRequest& request) {
+    return std::make_unique<RecordingFont>(request);
 }
 
 CanvasOp RecordingCanvas::NewOp(CanvasOp::Kind kind) const {
@@ -51,7 +51,7 @@ void RecordingCanvas::DrawText(int x, int y, std::u16string_view text, const Fon
     op.x1 = x;
     op.y1 = y;
     op.text = std::u16string(text);
-    op.font = font.Spec();
+    op.font = font.Request();
     op.colour = colour;
     ops_.push_back(op);
 }
@@ -61,7 +61,7 @@ void RecordingCanvas::DrawTextInRect(const PixelRect& rect, std::u16string_view 
     CanvasOp op = NewOp(CanvasOp::kTextInRect);
     op.rect = rect;
     op.text = std::u16string(text);
-    op.font = font.Spec();
+    op.font = font.Request();
     op.colour = colour;
     op.format = format;
     ops_.push_back(op);
@@ -81,12 +81,12 @@ std::vector<CanvasOp> RecordingCanvas::OpsOfKind(CanvasOp::Kind kind) const {
 }
 
 void RecordingCanvas::Replay(Canvas& target) const {
-    // A handful of specs per drawing: a list is enough.
+    // A handful of requests per drawing: a list is enough.
     std::vector<std::unique_ptr<Font>> fonts;
-    auto fontOf = [&](const FontSpec& spec) -> const Font& {
+    auto fontOf = [&](const FontRequest& request) -> const Font& {
         for (const auto& f : fonts)
-            if (f->Spec() == spec) return *f;
-        fonts.push_back(target.CreateFont(spec));
+            if (f->Request() == request) return *f;
+        fonts.push_back(target.CreateFont(request));
         return *fonts.back();
     };
     for (const CanvasOp& op : ops_) {

@@ -15,7 +15,7 @@ public:
     int DpiX() const override { return dpi_; }
     int DpiY() const override { return dpi_; }
     bool IsPrinter() const override { return printer_; }
-    std::unique_ptr<Font> CreateFont(const FontSpec& spec) override;
+    std::unique_ptr<Font> CreateFont(const FontRequest& request) override;
 
     void PushClip(const PixelRect& rect) override;
     void PopClip() override;
@@ -34,7 +34,7 @@ public:
     int ClipDepth() const { return int(clips_.size()); }
 
     // Draws the recorded ops again on another canvas, fonts realised there
-    // from their specs.
+    // from their requests.
     void Replay(Canvas& target) const;
 
 private:

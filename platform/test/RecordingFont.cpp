@@ -12,15 +12,15 @@ int CharacterHeight(int height) {
 
 } // namespace
 
-RecordingFont::RecordingFont(const FontSpec& spec) : Font(spec) {
-    const int c = CharacterHeight(spec.height);
+RecordingFont::RecordingFont(const FontRequest& request) : Font(request) {
+    const int c = CharacterHeight(request.height);
     TextMetrics m;
     m.internalLeading = c / 4;
     m.height = c + m.internalLeading;
     m.descent = m.height / 5;
     m.ascent = m.height - m.descent;
     m.externalLeading = c / 8;
-    charWidth_ = std::max(1, c / 2 + (spec.weight >= 600 ? 1 : 0));
+    charWidth_ = std::max(1, c / 2 + (request.weight >= 600 ? 1 : 0));
     m.averageCharWidth = charWidth_;
     m.maxCharWidth = charWidth_;
     SetMetrics(m);

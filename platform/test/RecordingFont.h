@@ -12,7 +12,7 @@
 
 class RecordingFont : public Font {
 public:
-    explicit RecordingFont(const FontSpec& spec);
+    explicit RecordingFont(const FontRequest& request);
     int TextWidth(std::u16string_view text) const override;
     int CharWidth() const { return charWidth_; }
 

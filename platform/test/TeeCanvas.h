@@ -12,7 +12,7 @@ public:
     int DpiX() const override { return first_.DpiX(); }
     int DpiY() const override { return first_.DpiY(); }
     bool IsPrinter() const override { return first_.IsPrinter(); }
-    std::unique_ptr<Font> CreateFont(const FontSpec& spec) override { return first_.CreateFont(spec); }
+    std::unique_ptr<Font> CreateFont(const FontRequest& request) override { return first_.CreateFont(request); }
 
     void PushClip(const PixelRect& rect) override;
     void PopClip() override;

@@ -49,7 +49,7 @@ TEST_F(CellaNormaleTest, NegativeAmountExactStream) {
     op = CanvasOp();
     op.kind = CanvasOp::kText;
     op.x1 = 120 - 6 * 6 - 2, op.y1 = 22, op.text = u"-12.50", op.colour = Colour(255, 0, 0);
-    op.font = view_.FontForStyle(0)->GetFont().Spec();
+    op.font = view_.FontForStyle(0)->GetFont().Request();
     op.clipped = true, op.clip = r;
     expected.push_back(op);
     op = CanvasOp();

@@ -48,8 +48,8 @@ TEST(DrawingSet, FaceFallsBackFromGuiFontToFontNameToFirstFamily) {
         EXPECT_EQ(set.PitchAndFamily(), c.pitchAndFamily) << c.gui;
         EXPECT_EQ(set.CharSet(), c.charSet) << c.gui;
         ASSERT_TRUE(set.font9);
-        EXPECT_EQ(set.font9->Spec().face, c.face);
-        EXPECT_EQ(set.font9->Spec().pitchAndFamily, c.pitchAndFamily);
+        EXPECT_EQ(set.font9->Request().face, c.face);
+        EXPECT_EQ(set.font9->Request().pitchAndFamily, c.pitchAndFamily);
     }
 }
 
@@ -69,11 +69,11 @@ TEST(DrawingSet, FontsOfTheSet) {
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.font, nullptr);
-        EXPECT_EQ(c.font->Spec().height, -(96 * c.points * 150 / 7200)) << c.points;
-        EXPECT_EQ(c.font->Spec().weight, c.weight) << c.points;
-        EXPECT_EQ(c.font->Spec().underline, c.underline) << c.points;
-        EXPECT_FALSE(c.font->Spec().italic);
-        EXPECT_EQ(c.font->Spec().face, u"Test Sans");
+        EXPECT_EQ(c.font->Request().height, -(96 * c.points * 150 / 7200)) << c.points;
+        EXPECT_EQ(c.font->Request().weight, c.weight) << c.points;
+        EXPECT_EQ(c.font->Request().underline, c.underline) << c.points;
+        EXPECT_FALSE(c.font->Request().italic);
+        EXPECT_EQ(c.font->Request().face, u"Test Sans");
     }
     EXPECT_EQ(set.Zoom(), 150);
 }
@@ -103,7 +103,7 @@ TEST(DrawingSet, ScreenAndPrinterColours) {
     EXPECT_EQ(printer.gridPen, Pen(Colour(84, 84, 84)));
     EXPECT_EQ(screen.pageBreakPen, Pen(sys.Get(SystemColours::kButtonShadow), Pen::kDotted));
     EXPECT_EQ(printer.pageBreakPen, Pen(Colour(0, 0, 0), Pen::kDotted));
-    EXPECT_EQ(printer.font9->Spec().height, -75);
+    EXPECT_EQ(printer.font9->Request().height, -75);
 }
 
 TEST(DrawingSet, RecreateTakesTheNewDesktopColours) {

@@ -24,7 +24,7 @@ TEST(FontCache, OneEntryPerNormalisedStyleNewestFirst) {
     EXPECT_EQ(cache.Count(), 2);
     EXPECT_EQ(cache.At(0), again);
     EXPECT_EQ(cache.Find(0), again);
-    EXPECT_EQ(again->GetFont().Spec().face, u"Other Serif");
+    EXPECT_EQ(again->GetFont().Request().face, u"Other Serif");
 
     EXPECT_TRUE(cache.Remove(120 | kFontStyleBold));
     EXPECT_FALSE(cache.Remove(120 | kFontStyleBold));
@@ -36,19 +36,19 @@ TEST(FontCache, OneEntryPerNormalisedStyleNewestFirst) {
 TEST(FontCache, EntryFontFollowsStyleAndDevice) {
     RecordingCanvas screen(96);
     const FontCacheEntry entry(screen, 140 | kFontStyleBold | kFontStyleItalic, W("Test Sans"), 150);
-    const FontSpec& spec = entry.GetFont().Spec();
-    EXPECT_EQ(spec.face, u"Test Sans");
-    EXPECT_EQ(spec.height, -(96 * 14 * 150 / 7200)); // -28
-    EXPECT_EQ(spec.weight, 700);
-    EXPECT_TRUE(spec.italic);
-    EXPECT_FALSE(spec.underline);
-    EXPECT_EQ(spec.pitchAndFamily, 0x22);
-    EXPECT_EQ(spec.charSet, 1);
+    const FontRequest& request = entry.GetFont().Request();
+    EXPECT_EQ(request.face, u"Test Sans");
+    EXPECT_EQ(request.height, -(96 * 14 * 150 / 7200)); // -28
+    EXPECT_EQ(request.weight, 700);
+    EXPECT_TRUE(request.italic);
+    EXPECT_FALSE(request.underline);
+    EXPECT_EQ(request.pitchAndFamily, 0x22);
+    EXPECT_EQ(request.charSet, 1);
     // Recording metrics of a 28-pixel character: height 35, external leading 3.
     EXPECT_EQ(entry.LineHeight(), 35 + 3 + 2);
 
     const FontCacheEntry plain(screen, 0, W("Test Sans"), 100);
-    EXPECT_EQ(plain.GetFont().Spec().weight, 400);
+    EXPECT_EQ(plain.GetFont().Request().weight, 400);
     EXPECT_EQ(plain.LineHeight(), 16 + 1 + 2);
 }
 
@@ -57,15 +57,15 @@ TEST(FontCache, ScreenFontsAreMadeOnceOnTheScreenDevice) {
     SetScreenFontSettings(W("Other Serif"), 200);
     const FontCacheEntry* first = GetScreenFont(kFontStyleBold);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetFont().Spec().face, u"Other Serif");
-    EXPECT_EQ(first->GetFont().Spec().height, -26);
+    EXPECT_EQ(first->GetFont().Request().face, u"Other Serif");
+    EXPECT_EQ(first->GetFont().Request().height, -26);
     EXPECT_EQ(GetScreenFont(kFontStyleBold | 0x1000), first);
     EXPECT_EQ(ScreenFontCache().Count(), 1);
 
     // A zoom change empties the cache; fonts come back at the new zoom.
     ScreenFontCache().Clear();
     SetScreenFontSettings(W("Test Sans"), 100);
-    EXPECT_EQ(GetScreenFont(kFontStyleBold)->GetFont().Spec().height, -13);
+    EXPECT_EQ(GetScreenFont(kFontStyleBold)->GetFont().Request().height, -13);
 
     ScreenFontCache().Clear();
     InstallScreenCanvas(nullptr);

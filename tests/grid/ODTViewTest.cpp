@@ -563,7 +563,7 @@ TEST_F(ODTViewTest, ThreeShownTablesShareTheStripButNoTabIsWiderThanTwentyAs) {
     EXPECT_EQ(host.Tools().count(103), 0u);
     int active = 0;
     for (const CanvasOp& op : Texts())
-        if (op.text == u"Ledger" && op.font.weight == FontSpec::kWeightBold) ++active;
+        if (op.text == u"Ledger" && op.font.weight == FontRequest::kWeightBold) ++active;
     EXPECT_EQ(active, 1);
 
     host.Resize(250, 600); // 233 / 3 is 77: narrower than the limit

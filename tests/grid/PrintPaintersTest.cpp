@@ -119,6 +119,6 @@ TEST_F(PrintPaintersTest, PrintedTitle) {
     EXPECT_EQ(op.kind, CanvasOp::kTextInRect);
     EXPECT_EQ(op.rect, (PixelRect{0, 0, 80, 30}));
     EXPECT_EQ(op.format, (TextFormat{TextFormat::kCentre, TextFormat::kTop, true}));
-    EXPECT_EQ(op.font, screenSet_.font9->Spec());
+    EXPECT_EQ(op.font, screenSet_.font9->Request());
     EXPECT_EQ(op.colour, Colour(0, 0, 0));
 }

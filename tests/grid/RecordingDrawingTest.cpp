@@ -10,7 +10,7 @@
 
 TEST(RecordingCanvas, ClipsNestByIntersectionAndEveryOpKeepsItsClip) {
     RecordingCanvas canvas;
-    const RecordingFont font(FontSpec{u"Test Sans", -13});
+    const RecordingFont font(FontRequest{u"Test Sans", -13});
     canvas.FillRect({0, 0, 10, 10}, Colour(1, 2, 3));
     canvas.PushClip({0, 0, 100, 50});
     canvas.PushClip({80, 40, 200, 200});
@@ -42,7 +42,7 @@ TEST(RecordingCanvas, ClipsNestByIntersectionAndEveryOpKeepsItsClip) {
 
 TEST(RecordingCanvas, ReplayAndTeeGiveTheSameStream) {
     RecordingCanvas first;
-    const auto font = first.CreateFont(FontSpec{u"Test Sans", -12, 700});
+    const auto font = first.CreateFont(FontRequest{u"Test Sans", -12, 700});
     first.PushClip({0, 0, 50, 50});
     first.DrawTextInRect({1, 2, 30, 40}, u"Title", *font, Colour(9, 9, 9),
                          {TextFormat::kCentre, TextFormat::kMiddle, true});
@@ -70,14 +70,14 @@ TEST(RecordingFont, FixedMetrics) {
         {20, 400, 20, 16, 2, 8},  {0, 400, 16, 13, 1, 6},
     };
     for (const Case& c : cases) {
-        const RecordingFont font(FontSpec{u"", c.height, c.weight});
+        const RecordingFont font(FontRequest{u"", c.height, c.weight});
         EXPECT_EQ(font.Metrics().height, c.cellHeight) << c.height;
         EXPECT_EQ(font.Metrics().ascent, c.ascent) << c.height;
         EXPECT_EQ(font.Metrics().externalLeading, c.externalLeading) << c.height;
         EXPECT_EQ(font.TextWidth(u"ab"), 2 * c.charWidth) << c.height;
     }
     const char16_t pair[] = {u'x', 0xD83D, 0xDE00, 0};
-    EXPECT_EQ(RecordingFont(FontSpec{u"", -13}).TextWidth(pair), 12);
+    EXPECT_EQ(RecordingFont(FontRequest{u"", -13}).TextWidth(pair), 12);
 }
 
 TEST(ScrollUncoveredRects, StripsLeftBehindByTheMove) {

@@ -48,7 +48,7 @@ TEST_F(TitleAndTabPaintersTest, ColumnTitleExactStream) {
     text.kind = CanvasOp::kTextInRect;
     text.rect = {42, 2, 118, 20};
     text.text = u"Amount";
-    text.font = view_.GetDrawingSet().font9->Spec();
+    text.font = view_.GetDrawingSet().font9->Request();
     text.colour = Sys(SystemColours::kButtonText);
     text.format = {TextFormat::kCentre, TextFormat::kMiddle, true};
     const std::vector<CanvasOp> expected = {
@@ -128,7 +128,7 @@ TEST_F(TitleAndTabPaintersTest, TableTabs) {
     text.rect = {104, 2, 157, 23};
     // Bold 9-point characters are 7 wide: 53 pixels hold "Tran...".
     text.text = u"Tran...";
-    text.font = view_.GetDrawingSet().font9Bold->Spec();
+    text.font = view_.GetDrawingSet().font9Bold->Request();
     text.colour = Sys(SystemColours::kCaptionText);
     text.format = {TextFormat::kCentre, TextFormat::kTop, false};
     const std::vector<CanvasOp> expected = {

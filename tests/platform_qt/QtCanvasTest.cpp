@@ -90,7 +90,7 @@ TEST(QtCanvas, ClipsNestAndRestoreAndInvertFlipsColours) {
 TEST(QtCanvas, TextStaysInsideItsClipAndBelowItsTop) {
     QtImageCanvas target(200, 60, 96);
     Canvas& c = target.GetCanvas();
-    const auto font = c.CreateFont(FontSpec{u"DejaVu Sans", -13});
+    const auto font = c.CreateFont(FontRequest{u"DejaVu Sans", -13});
     c.PushClip({10, 10, 40, 40});
     c.DrawText(0, 20, u"WWWWWWWWWWWW", *font, kBlack);
     c.PopClip();
@@ -119,7 +119,7 @@ TEST(QtCanvas, FontsAndResolution) {
     EXPECT_EQ(printer.GetCanvas().DpiY(), 600);
     EXPECT_TRUE(printer.GetCanvas().IsPrinter());
 
-    const auto font = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, 400, false, true});
+    const auto font = screen.GetCanvas().CreateFont(FontRequest{u"DejaVu Sans", -13, 400, false, true});
     const auto* qt = dynamic_cast<const QtFont*>(font.get());
     ASSERT_NE(qt, nullptr);
     EXPECT_EQ(qt->GetQFont().pixelSize(), 13);
@@ -134,16 +134,16 @@ TEST(QtCanvas, FontsAndResolution) {
     EXPECT_EQ(font->TextWidth(u""), 0);
 
     // A positive height is the cell height.
-    const auto cell = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", 20});
+    const auto cell = screen.GetCanvas().CreateFont(FontRequest{u"DejaVu Sans", 20});
     EXPECT_NEAR(cell->Metrics().height, 20, 1);
-    const auto bold = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, 700});
+    const auto bold = screen.GetCanvas().CreateFont(FontRequest{u"DejaVu Sans", -13, 700});
     EXPECT_GT(bold->TextWidth(u"abcdef"), font->TextWidth(u"abcdef"));
 }
 
 TEST(QtCanvas, UnshapedTextsMatchQtsFullLayout) {
     QtImageCanvas screen(1, 1, 96);
     for (const int weight : {400, 700}) {
-        const auto font = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13, weight});
+        const auto font = screen.GetCanvas().CreateFont(FontRequest{u"DejaVu Sans", -13, weight});
         const auto* qt = dynamic_cast<const QtFont*>(font.get());
         ASSERT_NE(qt, nullptr);
         const QFontMetrics full(qt->GetQFont());
@@ -166,7 +166,7 @@ TEST(QtCanvas, UnshapedTextsMatchQtsFullLayout) {
         }
     }
     // Texts that need shaping take the full layout and still draw.
-    const auto font = screen.GetCanvas().CreateFont(FontSpec{u"DejaVu Sans", -13});
+    const auto font = screen.GetCanvas().CreateFont(FontRequest{u"DejaVu Sans", -13});
     const char16_t combining[] = {u'e', 0x0301, u'x', 0};
     EXPECT_GT(font->TextWidth(combining), 0);
     QtImageCanvas target(40, 20, 96);

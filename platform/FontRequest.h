@@ -8,7 +8,7 @@
 
 #include <string>
 
-struct FontSpec {
+struct FontRequest {
     static constexpr int kWeightLight = 300;
     static constexpr int kWeightNormal = 400;
     static constexpr int kWeightBold = 700;
@@ -24,7 +24,7 @@ struct FontSpec {
     int pitchAndFamily = 0;
     int charSet = 0;
 
-    bool operator==(const FontSpec& o) const {
+    bool operator==(const FontRequest& o) const {
         return face == o.face && height == o.height && weight == o.weight && italic == o.italic &&
                underline == o.underline && pitchAndFamily == o.pitchAndFamily && charSet == o.charSet;
     }
