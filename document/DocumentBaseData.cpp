@@ -92,43 +92,63 @@ DocumentBaseData::DocumentBaseData(const NewFileDescriptor& descriptor)
       LangID_creazione(descriptor.language), thirdLanguage(descriptor.language),
       NazioneNr(descriptor.country) {}
 
+namespace {
+
+// The stored fields with their keys, in the order they are written; one list
+// serves both directions.
+template <typename Data, typename Visit> void ForEachStoredField(Data& d, Visit visit) {
+    visit(u"Intestazione1", d.Intestazione1);
+    visit(u"Intestazione2", d.Intestazione2);
+    visit(u"PW", d.PW);
+    visit(u"DecimaliImporto", d.amountFormat.decimals);
+    visit(u"ArrotondaSu05", d.amountFormat.roundingType);
+    visit(u"StileDefault", d.StileDefault);
+    visit(u"LangID_creazione", d.LangID_creazione);
+    visit(u"LangID_current", d.LangID_current);
+    visit(u"NazioneNr", d.NazioneNr);
+    visit(u"hashMethod", d.hashMethod);
+    visit(u"lastPage", d.lastPage);
+    visit(u"ccVarLibereChiave", d.ccVarLibereChiave);
+    visit(u"ccVarLibereValore", d.ccVarLibereValore);
+    visit(u"ccPrefVisualizza", d.ccPrefVisualizza);
+}
+
+void Put(RigaList& p, const CStringW& v, const CStringW& s, const CStringW& g, const CStringW& k) {
+    p.SetParamText(v, s, g, k);
+}
+void Put(RigaList& p, int v, const CStringW& s, const CStringW& g, const CStringW& k) {
+    p.SetParamInt(v, s, g, k);
+}
+void Put(RigaList& p, const ContCampo& v, const CStringW& s, const CStringW& g, const CStringW& k) {
+    p.SetParamRow(v, s, g, k);
+}
+void Get(const RigaList& p, CStringW& v, const CStringW& s, const CStringW& g, const CStringW& k) {
+    p.GetParamText(v, s, g, k);
+}
+void Get(const RigaList& p, int& v, const CStringW& s, const CStringW& g, const CStringW& k) {
+    p.GetParamInt(v, s, g, k);
+}
+void Get(const RigaList& p, ContCampo& v, const CStringW& s, const CStringW& g, const CStringW& k) {
+    p.GetParamRow(v, s, g, k);
+}
+
+} // namespace
+
 void DocumentBaseData::WriteTo(RigaList& params) const {
     const CStringW section(kSection);
     const CStringW group(kGroup);
-    params.SetParamText(Intestazione1, section, group, CStringW(u"Intestazione1"));
-    params.SetParamText(Intestazione2, section, group, CStringW(u"Intestazione2"));
-    params.SetParamText(PW, section, group, CStringW(u"PW"));
-    params.SetParamInt(amountFormat.decimals, section, group, CStringW(u"DecimaliImporto"));
-    params.SetParamInt(amountFormat.roundingType, section, group, CStringW(u"ArrotondaSu05"));
-    params.SetParamInt(StileDefault, section, group, CStringW(u"StileDefault"));
-    params.SetParamInt(LangID_creazione, section, group, CStringW(u"LangID_creazione"));
-    params.SetParamInt(LangID_current, section, group, CStringW(u"LangID_current"));
-    params.SetParamInt(NazioneNr, section, group, CStringW(u"NazioneNr"));
-    params.SetParamInt(hashMethod, section, group, CStringW(u"hashMethod"));
-    params.SetParamInt(lastPage, section, group, CStringW(u"lastPage"));
-    params.SetParamRow(ccVarLibereChiave, section, group, CStringW(u"ccVarLibereChiave"));
-    params.SetParamRow(ccVarLibereValore, section, group, CStringW(u"ccVarLibereValore"));
-    params.SetParamRow(ccPrefVisualizza, section, group, CStringW(u"ccPrefVisualizza"));
+    ForEachStoredField(*this, [&](const char16_t* key, const auto& field) {
+        Put(params, field, section, group, CStringW(key));
+    });
 }
 
 bool DocumentBaseData::ReadFrom(const RigaList& params) {
     const CStringW section(kSection);
     const CStringW group(kGroup);
     if (!params.HasParamRow(section, group, CStringW(u"LangID_current"), CStringW())) return false;
-    params.GetParamText(Intestazione1, section, group, CStringW(u"Intestazione1"));
-    params.GetParamText(Intestazione2, section, group, CStringW(u"Intestazione2"));
-    params.GetParamText(PW, section, group, CStringW(u"PW"));
-    params.GetParamInt(amountFormat.decimals, section, group, CStringW(u"DecimaliImporto"));
-    params.GetParamInt(amountFormat.roundingType, section, group, CStringW(u"ArrotondaSu05"));
-    params.GetParamInt(StileDefault, section, group, CStringW(u"StileDefault"));
-    params.GetParamInt(LangID_creazione, section, group, CStringW(u"LangID_creazione"));
-    params.GetParamInt(LangID_current, section, group, CStringW(u"LangID_current"));
-    params.GetParamInt(NazioneNr, section, group, CStringW(u"NazioneNr"));
-    params.GetParamInt(hashMethod, section, group, CStringW(u"hashMethod"));
-    params.GetParamInt(lastPage, section, group, CStringW(u"lastPage"));
-    params.GetParamRow(ccVarLibereChiave, section, group, CStringW(u"ccVarLibereChiave"));
-    params.GetParamRow(ccVarLibereValore, section, group, CStringW(u"ccVarLibereValore"));
-    params.GetParamRow(ccPrefVisualizza, section, group, CStringW(u"ccPrefVisualizza"));
+    ForEachStoredField(*this, [&](const char16_t* key, auto& field) {
+        Get(params, field, section, group, CStringW(key));
+    });
     return true;
 }
 
