@@ -1,37 +1,51 @@
-// Program entry. The window comes with its own layer; until then every run
-// is a run without a window: the command of the command line runs, its answer
-// goes to standard output and its error code becomes the exit code.
+// Program entry. With a display the program opens its window; the command of
+// the command line (if any) then runs from the window's start-up timer. With
+// "-cmd_exit=1", or without a display, no window opens: the command runs, its
+// answer goes to standard output and its error code becomes the exit code.
 #include "app/Pr2App.h"
+#include "app/frame/Pr2AppWindow.h"
 #include "app/services/CmdExecute_param.h"
+#include "core/ContCampo.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 
+#include <QApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: orvane -cmd=COMMAND [-cmd_file=FILE] [-cmd_table=TABLE] [-cmd_row=ROW] [-cmd_column=COLUMN]\n"
+    "usage: orvane [FILE.qv2 ...]\n"
+    "       orvane -cmd=COMMAND [-cmd_file=FILE] [-cmd_table=TABLE] [-cmd_row=ROW] [-cmd_column=COLUMN]\n"
     "              [-cmd_p1=...] [-cmd_p2=...] [-cmd_op=LETTERS] [-log_file=FILE] [-cmd_exit=1]\n"
     "       orvane --version\n";
 
-} // namespace
-
-// Fontconfig keeps its parsed configuration where the leak checker cannot see
-// it until FcFini, which a program sharing the library with the window system
-// never calls.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+bool HasText(const char* value) {
+    return value && *value;
 }
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        // The version is a constant of the program: no settings, no language.
-        std::printf("Orvane %s\n", TextToUtf8(GetProgramVersionText()).c_str());
-        return 0;
-    }
+// A window system to open the window on: an X or Wayland display, or a Qt
+// platform chosen explicitly (offscreen in tests).
+bool HasDisplay() {
+    return HasText(std::getenv("DISPLAY")) || HasText(std::getenv("WAYLAND_DISPLAY")) ||
+           HasText(std::getenv("QT_QPA_PLATFORM"));
+}
+
+bool AsksToExit(int argc, char** argv) {
+    ContCampo arguments;
+    for (int i = 0; i < argc && ContCampo::IsValidFieldKey(i + 1); ++i)
+        arguments.SetText(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
+    CmdExecute_param request;
+    request.ReadCommandLine(arguments);
+    return request.exitAfter;
+}
+
+// Without a window: the command runs and answers on the terminal.
+int RunWithoutWindow(int argc, char** argv) {
     Pr2App app(argc, argv, true);
     const CmdExecute_param& request = app.GetStartupRequest();
     if (!request.cmd.HasText()) {
@@ -44,7 +58,7 @@ int main(int argc, char** argv) {
         CStringW file;
         for (int k = 1; k <= request.plainArguments.MaxKey(); ++k) {
             request.plainArguments.GetText(k, file);
-            std::fprintf(stderr, "orvane: \"%s\" is not opened: this version has no window\n",
+            std::fprintf(stderr, "orvane: \"%s\" is not opened: there is no display to show it on\n",
                          TextToUtf8(file).c_str());
         }
         if (request.plainArguments.IsEmpty()) std::fputs("orvane: no command given (-cmd=...)\n", stderr);
@@ -52,4 +66,39 @@ int main(int argc, char** argv) {
         return 1;
     }
     return app.RunWithoutWindow(std::cout, std::cerr);
+}
+
+int RunWithWindow(int argc, char** argv) {
+    // Qt takes its own options (-platform ...) out of the arguments first.
+    QApplication qt(argc, argv);
+    Pr2App app(argc, argv, true);
+    Pr2AppWindow window(app);
+    if (!window.InitInstance()) return 1;
+    QApplication::exec();
+    return window.TermInstance();
+}
+
+} // namespace
+
+// Fontconfig keeps its parsed configuration where the leak checker cannot see
+// it until FcFini, which a program sharing the library with the window system
+// never calls; the desktop bus library of the window system keeps a buffer of
+// its connection to the end of the process.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        // The version is a constant of the program: no settings, no language.
+        std::printf("Orvane %s\n", TextToUtf8(GetProgramVersionText()).c_str());
+        return 0;
+    }
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // "-cmd_exit=1" never opens a window, even where a display exists.
+    if (AsksToExit(argc, argv) || !HasDisplay()) return RunWithoutWindow(argc, argv);
+    return RunWithWindow(argc, argv);
 }

@@ -132,8 +132,6 @@ bool ContBase::CheckAllTransactions() {
 
 void ContBase::ComputeTransactionGroups() {}
 
-void ContBase::PostPeriodTransactions() {}
-
 bool ContBase::BindTables() {
     OrvCartella* document = GetDocument();
     // GetTable answers null for a unit that is no table.
@@ -146,6 +144,8 @@ bool ContBase::BindTables() {
     vatReport = lookup(kVatReportId);
     totals = lookup(kTotalsId);
     exchangeRates = lookup(kExchangeRatesId);
+    // The Totals rows are posted into by their keys and keep their order.
+    if (totals) totals->SetSortRefused(true);
 
     bool usable = true;
     if (!accounts || !transactions || !accountCard) usable = false;
@@ -156,8 +156,9 @@ bool ContBase::BindTables() {
     return usable;
 }
 
-// Handlers. 2260 and 2261 only hand over to the kind. The others belong to
-// commands that are not built yet: they refuse, so no caller takes them for done.
+// Handlers. 2260 and 2261 only hand over to the kind; 5002, 5004 and 5010 are in
+// ContBaseCommands.cpp. The others belong to commands that are not built yet:
+// they refuse, so no caller takes them for done.
 bool ContBase::CmdRecalculate() {
     RecalculateAll();
     return true;
@@ -174,16 +175,7 @@ bool ContBase::CmdLockTransactions() {
 bool ContBase::CmdUnlockTransactions() {
     return false;
 }
-bool ContBase::CmdSortTransactionsByDate() {
-    return false;
-}
 bool ContBase::CmdShowExpiryDates() {
-    return false;
-}
-bool ContBase::CmdVATSalesTaxReport() {
-    return false;
-}
-bool ContBase::CmdRecurringTransactions() {
     return false;
 }
 bool ContBase::CmdAccountCategoryCards() {

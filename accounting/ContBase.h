@@ -8,14 +8,21 @@
 // every user tests it first.
 
 #include "accounting/AccountingProperties.h"
+#include "accounting/PostingRequest.h"
 #include "core/ContCampo.h"
 #include "document/OrvAction.h"
 #include "document/RigaList.h"
 
+class AccountKeyCounts;
 class ContDoppia;
+class ListaContCampo;
 class NewFileDescriptor;
+class TipoMovBase;
 class ODTabDati;
 class OrvCartella;
+class RowRecord;
+class TipoContiBase;
+class TipoRigaCodIva;
 
 class ContBase : public OrvAction {
 public:
@@ -121,14 +128,120 @@ public:
     // Operations of the accounting kinds.
     virtual bool CheckAllTransactions();
     virtual void ComputeTransactionGroups();
-    virtual void PostPeriodTransactions();
+    // Balances by period (ContBasePeriods.cpp): the period columns 1030-1034 of
+    // Accounts and Categories cleared, PeriodBegin set from the openings, the
+    // kind's postings of the period made, the end balances and headers set.
+    virtual void CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool withMessages);
+    // Posts every transaction before the period into PeriodBegin and every one
+    // inside it into PeriodDebit/PeriodCredit; the base has no transactions to post.
+    virtual void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages);
 
     // The document's amounts and both currency formats.
     void SetRoundingType(int roundingType);
 
+    // Row messages: the findings of an analysed row go to the message manager
+    // at the row, column 0. Transactions of table (null: nothing); VAT codes of
+    // the VAT codes table. Both answer true.
+    bool ReportTransactionMessages(ODTabDati* table, const TipoMovBase& mov);
+    bool ReportVatCodeRowMessages(const TipoRigaCodIva& row);
+    // State 2 when any of the six error flags of the account row is set.
+    bool SetAccountRowErrorState(TipoContiBase& row);
+    // The analysis of the file's kind; without one the record is reset for
+    // the row and the answer is false.
+    bool AnalyseAccountRowByKind(ODTabDati* table, int rowIndex, const RowRecord& row, TipoContiBase& out);
+    bool AnalyseTransactionRowByKind(int rowIndex, RowRecord& row, TipoMovBase& out);
+    // The kinds' own analyses behind the dispatch above: false when the
+    // record is not the kind's own (the base has none).
+    virtual bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
+                                       TipoContiBase& out);
+    virtual bool AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out);
+
     // Whether opening the file needs the user's consent: sections in Accounts
     // or segmented account codes in Transactions.
     bool NeedsOpenConfirmation() const;
+
+    // When the file loses VAT/Sales tax (copied into or merged with a kind
+    // without it): the VAT properties and every VAT cell of Accounts,
+    // Categories and Transactions are cleared.
+    void ClearVatData();
+    // The address cells of every account; company and address code stay.
+    void ClearAddressData();
+
+    // Shared commands and helpers (ContBaseCommands.cpp, ContBaseFileInfo.cpp).
+    // Table 151: balances by period, a protected copy of Accounts or Categories.
+    static constexpr int kPeriodTableId = 151;
+    static constexpr int kPeriodTableOrder = 99;
+    static constexpr int kPeriodView = 15;
+    // The leading int of the generated opening, carry-forward and totals rows.
+    static constexpr int kGeneratedRowKind = 2;
+    // Section, items and sections of the file information: the accounting base
+    // data first; exchange rates and VAT codes are added by the kinds.
+    void AddFileInfo(FileInfoBuilder& info) override;
+    void AddExchangeRatesFileInfo(FileInfoBuilder& info);
+    void AddVatCodesFileInfo(FileInfoBuilder& info);
+    // Table 120 emptied for a new card, marked as built from Transactions.
+    void StartAccountCardTable(SchedaConto_Parametri& options);
+    // The generated rows of a card: protected, kind 2, a fixed system code.
+    void MakeOpeningRow(RowRecord& out, const SchedaConto_Parametri& options) const;
+    void MakeCarryForwardRow(RowRecord& out, const SchedaConto_Parametri& options) const;
+    void MakeTotalsRow(RowRecord& out, const SchedaConto_Parametri& options) const;
+    // Key indexes of Accounts, Categories and VAT codes, each when present.
+    void RebuildKeyIndexes(bool force);
+    // Table 151 made or emptied from Categories (when the options ask for it
+    // and it exists) or Accounts, shown in the active window; the source table,
+    // or null when there is none or table 151 could not be made.
+    ODTabDati* CreatePeriodTable(const ContiPerPeriodo_Parametri& options);
+    // PeriodBegin = Opening in every account and category row.
+    void InitPeriodBegin();
+    // PeriodEnd = PeriodBegin + PeriodDebit - PeriodCredit and PeriodTotal =
+    // PeriodDebit - PeriodCredit in every account and category row.
+    void ComputePeriodEnd();
+    // The period cells of both account tables removed, an empty period stored
+    // in each and their period headers cleared.
+    void ClearPeriodColumns();
+    // Table 160: copies of the transactions inside journalPeriod, sorted by its
+    // date column when one is chosen; null without Transactions.
+    static constexpr int kJournalTableId = 160;
+    static constexpr int kJournalTableOrder = 97;
+    ODTabDati* BuildJournalTable(bool recalculateFirst);
+    // Table 1001 exists and holds the memorized rows of Transactions.
+    bool IsTransactionMemorizedTexts(int tableId) const;
+    // Row and table helpers of the kinds (ContBaseHelpers.cpp).
+    // A code whose first character is '.', ',' or ';'.
+    static bool IsCostCentreCode(const CStringW& code);
+    // Empty for a text that begins with '[', else the text.
+    static CStringW StripBracketedCode(const CStringW& text);
+    // Written in place of an account code where many accounts meet: "[*]".
+    static CStringW MultipleAccountsMarker();
+    // With the document's amount format, or with currencyFormat; zero is empty.
+    CStringW FormatAmount(const AmountDecimal& amount) const;
+    CStringW FormatCurrencyAmount(const AmountDecimal& amount) const;
+    // The row whose Account (1011) holds the code, through the key index.
+    bool FindAccountRowByKey(ODTabDati* table, const CStringW& code, int& row) const;
+    // Description of an account row (100 or 101) into a Transactions cell when
+    // it differs; no change hooks (callers run inside them). True when changed.
+    bool SetDescriptionFromAccount(int accountRow, int tableId, int targetRow, int targetColumn);
+    // After a whole row changed (column -1): the row loses its cells of
+    // system-protected columns 1000-1999. Other columns: nothing.
+    void ClearSystemProtectedCells(int tableId, int row, int column);
+    // The amounts posted to the VAT account and the cost centres into the
+    // row's cells 1205 and 1207-1212; true when a cell changed.
+    bool WriteSideAmounts(RowRecord& row, const TipoMovBase& analysis) const;
+    // Shift+F6: a new transaction under (or at an empty) row with the header
+    // cells of the row or of the nearest filled one above; one undo step.
+    bool InsertRowWithPreviousHeader(ODTabDati* table, CellCommandRequest& request);
+    // The DocLink of a Transactions row removed with undo; refusals reported.
+    bool RemoveLinkFromRow(ODTabDati* table, int row);
+    // The currency names in the second header line of the amount columns.
+    void SetCurrencyHeadersDoubleEntry(const CStringW& basic, const CStringW& second);
+    void SetCurrencyHeadersCashBook(const CStringW& basic, const CStringW& second);
+    void SetCurrencyHeadersVat(const CStringW& basic, const CStringW& second);
+    // A VAT code (its brackets and leading '-' dropped) or rate (emptied, rates
+    // are not searched) of a drill-down; false for any other column.
+    static bool PrepareVatDrillDownText(int tableId, int column, CStringW& text);
+    // The address columns added (hidden) to Accounts with their view 21, as
+    // one undo step; nothing when Accounts has them already.
+    void AddAddressColumns();
 
     // Command handlers (false: not carried out or not available yet).
     bool CmdRecalculate();
@@ -157,6 +270,31 @@ public:
     bool CeOpenLink() const;
     bool CeRemoveLink() const;
 
+    // Account lookup and posting. Codes are looked up in Categories first,
+    // then in Accounts; row -1 and tableId 0 when not found.
+    bool FindAccountOrCategory(const CStringW& code, int& tableId, int& row) const;
+    bool FindAccount(const CStringW& code, int& row) const;
+    bool GetAccountCellText(int tableId, int row, int column, CStringW& out) const;
+    // Part 0 of a segmented code is the account, parts 1 and up its segments.
+    void GetAccountCodePart(CStringW& out, const CStringW& code, int part) const;
+    // Posts through the hook-free store: it runs inside the tables' change hooks.
+    bool PostAmount(PostingRequest request);
+    // The checks every kind makes on an account or category row. counts: the
+    // table's keys counted once for a pass over many rows; null counts on the
+    // spot (one scan, for a single edit).
+    bool AnalyseAccountRowBase(ODTabDati* table, int rowIndex, const RowRecord& row, TipoContiBase& out,
+                               const AccountKeyCounts* counts = nullptr) const;
+    // A transaction row that is not locked (protection 2) keeps no lock
+    // values: with a LockNumber its 1050, 1051, 1052 and 1053 go. True when
+    // it changed (ContBaseLockColumns.cpp).
+    static bool ClearLockColumnsOfUnlockedRow(RowRecord& row);
+
+    // VAT codes table. False only without that table.
+    bool AnalyseVatCodeRow(int rowIndex, const RowRecord& row, TipoRigaCodIva& out,
+                           const AccountKeyCounts* counts = nullptr) const;
+    void VatCodeRowChanged(bool after, int row, int column);
+    void ShowVatCodeRowInfo(int row, int column);
+
 protected:
     AccountingProperties properties;
     RigaList previousYearRows;
@@ -178,3 +316,22 @@ protected:
 // both were created in the same language), view names; column 1 of every view
 // becomes system-protected. Tables the template lacks stay as they are.
 void UpdateTableTextsFrom(OrvCartella& document, const OrvCartella& templateDocument);
+
+// The second header lines and the period attributes (101-104) of the period
+// columns 1030-1034 of table, all empty when the period is off. Nothing without a table.
+void SetPeriodColumnHeaders(ODTabDati* table, const DatiSelezionaPeriodo& period);
+
+// The choices of a date column: "None" without a key, then every date column
+// of the table in column order, keyed by its number.
+void BuildDateColumnChoices(const ODTabDati* table, ListaContCampo& choices);
+
+// Removes the cells the posting of a row writes (columns 1350 to 1499).
+void RemovePostingColumns(RowRecord& row);
+
+// The row other than skip whose Description (1012) begins with text, ignoring
+// case; among several the one whose description sorts first. False when none.
+bool FindRowByDescriptionStart(const RigaList& rows, int skip, const CStringW& text, RowRecord& out);
+
+// A cash-book cost-centre reference as a double-entry cost-centre cell: no
+// brackets, no leading kind marks; "-" in front when negative.
+CStringW NormalizeCostCentreCode(const CStringW& code, bool negative);

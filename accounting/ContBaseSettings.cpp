@@ -3,6 +3,7 @@
 
 #include "accounting/ContBase.h"
 #include "accounting/ContDoppia.h"
+#include "accounting/ReportBilancioOpzioni.h"
 #include "app/services/MsgMgr.h"
 #include "core/LangString.h"
 #include "core/VersionNumber.h"
@@ -238,10 +239,20 @@ void ContBase::UpgradeAfterLoad() {
     const bool extraInfoMissing =
         transactions && vatReport && noLock && !HasColumn(transactions, kTxExtraInfo);
 
+    // Older versions had one pair of column headings for both statements.
+    if (lastSaved < VersionNumber(u"5.0.7") && IsDoubleEntry()) {
+        ReportBilancioOpzioni options;
+        options.Load(reportVariables, 0);
+        using R = ReportBilancioOpzioni;
+        options.texts[R::kProfitCurrent] = options.texts[R::kBalanceCurrent];
+        options.texts[R::kProfitPrior] = options.texts[R::kBalancePrior];
+        options.Save(reportVariables, 0);
+    }
+
     if (maxSaved < VersionNumber(u"5.0.4") && accounts) {
         ColumnRecord fiscal(document->GetBaseData().LangID_current, kFiscalNumberText, kAccFiscalNumber,
                             FieldTypeInfo(FieldTypeInfo::kString), kFiscalNumberWidth);
-        fiscal.SystemProtected = true;
+        fiscal.System = true;
         fiscal.Visible = false;
         accounts->GetViews().UpdateColumnInAll(fiscal, true);
     }

@@ -4,8 +4,15 @@
 // commands and the two menu popups of the table windows.
 
 #include "accounting/ContBase.h"
+#include "accounting/CurrencyConverter.h"
+#include "accounting/PostingBatch.h"
 
+#include <memory>
 #include <vector>
+
+class AccountKeyCounts;
+class TipoContiDoppia;
+class TipoMovDoppia;
 
 class ContDoppia : public ContBase {
 public:
@@ -53,6 +60,148 @@ public:
     int GetMenuResource(int index) override;
     int GetMenuCaption(int index) override;
 
+    // Recalculation and recheck (ContDoppiaRecalc.cpp, ContDoppiaGroups.cpp,
+    // ContDoppiaFileInfo.cpp).
+    // The row hooks around every stored cell; false refuses (re-entry).
+    bool CellChanging(int tableId, int row, int column) override;
+    bool CellChanged(int tableId, int row, int column) override;
+    // After an edit: group totals and account states, unless recalculation is manual.
+    void RecalculateIfDirty(bool afterEdit) override;
+    // F9: group totals, then the account checks with their messages.
+    void RecalculateAll() override;
+    // Shift+F9: computed cells cleared and every row posted again.
+    void RecheckAll() override;
+    // Every transaction checked with dates required; error rows reported and
+    // marked, nothing posted. True when a row has an error.
+    bool CheckAllTransactions() override;
+    // Column 1200: the number of the transaction group of each row.
+    void ComputeTransactionGroups() override;
+    // Group totals of an accounts table; nothing for null.
+    void RecalculateGroupTotals(ODTabDati* table);
+    // Every row analysed, its state set (and its messages reported).
+    void CheckAccountRows(ODTabDati* table, bool withMessages);
+    // 1400-1403 from the posted sides, after the VAT and cost-centre cells;
+    // true when a cell changed.
+    bool WriteTransactionSideAmounts(RowRecord& row, const TipoMovDoppia& analysis);
+    // The typed amounts re-rounded to the current decimals.
+    void SetAmountDecimals();
+    // False only for a balanced file whose Totals row "00" is empty.
+    bool HasAccountingDifferences() const;
+    // An account of class 1 to 4 in a foreign currency with an exchange
+    // difference that no transaction has booked yet.
+    bool HasUnregisteredExchangeDifferences();
+    // The base items, the differences and the kind's table sections.
+    void AddFileInfo(FileInfoBuilder& info) override;
+    // While a code is typed: the matching classes or VAT codes in the info pane.
+    void CellEdited(int tableId, int row, int column, const CStringW& text) override;
+
+    // Row analysis and posting (ContDoppiaAccounts.cpp, ContDoppiaTransactions.cpp,
+    // ContDoppiaPosting.cpp, ContDoppiaCurrency.cpp).
+    // An account row of table decoded and checked; false only for a null table.
+    // counts: the table's keys counted once by a pass over many rows, or null.
+    bool AnalyseAccountRow(ODTabDati* table, int row, const RowRecord& rowData, TipoContiDoppia& out,
+                           const AccountKeyCounts* counts = nullptr);
+    bool ReportAccountMessages(ODTabDati* table, const TipoContiDoppia& account);
+    // Around a change of an Accounts cell: after = false takes the row's class
+    // totals out, after = true puts them back. column -1: the whole row.
+    void AccountRowHook(bool after, int row, int column);
+    // A transaction row decoded and checked (the row is not changed). True.
+    bool AnalyseTransactionRow(int rowIndex, RowRecord& rowData, TipoMovDoppia& out);
+    using ContBase::ReportTransactionMessages;
+    bool ReportTransactionMessages(ODTabDati* table, const TipoMovDoppia& mov);
+    // The VAT cells and 1353, 1354, 1123 of the row; true when a cell changed.
+    bool StoreVatAndSideAmounts(RowRecord& row, int rowIndex);
+    // 1111 from the VatCode of the debit or credit account; true when changed.
+    bool SuggestVatCode(RowRecord& row, int rowIndex, bool force);
+    bool AnalyseAndCompleteCurrency(RowRecord& row, int rowIndex);
+    // Around a change of a Transactions cell: remove (after = false) or
+    // complete, report and post again (after = true). column -1: the whole row.
+    void TransactionRowHook(bool after, int row, int column);
+    // Posting of an analysed transaction; kind as PostingRequest (2 also
+    // posts into Totals, the debit/credit difference and the currency cells).
+    bool PostDebit(TipoMovDoppia& mov, bool add, int kind);
+    bool PostCredit(TipoMovDoppia& mov, bool add, int kind);
+    bool PostVat(TipoMovDoppia& mov, bool add, int kind);
+    bool PostCostCentre1(TipoMovDoppia& mov, bool add, int kind);
+    bool PostCostCentre2(TipoMovDoppia& mov, bool add, int kind);
+    bool PostCostCentre3(TipoMovDoppia& mov, bool add, int kind);
+    // All six above (VAT with hasVat only); nothing for a row marked not posted.
+    bool PostTransaction(TipoMovDoppia& mov, bool add, int kind);
+    // Into the Totals rows keyed by the class and its groups ("1" -> "1", "01",
+    // "00"; "5" -> "5"); opening: column 1024, else 1025. True.
+    bool PostToTotals(int bclass, const CStringW& amount, bool add, bool opening);
+    bool PostCurrencyAmount(const CStringW& amount, int tableId, int row, bool add, int kind);
+    // While set (by the recheck replaying every row) the account hook does not
+    // look for transactions that name a changed account code, and the
+    // postings are summed in a batch written when it is switched off.
+    void SetReplayingAllRows(bool on);
+    bool IsReplayingAllRows() const { return replayingAllRows_; }
+    // Between these, postings are summed in memory and written once per cell
+    // by the end (nested pairs: the outermost end writes). For passes over
+    // every row that read no balance cell before the end.
+    void BeginPostingBatch();
+    void EndPostingBatch();
+
+    // Currency conversions, through the converter (made on first use).
+    CurrencyConverter& GetCurrencyConverter();
+    void SetCurrencyConverter(std::unique_ptr<CurrencyConverter> converter);
+    bool GetCurrencyRate(const CStringW& currency, RowRecord& rateRow);
+    bool ConvertToBasic(const RowRecord& rateRow, const CStringW& amount, CStringW& out);
+    bool ConvertToBasicAtOpeningRate(const RowRecord& rateRow, const CStringW& amount, CStringW& out);
+    bool ConvertFromBasic(const RowRecord& rateRow, const CStringW& amount, CStringW& out);
+    void RoundToBasicDecimals(const CStringW& amount, CStringW& out);
+    void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis);
+    void RevalueForeignCurrencyAccounts(ODTabDati* table, bool report);
+
+    // ContBase: the dispatch of a row to the analyses above.
+    bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
+                               TipoContiBase& out) override;
+    bool AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) override;
+
+    // Balances by period (ContDoppiaPeriods.cpp): the common calculation, then
+    // the group totals of Accounts (period columns included) and two text
+    // lines per grid row in its views.
+    void CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool withMessages) override;
+    // Transactions before the period into PeriodBegin, those inside it into
+    // PeriodDebit/PeriodCredit; rows after it, undated rows when dates are
+    // required and rows with an error post nothing.
+    void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages) override;
+
 private:
     bool currency2Prepared_ = false;
+    bool replayingAllRows_ = false;
+    PostingBatch postingBatch_;
+    int postingBatchDepth_ = 0;
+    // One cell posting of an operand rounded to format (RoundOperand), as
+    // text and as number: written now or summed into the open batch.
+    void PostIntoCell(ODTabDati* table, int row, int column, const CStringW& text, const AmountDecimal& value,
+                      bool add, AmountFormat format);
+    // ContBase::PostAmount, summed into the open batch when there is one.
+    bool PostAccountAmount(const PostingRequest& request);
+    // An account side (account, and with kind 2 Totals, difference and
+    // currency cells) and a cost centre (its account and currency cells).
+    bool PostSide(const CStringW& amount, const CStringW& amountInCurrency, int tableId, int row, int bclass,
+                  bool add, int kind);
+    bool PostCostCentre(int tableId, int row, const CStringW& amount, const CStringW& amountInCurrency,
+                        bool add, int kind);
+    std::unique_ptr<CurrencyConverter> currencyConverter_;
+    // The account code an Accounts row had before its change, so that the
+    // pass after it can tell a renamed code from one that stayed.
+    struct PendingAccountChange {
+        bool valid = false;
+        int row = -1;
+        int column = 0;
+        CStringW code;
+        bool recalculateAllBefore = false;
+    };
+    PendingAccountChange pendingAccountChange_;
+    // Sets mustRecalculateAll when a change of an account code leaves
+    // postings behind that the row hooks cannot move (ContDoppiaAccounts.cpp).
+    void NoteAccountCodeChange(bool after, int row, int column, const CStringW& code,
+                               const RowRecord& stored);
+    // Some transaction in error names code as debit, credit, VAT account or cost centre.
+    bool TransactionsNameAccount(const CStringW& code) const;
 };
+
+// Decimal comparison of two amounts: true when they are not equal.
+bool AmountsDiffer(const AmountDecimal& a, const AmountDecimal& b);

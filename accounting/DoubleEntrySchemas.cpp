@@ -276,6 +276,7 @@ std::unique_ptr<ODTabDati> DoubleEntrySchemas::CreateTotalsTable(OrvCartella* do
     table->RebuildKeyIndex(true);
     table->SetSaveRows(true);
     table->SetShown(true);
+    table->SetSortRefused(true);
     table->SetDisplayOrder(5);
     table->SetModified(false);
     return table;

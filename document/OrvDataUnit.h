@@ -101,6 +101,10 @@ public:
     // merging its structure (OrvCartella::CopyTablesFrom).
     bool IsOwnImport() const { return ownImport_; }
     void SetOwnImport(bool on) { ownImport_ = on; }
+    // The table's rows keep their fixed order: the sort commands refuse it. Not
+    // saved with the unit; the file kind sets it when it makes or binds the table.
+    bool IsSortRefused() const { return sortRefused_; }
+    void SetSortRefused(bool on) { sortRefused_ = on; }
 
     // Numbers saved with the unit. Reserved: the table whose column edits this
     // one follows (OrvCartella::ApplyColumnEditsToTables). Derived: for a
@@ -135,6 +139,7 @@ private:
     bool shown_ = false;
     bool protectedTable_ = false;
     bool ownImport_ = false;
+    bool sortRefused_ = false;
     int reservedNumber_ = 0;
     int derived_ = 0;
     int sourceTable_ = 0;

@@ -81,6 +81,16 @@ int PromptService::CountAsked(Kind kind) const {
         std::count_if(asked_.begin(), asked_.end(), [&](const Question& q) { return q.kind == kind; }));
 }
 
+int PromptService::ShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn) {
+    if (!CanAsk()) return kCancel;
+    Record(Kind::kMessageWarning, line, CStringW(), helpTopic);
+    bool beep = beepOn;
+    const int answer = DoShowMessageWarning(line, helpTopic, beep);
+    // The box's state counts however the dialog was closed.
+    beepOn = beep;
+    return answer == kOk || answer == kDontWarn ? answer : kCancel;
+}
+
 int PromptService::DoAskYesNo(const CStringW&, const CStringW&, bool withCancel) {
     const std::optional<int> answer = TakeFirst(answers_);
     if (!answer) return withCancel ? kCancel : kNo;
@@ -110,6 +120,14 @@ bool PromptService::DoChooseNewFile(const ListaContCampo&, NewFileChoice& choice
 
 bool PromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor) {
     return editNewFile_ && editNewFile_(descriptor);
+}
+
+int PromptService::DoShowMessageWarning(const CStringW&, int, bool& beepOn) {
+    if (warnings_.empty()) return kCancel;
+    const std::pair<int, bool> scripted = warnings_.front();
+    warnings_.pop_front();
+    beepOn = scripted.second;
+    return scripted.first;
 }
 
 bool PromptService::DoEditProgramOptions(ProgramSettings& settings) {

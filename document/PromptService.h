@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ListaContCampo;
@@ -34,7 +35,18 @@ public:
     static constexpr int kYes = 6;
     static constexpr int kNo = 7;
 
-    enum class Kind { kYesNo, kYesNoCancel, kPassword, kFile, kNewFile, kNewFileSettings, kProgramOptions };
+    enum class Kind {
+        kYesNo,
+        kYesNoCancel,
+        kPassword,
+        kFile,
+        kNewFile,
+        kNewFileSettings,
+        kProgramOptions,
+        kMessageWarning
+    };
+    // The message warning's answer for its "Don't warn" choice.
+    static constexpr int kDontWarn = 10;
 
     // A file dialog: Open (save false) or Save as.
     struct FileChoice {
@@ -89,6 +101,10 @@ public:
     bool EditNewFileSettings(NewFileDescriptor& descriptor);
     // The program options, edited on a working copy; false on Cancel.
     bool EditProgramOptions(ProgramSettings& settings);
+    // The message manager's warning for a new message (line: the message's
+    // line, its subject on a line of its own): kOk, kDontWarn or kCancel.
+    // beepOn in: the "acoustic signal" box's start; out: its state.
+    int ShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -103,6 +119,8 @@ public:
         editNewFile_ = std::move(edit);
     }
     void ScriptProgramOptions(std::function<bool(ProgramSettings&)> edit) { editOptions_ = std::move(edit); }
+    // The next message warning answers `answer` and leaves the signal box at beepAfter.
+    void ScriptWarning(int answer, bool beepAfter) { warnings_.push_back({answer, beepAfter}); }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -118,6 +136,7 @@ protected:
     virtual bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice);
     virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor);
     virtual bool DoEditProgramOptions(ProgramSettings& settings);
+    virtual int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -127,6 +146,7 @@ private:
     std::deque<std::optional<CStringW>> passwords_;
     std::deque<std::optional<CStringW>> files_;
     std::deque<NewFileChoice> newFiles_;
+    std::deque<std::pair<int, bool>> warnings_;
     std::function<bool(NewFileDescriptor&)> editNewFile_;
     std::function<bool(ProgramSettings&)> editOptions_;
 };

@@ -1,5 +1,6 @@
-// Build step: writes the sample documents of a text description into a
-// folder. Usage: orv_make_samples DESCRIPTION OUTPUT_FOLDER
+// Build step: writes the sample documents of text descriptions into a
+// folder. Usage: orv_make_samples DESCRIPTION... OUTPUT_FOLDER
+#include "accounting/AccountingKinds.h"
 #include "app/TabellaSemplice.h"
 #include "app/services/MsgMgr.h"
 #include "core/CoreGlobals.h"
@@ -16,8 +17,8 @@ extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER\n",
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s DESCRIPTION... OUTPUT_FOLDER\n",
                      argc > 0 ? argv[0] : "orv_make_samples");
         return 2;
     }
@@ -28,14 +29,19 @@ int main(int argc, char** argv) {
         MsgMgr messages;
         SetMsgMgr(&messages);
         RegisterTabellaSemplice();
-        SampleDescription description;
-        if (!description.ReadFile(argv[1]) || !description.WriteAll(argv[2])) {
-            std::fprintf(stderr, "%s: %s\n", argv[1], description.GetError().c_str());
-            CStringW lines;
-            messages.GetMessagesText(lines);
-            std::fputs(TextToUtf8(lines).c_str(), stderr);
-            rc = 1;
+        RegisterAccountingKinds();
+        const char* folder = argv[argc - 1];
+        for (int i = 1; i < argc - 1 && rc == 0; ++i) {
+            SampleDescription description;
+            if (!description.ReadFile(argv[i]) || !description.WriteAll(folder)) {
+                std::fprintf(stderr, "%s: %s\n", argv[i], description.GetError().c_str());
+                CStringW lines;
+                messages.GetMessagesText(lines);
+                std::fputs(TextToUtf8(lines).c_str(), stderr);
+                rc = 1;
+            }
         }
+        UnregisterAccountingKinds();
         UnregisterTabellaSemplice();
         SetMsgMgr(nullptr);
     }

@@ -1,5 +1,6 @@
 #include "tools/SampleDescription.h"
 
+#include "accounting/ContBase.h"
 #include "app/TabellaSemplice.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"
@@ -71,7 +72,71 @@ bool ParseType(const std::string& text, int& type, int& decimals) {
     return false;
 }
 
+// "100.110": group and kind, each of 1 to 3 digits.
+bool ParseFileKind(const std::string& text, int& group, int& kind) {
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos) return false;
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 3) return false;
+        out = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return out > 0;
+    };
+    return number(text.substr(0, dot), group) && number(text.substr(dot + 1), kind);
+}
+
+bool IsDateText(const std::string& text) {
+    if (text.size() != 8) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The cells of a row or the names of a fields statement, '|' between them.
+std::vector<std::string> SplitBars(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t bar = text.find('|', start);
+        parts.push_back(Trim(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
 } // namespace
+
+bool SampleDescription::ParseKindLine(Document& document, const std::string& keyword, const std::string& rest,
+                                      int line) {
+    if (document.kind == 0) return Fail(line, "\"" + keyword + "\" needs a document of a file kind");
+    if (keyword == "currency") {
+        if (rest.empty() || rest.find_first_of(" \t") != std::string::npos)
+            return Fail(line, "currency needs one currency code");
+        document.currency = rest;
+        return true;
+    }
+    if (keyword == "period") {
+        std::string closing;
+        const std::string opening = FirstWord(rest, closing);
+        if (!IsDateText(opening) || !IsDateText(closing) || closing < opening)
+            return Fail(line, "period needs an opening and a closing date (yyyymmdd)");
+        document.openingDate = opening;
+        document.closingDate = closing;
+        return true;
+    }
+    if (document.tables.empty()) return Fail(line, "\"fields\" before the first table");
+    Table& table = document.tables.back();
+    if (!table.rows.empty()) return Fail(line, "fields must come before the rows");
+    table.fields = SplitBars(rest);
+    for (const std::string& name : table.fields)
+        if (name.empty()) return Fail(line, "fields needs XML names between the bars");
+    table.fieldsLine = line;
+    return true;
+}
 
 bool SampleDescription::Fail(int line, const std::string& what) {
     error_ = "line " + std::to_string(line) + ": " + what;
@@ -108,15 +173,22 @@ bool SampleDescription::Parse(const std::string& text) {
 }
 
 bool SampleDescription::ParseLine(const std::string& keyword, const std::string& rest, int line) {
-    static const char* const kKeywords[] = {"document", "header", "table", "protected", "column", "row"};
+    static const char* const kKeywords[] = {"document", "header",   "table",  "protected", "column",
+                                            "row",      "currency", "period", "fields"};
     bool known = false;
     for (const char* k : kKeywords)
         known = known || keyword == k;
     if (!known) return Fail(line, "unknown statement \"" + keyword + "\"");
     if (keyword == "document") {
-        if (rest.empty() || rest.find('/') != std::string::npos)
+        std::string type;
+        const std::string fileName = FirstWord(rest, type);
+        if (fileName.empty() || fileName.find('/') != std::string::npos)
             return Fail(line, "document needs a file name");
-        documents_.push_back(Document{rest, std::string(), {}});
+        Document document;
+        document.fileName = fileName;
+        if (!type.empty() && !ParseFileKind(type, document.group, document.kind))
+            return Fail(line, "\"" + type + "\" is no file kind (group.kind, e.g. 100.110)");
+        documents_.push_back(document);
         return true;
     }
     if (documents_.empty()) return Fail(line, "\"" + keyword + "\" before the first document");
@@ -125,11 +197,18 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
         document.header = rest;
         return true;
     }
+    if (keyword == "currency" || keyword == "period" || keyword == "fields")
+        return ParseKindLine(document, keyword, rest, line);
     if (keyword == "table") {
         std::string name;
         const std::string xmlName = FirstWord(rest, name);
-        if (xmlName.empty() || name.empty()) return Fail(line, "table needs an XML name and a name");
-        document.tables.push_back(Table{xmlName, name, false, {}, {}});
+        // A kind's tables are named by the kind.
+        if (xmlName.empty() || (name.empty() && document.kind == 0))
+            return Fail(line, "table needs an XML name and a name");
+        Table table;
+        table.xmlName = xmlName;
+        table.name = name;
+        document.tables.push_back(table);
         return true;
     }
     if (document.tables.empty()) return Fail(line, "\"" + keyword + "\" before the first table");
@@ -139,6 +218,7 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
         return true;
     }
     if (keyword == "column") {
+        if (document.kind != 0) return Fail(line, "the columns of a file kind come from the kind");
         if (!table.rows.empty()) return Fail(line, "columns must come before the rows");
         Column column;
         std::string after;
@@ -157,16 +237,10 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
         return true;
     }
     // What is left is a row.
-    Row row{line, {}};
-    size_t start = 0;
-    while (true) {
-        const size_t bar = rest.find('|', start);
-        row.cells.push_back(
-            Trim(rest.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    if (row.cells.size() > table.columns.size()) return Fail(line, "more cells than columns");
+    Row row{line, SplitBars(rest)};
+    if (document.kind != 0 && table.fields.empty()) return Fail(line, "rows need their fields first");
+    const size_t limit = document.kind != 0 ? table.fields.size() : table.columns.size();
+    if (row.cells.size() > limit) return Fail(line, "more cells than columns");
     table.rows.push_back(row);
     return true;
 }
@@ -174,6 +248,30 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
 std::unique_ptr<OrvCartella> SampleDescription::Build(int index) {
     if (index < 0 || index >= GetDocumentCount()) return nullptr;
     const Document& described = documents_[size_t(index)];
+    std::unique_ptr<OrvCartella> document =
+        described.kind != 0 ? BuildOfKind(described) : BuildPlain(described);
+    if (document) document->SetModified(false);
+    return document;
+}
+
+bool SampleDescription::FillRows(ODTabDati& unit, const Table& table, const std::vector<int>& columns,
+                                 const std::vector<std::string>& names) {
+    for (const Row& row : table.rows) {
+        RowRecord record;
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            if (row.cells[i].empty()) continue;
+            CStringW text = Utf8ToText(row.cells[i]);
+            if (!unit.CheckAndSetRowCell(record, columns[i], text))
+                return Fail(row.line, "\"" + row.cells[i] + "\" does not fit column " + names[i]);
+        }
+        unit.GetRows().Append(record, true);
+    }
+    unit.MarkKeyIndexDirty();
+    unit.SetProtectedTable(table.isProtected);
+    return true;
+}
+
+std::unique_ptr<OrvCartella> SampleDescription::BuildPlain(const Document& described) {
     const NewFileDescriptor descriptor(TabellaSemplice::kGroup, TabellaSemplice::kKind,
                                        FileTypeTriple::kDefaultVariant);
     auto document = std::make_unique<OrvCartella>(descriptor);
@@ -200,6 +298,7 @@ std::unique_ptr<OrvCartella> SampleDescription::Build(int index) {
         ColonnaList view;
         view.SetViewNumber(1);
         std::vector<int> numbers;
+        std::vector<std::string> names;
         int key = 0;
         for (const Column& column : table.columns) {
             FieldTypeInfo type(column.type);
@@ -210,29 +309,72 @@ std::unique_ptr<OrvCartella> SampleDescription::Build(int index) {
             record.Name = record.ID;
             view.InsertColumn(record, -1);
             numbers.push_back(number);
+            names.push_back(column.xmlName);
             if (column.key) key = number;
         }
         unit->GetViews().SetView(view);
         if (key) unit->SetKeyColumn(key);
-        for (const Row& row : table.rows) {
-            RowRecord record;
-            for (size_t i = 0; i < row.cells.size(); ++i) {
-                if (row.cells[i].empty()) continue;
-                CStringW text = Utf8ToText(row.cells[i]);
-                if (!unit->CheckAndSetRowCell(record, numbers[i], text)) {
-                    Fail(row.line,
-                         "\"" + row.cells[i] + "\" does not fit column " + table.columns[i].xmlName);
-                    return nullptr;
-                }
-            }
-            unit->GetRows().Append(record, true);
-        }
-        unit->MarkKeyIndexDirty();
-        unit->SetProtectedTable(table.isProtected);
+        if (!FillRows(*unit, table, numbers, names)) return nullptr;
         document->AddUnit(std::move(unit));
         ++tableId;
     }
-    document->SetModified(false);
+    return document;
+}
+
+std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& described) {
+    const std::string kindText = std::to_string(described.group) + "." + std::to_string(described.kind);
+    const NewFileDescriptor descriptor(described.group, described.kind, FileTypeTriple::kDefaultVariant);
+    auto document = std::make_unique<OrvCartella>(descriptor);
+    std::unique_ptr<OrvAction> logic = CreateFileKindLogic(document.get(), descriptor);
+    if (!logic) {
+        error_ = "no logic registered for the file kind " + kindText;
+        return nullptr;
+    }
+    document->SetAction(std::move(logic));
+    if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction())) {
+        AccountingProperties& properties = accounting->GetProperties();
+        if (!described.currency.empty()) properties.baseCurrency = Utf8ToText(described.currency);
+        if (!described.openingDate.empty()) properties.openingDate = Utf8ToText(described.openingDate);
+        if (!described.closingDate.empty()) properties.closingDate = Utf8ToText(described.closingDate);
+    } else if (!described.currency.empty() || !described.openingDate.empty()) {
+        error_ = "the file kind " + kindText + " has no accounting properties";
+        return nullptr;
+    }
+    if (!document->SetupNewDocument()) {
+        error_ = "the tables of the file kind " + kindText + " cannot be created";
+        return nullptr;
+    }
+    document->GetBaseData().Intestazione1 = Utf8ToText(described.header);
+    for (const Table& table : described.tables) {
+        OrvDataUnit* found = document->FindUnitByXmlName(Utf8ToText(table.xmlName), true);
+        ODTabDati* unit = found && found->IsTable() ? static_cast<ODTabDati*>(found) : nullptr;
+        if (!unit) {
+            error_ = "the file kind " + kindText + " has no table " + table.xmlName;
+            return nullptr;
+        }
+        std::vector<int> numbers;
+        for (const std::string& name : table.fields) {
+            int number = 0;
+            if (!unit->GetBaseColumns().FindColumnById(Utf8ToText(name), number, true)) {
+                Fail(table.fieldsLine, "table " + table.xmlName + " has no column " + name);
+                return nullptr;
+            }
+            numbers.push_back(number);
+        }
+        if (!table.name.empty()) unit->SetName(Utf8ToText(table.name));
+        // The empty rows a new table starts with would stay before the described ones.
+        if (!table.rows.empty())
+            for (int i = unit->GetRowCount() - 1; i >= 0; --i)
+                if (const RowRecord* row = unit->GetRows().RowAt(i); row && row->IsEmpty())
+                    unit->RemoveRowAt(i);
+        if (!FillRows(*unit, table, numbers, table.fields)) return nullptr;
+    }
+    // The references of the logic follow the tables as they now are.
+    if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction());
+        accounting && !accounting->BindTables()) {
+        error_ = "the tables of the file kind " + kindText + " do not bind";
+        return nullptr;
+    }
     return document;
 }
 

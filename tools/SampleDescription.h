@@ -14,6 +14,20 @@
 //                                           form, '|' between them
 //   protected                               the table refuses changes
 //
+// A document of another file kind names the kind after its file name; the
+// logic of the kind creates its tables, and the description only fills them
+// (currency and period need a kind with accounting properties):
+//
+//   document company.qv2 100.110            group.kind (default variant)
+//   currency CHF                            the base currency
+//   period 20240101 20241231                opening and closing date
+//   table Accounts                          a table of the kind, by XML name
+//   fields Group | Account | Description    the columns the rows fill, by XML
+//                                           name; rows follow as above
+//
+// The empty rows a new table starts with are dropped before the rows are
+// added; rows the kind made with content (e.g. Totals) stay.
+//
 // Every cell goes through the column's type check, so a description with a
 // value its column cannot hold is refused with its line number.
 
@@ -21,6 +35,7 @@
 #include <string>
 #include <vector>
 
+class ODTabDati;
 class OrvCartella;
 
 class SampleDescription {
@@ -31,8 +46,8 @@ public:
 
     int GetDocumentCount() const { return int(documents_.size()); }
     const std::string& GetFileName(int index) const { return documents_.at(size_t(index)).fileName; }
-    // The document built (not saved; the plain table kind must be
-    // registered); null, with the error, when a cell is refused.
+    // The document built (not saved; its kind must be registered); null,
+    // with the error, when a cell is refused or a table or column is unknown.
     std::unique_ptr<OrvCartella> Build(int index);
     // Every document built and saved in folder (made when missing).
     bool WriteAll(const std::string& folder);
@@ -55,16 +70,31 @@ private:
         std::string name;
         bool isProtected = false;
         std::vector<Column> columns;
+        // Documents of a file kind: the XML names of the columns the rows fill.
+        std::vector<std::string> fields;
+        int fieldsLine = 0;
         std::vector<Row> rows;
     };
     struct Document {
         std::string fileName;
         std::string header;
+        // 0: the plain table kind.
+        int group = 0;
+        int kind = 0;
+        std::string currency;
+        std::string openingDate;
+        std::string closingDate;
         std::vector<Table> tables;
     };
 
     bool ParseLine(const std::string& keyword, const std::string& rest, int line);
+    bool ParseKindLine(Document& document, const std::string& keyword, const std::string& rest, int line);
     bool Fail(int line, const std::string& what);
+    std::unique_ptr<OrvCartella> BuildPlain(const Document& described);
+    std::unique_ptr<OrvCartella> BuildOfKind(const Document& described);
+    // Appends the described rows; columns holds the column number of each cell.
+    bool FillRows(ODTabDati& unit, const Table& table, const std::vector<int>& columns,
+                  const std::vector<std::string>& names);
 
     std::vector<Document> documents_;
     std::string error_;

@@ -122,6 +122,10 @@ TEST_F(ContDoppiaTest, EveryKindIsCreatedSavedAndReopenedWithItsTables) {
         ContDoppia* again = Logic(reopened);
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->BindTables());
+        // The Totals rows keep their fixed order after reopening too.
+        ASSERT_NE(reopened->GetTable(150), nullptr);
+        EXPECT_TRUE(reopened->GetTable(150)->IsSortRefused());
+        EXPECT_FALSE(reopened->GetTable(100)->IsSortRefused());
         const std::vector<int> order = UnitOrder(*reopened);
         EXPECT_EQ(std::set<int>(order.begin(), order.end()), std::set<int>(c.units.begin(), c.units.end()));
         EXPECT_EQ(order.size(), c.units.size());
@@ -251,7 +255,7 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
     EXPECT_FALSE(plainLogic->Find(12345, true, enabled));
 
     // Commands whose work is not built yet never report success.
-    for (int id : {5000, 5001, 5002, 5003, 5004, 5010, 5013, 5017, 5019, 5020, 5021, 5022, 5023})
+    for (int id : {5000, 5001, 5003, 5004, 5013, 5017, 5019, 5020, 5021, 5022, 5023})
         EXPECT_FALSE(vatLogic->ExecuteCommand(id)) << id;
     for (int id : {5012, 9006, 9032, 9012, 9011, 9030, 5015, 5016, 5018})
         EXPECT_FALSE(vatLogic->ExecuteOwnCommand(id)) << id;

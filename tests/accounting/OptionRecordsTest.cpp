@@ -2,6 +2,7 @@
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
 #include "accounting/DatiSelezionaPeriodo.h"
+#include "accounting/ReportBilancioOpzioni.h"
 #include "accounting/RiassuntoIva_Parametri.h"
 #include "accounting/SchedaConto_Parametri.h"
 
@@ -19,6 +20,13 @@
 #include <vector>
 
 namespace {
+
+// "T" and the key: a text that tells where it was stored.
+CStringW KeyText(int key) {
+    CStringW number;
+    number.SetInt(key, true);
+    return CStringW(u"T") + number;
+}
 
 std::string U8(const CStringW& text) {
     std::string out;
@@ -216,6 +224,66 @@ TEST(OptionRecords, SaveAndLoadRoundTripAtTheirKeyBases) {
     EXPECT_FALSE(fromEmpty.oneAccountPerPage);
     EXPECT_EQ(fromEmpty.linesBeforeEndOfPage, 0);
     EXPECT_EQ(fromEmpty.period.dateColumn, 0);
+}
+
+TEST(OptionRecords, BalanceSheetOptionsAtTheirKeys) {
+    using R = ReportBilancioOpzioni;
+    // Defaults: every section but the off-balance ones, loss in liabilities,
+    // accounts with transactions, percentages and account currency.
+    const R defaults;
+    for (int i = 0; i < R::kOptionCount; ++i) {
+        const int key = R::OptionKey(i);
+        EXPECT_EQ(defaults.options[size_t(i)], key == 20 || key == 21 || key == 22 || key == 23 ||
+                                                   key == 26 || key == 36 || key == 32 || key == 33)
+            << key;
+    }
+
+    R options;
+    options.SetStartPage(1);
+    for (int i = 0; i < R::kTextCount; ++i)
+        options.texts[size_t(i)] = KeyText(R::TextKey(i));
+    options.texts[R::kHeaderRow3] = CStringW();
+    options.options = {};
+    options.options[R::kPriorYear] = true;
+    options.options[R::kTwoClassesPerPage] = true;
+    options.period.periodOn = true;
+    options.period.begin = u"20240101";
+    options.period.end = u"20240630";
+
+    ContCampo bag;
+    bag.SetText(12, u"stale");
+    bag.SetText(20, u"1");
+    options.Save(bag, 0);
+    EXPECT_TRUE(bag.TextEquals(1, u"1"));
+    for (int key : {10, 11, 13, 14, 15, 16, 17, 18, 19, 50})
+        EXPECT_TRUE(bag.TextEquals(key, KeyText(key))) << key;
+    // An empty text and an option that is off leave no key behind.
+    EXPECT_FALSE(bag.HasAnyKey(12, 12, 12));
+    EXPECT_FALSE(bag.HasAnyKey(20, 20, 20));
+    EXPECT_TRUE(bag.TextEquals(31, u"1"));
+    EXPECT_TRUE(bag.TextEquals(37, u"1"));
+    EXPECT_TRUE(bag.TextEquals(1100 + 20, u"20240101"));
+
+    R loaded;
+    loaded.Load(bag, 0);
+    EXPECT_EQ(loaded.GetStartPage(), 1);
+    EXPECT_EQ(loaded.texts, options.texts);
+    EXPECT_EQ(loaded.options, options.options);
+    EXPECT_TRUE(loaded.period.Equals(options.period));
+    // With a period the prior year is not shown, though asked for.
+    EXPECT_TRUE(loaded.IsPeriodSelected());
+    EXPECT_FALSE(loaded.ShowsPriorYear());
+
+    // At another key base the keys move along.
+    ContCampo shifted;
+    options.Save(shifted, 2000);
+    EXPECT_TRUE(shifted.TextEquals(2014, u"T14"));
+    EXPECT_TRUE(shifted.TextEquals(2031, u"1"));
+    EXPECT_FALSE(shifted.HasAnyKey(14, 31, 1));
+    R fromShifted;
+    fromShifted.Load(shifted, 2000);
+    EXPECT_EQ(fromShifted.texts, options.texts);
+    EXPECT_EQ(fromShifted.options, options.options);
 }
 
 TEST(OptionRecords, StoredAsTheItemsOfTheirParameterRow) {

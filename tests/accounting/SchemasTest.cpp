@@ -380,6 +380,7 @@ TEST(Schemas, VatReportHasFiveViewsOrSixWithCurrencies) {
 
 TEST(Schemas, TotalsHoldsItsTwelveBoldRows) {
     auto totals = DoubleEntrySchemas::CreateTotalsTable(nullptr, kPlain);
+    EXPECT_TRUE(totals->IsSortRefused());
     struct Expected {
         const char* group;
         const char* groupAccounts;

@@ -50,6 +50,7 @@ protected:
             fs::create_directory(root_ / sub);
         fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
         fs::copy_file(kSamples / "books.qv2", work_ / "books.qv2");
+        fs::copy_file(kSamples / "company.qv2", work_ / "company.qv2");
         environment_ = {"HOME=" + root_.string(),
                         "XDG_CONFIG_HOME=" + (root_ / "config").string(),
                         "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
@@ -112,7 +113,7 @@ TEST_F(CommandLineTest, TableInfoIsFourLinesAndTheExitSavesTheSettings) {
             ReadBytes(entry.path()).find((work_ / "books.qv2").string()) != std::string::npos)
             recentSaved = true;
     EXPECT_TRUE(recentSaved);
-    EXPECT_EQ(Listing(work_), std::set<std::string>{"books.qv2"});
+    EXPECT_EQ(Listing(work_), (std::set<std::string>{"books.qv2", "company.qv2"}));
 }
 
 TEST_F(CommandLineTest, GetCellFindsRowsByKeyAndFormatsOnRequest) {
@@ -296,7 +297,7 @@ TEST_F(CommandLineTest, SaveAsWritesTheCopyAndNothingWithoutATarget) {
     const std::string bytes = ReadBytes(work_ / "books.qv2");
     const ProgramResult refused = Run({"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_exit=1"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(Listing(work_), std::set<std::string>{"books.qv2"});
+    EXPECT_EQ(Listing(work_), (std::set<std::string>{"books.qv2", "company.qv2"}));
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
 
     const ProgramResult saved =
@@ -373,6 +374,102 @@ TEST_F(CommandLineTest, VersionAndUsage) {
     EXPECT_EQ(noCommand.exitCode, 1);
     EXPECT_EQ(noCommand.out, "");
     EXPECT_NE(noCommand.err.find("no command"), std::string::npos);
+}
+
+// The lines of an answer, without their line ends.
+std::vector<std::string> AnswerLines(const std::string& answer) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < answer.size()) {
+        const size_t end = answer.find("\r\n", start);
+        lines.push_back(answer.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(CommandLineTest, CompanyFileTablesAnswerWithTheirXmlNames) {
+    struct Case {
+        std::string table;
+        int rows;
+    };
+    // The rows the sample describes; Totals holds the twelve rows of a new file.
+    const Case cases[] = {{"Accounts", 47}, {"Transactions", 34}, {"Totals", 12},
+                          {"VatCodes", 8},  {"AccountCard", 0},   {"VatReport", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const ProgramResult info =
+            Run({"-cmd=get_tableinfo", "-cmd_file=company.qv2", "-cmd_table=" + c.table, "-cmd_exit=1"});
+        EXPECT_EQ(info.exitCode, 0) << info.err;
+        const std::vector<std::string> lines = AnswerLines(info.out);
+        ASSERT_EQ(lines.size(), 4u) << info.out;
+        EXPECT_EQ(lines[0], "LineCount\t" + std::to_string(c.rows));
+        EXPECT_EQ(lines[2], "TableNameXml\t" + c.table);
+        // Row 0 names every field of the table once, by its XML name.
+        const std::vector<std::string> names =
+            AnswerLines(Run({"-cmd=get_line", "-cmd_file=company.qv2", "-cmd_table=" + c.table, "-cmd_row=0",
+                             "-cmd_exit=1"})
+                            .out);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names[0], "LineNum\t0");
+        EXPECT_EQ(lines[1], "FieldCount\t" + std::to_string(names.size() - 1));
+        std::set<std::string> xmlNames;
+        for (size_t i = 1; i < names.size(); ++i)
+            xmlNames.insert(names[i].substr(0, names[i].find('\t')));
+        EXPECT_EQ(xmlNames.size(), names.size() - 1);
+        EXPECT_EQ(xmlNames.count(""), 0u);
+    }
+}
+
+TEST_F(CommandLineTest, CompanyFileRowsAreListedByXmlName) {
+    struct Case {
+        std::string table;
+        std::string row;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"Transactions",
+         "Doc=8",
+         {"Date\t2024-02-08", "Doc\t8", "Description\tTwo computers", "AccountDebit\t1520",
+          "AccountCredit\t2000", "Amount\t3243.00", "VatCode\tI81", "VatTaxable\t"}},
+        {"Accounts", "Account=2200", {"Account\t2200", "Description\tVAT due", "BClass\t2", "Gr\t200"}},
+        {"Accounts", "Group=02", {"Group\t02", "Gr\t00"}},
+        {"VatCodes", "VatCode=V81", {"VatCode\tV81", "IsDue\t1", "VatRate\t8.10", "VatAccount\t2200"}},
+        {"Totals", "Group=02", {"LineNum\t6", "Group\t02", "Gr\t00", "ReportKeepRows\t1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table + " " + c.row);
+        const ProgramResult line = Run({"-cmd=get_line", "-cmd_file=company.qv2", "-cmd_table=" + c.table,
+                                        "-cmd_row=" + c.row, "-cmd_exit=1"});
+        EXPECT_EQ(line.exitCode, 0) << line.err;
+        const std::vector<std::string> lines = AnswerLines(line.out);
+        for (const std::string& field : c.fields)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), field), lines.end()) << field << " in\n"
+                                                                                 << line.out;
+    }
+}
+
+TEST_F(CommandLineTest, SegmentedAccountRefusesTheOpenAndTheLogSaysWhy) {
+    WriteBytes(work_ / "segment.txt", "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                                      "20241231\t35\tSegment\t1000:10\t1020\t10.00\n");
+    const ProgramResult imported = Run({"-cmd=import", "-cmd_file=company.qv2", "-cmd_table=Transactions",
+                                        "-cmd_p1=segment.txt", "-cmd_exit=1"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    const std::string bytes = ReadBytes(work_ / "company.qv2");
+
+    // Nobody can answer the question in a command run: the open fails.
+    const ProgramResult refused = Run({"-cmd=get_tableinfo", "-cmd_file=company.qv2",
+                                       "-cmd_table=Transactions", "-cmd_exit=1", "-log_file=log.txt"});
+    EXPECT_EQ(refused.exitCode, 4);
+    EXPECT_EQ(refused.out, "");
+    const std::string log = ReadBytes(work_ / "log.txt");
+    EXPECT_EQ(log.rfind("004: COMMAND ERROR:File not found\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("This file contains functionalities of Version 6 that are not fully supported on this "
+                       "Version (Sections, Segments)"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ReadBytes(work_ / "company.qv2"), bytes);
 }
 
 } // namespace

@@ -1,0 +1,272 @@
+#include "accounting/CalcoloIva.h"
+
+#include "accounting/ContBase.h"
+#include "accounting/VatSplit.h"
+#include "document/DocumentBaseData.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RowRecord.h"
+
+const CalcoloIva::StoredCell CalcoloIva::kStoredCells[16] = {
+    {kVatRateColumn, &CalcoloIva::vatRate},
+    {kEffectiveRateColumn, &CalcoloIva::effectiveRate},
+    {kTaxableColumn, &CalcoloIva::taxableAmount},
+    {kVatAmountColumn, &CalcoloIva::vatAmount},
+    {kCardCommissionColumn, &CalcoloIva::cardCommission},
+    {kNegativeMarkerColumn, &CalcoloIva::negativeMarker},
+    {kNonDeductibleVatColumn, &CalcoloIva::nonDeductibleVat},
+    {kPostedVatColumn, &CalcoloIva::postedVat},
+    {kVatAccountColumn, &CalcoloIva::vatAccount},
+    {kDueMarkerColumn, &CalcoloIva::dueMarker},
+    {kTooLargeMarkerColumn, &CalcoloIva::tooLargeMarker},
+    {kAmountTypeColumn, &CalcoloIva::amountTypeText},
+    {kRateOnGrossColumn, &CalcoloIva::rateOnGross},
+    {kRoundingStepColumn, &CalcoloIva::roundingStep},
+    {kGrossColumn, &CalcoloIva::grossAmount},
+    {kGrossLessPostedVatColumn, &CalcoloIva::grossLessPostedVat},
+};
+
+namespace {
+
+CStringW Cell(const RowRecord& row, int column) {
+    CStringW text;
+    row.GetCellText(column, text);
+    return text;
+}
+
+// Removes a leading minus; true when there was one.
+bool TakeLeadingMinus(CStringW& text) {
+    if (text.GetSign() >= 0) return false;
+    text.RemoveSign();
+    return true;
+}
+
+AmountDecimal Read(const CStringW& text) {
+    AmountDecimal value;
+    if (text.HasText()) value.SetText(text);
+    if (value.IsSpecial()) value.SetInt(0);
+    return value;
+}
+
+// a + b / a - b with the format; zero is the empty text.
+CStringW Sum(CStringW a, const CStringW& b, AmountFormat format) {
+    a.AddAmount(b, format.decimals, format.roundingType);
+    return a;
+}
+
+CStringW Difference(CStringW a, const CStringW& b, AmountFormat format) {
+    a.SubtractAmount(b, format.decimals, format.roundingType);
+    return a;
+}
+
+// The rate the split uses: a rate on gross becomes the rate on net; the
+// sign of a stored (negative) rate stays with the result.
+CStringW RateUsedFor(const CStringW& rate, const CStringW& onGross) {
+    CStringW unsignedRate = rate;
+    const bool minus = TakeLeadingMinus(unsignedRate);
+    CStringW out;
+    RateOnNetFromRateOnGross(onGross, unsignedRate, out);
+    if (minus) out.MakeNegative();
+    return out;
+}
+
+} // namespace
+
+bool CalcoloIva::FindVatCodeRow(ODTabDati* codes, const CStringW& code, int& row) {
+    row = -1;
+    if (!codes) return false;
+    if (codes->GetKeyColumn() == kCodeKeyColumn) codes->RebuildKeyIndex(false);
+    return codes->FindRowByKey(kCodeKeyColumn, code, row);
+}
+
+CalcoloIva::CalcoloIva(ContBase* ownerIn) : owner(ownerIn) {
+    if (owner && owner->GetDocument()) format = owner->GetDocument()->GetBaseData().amountFormat;
+    Reset(false);
+}
+
+void CalcoloIva::Reset(bool alsoTexts) {
+    vatCodeRow = -1;
+    codeNotFound = false;
+    vatGreaterThanAmount = false;
+    rowChanged = false;
+    minusPrefix = false;
+    isDue = false;
+    negative = false;
+    cardPercentageTooLarge = false;
+    amountType = 0;
+    if (!alsoTexts) return;
+    for (CStringW* text : {&cardPercentage,
+                           &cardCommission,
+                           &nonDeductiblePercentage,
+                           &nonDeductibleVat,
+                           &postedVat,
+                           &taxableAmount,
+                           &amountWithCommission,
+                           &vatAmount,
+                           &vatRate,
+                           &rateUsed,
+                           &effectiveRate,
+                           &rateOnGross,
+                           &vatCode,
+                           &vatAccount,
+                           &amountTypeText,
+                           &dueMarker,
+                           &negativeMarker,
+                           &roundingStep,
+                           &grossAmount,
+                           &grossLessPostedVat,
+                           &tooLargeMarker,
+                           &unsignedAmount})
+        text->Clear();
+}
+
+bool CalcoloIva::LoadVatCode(const RowRecord& row) {
+    vatCode = Cell(row, kVatCodeColumn);
+    minusPrefix = TakeLeadingMinus(vatCode);
+    if (!vatCode.HasText()) return false;
+    ODTabDati* codes = owner ? owner->GetVatCodes() : nullptr;
+    if (!FindVatCodeRow(codes, vatCode, vatCodeRow)) {
+        codeNotFound = true;
+        return false;
+    }
+    const AccountingProperties& properties = owner->GetProperties();
+    cardPercentage = Cell(row, kCardPercentageColumn);
+    nonDeductiblePercentage = Cell(row, kNonDeductiblePercentageColumn);
+    const RigaList& rows = codes->GetRows();
+    rows.GetCellText(vatCodeRow, kCodeRateColumn, vatRate);
+    rows.GetCellText(vatCodeRow, kCodeRateOnGrossColumn, rateOnGross);
+    rows.GetCellText(vatCodeRow, kCodeVatAccountColumn, vatAccount);
+    if (!vatAccount.HasText()) vatAccount = properties.vatAccount;
+    rows.GetCellText(vatCodeRow, kCodeIsDueColumn, dueMarker);
+    isDue = dueMarker.HasText();
+    rows.GetCellText(vatCodeRow, kCodeRoundingColumn, roundingStep);
+    if (!roundingStep.HasText()) roundingStep = properties.vatRounding;
+    rows.GetCellText(vatCodeRow, kCodeAmountTypeColumn, amountTypeText);
+    amountType = amountTypeText.ToInt();
+    rateUsed = RateUsedFor(vatRate, rateOnGross);
+    return true;
+}
+
+bool CalcoloIva::LoadFromRow(const RowRecord& row) {
+    Reset(true);
+    vatCode = Cell(row, kVatCodeColumn);
+    minusPrefix = TakeLeadingMinus(vatCode);
+    cardPercentage = Cell(row, kCardPercentageColumn);
+    nonDeductiblePercentage = Cell(row, kNonDeductiblePercentageColumn);
+    for (const StoredCell& cell : kStoredCells)
+        this->*cell.text = Cell(row, cell.column);
+    rateUsed = RateUsedFor(vatRate, rateOnGross);
+    isDue = dueMarker.HasText();
+    negative = negativeMarker.HasText();
+    vatGreaterThanAmount = tooLargeMarker.HasText();
+    amountType = amountTypeText.ToInt();
+    return true;
+}
+
+bool CalcoloIva::Calculate(const RowRecord& row, const CStringW& amount) {
+    Reset(true);
+    if (!owner || !owner->GetVatCodes() || !LoadVatCode(row)) return false;
+    unsignedAmount = amount;
+    unsignedAmount.RemoveSign();
+
+    switch (amountType) {
+    case kAmountExcludesVat:
+        taxableAmount = unsignedAmount;
+        SplitNetAmount(taxableAmount, rateUsed, roundingStep, format, vatAmount, amountWithCommission);
+        break;
+    case kAmountIsVat:
+        vatAmount = unsignedAmount;
+        SplitVatAmount(vatAmount, rateUsed, roundingStep, format, taxableAmount, amountWithCommission);
+        break;
+    default:
+        // Any other type is read as the default one: the amount includes VAT.
+        if (!GrossUpForCardCommission(unsignedAmount, cardPercentage, format, amountWithCommission,
+                                      cardCommission)) {
+            cardPercentageTooLarge = true;
+            cardCommission.Clear();
+            return false;
+        }
+        SplitGrossAmount(amountWithCommission, rateUsed, roundingStep, format, vatAmount, taxableAmount);
+        break;
+    }
+
+    if (Read(unsignedAmount) < Read(vatAmount)) {
+        vatAmount.Clear();
+        taxableAmount.Clear();
+        vatGreaterThanAmount = true;
+        return false;
+    }
+
+    DeductibleVat(vatAmount, nonDeductiblePercentage, roundingStep, format, postedVat);
+    nonDeductibleVat = Difference(vatAmount, postedVat, format);
+
+    if (amountType == kAmountExcludesVat)
+        grossAmount = Sum(unsignedAmount, vatAmount, format);
+    else if (amountType == kAmountIsVat)
+        grossAmount = Sum(vatAmount, CStringW(), format);
+    else
+        grossAmount = Sum(unsignedAmount, CStringW(), format);
+    grossLessPostedVat = Difference(grossAmount, postedVat, format);
+
+    negative = isDue != minusPrefix;
+    if (negative) {
+        negativeMarker = u"1";
+        vatRate.MakeNegative();
+        vatAmount.MakeNegative();
+        postedVat.MakeNegative();
+        nonDeductibleVat.MakeNegative();
+    }
+
+    effectiveRate = vatRate;
+    if (vatAmount.HasText() && taxableAmount.HasText()) {
+        AmountDecimal rate;
+        DecimalQuotient(rate, Read(vatAmount), Read(taxableAmount));
+        AmountDecimal hundred;
+        hundred.SetInt(100);
+        rate *= hundred;
+        RoundDecimalToText(rate, effectiveRate, 2, format.roundingType, false);
+    }
+
+    if (minusPrefix) taxableAmount.MakeNegative();
+    return true;
+}
+
+bool CalcoloIva::CalculateAndStore(RowRecord& row, const CStringW& amount) {
+    if (Calculate(row, amount)) {
+        rowChanged = StoreInRow(row);
+        return true;
+    }
+    // The cells of a code that is not found stay until the code is mended.
+    if (codeNotFound) {
+        rowChanged = false;
+        return false;
+    }
+    if (vatGreaterThanAmount) tooLargeMarker = u"1";
+    rowChanged = ClearFromRow(row);
+    return false;
+}
+
+bool CalcoloIva::StoreInRow(RowRecord& row) {
+    bool differs = false;
+    for (const StoredCell& cell : kStoredCells)
+        if (!row.CellEquals(cell.column, this->*cell.text)) differs = true;
+    if (!differs) return false;
+    for (const StoredCell& cell : kStoredCells)
+        row.SetCellText(cell.column, this->*cell.text);
+    return true;
+}
+
+bool CalcoloIva::ClearFromRow(RowRecord& row) {
+    bool changed = false;
+    for (const StoredCell& cell : kStoredCells) {
+        if (cell.column == kTooLargeMarkerColumn) {
+            if (!row.CellEquals(cell.column, tooLargeMarker)) changed = true;
+        } else if (!row.CellEquals(cell.column, CStringW())) {
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    for (const StoredCell& cell : kStoredCells)
+        row.SetCellText(cell.column, cell.column == kTooLargeMarkerColumn ? tooLargeMarker : CStringW());
+    return true;
+}

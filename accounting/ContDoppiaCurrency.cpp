@@ -1,0 +1,44 @@
+// ContDoppia: the currency operations the row analysis uses, handed to the
+// file's currency converter.
+
+#include "accounting/ContDoppia.h"
+#include "accounting/NoRateCurrencyConverter.h"
+
+CurrencyConverter& ContDoppia::GetCurrencyConverter() {
+    if (!currencyConverter_) currencyConverter_ = std::make_unique<NoRateCurrencyConverter>(*this);
+    return *currencyConverter_;
+}
+
+void ContDoppia::SetCurrencyConverter(std::unique_ptr<CurrencyConverter> converter) {
+    currencyConverter_ = std::move(converter);
+}
+
+bool ContDoppia::GetCurrencyRate(const CStringW& currency, RowRecord& rateRow) {
+    return GetCurrencyConverter().GetCurrencyRate(currency, rateRow);
+}
+
+bool ContDoppia::ConvertToBasic(const RowRecord& rateRow, const CStringW& amount, CStringW& out) {
+    return GetCurrencyConverter().ConvertToBasic(rateRow, amount, out);
+}
+
+bool ContDoppia::ConvertToBasicAtOpeningRate(const RowRecord& rateRow, const CStringW& amount,
+                                             CStringW& out) {
+    return GetCurrencyConverter().ConvertToBasicAtOpeningRate(rateRow, amount, out);
+}
+
+bool ContDoppia::ConvertFromBasic(const RowRecord& rateRow, const CStringW& amount, CStringW& out) {
+    return GetCurrencyConverter().ConvertFromBasic(rateRow, amount, out);
+}
+
+void ContDoppia::RoundToBasicDecimals(const CStringW& amount, CStringW& out) {
+    GetCurrencyConverter().RoundToBasicDecimals(amount, out);
+}
+
+void ContDoppia::CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) {
+    GetCurrencyConverter().CompleteTransactionCurrency(row, analysis);
+}
+
+void ContDoppia::RevalueForeignCurrencyAccounts(ODTabDati* table, bool report) {
+    if (!properties.multiCurrency) return;
+    GetCurrencyConverter().RevalueForeignCurrencyAccounts(table ? table : accounts, report);
+}

@@ -1,0 +1,90 @@
+// The double-entry part of the file information (the currency settings, the
+// differences that show an unbalanced file, the kind's table sections) and
+// the lists offered while a code is typed into Accounts.
+
+#include "accounting/ContDoppia.h"
+
+#include "accounting/AccountKeyCounts.h"
+#include "accounting/KeyIndex.h"
+#include "accounting/TipoContiDoppia.h"
+#include "document/FileInfoBuilder.h"
+#include "document/ODTabDati.h"
+#include "document/RowRecord.h"
+
+namespace {
+
+// Items ("name;description").
+enum ItemText {
+    kCurrency2 = 5532,
+    kCurrencyDecimals = 5533,
+    kCurrency2Decimals = 5534,
+    kProfitAccount = 5538,
+    kLossAccount = 5539,
+    kRateFromBasicCurrency = 5540,
+    kOpeningDifference = 5543,
+    kDebitCreditDifference = 5544,
+    kAccountingDifference = 5545,
+    kExchangeDifferenceNotBooked = 5547,
+};
+
+// Columns of the lists shown while typing.
+constexpr int kKeyColumn = 1010;
+constexpr int kVatCodeKeyColumn = 1011;
+constexpr int kDescriptionColumn = 1012;
+constexpr int kBClassColumn = 1013;
+constexpr int kVatCodeColumn = 1042;
+
+} // namespace
+
+bool ContDoppia::HasUnregisteredExchangeDifferences() {
+    if (!properties.multiCurrency || !accounts) return false;
+    if (exchangeRates) exchangeRates->RebuildKeyIndex(true);
+    const RigaList& rows = accounts->GetRows();
+    const AccountKeyCounts counts(rows);
+    TipoContiDoppia account;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        AnalyseAccountRow(accounts, i, *rows.RowAt(i), account, &counts);
+        const bool foreign = account.currency.HasText() && account.currency != properties.baseCurrency;
+        if (account.bclass >= 1 && account.bclass <= 4 && foreign && account.exchangeDifference.HasText())
+            return true;
+    }
+    return false;
+}
+
+void ContDoppia::AddFileInfo(FileInfoBuilder& info) {
+    ContBase::AddFileInfo(info);
+    const AccountingProperties& p = properties;
+    if (p.multiCurrency) {
+        info.AddTextItem(kCurrency2, p.currency2);
+        info.AddIntItem(kCurrencyDecimals, p.currencyFormat.decimals);
+        info.AddIntItem(kCurrency2Decimals, p.currency2Format.decimals);
+        info.AddTextItem(kProfitAccount, p.exchangeProfitAccount);
+        info.AddTextItem(kLossAccount, p.exchangeLossAccount);
+        info.AddYesNoItem(kRateFromBasicCurrency, p.rateValidFromBaseCurrency);
+    }
+    if (HasAccountingDifferences()) info.AddYesNoItem(kAccountingDifference, true);
+    info.AddTypedItem(kOpeningDifference, p.openingBalanceDifference, FileInfoBuilder::kValueAmount);
+    info.AddTypedItem(kDebitCreditDifference, p.debitCreditDifference, FileInfoBuilder::kValueAmount);
+    if (p.multiCurrency && HasUnregisteredExchangeDifferences())
+        info.AddYesNoItem(kExchangeDifferenceNotBooked, true);
+    // The Accounts and Transactions sections (with the lock's digests) come
+    // with the properties services and the transaction lock; not built yet.
+    if (p.hasVat) AddVatCodesFileInfo(info);
+    if (exchangeRates) AddExchangeRatesFileInfo(info);
+}
+
+void ContDoppia::CellEdited(int tableId, int row, int column, const CStringW& text) {
+    CStringW typed = text;
+    typed.MakeUpper();
+    ContBase::CellEdited(tableId, row, column, typed);
+    if (tableId != kAccountsId) return;
+    // The account and currency suggestions of Transactions, of the memorized
+    // transactions and of the Currency column belong to the typing support,
+    // which is not built yet.
+    const CStringW none;
+    if (column == kBClassColumn && totals)
+        ShowMatchingEntries(&totals->GetRows(), typed, kKeyColumn, kDescriptionColumn, none, none, none);
+    else if (column == kVatCodeColumn && vatCodes)
+        ShowMatchingEntries(&vatCodes->GetRows(), typed, kVatCodeKeyColumn, kDescriptionColumn, none, none,
+                            none);
+}

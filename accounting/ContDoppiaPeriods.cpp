@@ -1,0 +1,69 @@
+// Balances by period of a double-entry file: which transactions move the
+// opening of the period and which its debit and credit.
+
+#include "accounting/ContDoppia.h"
+
+#include "accounting/PostingRequest.h"
+#include "accounting/TipoMovDoppia.h"
+#include "app/services/MsgMgr.h"
+#include "app/services/ProgressIndicator.h"
+#include "app/services/ProgressScope.h"
+#include "document/ODTabDati.h"
+#include "document/RowRecord.h"
+#include "document/TipoVisteList.h"
+
+namespace {
+
+constexpr int kRecalculationText = 3130; // "Recalculation in progress"
+constexpr int kPeriodLinesPerRow = 2;
+
+} // namespace
+
+void ContDoppia::CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool withMessages) {
+    ContBase::CalculatePeriodBalances(period, withMessages);
+    // The group rows carry the period totals of their members too.
+    RecalculateGroupTotals(accounts);
+    if (accounts) accounts->GetViews().SetLinesPerRow(kPeriodLinesPerRow);
+}
+
+void ContDoppia::PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages) {
+    if (!transactions) return;
+    if (withMessages)
+        if (MsgMgr* messages = GetMsgMgr()) messages->Clear(false);
+
+    const RigaList& rows = transactions->GetRows();
+    const int count = rows.GetCount();
+    ProgressScope progress(count, kRecalculationText);
+    ProgressIndicator* indicator = GetProgressIndicator();
+    TipoMovDoppia mov;
+    CStringW date;
+    // Nothing in the pass reads a period cell, so each cell is written once at its end.
+    BeginPostingBatch();
+    for (int i = 0; i < count; ++i) {
+        if (indicator) indicator->Step(1);
+        const RowRecord* stored = rows.RowAt(i);
+        if (!stored) continue;
+        stored->GetCellText(TipoMovBase::kDateColumn, date);
+        if (properties.dateRequired && !date.HasText()) continue;
+        int kind = PostingRequest::kNone;
+        if (period.Contains(date))
+            kind = PostingRequest::kPeriodMovement;
+        else if (period.IsBeforeBegin(date))
+            kind = PostingRequest::kPeriodBegin;
+        else
+            continue;
+
+        // The analysis may work on the row it is given; the table's row stays untouched.
+        RowRecord row(*stored);
+        AnalyseTransactionRow(i, row, mov);
+        if (withMessages) ReportTransactionMessages(transactions, mov);
+        if (mov.rowState == RowRecord::kStateError) continue;
+        if (properties.hasVat) PostVat(mov, true, kind);
+        PostDebit(mov, true, kind);
+        PostCredit(mov, true, kind);
+        PostCostCentre1(mov, true, kind);
+        PostCostCentre2(mov, true, kind);
+        PostCostCentre3(mov, true, kind);
+    }
+    EndPostingBatch();
+}

@@ -1,0 +1,451 @@
+// ContDoppia: the analysis of a Transactions row, its messages, the cells the
+// analysis completes, and the hook that takes a row's postings out before a
+// change and posts them again after it.
+
+#include "accounting/CalcoloIva.h"
+#include "accounting/ContDoppia.h"
+#include "accounting/TipoMovDoppia.h"
+#include "app/services/MsgMgr.h"
+#include "core/AmountDecimal.h"
+#include "document/DocumentBaseData.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RowRecord.h"
+#include "document/ViewNotification.h"
+
+#include <vector>
+
+namespace {
+
+// Transactions.
+constexpr int kDateColumn = 1010;
+constexpr int kDebitAccountColumn = 1350;
+constexpr int kCreditAccountColumn = 1351;
+constexpr int kAmountColumn = 1352;
+constexpr int kDebitAmountColumn = 1353;
+constexpr int kCreditAmountColumn = 1354;
+constexpr int kDebitDescriptionColumn = 1356;
+constexpr int kCreditDescriptionColumn = 1357;
+constexpr int kCurrencyColumn = 1370;
+constexpr int kAmountCurrencyColumn = 1371;
+constexpr int kRateColumn = 1372;
+constexpr int kMultiplierColumn = 1373;
+constexpr int kVatSideAccountColumn = 1123;
+constexpr int kVatAccountDescriptionColumn = 1120;
+constexpr int kCostCentreDescriptionColumns[] = {1028, 1029, 1025};
+constexpr int kLockColumns[] = {1050, 1052, 1051, 1053};
+constexpr int kVatCells[] = {1100, 1114, 1112, 1119, 1115, 1142, 1126, 1117};
+// Accounts.
+constexpr int kAccountBClassColumn = 1013;
+constexpr int kAccountCurrencyColumn = 1050;
+constexpr int kAccountVatCodeColumn = 1042;
+// Exchange rates.
+constexpr int kRateMultiplier = 1013;
+constexpr int kRateRate = 1014;
+constexpr int kRateMinimum = 1016;
+constexpr int kRateMaximum = 1017;
+constexpr int kRateFixed = 1020;
+
+// Messages.
+constexpr int kRateNotCalculatedText = 5377;
+constexpr int kRateBelowMinimumText = 5375;
+constexpr int kRateAboveMaximumText = 5376;
+constexpr int kCurrencyNotFoundText = 5378;
+constexpr int kTwoBasicAmountsText = 5382;
+constexpr int kRateWithoutEffectText = 5383;
+struct SideTexts {
+    int notFound;
+    int noBClass;
+    int currencyDiffers;
+    int vatInForeignCurrency;
+    int vatWithoutAccount;
+};
+constexpr SideTexts kDebitTexts{9525, 9529, 9526, 9527, 9528};
+constexpr SideTexts kCreditTexts{9530, 9534, 9531, 9532, 9533};
+
+CStringW Cell(const RowRecord& row, int column) {
+    CStringW text;
+    row.GetCellText(column, text);
+    return text;
+}
+
+AmountDecimal Decimal(const CStringW& text) {
+    AmountDecimal value;
+    text.ToDecimal(value);
+    return value;
+}
+
+bool IsHandledTransactionColumn(int column) {
+    switch (column) {
+    case -1:
+    case kDateColumn:
+    case TipoMovBase::kCostCentre1Column:
+    case TipoMovBase::kCostCentre2Column:
+    case TipoMovBase::kCostCentre3Column:
+    case CalcoloIva::kVatCodeColumn:
+    case CalcoloIva::kCardPercentageColumn:
+    case CalcoloIva::kNonDeductiblePercentageColumn:
+    case kDebitAccountColumn:
+    case kCreditAccountColumn:
+    case kAmountColumn:
+    case kCurrencyColumn:
+    case kAmountCurrencyColumn:
+    case kRateColumn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsProfitLossClass(int bclass) {
+    return bclass == 3 || bclass == 4;
+}
+
+bool IsBalanceSheetClass(int bclass) {
+    return bclass == 1 || bclass == 2;
+}
+
+// One side of the row: its account and what keeps it from being posted.
+void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& side, const RowRecord& row,
+                 int accountColumn, int amountColumn, bool vatOnThisSide) {
+    const AccountingProperties& properties = logic.GetProperties();
+    side.typed = Cell(row, accountColumn);
+    logic.GetAccountCodePart(side.key, side.typed, 0);
+    side.key = ContBase::StripBracketedCode(side.key);
+    side.amount = Cell(row, amountColumn);
+    if (side.key.HasText()) {
+        if (!logic.FindAccount(side.key, side.row)) {
+            side.row = -1;
+            side.notFound = true;
+            return;
+        }
+        const CStringW bclassText =
+            Cell(*logic.GetAccounts()->GetRows().RowAt(side.row), kAccountBClassColumn);
+        side.bclass = bclassText.HasText() ? bclassText.ToInt() : 0;
+        if (!properties.multiCurrency) return;
+        logic.GetAccountCellText(ContBase::kAccountsId, side.row, kAccountCurrencyColumn, side.currency);
+        if (side.currency == properties.baseCurrency) {
+            side.amountInCurrency = side.amount;
+            return;
+        }
+        side.currencyDiffers = mov.amountInCurrency.HasText() && mov.amount.HasText() &&
+                               side.currency != mov.currency && !mov.currencyNotFound;
+        side.vatInForeignCurrency = properties.hasVat && mov.postedVat.HasText() && vatOnThisSide;
+        if (!side.currencyDiffers && !side.vatInForeignCurrency) side.amountInCurrency = mov.amountInCurrency;
+        return;
+    }
+    side.vatWithoutAccount = properties.hasVat && mov.postedVat.HasText() && mov.vatAccount.HasText() &&
+                             vatOnThisSide && !mov.noWarning && side.amount.HasText();
+}
+
+void AnalyseCurrency(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row) {
+    const AccountingProperties& properties = logic.GetProperties();
+    mov.rate = Cell(row, kRateColumn);
+    mov.multiplier = Cell(row, kMultiplierColumn);
+    mov.amountInCurrency = Cell(row, kAmountCurrencyColumn);
+    mov.currency = Cell(row, kCurrencyColumn);
+    if (!mov.currency.HasText()) {
+        mov.currencyNotFound = mov.amountInCurrency.HasText() || mov.amount.HasText();
+        return;
+    }
+    if (mov.currency == properties.baseCurrency) {
+        logic.RoundToBasicDecimals(mov.amountInCurrency, mov.calculatedBasicAmount);
+        const AmountDecimal calculated = Decimal(mov.calculatedBasicAmount);
+        if (mov.amountInCurrency.HasText()) {
+            mov.twoBasicAmounts = AmountsDiffer(calculated, Decimal(mov.amount));
+            mov.rateWithoutEffect = !AmountsDiffer(Decimal(mov.amountInCurrency), calculated) &&
+                                    mov.rate.HasText() && mov.rate.ToInt() != 1;
+        }
+        return;
+    }
+    RowRecord rateRow;
+    if (!logic.GetCurrencyRate(mov.currency, rateRow)) {
+        mov.currencyNotFound = true;
+        return;
+    }
+    mov.tableFixed = Cell(rateRow, kRateFixed);
+    mov.tableRate = Cell(rateRow, kRateRate);
+    mov.tableMultiplier = Cell(rateRow, kRateMultiplier);
+    mov.minimumRate = Cell(rateRow, kRateMinimum);
+    mov.maximumRate = Cell(rateRow, kRateMaximum);
+    mov.multiplierDiffers = AmountsDiffer(Decimal(mov.tableMultiplier), Decimal(mov.multiplier));
+
+    RowRecord working;
+    working.SetCellText(kRateMultiplier, mov.multiplier);
+    working.SetCellText(kRateRate, mov.rate);
+    logic.ConvertToBasic(working, mov.amountInCurrency, mov.calculatedBasicAmount);
+    logic.ConvertFromBasic(working, mov.amount, mov.calculatedAmountInCurrency);
+    if (AmountsDiffer(Decimal(mov.calculatedBasicAmount), Decimal(mov.amount)))
+        mov.rateNotCalculated =
+            !(properties.rateValidFromBaseCurrency &&
+              !AmountsDiffer(Decimal(mov.calculatedAmountInCurrency), Decimal(mov.amountInCurrency)));
+    const AmountDecimal rate = Decimal(mov.rate);
+    if (mov.minimumRate.HasText() && mov.rate.HasText())
+        mov.rateBelowMinimum = rate < Decimal(mov.minimumRate);
+    if (mov.maximumRate.HasText() && mov.rate.HasText())
+        mov.rateAboveMaximum = Decimal(mov.maximumRate) < rate;
+    if (mov.tableFixed.HasText() && AmountsDiffer(Decimal(mov.tableRate), rate)) {
+        RowRecord fixedRow(working);
+        fixedRow.SetCellText(kRateRate, mov.tableRate);
+        CStringW atFixedRate;
+        logic.ConvertToBasic(fixedRow, mov.amountInCurrency, atFixedRate);
+        mov.notTheFixedRate = AmountsDiffer(Decimal(atFixedRate), Decimal(mov.calculatedBasicAmount));
+    }
+}
+
+void AnalyseCostCentreAmounts(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row) {
+    const AccountingProperties& properties = logic.GetProperties();
+    const int options[] = {properties.cc1VatAmount, properties.cc2VatAmount, properties.cc3VatAmount};
+    TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
+    const bool withVat = properties.hasVat && mov.postedVat.HasText();
+    for (int i = 0; i < 3; ++i) {
+        TipoMovBase::CostCentre& centre = *centres[i];
+        if (centre.row < 0) continue;
+        if (withVat && options[i] == 1)
+            centre.amount = Cell(row, CalcoloIva::kGrossColumn);
+        else if (withVat && options[i] == 2)
+            centre.amount = Cell(row, CalcoloIva::kGrossLessPostedVatColumn);
+        else
+            centre.amount = mov.amount;
+        if (!properties.multiCurrency) continue;
+        logic.GetAccountCellText(centre.tableId, centre.row, kAccountCurrencyColumn, centre.currency);
+        if (centre.currency == properties.baseCurrency) {
+            centre.amountInCurrency = centre.amount;
+        } else if (centre.currency == mov.currency) {
+            if (!mov.vatCode.HasText())
+                centre.amountInCurrency = mov.amountInCurrency;
+            else if (options[i] != 0)
+                centre.foreignWhileVatSplit = true;
+            else
+                centre.amountInCurrency = mov.amountInCurrency;
+        } else if (!mov.currencyNotFound) {
+            centre.notInEnteredCurrency = true;
+        }
+    }
+}
+
+} // namespace
+
+bool ContDoppia::AnalyseTransactionRow(int rowIndex, RowRecord& rowData, TipoMovDoppia& out) {
+    out.Reset(rowIndex);
+    // Generated rows of account cards are neither checked nor posted.
+    if (!out.AnalyseCommon(rowData, *this)) return true;
+
+    if (properties.hasVat && properties.multiCurrency && out.vatAccountRow >= 0) {
+        GetAccountCellText(out.vatAccountTable, out.vatAccountRow, kAccountCurrencyColumn,
+                           out.vatAccountCurrency);
+        if (out.vatAccountCurrency != properties.baseCurrency)
+            out.vatAccountNotInBasicCurrency = true;
+        else
+            out.postedVatInCurrency = out.postedVat;
+    }
+    out.amount = Cell(rowData, kAmountColumn);
+    if (properties.multiCurrency) AnalyseCurrency(*this, out, rowData);
+
+    AnalyseSide(*this, out, out.debit, rowData, kDebitAccountColumn, kDebitAmountColumn, !out.vatNegative);
+    AnalyseSide(*this, out, out.credit, rowData, kCreditAccountColumn, kCreditAmountColumn, out.vatNegative);
+    AnalyseCostCentreAmounts(*this, out, rowData);
+
+    if (properties.hasVat && out.postedVat.HasText() && out.vatAccount.HasText() && !out.noWarning) {
+        if (out.vatMarkedNegative)
+            out.dueVatWrong = IsBalanceSheetClass(out.credit.bclass) && IsProfitLossClass(out.debit.bclass);
+        else
+            out.recoverableVatWrong =
+                IsBalanceSheetClass(out.debit.bclass) && IsProfitLossClass(out.credit.bclass);
+    }
+
+    for (TipoMovDoppia::Side* side : {&out.debit, &out.credit}) {
+        if (side->row < 0) continue;
+        side->error = side->currencyDiffers || side->vatInForeignCurrency;
+        side->post = !side->error;
+        side->noBClass = side->post && side->bclass == 0;
+    }
+
+    if (out.debit.key.HasText() || out.credit.key.HasText() || out.vatAccount.HasText() ||
+        out.amountInCurrency.HasText() || out.amount.HasText())
+        out.hasPostings = true;
+
+    out.DecidePostings(rowData, properties.hasVat);
+    if (properties.hasVat && !out.noWarning && out.postVat)
+        out.vatAccountUsedTwice = out.vatAccount == out.debit.key || out.vatAccount == out.credit.key;
+
+    if (out.debit.vatWithoutAccount || out.credit.vatWithoutAccount || out.debit.noBClass ||
+        out.credit.noBClass || out.notTheFixedRate || out.multiplierDiffers)
+        out.rowState = RowRecord::kStateMessage;
+    if (out.rateBelowMinimum || out.rateAboveMaximum || out.rateNotCalculated || out.currencyNotFound ||
+        out.twoBasicAmounts || out.rateWithoutEffect || out.debit.notFound || out.debit.error ||
+        out.credit.notFound || out.credit.error)
+        out.rowState = RowRecord::kStateError;
+    out.CheckCommon(rowData, *this);
+    return true;
+}
+
+bool ContDoppia::ReportTransactionMessages(ODTabDati* table, const TipoMovDoppia& mov) {
+    ContBase::ReportTransactionMessages(table, static_cast<const TipoMovBase&>(mov));
+    MsgMgr* messages = GetMsgMgr();
+    if (!messages || !table) return true;
+    auto report = [&](bool flag, int text, const CStringW& subject) {
+        if (flag) messages->ReportValueAt(table, subject, text, mov.rowIndex, 0);
+    };
+    const CStringW none;
+    if (mov.rateNotCalculated)
+        report(true, kRateNotCalculatedText, none);
+    else if (mov.rateBelowMinimum)
+        report(true, kRateBelowMinimumText, none);
+    else if (mov.rateAboveMaximum)
+        report(true, kRateAboveMaximumText, none);
+    report(mov.currencyNotFound, kCurrencyNotFoundText, mov.currency);
+    report(mov.twoBasicAmounts, kTwoBasicAmountsText, none);
+    report(mov.rateWithoutEffect, kRateWithoutEffectText, none);
+    const struct {
+        const TipoMovDoppia::Side& side;
+        const SideTexts& texts;
+    } sides[] = {{mov.debit, kDebitTexts}, {mov.credit, kCreditTexts}};
+    for (const auto& [side, texts] : sides) {
+        report(side.notFound, texts.notFound, side.key);
+        report(side.noBClass, texts.noBClass, side.key);
+        report(side.currencyDiffers, texts.currencyDiffers, side.key);
+        report(side.vatInForeignCurrency, texts.vatInForeignCurrency, side.key);
+        report(side.vatWithoutAccount, texts.vatWithoutAccount, none);
+    }
+    return true;
+}
+
+bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
+    const CStringW typed = Cell(row, kAmountColumn);
+    const OrvCartella* document = GetDocument();
+    const int decimals = document ? document->GetBaseData().amountFormat.decimals : 0;
+    const CStringW amount = IsFormattedAmount(typed, decimals) ? typed : FormatAmount(Decimal(typed));
+    CStringW debitAmount = amount;
+    CStringW creditAmount = amount;
+    CStringW vatSideAccount;
+    bool vatChanged = false;
+    if (properties.hasVat) {
+        CalcoloIva vat(this);
+        const bool calculated = vat.CalculateAndStore(row, amount);
+        vatChanged = vat.rowChanged;
+        if (calculated) {
+            debitAmount = creditAmount = vat.grossAmount;
+            CStringW debitKey, creditKey;
+            GetAccountCodePart(debitKey, Cell(row, kDebitAccountColumn), 0);
+            GetAccountCodePart(creditKey, Cell(row, kCreditAccountColumn), 0);
+            // The VAT is taken off the side it belongs to: credit for a negative VAT.
+            if (vat.negative) {
+                creditAmount = vat.grossLessPostedVat;
+                vatSideAccount = creditKey;
+            } else {
+                debitAmount = vat.grossLessPostedVat;
+                vatSideAccount = debitKey;
+            }
+            if (!vat.postedVat.HasText() && !vatSideAccount.HasText())
+                vatSideAccount = debitKey.HasText() ? debitKey : creditKey;
+        }
+    }
+    bool changed = vatChanged;
+    changed |= Cell(row, kDebitAmountColumn) != debitAmount;
+    changed |= Cell(row, kCreditAmountColumn) != creditAmount;
+    changed |= Cell(row, kVatSideAccountColumn) != vatSideAccount;
+    if (!changed) return false;
+    for (const auto& [column, text] : {std::pair<int, const CStringW&>{kDebitAmountColumn, debitAmount},
+                                       {kCreditAmountColumn, creditAmount},
+                                       {kVatSideAccountColumn, vatSideAccount}}) {
+        if (text.HasText())
+            row.SetCellText(column, text);
+        else
+            row.RemoveColumn(column);
+    }
+    return true;
+}
+
+bool ContDoppia::SuggestVatCode(RowRecord& row, int rowIndex, bool force) {
+    TipoMovDoppia mov;
+    AnalyseTransactionRow(rowIndex, row, mov);
+    if (!force && Cell(row, CalcoloIva::kVatCodeColumn).HasText()) return false;
+    CStringW debitCode, creditCode;
+    if (mov.debit.row >= 0) GetAccountCellText(kAccountsId, mov.debit.row, kAccountVatCodeColumn, debitCode);
+    if (mov.credit.row >= 0)
+        GetAccountCellText(kAccountsId, mov.credit.row, kAccountVatCodeColumn, creditCode);
+    // Two accounts with a code each: the user chooses.
+    if (debitCode.HasText() && creditCode.HasText()) return false;
+    const CStringW& code = debitCode.HasText() ? debitCode : creditCode;
+    if (!code.HasText() || code == mov.vatCode) return false;
+    row.SetCellText(CalcoloIva::kVatCodeColumn, code);
+    return true;
+}
+
+bool ContDoppia::AnalyseAndCompleteCurrency(RowRecord& row, int rowIndex) {
+    TipoMovDoppia mov;
+    AnalyseTransactionRow(rowIndex, row, mov);
+    CompleteTransactionCurrency(row, mov);
+    return true;
+}
+
+void ContDoppia::TransactionRowHook(bool after, int row, int column) {
+    if (!transactions || !IsHandledTransactionColumn(column)) return;
+    RowRecord* stored = transactions->GetRows().RowAt(row);
+    // Generated rows are neither completed nor posted.
+    if (!stored || stored->GetReservedA() == kGeneratedRowKind) return;
+
+    TipoMovDoppia mov;
+    if (!after) {
+        // Taking out uses the row as it was posted.
+        AnalyseTransactionRow(row, *stored, mov);
+    } else {
+        RowRecord copy(*stored);
+        const bool locked = copy.GetProtection() == RowRecord::kLocked;
+        // The cells each step may have changed, for the views.
+        std::vector<int> changed;
+        auto mark = [&changed](std::initializer_list<int> columns) {
+            changed.insert(changed.end(), columns.begin(), columns.end());
+        };
+        // A locked row is posted as it stands: its cells are never rewritten.
+        if (!locked) {
+            if (ClearLockColumnsOfUnlockedRow(copy))
+                mark({kLockColumns[0], kLockColumns[1], kLockColumns[2], kLockColumns[3]});
+            if (properties.hasVat && (column == kDebitAccountColumn || column == kCreditAccountColumn) &&
+                SuggestVatCode(copy, row, true))
+                mark({CalcoloIva::kVatCodeColumn});
+            if (properties.multiCurrency && column == kAmountCurrencyColumn &&
+                AnalyseAndCompleteCurrency(copy, row))
+                mark({kAmountColumn, kMultiplierColumn, kRateColumn, kCurrencyColumn});
+            if (StoreVatAndSideAmounts(copy, row))
+                mark({kVatCells[0], kVatCells[1], kVatCells[2], kVatCells[3], kVatCells[4], kVatCells[5],
+                      kVatCells[6], kVatCells[7], kDebitAmountColumn, kCreditAmountColumn});
+        }
+        AnalyseTransactionRow(row, copy, mov);
+        // A row in state 0 has no finding to report.
+        if (mov.rowState != RowRecord::kStateNormal) ReportTransactionMessages(transactions, mov);
+        const bool stateChanged = copy.GetState() != mov.rowState;
+        if (stateChanged) copy.SetState(mov.rowState);
+        bool rowChanged = stateChanged || !changed.empty();
+        if (!locked && WriteTransactionSideAmounts(copy, mov)) rowChanged = true;
+        if (rowChanged) transactions->ReplaceRowAt(row, copy);
+        if (!locked) {
+            // Each copies the description into the stored row and tells the views itself.
+            SetDescriptionFromAccount(mov.debit.row, kAccountsId, row, kDebitDescriptionColumn);
+            SetDescriptionFromAccount(mov.credit.row, kAccountsId, row, kCreditDescriptionColumn);
+            if (properties.hasVat)
+                SetDescriptionFromAccount(mov.vatAccountRow, mov.vatAccountTable, row,
+                                          kVatAccountDescriptionColumn);
+            const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
+            for (int i = 0; i < 3; ++i)
+                SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, row,
+                                          kCostCentreDescriptionColumns[i]);
+        }
+        if (stateChanged) {
+            transactions->NotifyViews(kNotifyRowState, row, 0);
+        } else {
+            for (int changedColumn : changed)
+                transactions->NotifyViews(kNotifyCell, row, changedColumn);
+        }
+    }
+
+    if (mov.notPosted) return;
+    properties.mustRecalculateTotals = true;
+    PostTransaction(mov, after, PostingRequest::kTotals);
+}
+
+bool ContDoppia::AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) {
+    auto* own = dynamic_cast<TipoMovDoppia*>(&out);
+    return own && AnalyseTransactionRow(rowIndex, row, *own);
+}

@@ -1,0 +1,3 @@
+#include "accounting/CurrencyConverter.h"
+
+CurrencyConverter::~CurrencyConverter() = default;

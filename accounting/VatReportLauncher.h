@@ -1,0 +1,28 @@
+#pragma once
+// How the VAT/Sales tax report command reaches the report, which lives in the
+// reports layer above the accounting code. That layer installs its launcher;
+// until it does, the plain launcher answers that no report is available, so
+// the command never claims to have shown a report.
+
+#include "core/CStringW.h"
+
+class ContBase;
+
+class VatReportLauncher {
+public:
+    VatReportLauncher() = default;
+    VatReportLauncher(const VatReportLauncher&) = delete;
+    VatReportLauncher& operator=(const VatReportLauncher&) = delete;
+    virtual ~VatReportLauncher();
+
+    // The report of the owner's file restricted to codeFilter (empty: every
+    // code): its option sheet, table 111 built and shown. False when cancelled
+    // or when no report can be made; the plain launcher always answers false.
+    virtual bool Run(ContBase& owner, const CStringW& codeFilter);
+};
+
+// The installed launcher, or the plain one.
+VatReportLauncher& GetVatReportLauncher();
+// Installs a launcher (not owned; null restores the plain one); returns the
+// previous one (null when none was installed).
+VatReportLauncher* SetVatReportLauncher(VatReportLauncher* launcher);

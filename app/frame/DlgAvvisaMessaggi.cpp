@@ -1,0 +1,84 @@
+#include "app/frame/DlgAvvisaMessaggi.h"
+
+#include "app/frame/DialogText.h"
+#include "app/frame/QtText.h"
+#include "app/services/MsgMgr.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DlgAvvisaMessaggi::DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& record)
+    : QDialog(parent), record_(record), message_(new QLabel(this)),
+      signal_(new QCheckBox(DialogText::Get(kDialogId, kControlSignal), this)),
+      ok_(new QPushButton(DialogText::Get(kDialogId, kControlOk), this)),
+      dontWarn_(new QPushButton(DialogText::Get(kDialogId, kControlDontWarn), this)),
+      help_(new QPushButton(DialogText::Get(kDialogId, kControlHelp), this)),
+      cancel_(new QPushButton(DialogText::Get(kDialogId, kControlCancel), this)) {
+    setWindowTitle(DialogText::Get(kDialogId, 0));
+    // The line keeps the subject on a line of its own with CR LF; a label breaks lines at LF.
+    const MsgMgr* manager = GetMsgMgr();
+    QString line =
+        QtText::ToQString(record_.FormatLine(true, manager ? manager->GetTargetResolver() : nullptr));
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    message_->setText(line);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    // Cancel exists for Esc only.
+    cancel_->hide();
+    ok_->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok_);
+    buttons->addWidget(dontWarn_);
+    buttons->addWidget(help_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(message_);
+    layout->addLayout(buttons);
+    layout->addWidget(signal_);
+
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        acousticSignal = signal_->isChecked();
+        done(kResultOk);
+    });
+    connect(dontWarn_, &QPushButton::clicked, this, [this] {
+        acousticSignal = signal_->isChecked();
+        done(kResultDontWarn);
+    });
+    connect(help_, &QPushButton::clicked, this, [this] {
+        if (helpOpener_) helpOpener_(GetHelpTopic());
+    });
+    connect(cancel_, &QPushButton::clicked, this, &DlgAvvisaMessaggi::reject);
+}
+
+int DlgAvvisaMessaggi::Run() {
+    signal_->setChecked(acousticSignal);
+    return exec();
+}
+
+int DlgAvvisaMessaggi::GetHelpTopic() const {
+    return record_.helpId != 0 ? record_.helpId : kDefaultHelpTopic;
+}
+
+QPushButton* DlgAvvisaMessaggi::Button(int controlId) const {
+    switch (controlId) {
+    case kControlOk:
+        return ok_;
+    case kControlCancel:
+        return cancel_;
+    case kControlHelp:
+        return help_;
+    case kControlDontWarn:
+        return dontWarn_;
+    default:
+        return nullptr;
+    }
+}
+
+void DlgAvvisaMessaggi::reject() {
+    done(kResultCancel);
+}

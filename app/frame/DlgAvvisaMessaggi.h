@@ -1,0 +1,60 @@
+#pragma once
+// The warning shown for a new message: the message's line (subject on its own
+// line), OK, "Don't warn" (the manager stops showing it), help and the
+// acoustic-signal box. A plain dialog until the program's dialog base exists.
+
+#include "app/services/MessageRecord.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class DlgAvvisaMessaggi : public QDialog {
+    // No Q_OBJECT: moc cannot read the C++20 constraints of DataUnitRef; the
+    // class needs no signals of its own.
+public:
+    static constexpr int kDialogId = 4015;
+    static constexpr int kResultOk = 1;
+    static constexpr int kResultCancel = 2;
+    static constexpr int kResultDontWarn = 10;
+    // Control numbers.
+    static constexpr int kControlOk = 1;
+    static constexpr int kControlCancel = 2;
+    static constexpr int kControlHelp = 9;
+    static constexpr int kControlDontWarn = 31;
+    static constexpr int kControlSignal = 32;
+    // Used when the message has no help topic of its own.
+    static constexpr int kDefaultHelpTopic = 2201;
+
+    DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& record);
+
+    // Set before running, read afterwards.
+    bool acousticSignal = true;
+
+    // Runs modally: kResultOk, kResultDontWarn or kResultCancel (Esc).
+    int Run();
+    // The help topic of the "?" button.
+    int GetHelpTopic() const;
+    void SetHelpOpener(std::function<void(int)> opener) { helpOpener_ = std::move(opener); }
+
+    QLabel* MessageLabel() const { return message_; }
+    QCheckBox* SignalBox() const { return signal_; }
+    // The button of a control number; null for another number.
+    QPushButton* Button(int controlId) const;
+
+protected:
+    void reject() override;
+
+private:
+    MessageRecord record_;
+    QLabel* message_;
+    QCheckBox* signal_;
+    QPushButton* ok_;
+    QPushButton* dontWarn_;
+    QPushButton* help_;
+    QPushButton* cancel_;
+    std::function<void(int)> helpOpener_;
+};

@@ -1,0 +1,333 @@
+#include "app/frame/Pr2AppWindow.h"
+
+#include "app/Pr2App.h"
+#include "app/frame/DlgAboutApplication.h"
+#include "app/frame/MsgWin.h"
+#include "app/frame/QtCaretDisplay.h"
+#include "app/frame/QtPromptService.h"
+#include "app/frame/QtTimerScheduler.h"
+#include "app/frame/ShBaseClient.h"
+#include "app/frame/ShBaseFrame.h"
+#include "app/frame/WindowDocumentHost.h"
+#include "app/services/CaretManager.h"
+#include "app/services/MsgMgr.h"
+#include "app/services/ProgramSettings.h"
+#include "app/services/StartupChecks.h"
+#include "core/FileUtils.h"
+#include "core/LangString.h"
+#include "core/LanguageIds.h"
+#include "core/LanguageModules.h"
+#include "core/ListaContCampo.h"
+#include "core/ProductConstants.h"
+#include "core/SystemHelpers.h"
+#include "core/VersionNumber.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentList.h"
+#include "document/OrvDataView.h"
+#include "document/PromptService.h"
+#include "grid/DrawingSet.h"
+#include "grid/FontCache.h"
+#include "grid/GridViewList.h"
+#include "grid/GridWindowList.h"
+#include "grid/InfoWindow.h"
+#include "platform/Canvas.h"
+#include "platform/qt/QtImageCanvas.h"
+#include "platform/qt/QtSystemColours.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+Pr2AppWindow* g_appWindow = nullptr;
+
+constexpr int kShowNormal = 1;
+// Fonts are measured on a device of the screen's resolution.
+constexpr int kDefaultDpi = 96;
+// Keys of the language list's rows.
+constexpr int kRowKey = 1;
+constexpr int kRowText = 3;
+constexpr int kRowSortText = 4;
+
+ProgramSettings& Settings(Pr2App& app) {
+    return app.GetSettings() ? *app.GetSettings() : CurrentProgramSettings();
+}
+
+int ScreenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
+    return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+} // namespace
+
+Pr2AppWindow* GetAppWindow() {
+    return g_appWindow;
+}
+
+Pr2AppWindow::Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler) : app_(app), scheduler_(scheduler) {
+    if (!scheduler_) {
+        ownScheduler_ = std::make_unique<QtTimerScheduler>();
+        scheduler_ = ownScheduler_.get();
+    }
+    RegisterCommands();
+}
+
+Pr2AppWindow::~Pr2AppWindow() {
+    if (started_ && !ended_) TermInstance();
+    if (g_appWindow == this) g_appWindow = nullptr;
+}
+
+bool Pr2AppWindow::InitInstance() {
+    if (!app_.InitInstance()) return false;
+    g_appWindow = this;
+    started_ = true;
+    CreateWindowGlobals();
+    InitMainWindow();
+    CreateMessageWindow();
+    const LanguageModules* modules = GetLanguageModules();
+    if (modules && FileExists(modules->GetFolder()) && !app_.GetStartupRequest().exitAfter)
+        ChooseProgramLanguage();
+    RunStartupChecks();
+    // Everything else of the start (the command line, the start page, the
+    // other timers) runs from timer 101.
+    client_->StartStartupTimer();
+    return true;
+}
+
+void Pr2AppWindow::CreateWindowGlobals() {
+    ProgramSettings& settings = Settings(app_);
+    colours_ = std::make_unique<QtSystemColours>();
+    previousColours_ = InstallSystemColours(colours_.get());
+    screen_ = std::make_unique<QtImageCanvas>(1, 1, ScreenDpi());
+    previousScreen_ = InstallScreenCanvas(&screen_->GetCanvas());
+    SetScreenFontSettings(settings.FontName, settings.Zoom);
+    SetScreenDrawingSet(std::make_unique<DrawingSet>(screen_->GetCanvas(), false, settings.Zoom, settings));
+    views_ = std::make_unique<GridViewList>();
+    previousViews_ = SetViewList(views_.get());
+    windows_ = std::make_unique<GridWindowList>();
+    previousWindows_ = SetWindowList(windows_.get());
+    caretDisplay_ = std::make_unique<QtCaretDisplay>();
+    caret_ = std::make_unique<CaretManager>();
+    caret_->SetDisplay(caretDisplay_.get());
+    caret_->SetAlwaysOnSetting([] { return CurrentProgramSettings().CaretAlwaysOn; });
+    SetCaretManager(caret_.get());
+    prompts_ = std::make_unique<QtPromptService>();
+    if (PromptService* installed = SetPromptService(prompts_.get())) {
+        SetPromptService(installed);
+    } else {
+        promptsInstalled_ = true;
+    }
+}
+
+void Pr2AppWindow::DestroyWindowGlobals() {
+    if (promptsInstalled_) SetPromptService(nullptr);
+    promptsInstalled_ = false;
+    prompts_.reset();
+    if (caret_ && GetCaretManager() == caret_.get()) SetCaretManager(nullptr);
+    caret_.reset();
+    caretDisplay_.reset();
+    // The frames are gone: the lists only forget.
+    if (windows_) {
+        windows_->Clear();
+        SetWindowList(previousWindows_);
+        windows_.reset();
+    }
+    if (views_) {
+        SetViewList(previousViews_);
+        views_.reset();
+    }
+    SetScreenDrawingSet(nullptr);
+    ScreenFontCache().Clear();
+    if (screen_) {
+        InstallScreenCanvas(previousScreen_);
+        screen_.reset();
+    }
+    if (colours_) {
+        InstallSystemColours(previousColours_);
+        colours_.reset();
+    }
+}
+
+void Pr2AppWindow::InitMainWindow() {
+    client_ = new ShBaseClient(*scheduler_);
+    client_->setObjectName(QStringLiteral("mdiClient"));
+    ClientHooks hooks;
+    hooks.createSplash = [this]() -> std::unique_ptr<QWidget> { return CreateAboutBox(true); };
+    hooks.runCommandLine = [this] { return RunCommandLine(); };
+    // The client may call before the frame around it is complete.
+    hooks.buildMenuWithoutDocument = [this] {
+        if (frame_) frame_->RebuildFrameMenu();
+    };
+    hooks.buildWindowMenu = [this](GridDataWindow& window, OrvDataView& view) {
+        return frame_ ? frame_->BuildWindowMenu(window, view) : true;
+    };
+    hooks.showStatusText = [this](const CStringW& text) {
+        if (frame_) frame_->ShowStatusText(text);
+    };
+    hooks.clearInfoPane = [] {
+        if (InfoWindow* pane = GetInfoWindow()) {
+            pane->SetMode(InfoWindow::kTextMode);
+            pane->Clear();
+        }
+    };
+    hooks.setInfoPaneView = [](OrvDataView* /*view*/) {};
+    hooks.openWebPage = [](const CStringW& key) { OpenWebPageByKey(key); };
+    client_->SetHooks(std::move(hooks));
+    client_->SetStartPage(&startPage_);
+    client_->SetPortal(&portal_);
+
+    frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
+    frame_->SetStartPage(&startPage_);
+    host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_);
+    previousHost_ = SetDocumentHost(host_.get());
+    frame_->SetupWindow();
+    if (Settings(app_).mainWindowMaximised)
+        frame_->showMaximized();
+    else
+        frame_->show();
+}
+
+void Pr2AppWindow::CreateMessageWindow() {
+    messageWindow_ = new MsgWin();
+    messageWindow_->SetStatusTextSink([this](const CStringW& text) {
+        if (frame_) frame_->ShowStatusText(text);
+    });
+    messageWindow_->SetHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
+    if (warningRunner_) messageWindow_->SetWarningDialogRunner(warningRunner_);
+    client_->CreateMessageWindow(messageWindow_);
+}
+
+int Pr2AppWindow::TermInstance() {
+    if (ended_) return app_.GetExitCode();
+    ended_ = true;
+    // Each document still open closes without a question (the user agreed
+    // when the frame closed) and the settings are saved.
+    const int exitCode = app_.TermInstance();
+    if (host_) {
+        SetDocumentHost(previousHost_);
+        host_.reset();
+    }
+    frame_.reset();
+    client_ = nullptr;
+    messageWindow_ = nullptr;
+    DestroyWindowGlobals();
+    if (g_appWindow == this) g_appWindow = nullptr;
+    return exitCode;
+}
+
+void Pr2AppWindow::RegisterCommands() {
+    // Exit is always there; the frame keeps its menu's recent files current.
+    commands_.SetEnabler(kCmdExit, [](CommandState& state) { state.enabled = true; });
+    commands_.SetEnabler(kCmdAbout, [](CommandState& state) { state.enabled = true; });
+    commands_.SetHandler(kCmdAbout, [this] {
+        std::unique_ptr<DlgAboutApplication> box = CreateAboutBox(false);
+        box->exec();
+    });
+    commands_.SetHandler(kCmdHelpIndex, [this] { OpenHelpTopic(0, 0); });
+    commands_.SetHandler(kCmdHomePage, [] { OpenWebPageByKey(CStringW(u"home")); });
+    commands_.SetHandler(kCmdSupport, [] { OpenWebPageByKey(CStringW(u"support")); });
+    commands_.SetHandler(kCmdUpdates, [] { OpenWebPageByKey(CStringW(u"update")); });
+    commands_.SetHandler(kCmdNewVersion, [] { OpenWebPageByKey(CStringW(u"newversion")); });
+    // The application printer comes with printing.
+    commands_.SetDisabled(kCmdPrinterSetup);
+}
+
+bool Pr2AppWindow::RunCommandLine() {
+    CmdExecute_param& request = app_.GetStartupRequest();
+    if (request.exitAfter) {
+        // The command's error code becomes the exit code; nothing is asked.
+        app_.RunCommandLine();
+        if (frame_) frame_->close();
+        return true;
+    }
+    app_.RunStartupCommand();
+    CStringW path;
+    for (int key = 1; key <= request.plainArguments.MaxKey(); ++key) {
+        if (!request.plainArguments.GetText(key, path) || !FileExists(path)) continue;
+        if (client_) client_->OpenFile(path);
+    }
+    return false;
+}
+
+std::unique_ptr<DlgAboutApplication> Pr2AppWindow::CreateAboutBox(bool splash) {
+    return std::make_unique<DlgAboutApplication>(frame_.get(), splash);
+}
+
+bool Pr2AppWindow::OpenHelpTopic(int /*topic*/, int /*command*/) {
+    CStringW path;
+    if (!Pr2App::GetLanguageFileName(Pr2App::kFileHelp, path)) {
+        if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(path, kFileNotFoundText);
+        return false;
+    }
+    // The help file goes to the desktop's viewer, which opens it at its first page.
+    return LaunchWithShell(frame_.get(), path, CStringW(), 1, 0);
+}
+
+bool Pr2AppWindow::OpenWebPageByKey(const CStringW& key) {
+    CStringW address = GetProductConstant(2);
+    address += WebCommandQuery(key);
+    return LaunchWithShell(GetMainFrame(), address, CStringW(), 1, 0);
+}
+
+bool Pr2AppWindow::ShouldChooseLanguage() {
+    const LanguageModules* modules = GetLanguageModules();
+    if (!modules) return false;
+    std::vector<int> available;
+    modules->GetAvailableLanguages(available);
+    if (available.size() <= 1) return false;
+    const ProgramSettings& settings = CurrentProgramSettings();
+    if (VersionNumber(settings.ProgramVersionStarted) > VersionNumber(5, 0, 0, 0))
+        return settings.LangIDProgram != 0 && !modules->IsAvailable(settings.LangIDProgram);
+    const int primary = PrimaryLanguageOf(modules->ChooseDefaultLanguage());
+    // The thread's, the user's and the system's locale are one here: the user's.
+    if (PrimaryLanguageOf(GetUserLocaleId()) != primary) return true;
+    int sameLanguage = 0;
+    for (const int language : available)
+        if (PrimaryLanguageOf(language) == primary) ++sameLanguage;
+    return sameLanguage > 1;
+}
+
+void Pr2AppWindow::ChooseProgramLanguage() {
+    LanguageModules* modules = GetLanguageModules();
+    if (!modules || !ShouldChooseLanguage()) return;
+    const int defaultLanguage = modules->ChooseDefaultLanguage();
+    ListaContCampo choices;
+    std::vector<int> available;
+    modules->GetAvailableLanguages(available);
+    CStringW name;
+    modules->GetDisplayName(name, defaultLanguage, true);
+    CStringW first = LoadLangString(kDefaultLanguageText);
+    first += CStringW(u" [");
+    first += name;
+    first += u']';
+    ContCampo row;
+    row.SetInt(kRowKey, 0);
+    row.SetText(kRowText, first);
+    // The default entry sorts first.
+    row.SetText(kRowSortText, CStringW());
+    choices.Add(row);
+    for (const int language : available) {
+        modules->GetDisplayName(name, language, true);
+        ContCampo entry;
+        entry.SetInt(kRowKey, language);
+        entry.SetText(kRowText, name);
+        entry.SetText(kRowSortText, name);
+        choices.Add(entry);
+    }
+    choices.SortByKey4(true);
+    ProgramSettings& settings = Settings(app_);
+    CStringW current;
+    current.SetInt(settings.LangIDProgram, true);
+    int chosen = choices.FindRow(kRowKey, current);
+    if (chosen < 0) chosen = 0;
+    // Cancel keeps the entry last selected, as OK does.
+    GetDocumentHost().ChooseFromList(nullptr, LoadLangString(kChooseLanguageText), choices, chosen, chosen);
+    ContCampo picked;
+    if (!choices.GetAt(chosen, picked)) return;
+    const int language = picked.GetInt(kRowKey);
+    if (language == settings.LangIDProgram) return;
+    settings.LangIDProgram = language;
+    modules->SetCurrentLanguage(language);
+    if (frame_) frame_->RefreshAfterLanguageChange();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The window half of the application object. Pr2App starts and ends the
+// program without a window; this class adds what the desktop window needs:
+// the screen's drawing objects, the window and view lists, the caret, the
+// main frame with its MDI client and message window, the start-up checks and
+// the first-run language choice, the application's commands (help, web
+// pages, about box) and the start-up continuation run from the client's
+// timer 101. One exists while the window runs (GetAppWindow).
+//
+// The start page and the portal do not exist yet: their services here are
+// the first implementations, which make nothing and never answer.
+
+#include "app/frame/MsgWin.h"
+#include "app/services/CommandTable.h"
+#include "app/services/InternetPortal.h"
+#include "app/services/StartPageService.h"
+#include "core/CStringW.h"
+
+#include <memory>
+
+class CaretManager;
+class DlgAboutApplication;
+class GridViewList;
+class GridWindowList;
+class Pr2App;
+class QtCaretDisplay;
+class PromptService;
+class QtImageCanvas;
+class QtPromptService;
+class QtSystemColours;
+class ShBaseClient;
+class ShBaseFrame;
+class TimerScheduler;
+class WindowDocumentHost;
+class Canvas;
+class DocumentHost;
+class ListaContCampo;
+class SystemColours;
+class ViewList;
+class WindowList;
+
+class Pr2AppWindow {
+public:
+    // Commands of the application's table.
+    static constexpr int kCmdAbout = 2000;
+    static constexpr int kCmdHelpIndex = 2250;
+    static constexpr int kCmdHomePage = 2254;
+    static constexpr int kCmdSupport = 2255;
+    static constexpr int kCmdUpdates = 2256;
+    static constexpr int kCmdNewVersion = 2258;
+    static constexpr int kCmdPrinterSetup = 2161;
+    static constexpr int kCmdExit = 24310;
+    static constexpr int kFileNotFoundText = 3059;
+    static constexpr int kChooseLanguageText = 3177;
+    static constexpr int kDefaultLanguageText = 3170;
+    static constexpr int kChooseLanguageHelp = 2243;
+
+    // scheduler: the client's timers (not owned; null: the window system's).
+    explicit Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler = nullptr);
+    Pr2AppWindow(const Pr2AppWindow&) = delete;
+    Pr2AppWindow& operator=(const Pr2AppWindow&) = delete;
+    // Ends what InitInstance made when TermInstance was not called.
+    ~Pr2AppWindow();
+
+    // Replaces the message window's modal warning dialog from its creation
+    // on (tests answer it); set before InitInstance.
+    void SetWarningDialogRunner(MsgWin::WarningDialogRunner runner) { warningRunner_ = std::move(runner); }
+
+    // Pr2App::InitInstance, the window's program-wide objects, the main
+    // window (shown), the message window, the language choice, the start-up
+    // checks, then timer 101. False when the application could not start.
+    bool InitInstance();
+    // After the main window closed: Pr2App::TermInstance (documents closed,
+    // settings saved), then the window and its objects go. The exit code.
+    int TermInstance();
+
+    // Timer 101's first step: the start-up command; with "exit after" every
+    // document closes without a question and the main window closes (true);
+    // otherwise each file named on the command line that exists is opened.
+    bool RunCommandLine();
+    // The about box with the main window as parent.
+    std::unique_ptr<DlgAboutApplication> CreateAboutBox(bool splash);
+    // The help file at a topic (0: its first page); false with message 3059
+    // when there is no help file.
+    bool OpenHelpTopic(int topic, int command);
+    // A page of the program's web site in the user's browser.
+    static bool OpenWebPageByKey(const CStringW& key);
+
+    // The language choice of a first run of this version: whether to ask
+    // (more than one module; no version after 5.0.0 stored, or its language's
+    // module gone), and the list it asks from.
+    static bool ShouldChooseLanguage();
+    void ChooseProgramLanguage();
+
+    Pr2App& GetApp() const { return app_; }
+    ShBaseFrame* GetFrame() const { return frame_.get(); }
+    ShBaseClient* GetClient() const { return client_; }
+    MsgWin* GetMessageWindow() const { return messageWindow_; }
+    CommandTable& GetCommandTable() { return commands_; }
+    InternetPortal& GetPortal() { return portal_; }
+    StartPageService& GetStartPage() { return startPage_; }
+    GridWindowList& GetWindows() const { return *windows_; }
+    GridViewList& GetViews() const { return *views_; }
+
+private:
+    void CreateWindowGlobals();
+    void DestroyWindowGlobals();
+    void InitMainWindow();
+    void CreateMessageWindow();
+    void RegisterCommands();
+
+    Pr2App& app_;
+    std::unique_ptr<TimerScheduler> ownScheduler_;
+    TimerScheduler* scheduler_;
+    bool started_ = false;
+    bool ended_ = false;
+
+    // The window's program-wide objects and what they replaced.
+    std::unique_ptr<QtSystemColours> colours_;
+    const SystemColours* previousColours_ = nullptr;
+    std::unique_ptr<QtImageCanvas> screen_;
+    Canvas* previousScreen_ = nullptr;
+    std::unique_ptr<GridViewList> views_;
+    ViewList* previousViews_ = nullptr;
+    std::unique_ptr<GridWindowList> windows_;
+    WindowList* previousWindows_ = nullptr;
+    std::unique_ptr<QtCaretDisplay> caretDisplay_;
+    std::unique_ptr<CaretManager> caret_;
+    std::unique_ptr<WindowDocumentHost> host_;
+    DocumentHost* previousHost_ = nullptr;
+    // The questions asked with dialogs, unless a service was installed
+    // before the window started (tests script theirs).
+    std::unique_ptr<QtPromptService> prompts_;
+    bool promptsInstalled_ = false;
+
+    InternetPortal portal_;
+    StartPageService startPage_;
+    CommandTable commands_;
+    // The client and the message window belong to the frame's widget tree.
+    std::unique_ptr<ShBaseFrame> frame_;
+    ShBaseClient* client_ = nullptr;
+    MsgWin* messageWindow_ = nullptr;
+    MsgWin::WarningDialogRunner warningRunner_;
+};
+
+// The application's window half while it exists; null before and after (and
+// in a run without a window).
+Pr2AppWindow* GetAppWindow();

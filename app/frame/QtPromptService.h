@@ -1,0 +1,21 @@
+#pragma once
+// The questions of the open and save roads asked with the window system's
+// boxes: Yes/No(/Cancel) message boxes, the password box and a plain file
+// dialog. The new-file and program-options dialogs come with their own
+// issue; until then those questions are refused as the headless service does.
+
+#include "document/PromptService.h"
+
+#include <QStringList>
+
+class QtPromptService : public PromptService {
+public:
+    // "description|pattern|description|pattern|" as Qt's name filters.
+    static QStringList NameFilters(const CStringW& filter);
+
+protected:
+    int DoAskYesNo(const CStringW& text, const CStringW& caption, bool withCancel) override;
+    bool DoAskPassword(const CStringW& firstText, const CStringW& secondText, int helpTopic,
+                       CStringW& typed) override;
+    bool DoChooseFile(const FileChoice& request, CStringW& path) override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The documents' host while the window runs: what needs the window (showing
+// a document in a data window, resetting the info pane, a choice from a
+// list) goes to the client, the pane or a plain list dialog; everything else
+// goes on to the host below it (the program's list of open documents), which
+// keeps doing what it did without a window.
+
+#include "document/DocumentHost.h"
+
+class ShBaseClient;
+
+class WindowDocumentHost : public DocumentHost {
+public:
+    // inner and client are not owned and outlive the host.
+    WindowDocumentHost(DocumentHost& inner, ShBaseClient& client);
+
+    OrvCartella* NewDocument(const NewFileDescriptor& descriptor, bool askSettings) override;
+    int TakeNewFileNumber() override;
+    bool OpenDocumentWindow(OrvCartella* document, int showMode) override;
+    bool AskText(int promptTextId, CStringW& inout) override;
+    bool ChooseFromList(OrvDataWindow* parent, const CStringW& prompt, const ListaContCampo& choices,
+                        int preselected, int& chosen) override;
+    bool ShowBaseDataSheet(DialogParent* parent, OrvCartella& document, DocumentBaseData& edit) override;
+    void ResetInfoPane() override;
+    bool ListConvertibleKinds(OrvCartella& document, ListaContCampo& kinds) override;
+    ODTabDati* CreateDerivedTable(OrvCartella& document, int newId, int sourceId) override;
+    bool CommitMemorizedTextTable(OrvCartella& document) override;
+    std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType) override;
+    ProgramSettings* GetProgramSettings() override;
+
+private:
+    DocumentHost& inner_;
+    ShBaseClient& client_;
+};

@@ -1,0 +1,566 @@
+// A small double-entry file with VAT (kind 100.110) typed in cell by cell as a
+// user would: the postings, the account balances, the Totals by class and the
+// group rows follow each edit; the recheck rebuilds exactly the same cells.
+#include "AccountingDocumentFixture.h"
+#include "RecordingInfoPane.h"
+
+#include "accounting/RowMessages.h"
+#include "app/services/ProgressIndicator.h"
+#include "app/services/StackNotifyChange.h"
+#include "document/FileInfoBuilder.h"
+#include "document/ViewList.h"
+#include "document/ViewNotification.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Accounts.
+constexpr int kGroup = 1010;
+constexpr int kAccount = 1011;
+constexpr int kDescription = 1012;
+constexpr int kBClass = 1013;
+constexpr int kGr = 1014;
+constexpr int kBalance = 1025;
+constexpr int kDebit = 1026;
+constexpr int kCredit = 1027;
+constexpr int kBudget = 1035;
+constexpr int kBudgetDifference = 1036;
+constexpr int kFirstPeriodColumn = 1030;
+constexpr int kLastPeriodColumn = 1034;
+constexpr int kPeriodEnd = 1033;
+// VAT codes.
+constexpr int kVatCode = 1011;
+constexpr int kVatRate = 1016;
+// Transactions.
+constexpr int kDate = 1010;
+constexpr int kDebitAccount = 1350;
+constexpr int kCreditAccount = 1351;
+constexpr int kAmount = 1352;
+constexpr int kRowVatCode = 1111;
+constexpr int kDebitPosted = 1353;
+constexpr int kCreditPosted = 1354;
+constexpr int kDebitSide = 1400;
+constexpr int kCreditSide = 1402;
+
+constexpr int kTransactionGroup = 1200;
+constexpr int kOpening = 1024;
+
+constexpr int kInterruptedText = 3129;
+
+// The notification kinds each table's views received.
+class CountingViewList : public ViewList {
+public:
+    void NotifyUnitViews(OrvDataUnit* unit, int kind, int, int) override {
+        kinds[unit->GetUnitId()].insert(kind);
+    }
+    void NotifyDocumentViews(OrvCartella*) override {}
+    void DeleteViewsOfUnit(OrvDataUnit*) override {}
+    OrvDataView* FindView(const OrvDataUnit*, const OrvDataWindow*) const override { return nullptr; }
+    OrvDataView* FindViewById(uint64_t) const override { return nullptr; }
+    std::map<int, std::set<int>> kinds;
+};
+
+// A status bar that keeps what the progress indicator draws on it.
+class RecordingProgressDisplay : public ProgressDisplay {
+public:
+    bool GetArea(ProgressRect& client, int& lineHeight) override {
+        client = ProgressRect{0, 0, 600, 20};
+        lineHeight = 16;
+        return true;
+    }
+    int GetTextWidth(const CStringW& text) override { return int(text.GetLength()) * 6; }
+    void DrawMessage(const ProgressRect&, const CStringW& message, int, int) override {
+        drawn.push_back(TextToUtf8(message));
+    }
+    void DrawBarFrame(const ProgressRect&) override { drawn.push_back("frame"); }
+    void FillBar(const ProgressRect&) override { drawn.push_back("bar"); }
+    void RepaintStatusBar() override {}
+    std::vector<std::string> drawn;
+};
+
+// Every cell of two row lists compared, except the columns first..last;
+// one line per difference, empty when they hold the same.
+std::string Differences(const RigaList& before, const RigaList& after, int skipFirst, int skipLast) {
+    std::string out;
+    if (before.GetCount() != after.GetCount())
+        return "rows " + std::to_string(before.GetCount()) + " -> " + std::to_string(after.GetCount());
+    for (int i = 0; i < before.GetCount(); ++i) {
+        const RowRecord& a = *before.RowAt(i);
+        const RowRecord& b = *after.RowAt(i);
+        if (a.GetState() != b.GetState()) out += "row " + std::to_string(i) + " state\n";
+        for (const RowRecord* keys : {&a, &b}) {
+            for (int column = keys->Values().NextKey(0); column > 0;
+                 column = keys->Values().NextKey(column)) {
+                if (column >= skipFirst && column <= skipLast) continue;
+                CStringW x, y;
+                a.GetCellText(column, x);
+                b.GetCellText(column, y);
+                // A column both rows hold was compared in the first pass.
+                if (keys == &b && x.HasText()) continue;
+                if (x != y)
+                    out += "row " + std::to_string(i) + " column " + std::to_string(column) + ": '" +
+                           TextToUtf8(x) + "' -> '" + TextToUtf8(y) + "'\n";
+            }
+        }
+    }
+    return out;
+}
+
+class DoubleEntryScenarioTest : public AccountingDocumentFixture {
+protected:
+    void SetUp() override {
+        AccountingDocumentFixture::SetUp();
+        previousGuard = SetStackNotifyChange(&guard);
+        logic = NewAccounting(110);
+        ASSERT_NE(logic, nullptr);
+        accounts = logic->GetAccounts();
+        transactions = logic->GetTransactions();
+        totals = logic->GetTotals();
+        vatCodes = logic->GetVatCodes();
+        ASSERT_TRUE(accounts && transactions && totals && vatCodes);
+        ClearRows(accounts);
+        ClearRows(transactions);
+        ClearRows(vatCodes);
+        logic->GetProperties().vatAccount = u"2200";
+
+        const char* chart[][5] = {
+            // Group, Account, Description, BClass, Gr
+            {"", "1000", "Cash", "1", "G1"},       {"G1", "", "Current assets", "", "BS"},
+            {"", "2000", "Suppliers", "2", "G2"},  {"", "2200", "VAT", "2", "G2"},
+            {"G2", "", "Liabilities", "", "BS"},   {"BS", "", "Balance sheet", "", ""},
+            {"", "3000", "Purchases", "3", "G3"},  {"", "4000", "Sales", "4", "G4"},
+            {"G3", "", "Costs", "", "PL"},         {"G4", "", "Revenue", "", "PL"},
+            {"PL", "", "Profit and loss", "", ""},
+        };
+        const int columns[] = {kGroup, kAccount, kDescription, kBClass, kGr};
+        for (int row = 0; row < int(std::size(chart)); ++row)
+            for (int c = 0; c < 5; ++c)
+                if (*chart[row][c]) Type(accounts, row, columns[c], chart[row][c]);
+        // Not due, amount type 0 (the amount includes VAT), the file's VAT account.
+        Type(vatCodes, 0, kVatCode, "V22");
+        Type(vatCodes, 0, kVatRate, "22");
+
+        TypeTransaction(0, "20240131", "1000", "4000", "100", "");
+        TypeTransaction(1, "20240215", "3000", "1000", "122", "V22");
+    }
+    void TearDown() override {
+        SetStackNotifyChange(previousGuard);
+        AccountingDocumentFixture::TearDown();
+    }
+
+    // A typed cell: the table's edit road, then the after-change step the grid runs.
+    void Type(ODTabDati* table, int row, int column, const char* text) {
+        while (table->GetRowCount() <= row)
+            ASSERT_TRUE(table->AppendEmptyRow());
+        CStringW typed = Utf8ToText(text);
+        EXPECT_TRUE(table->SetCellText(row, column, typed)) << row << "/" << column << " " << text;
+        document->UpdateAfterChange(true);
+    }
+    void TypeTransaction(int row, const char* date, const char* debit, const char* credit, const char* amount,
+                         const char* vatCode) {
+        if (*date) Type(transactions, row, kDate, date);
+        Type(transactions, row, kDescription, "Entry");
+        if (*debit) Type(transactions, row, kDebitAccount, debit);
+        if (*credit) Type(transactions, row, kCreditAccount, credit);
+        Type(transactions, row, kAmount, amount);
+        if (*vatCode) Type(transactions, row, kRowVatCode, vatCode);
+    }
+
+    int AccountRow(const char* code) {
+        int row = -1;
+        logic->FindAccount(Utf8ToText(code), row);
+        return row;
+    }
+    int GroupRow(const char* group) {
+        for (int i = 0; i < accounts->GetRowCount(); ++i)
+            if (Cell(accounts, i, kGroup) == group) return i;
+        return -1;
+    }
+    int TotalsRow(const char* key) {
+        int row = -1;
+        totals->FindRowByKey(kGroup, Utf8ToText(key), row);
+        return row;
+    }
+    std::string AccountCell(const char* code, int column) { return Cell(accounts, AccountRow(code), column); }
+    std::string GroupCell(const char* group, int column) { return Cell(accounts, GroupRow(group), column); }
+    std::string TotalsBalance(const char* key) { return Cell(totals, TotalsRow(key), kBalance); }
+
+    // Balances of the accounts, then of the group rows, then of the Totals rows.
+    std::string BalanceLine() {
+        std::string out;
+        for (const char* code : {"1000", "2000", "2200", "3000", "4000"})
+            out += AccountCell(code, kBalance) + "|";
+        out += " ";
+        for (const char* group : {"G1", "G2", "BS", "G3", "G4", "PL"})
+            out += GroupCell(group, kBalance) + "|";
+        out += " ";
+        for (const char* key : {"1", "2", "01", "3", "4", "02", "00", "5"})
+            out += TotalsBalance(key) + "|";
+        return out;
+    }
+
+    bool HasMessage(int textId, int row) const {
+        for (int i = 0; i < messages.GetCount(); ++i)
+            if (messages.GetMessage(i)->helpId == textId && messages.GetMessage(i)->row == row) return true;
+        return false;
+    }
+
+    StackNotifyChange guard{nullptr};
+    StackNotifyChange* previousGuard = nullptr;
+    HookCountingContDoppia* logic = nullptr;
+    ODTabDati* accounts = nullptr;
+    ODTabDati* transactions = nullptr;
+    ODTabDati* totals = nullptr;
+    ODTabDati* vatCodes = nullptr;
+};
+
+const char kExpectedBalances[] = "-22.00||22.00|100.00|-100.00| -22.00|22.00||100.00|-100.00|| "
+                                 "-22.00|22.00||100.00|-100.00||||";
+
+TEST_F(DoubleEntryScenarioTest, TypedTransactionsPostIntoAccountsTotalsAndGroups) {
+    // Row 1 without VAT, row 2 a purchase of 122.00 including 22 % VAT.
+    EXPECT_EQ(Cell(transactions, 0, kDebitPosted), "100.00");
+    EXPECT_EQ(Cell(transactions, 0, kCreditPosted), "100.00");
+    EXPECT_EQ(Cell(transactions, 1, kDebitPosted), "100.00");
+    EXPECT_EQ(Cell(transactions, 1, kCreditPosted), "122.00");
+    EXPECT_EQ(Cell(transactions, 1, kDebitSide), "100.00");
+    EXPECT_EQ(Cell(transactions, 1, kCreditSide), "-122.00");
+
+    EXPECT_EQ(AccountCell("1000", kDebit), "100.00");
+    EXPECT_EQ(AccountCell("1000", kCredit), "122.00");
+    EXPECT_EQ(AccountCell("2200", kDebit), "22.00");
+    EXPECT_EQ(AccountCell("4000", kCredit), "100.00");
+    EXPECT_EQ(GroupCell("BS", kDebit), "122.00");
+    EXPECT_EQ(GroupCell("BS", kCredit), "122.00");
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+
+    const AccountingProperties& p = logic->GetProperties();
+    EXPECT_EQ(Text(p.debitCreditDifference), "");
+    EXPECT_EQ(Text(p.openingBalanceDifference), "");
+    EXPECT_FALSE(p.mustRecalculateTotals);
+    EXPECT_FALSE(logic->HasAccountingDifferences());
+    for (int row = 0; row < accounts->GetRowCount(); ++row)
+        EXPECT_EQ(accounts->GetRows().RowAt(row)->GetState(), 0) << row;
+}
+
+TEST_F(DoubleEntryScenarioTest, RecheckRebuildsTheSameCellsAndFillsThePeriodColumns) {
+    const RigaList accountsBefore(accounts->GetRows());
+    const RigaList totalsBefore(totals->GetRows());
+    const RigaList transactionsBefore(transactions->GetRows());
+    logic->GetProperties().mustRecalculateAll = true;
+
+    bool enabled = false;
+    ASSERT_TRUE(logic->Find(ContBase::kCmdRecheckAccounting, false, enabled));
+
+    EXPECT_EQ(Differences(accountsBefore, accounts->GetRows(), kFirstPeriodColumn, kLastPeriodColumn), "");
+    EXPECT_EQ(Differences(totalsBefore, totals->GetRows(), 0, -1), "");
+    EXPECT_EQ(Differences(transactionsBefore, transactions->GetRows(), 0, -1), "");
+    // With no period chosen every dated transaction counts in the period.
+    EXPECT_EQ(AccountCell("1000", kPeriodEnd), "-22.00");
+    EXPECT_EQ(GroupCell("G2", kPeriodEnd), "22.00");
+
+    const AccountingProperties& p = logic->GetProperties();
+    EXPECT_FALSE(p.mustRecalculateTotals);
+    EXPECT_FALSE(p.mustRecalculateAll);
+    EXPECT_EQ(guard.GetDepth(), 0);
+    for (ODTabDati* table : {accounts, transactions, totals, vatCodes})
+        EXPECT_TRUE(table->IsNotifyViews()) << table->GetUnitId();
+
+    // Balances cleared by hand come back: the recheck does not add to what is there.
+    accounts->GetRows().RemoveColumnFromAll(kBalance);
+    totals->GetRows().RemoveColumnFromAll(kBalance);
+    logic->RecheckAll();
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+}
+
+TEST_F(DoubleEntryScenarioTest, RecheckFillsThePeriodColumnsForTheStoredPeriod) {
+    DatiSelezionaPeriodo& period = logic->GetProperties().balanceByPeriodOptions.period;
+    period.periodOn = true;
+    period.begin = u"20240201";
+    period.end = u"20240229";
+    logic->RecheckAll();
+
+    // Row 1 (January) moves only the opening of the period, row 2 its movements.
+    struct Case {
+        const char* code;
+        const char* begin;
+        const char* debit;
+        const char* credit;
+        const char* end;
+    } cases[] = {
+        {"1000", "100.00", "", "122.00", "-22.00"},
+        {"4000", "-100.00", "", "", "-100.00"},
+        {"3000", "", "100.00", "", "100.00"},
+        {"2200", "", "22.00", "", "22.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AccountCell(c.code, kFirstPeriodColumn), c.begin) << c.code;
+        EXPECT_EQ(AccountCell(c.code, kFirstPeriodColumn + 1), c.debit) << c.code;
+        EXPECT_EQ(AccountCell(c.code, kFirstPeriodColumn + 2), c.credit) << c.code;
+        EXPECT_EQ(AccountCell(c.code, kPeriodEnd), c.end) << c.code;
+    }
+    EXPECT_EQ(GroupCell("G1", kFirstPeriodColumn), "100.00");
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+}
+
+TEST_F(DoubleEntryScenarioTest, EditedAmountMovesAccountsAndGroupsFollowUnlessManual) {
+    struct Case {
+        bool manual;
+        const char* groupBeforeF9;
+    } cases[] = {{false, "-42.00"}, {true, "-22.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.manual ? "manual" : "automatic");
+        logic->GetProperties().manualRecalculation = c.manual;
+        Type(transactions, 0, kAmount, "80");
+        // The old 100.00 left both accounts before the 80.00 came in.
+        EXPECT_EQ(AccountCell("1000", kDebit), "80.00");
+        EXPECT_EQ(AccountCell("1000", kBalance), "-42.00");
+        EXPECT_EQ(AccountCell("4000", kBalance), "-80.00");
+        EXPECT_EQ(TotalsBalance("1"), "-42.00");
+        EXPECT_EQ(TotalsBalance("00"), "");
+        EXPECT_EQ(GroupCell("G1", kBalance), c.groupBeforeF9);
+        EXPECT_EQ(logic->GetProperties().mustRecalculateTotals, c.manual);
+
+        bool enabled = false;
+        ASSERT_TRUE(logic->Find(ContBase::kCmdRecalculate, false, enabled));
+        EXPECT_EQ(GroupCell("G1", kBalance), "-42.00");
+        EXPECT_EQ(GroupCell("G4", kBalance), "-80.00");
+        EXPECT_FALSE(logic->GetProperties().mustRecalculateTotals);
+        Type(transactions, 0, kAmount, "100");
+        logic->RecalculateAll();
+        EXPECT_EQ(BalanceLine(), kExpectedBalances);
+    }
+}
+
+TEST_F(DoubleEntryScenarioTest, BudgetDifferenceOnlyOnceSomeRowHasABudget) {
+    logic->RecalculateAll();
+    for (int row = 0; row < accounts->GetRowCount(); ++row)
+        EXPECT_EQ(Cell(accounts, row, kBudgetDifference), "") << row;
+    Type(accounts, AccountRow("3000"), kBudget, "150");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("3000", kBudgetDifference), "-50.00");
+    EXPECT_EQ(AccountCell("1000", kBudgetDifference), "-22.00");
+    EXPECT_EQ(GroupCell("G3", kBudget), "150.00");
+    EXPECT_EQ(GroupCell("G3", kBudgetDifference), "-50.00");
+}
+
+TEST_F(DoubleEntryScenarioTest, UndatedRowIsNotPostedWhileDatesAreRequired) {
+    ASSERT_TRUE(logic->GetProperties().dateRequired);
+    TypeTransaction(2, "", "1000", "4000", "50", "");
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+    EXPECT_EQ(Cell(transactions, 2, kDebitSide), "");
+    EXPECT_EQ(transactions->GetRows().RowAt(2)->GetState(), RowRecord::kStateError);
+    EXPECT_TRUE(HasMessage(RowMessages::kNoEntryDate, 2));
+
+    // The recheck leaves it out as well; the date brings it in.
+    logic->RecheckAll();
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+    Type(transactions, 2, kDate, "20240301");
+    EXPECT_EQ(AccountCell("1000", kBalance), "28.00");
+    EXPECT_EQ(Cell(transactions, 2, kDebitSide), "50.00");
+}
+
+TEST_F(DoubleEntryScenarioTest, SideAmountsOnlyForTheSidesThatPost) {
+    TypeTransaction(2, "20240301", "1000", "9999", "10", "");
+    EXPECT_EQ(Cell(transactions, 2, kDebitSide), "10.00");
+    EXPECT_EQ(Cell(transactions, 2, kCreditSide), "");
+    Type(transactions, 2, kCreditAccount, "4000");
+    EXPECT_EQ(Cell(transactions, 2, kCreditSide), "-10.00");
+    Type(transactions, 2, kDebitAccount, "9998");
+    EXPECT_EQ(Cell(transactions, 2, kDebitSide), "");
+    EXPECT_EQ(AccountCell("4000", kBalance), "-110.00");
+}
+
+TEST_F(DoubleEntryScenarioTest, RefusedReplayStopsTheRecheckWith3129) {
+    // A change of account row 2 still being handled: its replay is refused.
+    ASSERT_TRUE(guard.Push(accounts->GetUnitRef(), 2, -1, false));
+    messages.Clear(true);
+    logic->RecheckAll();
+    guard.LeaveLevel();
+
+    EXPECT_TRUE(HasMessage(kInterruptedText, 2));
+    // Rows after it were not posted; neither group totals nor period balances ran.
+    EXPECT_EQ(AccountCell("1000", kBalance), "");
+    EXPECT_EQ(AccountCell("3000", kBalance), "");
+    EXPECT_EQ(AccountCell("1000", kPeriodEnd), "");
+    EXPECT_TRUE(logic->GetProperties().mustRecalculateTotals);
+    for (ODTabDati* table : {accounts, transactions, totals, vatCodes})
+        EXPECT_TRUE(table->IsNotifyViews()) << table->GetUnitId();
+
+    // Without the pending change the recheck completes.
+    logic->RecheckAll();
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+}
+
+TEST_F(DoubleEntryScenarioTest, RecheckShowsProgressAndTellsTheViewsOnlyOnceAtTheEnd) {
+    CountingViewList views;
+    ViewList* previousViews = SetViewList(&views);
+    RecordingProgressDisplay display;
+    ProgressIndicator progress;
+    progress.SetDisplay(&display);
+    ProgressIndicator* previousProgress = SetProgressIndicator(&progress);
+
+    logic->RecheckAll();
+    for (ODTabDati* table : {accounts, transactions, totals, vatCodes})
+        EXPECT_EQ(views.kinds[table->GetUnitId()], std::set<int>{kNotifyWholeTable}) << table->GetUnitId();
+    EXPECT_NE(std::find(display.drawn.begin(), display.drawn.end(), "Recalculation in progress"),
+              display.drawn.end());
+    EXPECT_EQ(progress.GetDepth(), 0);
+
+    // Typing draws no progress, and the group rows still follow.
+    display.drawn.clear();
+    views.kinds.clear();
+    Type(transactions, 0, kAmount, "80");
+    EXPECT_EQ(display.drawn, std::vector<std::string>());
+    EXPECT_TRUE(progress.IsEnabled());
+    EXPECT_EQ(GroupCell("G1", kBalance), "-42.00");
+    EXPECT_TRUE(views.kinds[accounts->GetUnitId()].count(12)) << "group columns redrawn";
+
+    SetProgressIndicator(previousProgress);
+    SetViewList(previousViews);
+}
+
+TEST_F(DoubleEntryScenarioTest, CheckAllTransactionsForcesDatesAndPostsNothing) {
+    logic->GetProperties().dateRequired = false;
+    TypeTransaction(2, "", "1000", "4000", "50", "");
+    EXPECT_EQ(AccountCell("1000", kBalance), "28.00");
+    messages.Clear(true);
+
+    EXPECT_TRUE(logic->CheckAllTransactions());
+    EXPECT_FALSE(logic->GetProperties().dateRequired);
+    EXPECT_EQ(transactions->GetRows().RowAt(2)->GetState(), RowRecord::kStateError);
+    EXPECT_EQ(transactions->GetRows().RowAt(0)->GetState(), 0);
+    EXPECT_TRUE(HasMessage(RowMessages::kNoEntryDate, 2));
+    EXPECT_EQ(AccountCell("1000", kBalance), "28.00");
+
+    Type(transactions, 2, kDate, "20240301");
+    EXPECT_FALSE(logic->CheckAllTransactions());
+}
+
+TEST_F(DoubleEntryScenarioTest, TransactionGroupsJoinRowsThatBalanceOnOneDate) {
+    // A transaction split over two rows, then a complete row on a new date.
+    TypeTransaction(2, "20240301", "1000", "", "50", "");
+    TypeTransaction(3, "20240301", "", "4000", "50", "");
+    TypeTransaction(4, "20240302", "1000", "4000", "10", "");
+    logic->ComputeTransactionGroups();
+    std::string groups;
+    for (int row = 0; row < transactions->GetRowCount(); ++row)
+        groups += Cell(transactions, row, kTransactionGroup) + " ";
+    EXPECT_EQ(groups, "1 2 3 3 5 ");
+}
+
+TEST_F(DoubleEntryScenarioTest, AccountingDifferencesNeedAnEmptyRow00AndNoStoredDifference) {
+    EXPECT_FALSE(logic->HasAccountingDifferences());
+    AccountingProperties& p = logic->GetProperties();
+    p.debitCreditDifference = u"0.05";
+    EXPECT_TRUE(logic->HasAccountingDifferences());
+    p.debitCreditDifference.Clear();
+    p.openingBalanceDifference = u"0.05";
+    EXPECT_TRUE(logic->HasAccountingDifferences());
+    p.openingBalanceDifference.Clear();
+
+    const int row00 = TotalsRow("00");
+    ASSERT_GE(row00, 0);
+    totals->GetRows().RowAt(row00)->SetCellText(kOpening, CStringW(u"3.00"));
+    EXPECT_TRUE(logic->HasAccountingDifferences());
+    ASSERT_TRUE(totals->RemoveRowAt(row00));
+    EXPECT_TRUE(logic->HasAccountingDifferences());
+}
+
+TEST_F(DoubleEntryScenarioTest, AmountDecimalsFollowTheDocument) {
+    Type(accounts, AccountRow("3000"), kBudget, "150.25");
+    document->GetBaseData().amountFormat = AmountFormat(1, 1);
+    logic->SetAmountDecimals();
+    EXPECT_EQ(Cell(transactions, 1, kAmount), "122.0");
+    EXPECT_EQ(AccountCell("3000", kBudget), "150.3");
+}
+
+// The XML value of the file-information item with that XML id; "-" when absent.
+std::string FileInfoValue(const FileInfoBuilder& info, const char* idXml) {
+    const RigaList& rows = info.GetRows();
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        CStringW id, value;
+        rows.RowAt(i)->GetCellText(FileInfoBuilder::kIdXmlColumn, id);
+        if (TextToUtf8(id) != idXml) continue;
+        rows.RowAt(i)->GetCellText(FileInfoBuilder::kValueXmlColumn, value);
+        return TextToUtf8(value);
+    }
+    return "-";
+}
+
+TEST_F(DoubleEntryScenarioTest, FileInformationTellsAnUnbalancedFile) {
+    {
+        FileInfoBuilder info(document);
+        logic->AddFileInfo(info);
+        EXPECT_EQ(FileInfoValue(info, "AccountingDifference"), "-");
+        EXPECT_EQ(FileInfoValue(info, "DebitCreditDifference"), "");
+        EXPECT_EQ(FileInfoValue(info, "BasicCurrency"), "CHF");
+    }
+    // A row with a debit account only leaves the file unbalanced.
+    TypeTransaction(2, "20240301", "1000", "", "1234.5", "");
+    FileInfoBuilder info(document);
+    logic->AddFileInfo(info);
+    EXPECT_EQ(FileInfoValue(info, "AccountingDifference"), "Yes");
+    EXPECT_EQ(FileInfoValue(info, "DebitCreditDifference"), "1234.50");
+    EXPECT_EQ(FileInfoValue(info, "InitialBalanceDifference"), "");
+    // No currencies in this kind.
+    EXPECT_EQ(FileInfoValue(info, "Currency2"), "-");
+}
+
+TEST_F(DoubleEntryScenarioTest, TypingAClassOrVatCodeListsTheMatchingRows) {
+    RecordingInfoPane pane;
+    RecordingEditorProposal proposal;
+    const struct {
+        int column;
+        const char* typed;
+        const char* choices;
+    } cases[] = {
+        {kBClass, "0", "00 01 02 "},
+        {kBClass, "4", "4 "},
+        {1042, "v", "V22 "},
+        // Description columns list nothing.
+        {kDescription, "0", ""},
+    };
+    for (const auto& c : cases) {
+        pane.choices.Assign(ListaContCampo());
+        logic->CellEdited(ContBase::kAccountsId, 0, c.column, Utf8ToText(c.typed));
+        std::string choices;
+        for (int i = 0; i < pane.choices.GetCount(); ++i)
+            choices += pane.Choice(i, 7) + " ";
+        EXPECT_EQ(choices, c.choices) << c.column << " " << c.typed;
+    }
+}
+
+// Group rows of a multi-currency file total the basic amounts only: amounts in
+// different currencies are never added up.
+TEST_F(AccountingDocumentFixture, MultiCurrencyGroupRowsShowNoCurrencyAmounts) {
+    HookCountingContDoppia* logic = NewAccounting(130);
+    ASSERT_NE(logic, nullptr);
+    ODTabDati* accounts = logic->GetAccounts();
+    ClearRows(accounts);
+    AddRow(accounts, {{kAccount, "1000"}, {kBClass, "1"}, {kGr, "G1"}, {1050, "CHF"}, {1051, "50.00"}});
+    AddRow(accounts, {{kAccount, "1010"}, {kBClass, "1"}, {kGr, "G1"}, {1050, "CHF"}, {1051, "25.00"}});
+    AddRow(accounts, {{kGroup, "G1"}, {1051, "99.00"}, {1052, "99.00"}});
+    logic->RecheckAll();
+    EXPECT_EQ(Cell(accounts, 0, kOpening), "50.00");
+    EXPECT_EQ(Cell(accounts, 0, 1052), "50.00");
+    EXPECT_EQ(Cell(accounts, 2, kOpening), "75.00");
+    EXPECT_EQ(Cell(accounts, 2, kBalance), "75.00");
+    EXPECT_EQ(Cell(accounts, 2, 1051), "");
+    EXPECT_EQ(Cell(accounts, 2, 1052), "");
+}
+
+TEST_F(DoubleEntryScenarioTest, HooksAnswerTrueForTablesTheDocumentLacks) {
+    EXPECT_TRUE(logic->CellChanging(ContBase::kCategoriesId, 0, -1));
+    EXPECT_TRUE(logic->CellChanged(ContBase::kCategoriesId, 0, -1));
+    EXPECT_TRUE(logic->CellChanged(ContBase::kTotalsId, 0, kBalance));
+    EXPECT_EQ(BalanceLine(), kExpectedBalances);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// "calc_all" and "calc_simple" of the command language on an open double-entry
+// document: requests run one after another in one process, so "get_cell"
+// reads what the recalculation left in the same document.
+#include "AppTestSupport.h"
+
+#include "app/CCmdExecute.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+
+#include <string>
+
+namespace {
+
+// The accounts, VAT code and two transactions of the in-process scenario;
+// the description fills the rows without posting them.
+const char kScenario[] = R"(document scenario.qv2 100.110
+currency CHF
+period 20240101 20241231
+table Accounts
+fields Group | Account | Description | BClass | Gr
+row | 1000 | Cash | 1 | G1
+row G1 | | Current assets | | BS
+row | 2000 | Suppliers | 2 | G2
+row | 2200 | VAT | 2 | G2
+row G2 | | Liabilities | | BS
+row BS | | Balance sheet | |
+row | 3000 | Purchases | 3 | G3
+row | 4000 | Sales | 4 | G4
+row G3 | | Costs | | PL
+row G4 | | Revenue | | PL
+row PL | | Profit and loss | |
+table VatCodes
+fields VatCode | Description | AmountType | VatRate | VatAccount
+row V22 | Purchases 22% | 0 | 22 | 2200
+table Transactions
+fields Date | Description | AccountDebit | AccountCredit | Amount | VatCode
+row 20240131 | Sale | 1000 | 4000 | 100.00
+row 20240215 | Purchase | 3000 | 1000 | 122.00 | V22
+)";
+
+class DoubleEntryCommandTest : public AppTestBase {
+protected:
+    void SetUp() override {
+        AppTestBase::SetUp();
+        WriteSamples(kScenario);
+        Run("cmd=file_open cmd_p1=noshow cmd_file=" + PathOf("scenario.qv2"));
+        document = last_.document;
+        ASSERT_NE(document, nullptr);
+        // Whatever balances the file holds go: only the recalculation fills them.
+        for (int tableId : {100, 150}) {
+            ODTabDati* table = document->GetTable(tableId);
+            ASSERT_NE(table, nullptr);
+            for (int column : {1024, 1025, 1026, 1027})
+                table->GetRows().RemoveColumnFromAll(column);
+        }
+    }
+
+    std::string GetCell(const std::string& table, const std::string& row, const std::string& column) {
+        Run("cmd=get_cell cmd_file=scenario.qv2 cmd_table=" + table + " cmd_column=" + column +
+            " cmd_row=" + row);
+        EXPECT_EQ(last_.errorCode, 0) << table << " " << row << " " << column;
+        return Answer(last_);
+    }
+    // Balances of the accounts, the group rows and the Totals rows.
+    std::string Balances() {
+        std::string out;
+        for (const char* code : {"1000", "2000", "2200", "3000", "4000"})
+            out += GetCell("Accounts", std::string("Account=") + code, "Balance") + "|";
+        out += " ";
+        for (const char* group : {"G1", "G2", "BS", "G3", "G4", "PL"})
+            out += GetCell("Accounts", std::string("Group=") + group, "Balance") + "|";
+        out += " ";
+        for (const char* key : {"1", "2", "01", "3", "4", "02", "00"})
+            out += GetCell("Totals", std::string("Group=") + key, "Balance") + "|";
+        return out;
+    }
+
+    OrvCartella* document = nullptr;
+};
+
+// The balances the scenario typed in cell by cell reaches.
+const char kExpected[] = "-22.00||22.00|100.00|-100.00| -22.00|22.00||100.00|-100.00|| "
+                         "-22.00|22.00||100.00|-100.00|||";
+
+TEST_F(DoubleEntryCommandTest, CalcAllPostsEveryRowAndGetCellReadsTheBalances) {
+    EXPECT_EQ(Balances(), "||||| |||||| |||||||");
+    Run("cmd=calc_all cmd_file=scenario.qv2");
+    EXPECT_TRUE(last_.handled);
+    EXPECT_EQ(last_.errorCode, 0);
+    EXPECT_EQ(Balances(), kExpected);
+}
+
+TEST_F(DoubleEntryCommandTest, CalcSimpleRedoesOnlyTheGroupRows) {
+    Run("cmd=calc_all cmd_file=scenario.qv2");
+    ODTabDati* accounts = document->GetTable(100);
+    int cash = -1, costs = -1;
+    ASSERT_TRUE(accounts->FindRowByKey(1011, CStringW(u"1000"), cash));
+    ASSERT_TRUE(accounts->FindRowByKey(1010, CStringW(u"G3"), costs));
+    CStringW empty;
+    accounts->GetRows().RowAt(cash)->SetCellText(1025, empty);
+    accounts->GetRows().RowAt(costs)->SetCellText(1025, empty);
+
+    Run("cmd=calc_simple cmd_file=scenario.qv2");
+    EXPECT_TRUE(last_.handled);
+    // The group rows are totalled again from their members; the account rows
+    // are not posted again.
+    EXPECT_EQ(GetCell("Accounts", "Group=G3", "Balance"), "100.00");
+    EXPECT_EQ(GetCell("Accounts", "Account=1000", "Balance"), "");
+    EXPECT_EQ(GetCell("Accounts", "Group=G1", "Balance"), "");
+    Run("cmd=calc_all cmd_file=scenario.qv2");
+    EXPECT_EQ(Balances(), kExpected);
+}
+
+} // namespace

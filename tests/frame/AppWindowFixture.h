@@ -1,0 +1,122 @@
+#pragma once
+// The program with its window, offscreen, for a test: the application object
+// (the test program made the core objects), its window half with timers that
+// fire only when the test says so, the settings in a store of the test's own,
+// a scripted prompt service, and a private folder for files.
+
+#include "app/Pr2App.h"
+#include "app/frame/Pr2AppWindow.h"
+#include "app/frame/ShBaseClient.h"
+#include "app/frame/ShBaseFrame.h"
+#include "app/services/ManualTimerScheduler.h"
+#include "app/services/MessageRecord.h"
+#include "app/services/ProgramSettings.h"
+#include "core/ProductConstants.h"
+#include "core/Utf8.h"
+#include "document/DocumentList.h"
+#include "document/DocumentSaver.h"
+#include "document/NewFileDescriptor.h"
+#include "document/OrvCartella.h"
+#include "document/PromptService.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AppWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orv-frame-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        previousStore_ = InstallSettingsStore(&store_);
+        previousPrompts_ = SetPromptService(&prompts_);
+    }
+    void TearDown() override {
+        Stop();
+        SetPromptService(previousPrompts_);
+        InstallSettingsStore(previousStore_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // Starts the program with the arguments after the program's name.
+    void Start(const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> texts = {"orvane"};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<const char*> argv;
+        for (const std::string& text : texts)
+            argv.push_back(text.c_str());
+        app_ = std::make_unique<Pr2App>(int(argv.size()), argv.data(), false);
+        window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
+        // Every warning dialog is answered OK and noted.
+        window_->SetWarningDialogRunner([this](QWidget*, const MessageRecord& record, bool&) {
+            warnings_.push_back(record.helpId);
+            return 1;
+        });
+        ASSERT_TRUE(window_->InitInstance());
+        QApplication::processEvents();
+    }
+    // The end of the program after its window closed; the exit code.
+    int Stop() {
+        if (!window_) return 0;
+        const int code = window_->TermInstance();
+        window_.reset();
+        app_.reset();
+        return code;
+    }
+
+    ShBaseFrame& Frame() const { return *window_->GetFrame(); }
+    ShBaseClient& Client() const { return *window_->GetClient(); }
+
+    std::vector<std::string> MenuTitles() const {
+        std::vector<std::string> titles;
+        for (const QAction* action : Frame().menuBar()->actions())
+            titles.push_back(action->text().toStdString());
+        return titles;
+    }
+
+    // A double-entry file in the test's folder: the sample company when the
+    // build wrote it, else a new one made through the file kinds.
+    std::string DoubleEntryFile() {
+        const std::filesystem::path target = folder_ / "company.qv2";
+        const std::filesystem::path sample = std::filesystem::path(ORV_SAMPLES) / "company.qv2";
+        std::error_code error;
+        if (std::filesystem::exists(sample) && std::filesystem::copy_file(sample, target, error))
+            return target.string();
+        const char* argv[] = {"orvane"};
+        Pr2App maker(1, argv, false);
+        EXPECT_TRUE(maker.InitInstance());
+        OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(100, 100, 100), false);
+        EXPECT_NE(document, nullptr);
+        if (!document) return std::string();
+        EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(target.string())));
+        GetDocumentList()->Close(document, false);
+        return target.string();
+    }
+
+    // The settings as the next start reads them from the store.
+    static ProgramSettings StoredSettings() {
+        ProgramSettings settings;
+        settings.SetBaseKey(GetProductConstant(5));
+        settings.LoadSettings();
+        return settings;
+    }
+
+    std::filesystem::path folder_;
+    MemorySettingsStore store_;
+    SettingsStore* previousStore_ = nullptr;
+    PromptService prompts_;
+    PromptService* previousPrompts_ = nullptr;
+    ManualTimerScheduler timers_;
+    std::unique_ptr<Pr2App> app_;
+    std::unique_ptr<Pr2AppWindow> window_;
+    // The message of each warning dialog shown.
+    std::vector<int> warnings_;
+};
