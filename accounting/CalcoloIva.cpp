@@ -28,12 +28,6 @@ const CalcoloIva::StoredCell CalcoloIva::kStoredCells[16] = {
 
 namespace {
 
-CStringW Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return text;
-}
-
 // Removes a leading minus; true when there was one.
 bool TakeLeadingMinus(CStringW& text) {
     if (text.GetSign() >= 0) return false;
@@ -121,7 +115,7 @@ void CalcoloIva::Reset(bool alsoTexts) {
 }
 
 bool CalcoloIva::LoadVatCode(const RowRecord& row) {
-    vatCode = Cell(row, kVatCodeColumn);
+    vatCode = row.CellText(kVatCodeColumn);
     minusPrefix = TakeLeadingMinus(vatCode);
     if (!vatCode.HasText()) return false;
     ODTabDati* codes = owner ? owner->GetVatCodes() : nullptr;
@@ -130,8 +124,8 @@ bool CalcoloIva::LoadVatCode(const RowRecord& row) {
         return false;
     }
     const AccountingProperties& properties = owner->GetProperties();
-    cardPercentage = Cell(row, kCardPercentageColumn);
-    nonDeductiblePercentage = Cell(row, kNonDeductiblePercentageColumn);
+    cardPercentage = row.CellText(kCardPercentageColumn);
+    nonDeductiblePercentage = row.CellText(kNonDeductiblePercentageColumn);
     const RigaList& rows = codes->GetRows();
     rows.GetCellText(vatCodeRow, kCodeRateColumn, vatRate);
     rows.GetCellText(vatCodeRow, kCodeRateOnGrossColumn, rateOnGross);
@@ -149,12 +143,12 @@ bool CalcoloIva::LoadVatCode(const RowRecord& row) {
 
 bool CalcoloIva::LoadFromRow(const RowRecord& row) {
     Reset(true);
-    vatCode = Cell(row, kVatCodeColumn);
+    vatCode = row.CellText(kVatCodeColumn);
     minusPrefix = TakeLeadingMinus(vatCode);
-    cardPercentage = Cell(row, kCardPercentageColumn);
-    nonDeductiblePercentage = Cell(row, kNonDeductiblePercentageColumn);
+    cardPercentage = row.CellText(kCardPercentageColumn);
+    nonDeductiblePercentage = row.CellText(kNonDeductiblePercentageColumn);
     for (const StoredCell& cell : kStoredCells)
-        this->*cell.text = Cell(row, cell.column);
+        this->*cell.text = row.CellText(cell.column);
     rateUsed = RateUsedFor(vatRate, rateOnGross);
     isDue = dueMarker.HasText();
     negative = negativeMarker.HasText();

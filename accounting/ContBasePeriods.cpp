@@ -42,12 +42,11 @@ constexpr int kChoiceSortText = 4;
 void RemovePeriodCells(ODTabDati& table) {
     RigaList& rows = table.GetRows();
     bool changed = false;
-    CStringW text;
     for (int i = 0; i < rows.GetCount(); ++i) {
         RowRecord* row = rows.RowAt(i);
         if (!row) continue;
         for (int column : kPeriodColumns) {
-            if (!row->GetCellText(column, text) || !text.HasText()) continue;
+            if (!row->CellText(column).HasText()) continue;
             row->RemoveColumn(column);
             changed = true;
         }
@@ -132,13 +131,10 @@ ODTabDati* ContBase::BuildJournalTable(bool recalculateFirst) {
     {
         ProgressScope progress(source.GetCount(), kDataPreparationText);
         ProgressIndicator* indicator = GetProgressIndicator();
-        CStringW date;
         for (int i = 0; i < source.GetCount(); ++i) {
             if (indicator) indicator->Step(1);
             const RowRecord* row = source.RowAt(i);
-            if (!row) continue;
-            row->GetCellText(kDateColumn, date);
-            if (period.Contains(date)) rows.Append(*row, true);
+            if (row && period.Contains(row->CellText(kDateColumn))) rows.Append(*row, true);
         }
     }
     if (rows.IsEmpty()) rows.Append(RowRecord(), true);

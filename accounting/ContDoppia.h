@@ -6,7 +6,9 @@
 #include "accounting/ContBase.h"
 #include "accounting/CurrencyConverter.h"
 #include "accounting/PostingBatch.h"
+#include "accounting/TipoMovDoppia.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -172,12 +174,21 @@ private:
     bool replayingAllRows_ = false;
     PostingBatch postingBatch_;
     int postingBatchDepth_ = 0;
+    // The Totals rows of the class keys, looked up once per batch (nothing
+    // inserts or deletes Totals rows while a batch is open); -2 not yet.
+    std::array<int, 12> batchTotalsRows_{};
     // One cell posting of an operand rounded to format (RoundOperand), as
     // text and as number: written now or summed into the open batch.
     void PostIntoCell(ODTabDati* table, int row, int column, const CStringW& text, const AmountDecimal& value,
                       bool add, AmountFormat format);
-    // ContBase::PostAmount, summed into the open batch when there is one.
+    // ContBase::PostAmount, summed into the open batch when there is one;
+    // the second form takes the amount already rounded (text, number, sign apart).
     bool PostAccountAmount(const PostingRequest& request);
+    bool PostAccountAmount(const PostingRequest& request, const CStringW& text, const AmountDecimal& value,
+                           bool negative);
+    // PostToTotals of an amount already rounded.
+    void PostRoundedToTotals(int bclass, const CStringW& text, const AmountDecimal& value, bool negative,
+                             bool add, bool opening);
     // An account side (account, and with kind 2 Totals, difference and
     // currency cells) and a cost centre (its account and currency cells).
     bool PostSide(const CStringW& amount, const CStringW& amountInCurrency, int tableId, int row, int bclass,
@@ -195,6 +206,10 @@ private:
         bool recalculateAllBefore = false;
     };
     PendingAccountChange pendingAccountChange_;
+    // The record the transaction hook analyses into, kept from row to row: a
+    // recheck would otherwise make and drop its fifty texts for every row.
+    TipoMovDoppia hookRecord_;
+    bool hookRecordInUse_ = false;
     // Sets mustRecalculateAll when a change of an account code leaves
     // postings behind that the row hooks cannot move (ContDoppiaAccounts.cpp).
     void NoteAccountCodeChange(bool after, int row, int column, const CStringW& code,

@@ -58,12 +58,6 @@ constexpr int kGrNotFoundText = 5352;
 constexpr int kOpeningWithoutAccountText = 5367;
 constexpr int kNoBClassText = 9513;
 
-CStringW Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return text;
-}
-
 AmountDecimal Decimal(const CStringW& text) {
     AmountDecimal value;
     text.ToDecimal(value);
@@ -115,25 +109,25 @@ bool ContDoppia::AnalyseAccountRow(ODTabDati* table, int row, const RowRecord& r
     out.Reset(row);
     if (!AnalyseAccountRowBase(table, row, rowData, out, counts)) return false;
 
-    out.bclassText = Cell(rowData, kBClassColumn);
+    out.bclassText = rowData.CellText(kBClassColumn);
     out.bclass = out.bclassText.HasText() ? out.bclassText.ToInt() : 0;
     out.noBClass = out.isOrdinaryAccount && !out.bclassText.HasText() &&
                    (out.balance.HasText() || out.opening.HasText());
 
     if (properties.multiCurrency) {
-        out.currency = Cell(rowData, kCurrencyColumn);
-        out.openingInCurrency = Cell(rowData, kOpeningCurrencyColumn);
-        out.balanceInCurrency = Cell(rowData, kBalanceCurrencyColumn);
+        out.currency = rowData.CellText(kCurrencyColumn);
+        out.openingInCurrency = rowData.CellText(kOpeningCurrencyColumn);
+        out.balanceInCurrency = rowData.CellText(kBalanceCurrencyColumn);
         if (out.currency.HasText() && out.currency == properties.baseCurrency) {
             RoundToBasicDecimals(out.openingInCurrency, out.convertedOpening);
             RoundToBasicDecimals(out.balanceInCurrency, out.convertedBalance);
         } else if (out.currency.HasText()) {
             RowRecord rateRow;
             if (GetCurrencyRate(out.currency, rateRow)) {
-                out.multiplier = Cell(rateRow, kRateMultiplierColumn);
-                out.currentRate = Cell(rateRow, kRateColumn);
-                out.openingRate = Cell(rateRow, kRateOpeningColumn);
-                out.fixedRate = Cell(rateRow, kRateFixedColumn).HasText();
+                out.multiplier = rateRow.CellText(kRateMultiplierColumn);
+                out.currentRate = rateRow.CellText(kRateColumn);
+                out.openingRate = rateRow.CellText(kRateOpeningColumn);
+                out.fixedRate = rateRow.CellText(kRateFixedColumn).HasText();
                 if (out.fixedRate) {
                     out.openingRate = out.currentRate;
                     rateRow.SetCellText(kRateOpeningColumn, out.currentRate);
@@ -230,7 +224,8 @@ void ContDoppia::AccountRowHook(bool after, int row, int column) {
     CStringW opening = analysed.opening;
     CStringW balance = analysed.balance;
     if (after && !properties.multiCurrency && (column == -1 || column == kOpeningColumn)) {
-        balance = AddMovements(opening, Cell(*stored, kDebitColumn), Cell(*stored, kCreditColumn), format);
+        balance =
+            AddMovements(opening, stored->CellText(kDebitColumn), stored->CellText(kCreditColumn), format);
         StoreAmount(accounts, row, kBalanceColumn, balance, format);
     } else if (after && properties.multiCurrency &&
                (column == -1 || column == kOpeningCurrencyColumn || column == kCurrencyColumn)) {
@@ -241,9 +236,10 @@ void ContDoppia::AccountRowHook(bool after, int row, int column) {
             balance = opening;
             balanceInCurrency = analysed.openingInCurrency;
         }
-        balance = AddMovements(balance, Cell(*stored, kDebitColumn), Cell(*stored, kCreditColumn), format);
-        balanceInCurrency = AddMovements(balanceInCurrency, Cell(*stored, kDebitCurrencyColumn),
-                                         Cell(*stored, kCreditCurrencyColumn), properties.currencyFormat);
+        balance =
+            AddMovements(balance, stored->CellText(kDebitColumn), stored->CellText(kCreditColumn), format);
+        balanceInCurrency = AddMovements(balanceInCurrency, stored->CellText(kDebitCurrencyColumn),
+                                         stored->CellText(kCreditCurrencyColumn), properties.currencyFormat);
         StoreAmount(accounts, row, kOpeningColumn, opening, format);
         StoreAmount(accounts, row, kBalanceColumn, balance, format);
         StoreAmount(accounts, row, kBalanceCurrencyColumn, balanceInCurrency, properties.currencyFormat);

@@ -36,14 +36,13 @@ void ContDoppia::PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool
     ProgressScope progress(count, kRecalculationText);
     ProgressIndicator* indicator = GetProgressIndicator();
     TipoMovDoppia mov;
-    CStringW date;
     // Nothing in the pass reads a period cell, so each cell is written once at its end.
     BeginPostingBatch();
     for (int i = 0; i < count; ++i) {
         if (indicator) indicator->Step(1);
         const RowRecord* stored = rows.RowAt(i);
         if (!stored) continue;
-        stored->GetCellText(TipoMovBase::kDateColumn, date);
+        const CStringW date = stored->CellText(TipoMovBase::kDateColumn);
         if (properties.dateRequired && !date.HasText()) continue;
         int kind = PostingRequest::kNone;
         if (period.Contains(date))

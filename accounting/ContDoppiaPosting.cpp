@@ -29,8 +29,10 @@ constexpr int kOpSubtract = 2;
 
 // The Totals rows a class posts into, by their group key: the class row, its
 // section ("01" balance sheet, "02" profit and loss) and their difference "00".
+// Keys 1 to 9 take slots 0 to 8, "01" slot 9, "02" slot 10, "00" slot 11.
 struct ClassKeys {
     const CStringW* keys[3];
+    int slots[3];
     int count;
 };
 
@@ -40,10 +42,13 @@ ClassKeys KeysOfClass(int bclass) {
     static const CStringW kBalanceSheet(u"01");
     static const CStringW kProfitAndLoss(u"02");
     static const CStringW kDifference(u"00");
-    if (bclass == 1 || bclass == 2) return {{&kClassKeys[bclass - 1], &kBalanceSheet, &kDifference}, 3};
-    if (bclass == 3 || bclass == 4) return {{&kClassKeys[bclass - 1], &kProfitAndLoss, &kDifference}, 3};
-    if (bclass >= 5 && bclass <= 9) return {{&kClassKeys[bclass - 1], nullptr, nullptr}, 1};
-    return {{nullptr, nullptr, nullptr}, 0};
+    const int own = bclass - 1;
+    if (bclass == 1 || bclass == 2)
+        return {{&kClassKeys[own], &kBalanceSheet, &kDifference}, {own, 9, 11}, 3};
+    if (bclass == 3 || bclass == 4)
+        return {{&kClassKeys[own], &kProfitAndLoss, &kDifference}, {own, 10, 11}, 3};
+    if (bclass >= 5 && bclass <= 9) return {{&kClassKeys[own], nullptr, nullptr}, {own, 0, 0}, 1};
+    return {{nullptr, nullptr, nullptr}, {0, 0, 0}, 0};
 }
 
 // A posted amount as its cells take it: the magnitude rounded to their
@@ -76,7 +81,7 @@ void ContDoppia::SetReplayingAllRows(bool on) {
 }
 
 void ContDoppia::BeginPostingBatch() {
-    ++postingBatchDepth_;
+    if (postingBatchDepth_++ == 0) batchTotalsRows_.fill(-2);
 }
 
 void ContDoppia::EndPostingBatch() {
@@ -96,18 +101,23 @@ void ContDoppia::PostIntoCell(ODTabDati* table, int row, int column, const CStri
 
 bool ContDoppia::PostAccountAmount(const PostingRequest& request) {
     if (postingBatchDepth_ == 0) return PostAmount(request);
-    if (!request.amount.HasText() || request.kind == PostingRequest::kNone) return true;
+    const OrvCartella* document = GetDocument();
+    const Operand operand(request.amount, document ? document->GetBaseData().amountFormat : AmountFormat());
+    return PostAccountAmount(request, operand.text, operand.value, operand.negative);
+}
+
+bool ContDoppia::PostAccountAmount(const PostingRequest& request, const CStringW& text,
+                                   const AmountDecimal& value, bool negative) {
+    if (postingBatchDepth_ == 0) return PostAmount(request);
+    if (!text.HasText() || request.kind == PostingRequest::kNone) return true;
     ODTabDati* table = GetAccountTable(request.tableId);
     if (!table || request.row < 0) return false;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
     // The cells ContBase::PostAmount writes, by kind and sign.
-    const Operand operand(request.amount, format);
-    if (operand.IsEmpty()) return true;
     const bool add = request.add;
-    const bool negative = operand.negative;
     auto post = [&](int column, bool adding) {
-        PostIntoCell(table, request.row, column, operand.text, operand.value, adding, format);
+        PostIntoCell(table, request.row, column, text, value, adding, format);
     };
     switch (request.kind) {
     case PostingRequest::kTotals:
@@ -127,21 +137,32 @@ bool ContDoppia::PostAccountAmount(const PostingRequest& request) {
 
 bool ContDoppia::PostToTotals(int bclass, const CStringW& amount, bool add, bool opening) {
     if (!amount.HasText() || !totals) return true;
+    const OrvCartella* document = GetDocument();
+    const Operand operand(amount, document ? document->GetBaseData().amountFormat : AmountFormat());
+    PostRoundedToTotals(bclass, operand.text, operand.value, operand.negative, add, opening);
+    return true;
+}
+
+void ContDoppia::PostRoundedToTotals(int bclass, const CStringW& text, const AmountDecimal& value,
+                                     bool negative, bool add, bool opening) {
     const ClassKeys keys = KeysOfClass(bclass);
-    if (keys.count == 0) return true;
+    if (keys.count == 0 || !text.HasText() || !totals) return;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
-    const Operand operand(amount, format);
-    if (operand.IsEmpty()) return true;
     if (totals->GetKeyColumn() == kTotalsKeyColumn) totals->RebuildKeyIndex(false);
     const int column = opening ? kOpeningColumn : kBalanceColumn;
     for (int i = 0; i < keys.count; ++i) {
         int row = -1;
+        int* known = postingBatchDepth_ > 0 ? &batchTotalsRows_[size_t(keys.slots[i])] : nullptr;
+        if (known && *known != -2)
+            row = *known;
+        else if (!totals->FindRowByKey(kTotalsKeyColumn, *keys.keys[i], row))
+            row = -1;
+        if (known) *known = row;
         // A Totals row that is missing receives nothing.
-        if (!totals->FindRowByKey(kTotalsKeyColumn, *keys.keys[i], row)) continue;
-        PostIntoCell(totals, row, column, operand.text, operand.value, operand.negative ? !add : add, format);
+        if (row < 0) continue;
+        PostIntoCell(totals, row, column, text, value, negative ? !add : add, format);
     }
-    return true;
 }
 
 bool ContDoppia::PostCurrencyAmount(const CStringW& amount, int tableId, int row, bool add, int kind) {
@@ -167,13 +188,14 @@ bool ContDoppia::PostSide(const CStringW& amount, const CStringW& amountInCurren
     request.row = row;
     request.add = add;
     request.kind = kind;
-    bool ok = PostAccountAmount(request);
-    if (kind != PostingRequest::kTotals) return ok;
-    PostToTotals(bclass, amount, add, false);
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
+    // Rounded once for the account, the Totals and the difference.
+    const Operand operand(amount, format);
+    bool ok = PostAccountAmount(request, operand.text, operand.value, operand.negative);
+    if (kind != PostingRequest::kTotals) return ok;
+    PostRoundedToTotals(bclass, operand.text, operand.value, operand.negative, add, false);
     if (postingBatchDepth_ > 0) {
-        const Operand operand(amount, format);
         if (!operand.IsEmpty())
             postingBatch_.PostToTotal(&properties.debitCreditDifference, operand.value,
                                       operand.negative ? !add : add, format);

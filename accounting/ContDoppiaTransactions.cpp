@@ -13,6 +13,7 @@
 #include "document/RowRecord.h"
 #include "document/ViewNotification.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -63,12 +64,6 @@ struct SideTexts {
 constexpr SideTexts kDebitTexts{9525, 9529, 9526, 9527, 9528};
 constexpr SideTexts kCreditTexts{9530, 9534, 9531, 9532, 9533};
 
-CStringW Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return text;
-}
-
 AmountDecimal Decimal(const CStringW& text) {
     AmountDecimal value;
     text.ToDecimal(value);
@@ -97,6 +92,21 @@ bool IsHandledTransactionColumn(int column) {
     }
 }
 
+// No VAT code and none of the cells the VAT calculation stores: the
+// calculation would find nothing to do (most rows of a file).
+bool IsRowWithoutVat(const RowRecord& row) {
+    CStringW code = row.CellText(CalcoloIva::kVatCodeColumn);
+    if (code.GetSign() < 0) code.RemoveSign();
+    if (code.HasText()) return false;
+    using V = CalcoloIva;
+    return !row.HasAnyColumn(V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn) &&
+           !row.HasAnyColumn(V::kVatAmountColumn, V::kCardCommissionColumn, V::kNegativeMarkerColumn) &&
+           !row.HasAnyColumn(V::kNonDeductibleVatColumn, V::kPostedVatColumn, V::kVatAccountColumn) &&
+           !row.HasAnyColumn(V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn) &&
+           !row.HasAnyColumn(V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn) &&
+           !row.HasAnyColumn(V::kGrossLessPostedVatColumn, 0, 0);
+}
+
 bool IsProfitLossClass(int bclass) {
     return bclass == 3 || bclass == 4;
 }
@@ -109,10 +119,10 @@ bool IsBalanceSheetClass(int bclass) {
 void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& side, const RowRecord& row,
                  int accountColumn, int amountColumn, bool vatOnThisSide) {
     const AccountingProperties& properties = logic.GetProperties();
-    side.typed = Cell(row, accountColumn);
+    side.typed = row.CellText(accountColumn);
     logic.GetAccountCodePart(side.key, side.typed, 0);
     side.key = ContBase::StripBracketedCode(side.key);
-    side.amount = Cell(row, amountColumn);
+    side.amount = row.CellText(amountColumn);
     if (side.key.HasText()) {
         if (!logic.FindAccount(side.key, side.row)) {
             side.row = -1;
@@ -120,7 +130,7 @@ void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& sid
             return;
         }
         const CStringW bclassText =
-            Cell(*logic.GetAccounts()->GetRows().RowAt(side.row), kAccountBClassColumn);
+            logic.GetAccounts()->GetRows().RowAt(side.row)->CellText(kAccountBClassColumn);
         side.bclass = bclassText.HasText() ? bclassText.ToInt() : 0;
         if (!properties.multiCurrency) return;
         logic.GetAccountCellText(ContBase::kAccountsId, side.row, kAccountCurrencyColumn, side.currency);
@@ -140,10 +150,10 @@ void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& sid
 
 void AnalyseCurrency(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row) {
     const AccountingProperties& properties = logic.GetProperties();
-    mov.rate = Cell(row, kRateColumn);
-    mov.multiplier = Cell(row, kMultiplierColumn);
-    mov.amountInCurrency = Cell(row, kAmountCurrencyColumn);
-    mov.currency = Cell(row, kCurrencyColumn);
+    mov.rate = row.CellText(kRateColumn);
+    mov.multiplier = row.CellText(kMultiplierColumn);
+    mov.amountInCurrency = row.CellText(kAmountCurrencyColumn);
+    mov.currency = row.CellText(kCurrencyColumn);
     if (!mov.currency.HasText()) {
         mov.currencyNotFound = mov.amountInCurrency.HasText() || mov.amount.HasText();
         return;
@@ -163,11 +173,11 @@ void AnalyseCurrency(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row
         mov.currencyNotFound = true;
         return;
     }
-    mov.tableFixed = Cell(rateRow, kRateFixed);
-    mov.tableRate = Cell(rateRow, kRateRate);
-    mov.tableMultiplier = Cell(rateRow, kRateMultiplier);
-    mov.minimumRate = Cell(rateRow, kRateMinimum);
-    mov.maximumRate = Cell(rateRow, kRateMaximum);
+    mov.tableFixed = rateRow.CellText(kRateFixed);
+    mov.tableRate = rateRow.CellText(kRateRate);
+    mov.tableMultiplier = rateRow.CellText(kRateMultiplier);
+    mov.minimumRate = rateRow.CellText(kRateMinimum);
+    mov.maximumRate = rateRow.CellText(kRateMaximum);
     mov.multiplierDiffers = AmountsDiffer(Decimal(mov.tableMultiplier), Decimal(mov.multiplier));
 
     RowRecord working;
@@ -202,9 +212,9 @@ void AnalyseCostCentreAmounts(ContDoppia& logic, TipoMovDoppia& mov, const RowRe
         TipoMovBase::CostCentre& centre = *centres[i];
         if (centre.row < 0) continue;
         if (withVat && options[i] == 1)
-            centre.amount = Cell(row, CalcoloIva::kGrossColumn);
+            centre.amount = row.CellText(CalcoloIva::kGrossColumn);
         else if (withVat && options[i] == 2)
-            centre.amount = Cell(row, CalcoloIva::kGrossLessPostedVatColumn);
+            centre.amount = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
         else
             centre.amount = mov.amount;
         if (!properties.multiCurrency) continue;
@@ -239,7 +249,7 @@ bool ContDoppia::AnalyseTransactionRow(int rowIndex, RowRecord& rowData, TipoMov
         else
             out.postedVatInCurrency = out.postedVat;
     }
-    out.amount = Cell(rowData, kAmountColumn);
+    out.amount = rowData.CellText(kAmountColumn);
     if (properties.multiCurrency) AnalyseCurrency(*this, out, rowData);
 
     AnalyseSide(*this, out, out.debit, rowData, kDebitAccountColumn, kDebitAmountColumn, !out.vatNegative);
@@ -312,7 +322,7 @@ bool ContDoppia::ReportTransactionMessages(ODTabDati* table, const TipoMovDoppia
 }
 
 bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
-    const CStringW typed = Cell(row, kAmountColumn);
+    const CStringW typed = row.CellText(kAmountColumn);
     const OrvCartella* document = GetDocument();
     const int decimals = document ? document->GetBaseData().amountFormat.decimals : 0;
     const CStringW amount = IsFormattedAmount(typed, decimals) ? typed : FormatAmount(Decimal(typed));
@@ -320,15 +330,15 @@ bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
     CStringW creditAmount = amount;
     CStringW vatSideAccount;
     bool vatChanged = false;
-    if (properties.hasVat) {
+    if (properties.hasVat && !IsRowWithoutVat(row)) {
         CalcoloIva vat(this);
         const bool calculated = vat.CalculateAndStore(row, amount);
         vatChanged = vat.rowChanged;
         if (calculated) {
             debitAmount = creditAmount = vat.grossAmount;
             CStringW debitKey, creditKey;
-            GetAccountCodePart(debitKey, Cell(row, kDebitAccountColumn), 0);
-            GetAccountCodePart(creditKey, Cell(row, kCreditAccountColumn), 0);
+            GetAccountCodePart(debitKey, row.CellText(kDebitAccountColumn), 0);
+            GetAccountCodePart(creditKey, row.CellText(kCreditAccountColumn), 0);
             // The VAT is taken off the side it belongs to: credit for a negative VAT.
             if (vat.negative) {
                 creditAmount = vat.grossLessPostedVat;
@@ -342,9 +352,9 @@ bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
         }
     }
     bool changed = vatChanged;
-    changed |= Cell(row, kDebitAmountColumn) != debitAmount;
-    changed |= Cell(row, kCreditAmountColumn) != creditAmount;
-    changed |= Cell(row, kVatSideAccountColumn) != vatSideAccount;
+    changed |= row.CellText(kDebitAmountColumn) != debitAmount;
+    changed |= row.CellText(kCreditAmountColumn) != creditAmount;
+    changed |= row.CellText(kVatSideAccountColumn) != vatSideAccount;
     if (!changed) return false;
     for (const auto& [column, text] : {std::pair<int, const CStringW&>{kDebitAmountColumn, debitAmount},
                                        {kCreditAmountColumn, creditAmount},
@@ -360,7 +370,7 @@ bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
 bool ContDoppia::SuggestVatCode(RowRecord& row, int rowIndex, bool force) {
     TipoMovDoppia mov;
     AnalyseTransactionRow(rowIndex, row, mov);
-    if (!force && Cell(row, CalcoloIva::kVatCodeColumn).HasText()) return false;
+    if (!force && row.CellText(CalcoloIva::kVatCodeColumn).HasText()) return false;
     CStringW debitCode, creditCode;
     if (mov.debit.row >= 0) GetAccountCellText(kAccountsId, mov.debit.row, kAccountVatCodeColumn, debitCode);
     if (mov.credit.row >= 0)
@@ -386,7 +396,18 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
     // Generated rows are neither completed nor posted.
     if (!stored || stored->GetReservedA() == kGeneratedRowKind) return;
 
-    TipoMovDoppia mov;
+    // A hook running inside another (never expected) gets a record of its own.
+    std::optional<TipoMovDoppia> ownRecord;
+    const bool shared = !hookRecordInUse_;
+    TipoMovDoppia& mov = shared ? hookRecord_ : ownRecord.emplace();
+    struct InUse {
+        bool& flag;
+        bool set;
+        ~InUse() {
+            if (set) flag = false;
+        }
+    } inUse{hookRecordInUse_, shared};
+    if (shared) hookRecordInUse_ = true;
     if (!after) {
         // Taking out uses the row as it was posted.
         AnalyseTransactionRow(row, *stored, mov);
@@ -396,7 +417,8 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
         // The cells each step may have changed, for the views.
         std::vector<int> changed;
         auto mark = [&changed](std::initializer_list<int> columns) {
-            changed.insert(changed.end(), columns.begin(), columns.end());
+            for (int id : columns)
+                changed.push_back(id);
         };
         // A locked row is posted as it stands: its cells are never rewritten.
         if (!locked) {
@@ -427,10 +449,17 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
             if (properties.hasVat)
                 SetDescriptionFromAccount(mov.vatAccountRow, mov.vatAccountTable, row,
                                           kVatAccountDescriptionColumn);
+            // Most rows name no cost centre and hold no description of one.
             const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
-            for (int i = 0; i < 3; ++i)
-                SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, row,
-                                          kCostCentreDescriptionColumns[i]);
+            const bool anyCentre = centres[0]->account.HasText() || centres[1]->account.HasText() ||
+                                   centres[2]->account.HasText();
+            const RowRecord* current = transactions->GetRows().RowAt(row);
+            if (anyCentre || (current && current->HasAnyColumn(kCostCentreDescriptionColumns[0],
+                                                               kCostCentreDescriptionColumns[1],
+                                                               kCostCentreDescriptionColumns[2])))
+                for (int i = 0; i < 3; ++i)
+                    SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, row,
+                                              kCostCentreDescriptionColumns[i]);
         }
         if (stateChanged) {
             transactions->NotifyViews(kNotifyRowState, row, 0);

@@ -10,8 +10,11 @@
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 class ODTabDati;
 
@@ -45,6 +48,14 @@ public:
 
 private:
     using CellKey = std::tuple<ODTabDati*, int, int>;
-    std::map<CellKey, Pending> cells_;
+    struct CellKeyHash {
+        std::size_t operator()(const CellKey& key) const {
+            const auto& [table, row, column] = key;
+            return std::hash<const void*>()(table) ^ (std::size_t(unsigned(row)) * 1000003u) ^
+                   (std::size_t(unsigned(column)) * 0x9E3779B1u);
+        }
+    };
+    // Written in any order: every cell takes its own sum.
+    std::unordered_map<CellKey, Pending, CellKeyHash> cells_;
     std::map<CStringW*, Pending> totals_;
 };

@@ -8,12 +8,6 @@
 
 namespace {
 
-CStringW Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return text;
-}
-
 // Amount type 1 or 2: the card percentage has no use.
 bool IsAmountTypeWithoutVat(const CStringW& amountType) {
     const int type = amountType.HasText() ? amountType.ToInt() : 0;
@@ -33,8 +27,20 @@ CStringW WithoutSignPrefix(CStringW text) {
     return text;
 }
 
+// Field by field: the texts keep their buffers, which a recheck reuses for every row.
 void ResetCostCentre(TipoMovBase::CostCentre& centre) {
-    centre = TipoMovBase::CostCentre();
+    centre.account.Clear();
+    centre.currency.Clear();
+    centre.amount.Clear();
+    centre.amountInCurrency.Clear();
+    centre.negative = false;
+    centre.row = -1;
+    centre.tableId = 0;
+    centre.post = false;
+    centre.notFound = false;
+    centre.notInEnteredCurrency = false;
+    centre.foreignWhileVatSplit = false;
+    centre.error = false;
 }
 
 } // namespace
@@ -84,15 +90,15 @@ void TipoMovBase::Reset(int row) {
     lockedPeriod = false;
 }
 
-bool TipoMovBase::AnalyseCommon(RowRecord& row, ContBase& owner) {
-    date = Cell(row, kDateColumn);
-    systemCode = Cell(row, kSystemCodeColumn);
+bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
+    date = row.CellText(kDateColumn);
+    systemCode = row.CellText(kSystemCodeColumn);
     if (row.GetReservedA() == ContBase::kGeneratedRowKind) return false;
 
     const AccountingProperties& properties = owner.GetProperties();
     const bool hasVat = properties.hasVat;
     if (hasVat) {
-        vatCode = Cell(row, CalcoloIva::kVatCodeColumn);
+        vatCode = row.CellText(CalcoloIva::kVatCodeColumn);
         TakeSignPrefix(vatCode, 0);
         if (vatCode.HasText()) {
             ODTabDati* codes = owner.GetVatCodes();
@@ -106,7 +112,7 @@ bool TipoMovBase::AnalyseCommon(RowRecord& row, ContBase& owner) {
                     return text;
                 };
                 noWarning = code(CalcoloIva::kCodeNoWarningColumn).HasText();
-                CStringW rate = Cell(row, CalcoloIva::kVatRateColumn);
+                CStringW rate = row.CellText(CalcoloIva::kVatRateColumn);
                 rate.RemoveSign();
                 CStringW codeAccount = code(CalcoloIva::kCodeVatAccountColumn);
                 if (!codeAccount.HasText()) codeAccount = properties.vatAccount;
@@ -114,33 +120,34 @@ bool TipoMovBase::AnalyseCommon(RowRecord& row, ContBase& owner) {
                 if (!codeRounding.HasText()) codeRounding = properties.vatRounding;
                 vatDataDiffer =
                     rate != code(CalcoloIva::kCodeRateColumn) ||
-                    Cell(row, CalcoloIva::kDueMarkerColumn) != code(CalcoloIva::kCodeIsDueColumn) ||
-                    Cell(row, CalcoloIva::kAmountTypeColumn) != code(CalcoloIva::kCodeAmountTypeColumn) ||
-                    WithoutSignPrefix(Cell(row, CalcoloIva::kVatAccountColumn)) !=
+                    row.CellText(CalcoloIva::kDueMarkerColumn) != code(CalcoloIva::kCodeIsDueColumn) ||
+                    row.CellText(CalcoloIva::kAmountTypeColumn) != code(CalcoloIva::kCodeAmountTypeColumn) ||
+                    WithoutSignPrefix(row.CellText(CalcoloIva::kVatAccountColumn)) !=
                         WithoutSignPrefix(codeAccount) ||
-                    Cell(row, CalcoloIva::kRateOnGrossColumn) != code(CalcoloIva::kCodeRateOnGrossColumn) ||
-                    Cell(row, CalcoloIva::kRoundingStepColumn) != codeRounding;
+                    row.CellText(CalcoloIva::kRateOnGrossColumn) !=
+                        code(CalcoloIva::kCodeRateOnGrossColumn) ||
+                    row.CellText(CalcoloIva::kRoundingStepColumn) != codeRounding;
             }
         }
     }
 
-    vatGreaterThanAmount = Cell(row, CalcoloIva::kTooLargeMarkerColumn).EqualsText(u"1");
+    vatGreaterThanAmount = row.CellText(CalcoloIva::kTooLargeMarkerColumn).EqualsText(u"1");
 
     if (hasVat) {
-        const CStringW cardPercentage = Cell(row, CalcoloIva::kCardPercentageColumn);
-        const bool withoutVat = IsAmountTypeWithoutVat(Cell(row, CalcoloIva::kAmountTypeColumn));
+        const CStringW cardPercentage = row.CellText(CalcoloIva::kCardPercentageColumn);
+        const bool withoutVat = IsAmountTypeWithoutVat(row.CellText(CalcoloIva::kAmountTypeColumn));
         if (!vatCodeNotFound) cardPercentageWithAmountType = cardPercentage.HasText() && withoutVat;
         cardPercentageUsed = cardPercentage.HasText();
         // The calculation refuses such a percentage (CalcoloIva::Calculate).
         cardPercentageTooLarge =
             vatCode.HasText() && !vatCodeNotFound && !withoutVat && IsHundredOrMore(cardPercentage);
 
-        postedVat = Cell(row, CalcoloIva::kPostedVatColumn);
+        postedVat = row.CellText(CalcoloIva::kPostedVatColumn);
         postedVat.RemoveSign();
-        grossAmount = Cell(row, CalcoloIva::kGrossColumn);
-        grossLessPostedVat = Cell(row, CalcoloIva::kGrossLessPostedVatColumn);
-        vatSideAccount = Cell(row, kVatSideAccountColumn);
-        vatAccountTyped = Cell(row, CalcoloIva::kVatAccountColumn);
+        grossAmount = row.CellText(CalcoloIva::kGrossColumn);
+        grossLessPostedVat = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+        vatSideAccount = row.CellText(kVatSideAccountColumn);
+        vatAccountTyped = row.CellText(CalcoloIva::kVatAccountColumn);
         owner.GetAccountCodePart(vatAccount, vatAccountTyped, 0);
         if (vatAccount.HasText() &&
             !owner.FindAccountOrCategory(vatAccount, vatAccountTable, vatAccountRow)) {
@@ -148,7 +155,7 @@ bool TipoMovBase::AnalyseCommon(RowRecord& row, ContBase& owner) {
             vatAccountTable = 0;
             vatAccountRow = -1;
         }
-        vatNegative = vatMarkedNegative = Cell(row, CalcoloIva::kNegativeMarkerColumn).HasText();
+        vatNegative = vatMarkedNegative = row.CellText(CalcoloIva::kNegativeMarkerColumn).HasText();
     }
 
     struct Slot {
@@ -160,7 +167,7 @@ bool TipoMovBase::AnalyseCommon(RowRecord& row, ContBase& owner) {
          {Slot{&costCentre1, kCostCentre1Column, u'.'}, Slot{&costCentre2, kCostCentre2Column, u','},
           Slot{&costCentre3, kCostCentre3Column, u';'}}) {
         CostCentre& centre = *slot.centre;
-        centre.account = Cell(row, slot.column);
+        centre.account = row.CellText(slot.column);
         centre.negative = TakeSignPrefix(centre.account, slot.prefix);
         if (!centre.account.HasText()) continue;
         hasPostings = true;
@@ -174,7 +181,7 @@ bool TipoMovBase::AnalyseCommon(RowRecord& row, ContBase& owner) {
     return true;
 }
 
-void TipoMovBase::DecidePostings(RowRecord& /*row*/, const bool& hasVat) {
+void TipoMovBase::DecidePostings(const RowRecord& /*row*/, const bool& hasVat) {
     if (hasVat && !vatNotPosted && !postVat && vatAccountRow >= 0) {
         if (vatAccountNotFound || vatAccountNotInBasicCurrency)
             vatNotPosted = true;
@@ -187,13 +194,13 @@ void TipoMovBase::DecidePostings(RowRecord& /*row*/, const bool& hasVat) {
     }
 }
 
-void TipoMovBase::CheckCommon(RowRecord& row, ContBase& owner) {
+void TipoMovBase::CheckCommon(const RowRecord& row, ContBase& owner) {
     const AccountingProperties& properties = owner.GetProperties();
     if (date.HasText()) {
         dateBeforeOpening = properties.openingDate.HasText() && properties.openingDate > date;
         dateAfterClosing = properties.closingDate.HasText() && properties.closingDate < date;
         lockedPeriod = properties.lockActiveDate.HasText() && date <= properties.lockActiveDate &&
-                       !Cell(row, kLockNumberColumn).HasText();
+                       !row.CellText(kLockNumberColumn).HasText();
     } else {
         noEntryDate = (properties.dateRequired || properties.lockActiveDate.HasText()) && hasPostings;
     }

@@ -48,11 +48,11 @@ public:
 
     // The first step of every transaction analysis. False for a generated
     // row (row kind 2), which is neither analysed further nor posted.
-    bool AnalyseCommon(RowRecord& row, ContBase& owner);
+    bool AnalyseCommon(const RowRecord& row, ContBase& owner);
     // Which VAT and cost-centre postings may be made.
-    void DecidePostings(RowRecord& row, const bool& hasVat);
+    void DecidePostings(const RowRecord& row, const bool& hasVat);
     // The period and lock checks and the final row state; the last step.
-    void CheckCommon(RowRecord& row, ContBase& owner);
+    void CheckCommon(const RowRecord& row, ContBase& owner);
 
     // What the posting steps post: false when there is nothing to post or the
     // row is not posted; a negative VAT or a cost centre typed with '-'

@@ -65,9 +65,7 @@ CStringW Text(const std::string& s) {
 }
 
 std::string Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return TextToUtf8(text);
+    return TextToUtf8(row.CellText(column));
 }
 
 // Empty is zero; ledger drops trailing zeros, so amounts compare as numbers.

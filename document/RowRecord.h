@@ -31,6 +31,11 @@ public:
 
     // Cells. An absent cell reads as the empty text; storing the empty text removes it.
     bool GetCellText(int column, CStringW& out) const;
+    CStringW CellText(int column) const {
+        CStringW text;
+        GetCellText(column, text);
+        return text;
+    }
     int GetCellInt(int column) const;
     // 0 done, 10 when the row's text cannot grow (the row is then unchanged).
     int SetCellText(int column, const CStringW& text);

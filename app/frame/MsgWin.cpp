@@ -90,10 +90,6 @@ static_assert(PromptService::kDontWarn == MessageWindow::kDontWarn);
 
 int MsgWin::ShowWarningDialog(const MessageRecord& record, bool& beepOn) {
     if (!HasDialogOwner()) return kNoOwner;
-    if (warningRunner_) {
-        if (!PromptService::CanAsk()) return kNoOwner;
-        return warningRunner_(GetClient(), record, beepOn);
-    }
     // The prompt service refuses it (Cancel, beepOn as it was) in a command
     // run or a run nobody watches.
     MessageRecord shown(record);

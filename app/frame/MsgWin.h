@@ -55,12 +55,6 @@ public:
     // Opens a help topic (the application's help); without one nothing opens.
     void SetHelpOpener(std::function<void(int)> opener) { helpOpener_ = std::move(opener); }
 
-    // Old hook, still used by the program window until it leaves the
-    // warning to the prompt service: when set, it answers the warning in
-    // place of the prompt service (1 OK, 10 "Don't warn", 2 Cancel).
-    using WarningDialogRunner = std::function<int(QWidget* owner, const MessageRecord& record, bool& beepOn)>;
-    void SetWarningDialogRunner(WarningDialogRunner runner) { warningRunner_ = std::move(runner); }
-
     QListWidget* ListBox() const { return list_; }
 
 protected:
@@ -82,5 +76,4 @@ private:
     QMetaObject::Connection frameWatch_;
     std::function<void(const CStringW&)> statusSink_;
     std::function<void(int)> helpOpener_;
-    WarningDialogRunner warningRunner_;
 };

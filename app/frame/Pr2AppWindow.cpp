@@ -194,7 +194,6 @@ void Pr2AppWindow::CreateMessageWindow() {
         if (frame_) frame_->ShowStatusText(text);
     });
     messageWindow_->SetHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
-    if (warningRunner_) messageWindow_->SetWarningDialogRunner(warningRunner_);
     client_->CreateMessageWindow(messageWindow_);
 }
 

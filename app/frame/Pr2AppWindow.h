@@ -62,10 +62,6 @@ public:
     // Ends what InitInstance made when TermInstance was not called.
     ~Pr2AppWindow();
 
-    // Replaces the message window's modal warning dialog from its creation
-    // on (tests answer it); set before InitInstance.
-    void SetWarningDialogRunner(MsgWin::WarningDialogRunner runner) { warningRunner_ = std::move(runner); }
-
     // Pr2App::InitInstance, the window's program-wide objects, the main
     // window (shown), the message window, the language choice, the start-up
     // checks, then timer 101. False when the application could not start.
@@ -140,7 +136,6 @@ private:
     std::unique_ptr<ShBaseFrame> frame_;
     ShBaseClient* client_ = nullptr;
     MsgWin* messageWindow_ = nullptr;
-    MsgWin::WarningDialogRunner warningRunner_;
 };
 
 // The application's window half while it exists; null before and after (and

@@ -1,6 +1,10 @@
 #include "app/frame/QtPromptService.h"
 
+#include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/QtText.h"
+#include "app/services/MessageRecord.h"
+#include "app/services/MessageWindow.h"
+#include "app/services/MsgMgr.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -67,4 +71,22 @@ bool QtPromptService::DoChooseFile(const FileChoice& request, CStringW& path) {
     if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
     path = QtText::FromQString(chosen.first());
     return true;
+}
+
+int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn) {
+    static_assert(DlgAvvisaMessaggi::kResultOk == kOk && DlgAvvisaMessaggi::kResultDontWarn == kDontWarn &&
+                  DlgAvvisaMessaggi::kResultCancel == kCancel);
+    // A record whose text is the whole line shows the line as it is.
+    const MessageRecord shown(DataUnitRef(), MessageRecord::kRowNone, MessageRecord::kColumnNone, CStringW(),
+                              line, helpTopic);
+    DlgAvvisaMessaggi dialog(QApplication::activeWindow(), shown);
+    // Help opens as the message window opens a message's help.
+    dialog.SetHelpOpener([](int topic) {
+        const MsgMgr* messages = GetMsgMgr();
+        if (messages && messages->GetWindow()) messages->GetWindow()->OpenHelpTopic(topic);
+    });
+    dialog.acousticSignal = beepOn;
+    const int result = dialog.Run();
+    beepOn = dialog.acousticSignal;
+    return result;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The questions of the open and save roads asked with the window system's
-// boxes: Yes/No(/Cancel) message boxes, the password box and a plain file
-// dialog. The new-file and program-options dialogs come with their own
-// issue; until then those questions are refused as the headless service does.
+// boxes: Yes/No(/Cancel) message boxes, the password box, a plain file
+// dialog, and the message manager's warning dialog. The new-file and
+// program-options dialogs come with their own issue; until then those
+// questions are refused as the headless service does.
 
 #include "document/PromptService.h"
 
@@ -18,4 +19,6 @@ protected:
     bool DoAskPassword(const CStringW& firstText, const CStringW& secondText, int helpTopic,
                        CStringW& typed) override;
     bool DoChooseFile(const FileChoice& request, CStringW& path) override;
+    // DlgAvvisaMessaggi: kOk, kDontWarn, or kCancel for Esc.
+    int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn) override;
 };

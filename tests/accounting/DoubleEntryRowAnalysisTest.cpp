@@ -167,6 +167,28 @@ TEST_F(DoubleEntryRowAnalysisTest, AccountRowsAreCheckedAgainstTheirClassAndGrou
     EXPECT_FALSE(logic->AnalyseAccountRow(nullptr, 0, RowRecord(), *std::make_unique<TipoContiDoppia>()));
 }
 
+// The kind-neutral dispatch of ContBase reaches these analyses only with
+// the double-entry records.
+TEST_F(DoubleEntryRowAnalysisTest, DispatchTakesOnlyDoubleEntryRecords) {
+    Open(100);
+    const int account = AddRow(accounts, {{kAccount, "1000"}, {kBClass, "12"}});
+    RowRecord accountRow = *accounts->GetRows().RowAt(account);
+    TipoContiDoppia own;
+    EXPECT_TRUE(logic->AnalyseAccountRowByKind(accounts, account, accountRow, own));
+    EXPECT_TRUE(own.bclassNotValid);
+    TipoContiBase common;
+    EXPECT_FALSE(logic->AnalyseAccountRowByKind(accounts, account, accountRow, common));
+
+    const int row = AddRow(transactions, {{kDate, "20240110"}, {kDebitAccount, "9999"}, {kAmount, "1.00"}});
+    RowRecord transactionRow = *transactions->GetRows().RowAt(row);
+    TipoMovDoppia mov;
+    EXPECT_TRUE(logic->AnalyseTransactionRowByKind(row, transactionRow, mov));
+    EXPECT_TRUE(mov.debit.notFound);
+    TipoMovBase base;
+    EXPECT_FALSE(logic->AnalyseTransactionRowByKind(row, transactionRow, base));
+    EXPECT_EQ(base.rowIndex, row);
+}
+
 TEST_F(DoubleEntryRowAnalysisTest, AccountMessagesInTheirOrder) {
     Open(100);
     TipoContiDoppia account;

@@ -9,7 +9,6 @@
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/services/ManualTimerScheduler.h"
-#include "app/services/MessageRecord.h"
 #include "app/services/ProgramSettings.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
@@ -55,11 +54,6 @@ protected:
             argv.push_back(text.c_str());
         app_ = std::make_unique<Pr2App>(int(argv.size()), argv.data(), false);
         window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
-        // Every warning dialog is answered OK and noted.
-        window_->SetWarningDialogRunner([this](QWidget*, const MessageRecord& record, bool&) {
-            warnings_.push_back(record.helpId);
-            return 1;
-        });
         ASSERT_TRUE(window_->InitInstance());
         QApplication::processEvents();
     }
@@ -70,6 +64,15 @@ protected:
         window_.reset();
         app_.reset();
         return code;
+    }
+
+    // The help topic of each warning dialog shown (asked through the prompt
+    // service; unscripted, each is cancelled), oldest first.
+    std::vector<int> Warnings() const {
+        std::vector<int> topics;
+        for (const PromptService::Question& question : prompts_.Asked())
+            if (question.kind == PromptService::Kind::kMessageWarning) topics.push_back(question.helpTopic);
+        return topics;
     }
 
     ShBaseFrame& Frame() const { return *window_->GetFrame(); }
@@ -117,6 +120,4 @@ protected:
     ManualTimerScheduler timers_;
     std::unique_ptr<Pr2App> app_;
     std::unique_ptr<Pr2AppWindow> window_;
-    // The message of each warning dialog shown.
-    std::vector<int> warnings_;
 };

@@ -57,7 +57,7 @@ TEST_F(AppWindowTest, WithoutAFileTheMenuIsTheFrameMenuAndHelp) {
     EXPECT_EQ(Frame().windowTitle().toStdString(), "Orvane");
     // Started from the build tree, whose langdll/ lies beside the program.
     EXPECT_EQ(CountMessages(3079), 0);
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(Warnings().empty());
     // The rest of the start waits for timer 101.
     EXPECT_TRUE(timers_.IsTimerRunning(ShBaseClient::kTimerStartup));
     EXPECT_EQ(GetDocumentList()->GetCount(), 0);
@@ -195,7 +195,7 @@ TEST_F(AppWindowTest, AMissingLanguageFolderIsReportedOnceWithTheWarningDialog) 
     modules->SetFolder(installed);
     EXPECT_EQ(CountMessages(3079), 1);
     EXPECT_TRUE(messages->IsWarningDialogOn());
-    EXPECT_EQ(warnings_, std::vector<int>{3079});
+    EXPECT_EQ(Warnings(), std::vector<int>{3079});
     EXPECT_EQ(TextToUtf8(messages->GetMessage(0)->subject), TextToUtf8(missing));
     // With the folder in place nothing more is said.
     EXPECT_FALSE(RunStartupChecks());

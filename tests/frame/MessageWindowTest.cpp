@@ -9,6 +9,7 @@
 #include "app/frame/MsgWin.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
+#include "app/frame/QtPromptService.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/services/ManualTimerScheduler.h"
 #include "app/services/MsgMgr.h"
@@ -22,6 +23,7 @@
 #include "grid/GridWindowList.h"
 #include "grid/ODTView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -250,6 +252,57 @@ TEST_F(MessageWindowTest, TheWarningIsAQuestionOfThePromptServiceAndNeverComesIn
     EXPECT_TRUE(manager().IsBeepOn());
     // Every message still has its line.
     EXPECT_EQ(messages_->GetLineCount(), 5);
+}
+
+// The program's own service shows the dialog: the message's line, its help,
+// and the answer and box state back in the manager.
+TEST_F(MessageWindowTest, TheProgramsPromptServiceShowsTheWarningDialog) {
+    QtPromptService shown;
+    SetPromptService(&shown);
+    std::vector<int> topics;
+    messages_->SetHelpOpener([&](int topic) { topics.push_back(topic); });
+    manager().SetWarningDialogOn(true);
+    ASSERT_TRUE(manager().IsBeepOn());
+    // Answers the dialog once it is open: boxClick toggles the signal box, then the button (0: Esc).
+    const auto answerWith = [](int control, bool boxClick, std::string* label, bool* boxBefore) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = dynamic_cast<DlgAvvisaMessaggi*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no warning dialog";
+                return;
+            }
+            *label = dialog->MessageLabel()->text().toStdString();
+            *boxBefore = dialog->SignalBox()->isChecked();
+            if (boxClick) dialog->SignalBox()->click();
+            dialog->Button(DlgAvvisaMessaggi::kControlHelp)->click();
+            if (control)
+                dialog->Button(control)->click();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+    };
+    std::string label;
+    bool boxBefore = false;
+
+    // Esc: the dialog stays on and the beep as it was, whatever the box shows.
+    answerWith(0, true, &label, &boxBefore);
+    manager().ReportValue(W("Rent"), 3057);
+    EXPECT_EQ(label, "\"Rent\"\nCannot open file: incompatible type or version");
+    EXPECT_TRUE(boxBefore);
+    EXPECT_TRUE(manager().IsWarningDialogOn());
+    EXPECT_TRUE(manager().IsBeepOn());
+
+    // "Don't warn" with the box cleared: off, and no more beeps.
+    answerWith(DlgAvvisaMessaggi::kControlDontWarn, true, &label, &boxBefore);
+    manager().ReportPlainText(W("Cash"), W("x"));
+    EXPECT_EQ(label, "\"Cash\"\nx");
+    EXPECT_TRUE(boxBefore);
+    EXPECT_FALSE(manager().IsWarningDialogOn());
+    EXPECT_FALSE(manager().IsBeepOn());
+    // Help opened each message's topic; one without a topic of its own gets the warning's.
+    EXPECT_EQ(topics, (std::vector<int>{3057, 2201}));
+    EXPECT_EQ(shown.CountAsked(PromptService::Kind::kMessageWarning), 2);
+    SetPromptService(&prompts_);
 }
 
 // Before the client has a window nothing can own the dialog: the message is
