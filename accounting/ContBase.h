@@ -15,6 +15,7 @@
 
 class AccountKeyCounts;
 class ContDoppia;
+struct SchemaOptions;
 class ListaContCampo;
 class NewFileDescriptor;
 class TipoMovBase;
@@ -242,6 +243,9 @@ public:
     // The address columns added (hidden) to Accounts with their view 21, as
     // one undo step; nothing when Accounts has them already.
     void AddAddressColumns();
+    // The schema builders' options for this file: its language, amount formats
+    // and kind flags. Empty defaults without a document.
+    SchemaOptions MakeSchemaOptions() const;
 
     // Command handlers (false: not carried out or not available yet).
     bool CmdRecalculate();

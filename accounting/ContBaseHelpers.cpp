@@ -273,16 +273,7 @@ void ContBase::AddAddressColumns() {
     }
     properties.withAddressFields = true;
 
-    const DocumentBaseData& base = document->GetBaseData();
-    SchemaOptions options;
-    options.language = base.LangID_current;
-    options.amountDecimals = base.amountFormat.decimals;
-    options.amountRounding = base.amountFormat.roundingType;
-    options.currencyDecimals = properties.currencyFormat.decimals;
-    options.currencyRounding = properties.currencyFormat.roundingType;
-    options.hasVat = properties.hasVat;
-    options.multiCurrency = properties.multiCurrency;
-    options.withAddress = true;
+    const SchemaOptions options = MakeSchemaOptions();
     ColonnaList columns;
     AccountingSchemas::BuildAddressColumns(options, columns);
     columns.HideAllColumns();
@@ -319,4 +310,20 @@ bool FindRowByDescriptionStart(const RigaList& rows, int skip, const CStringW& t
         found = true;
     }
     return found;
+}
+
+SchemaOptions ContBase::MakeSchemaOptions() const {
+    SchemaOptions options;
+    const OrvCartella* document = GetDocument();
+    if (!document) return options;
+    const DocumentBaseData& base = document->GetBaseData();
+    options.language = base.LangID_current;
+    options.amountDecimals = base.amountFormat.decimals;
+    options.amountRounding = base.amountFormat.roundingType;
+    options.currencyDecimals = properties.currencyFormat.decimals;
+    options.currencyRounding = properties.currencyFormat.roundingType;
+    options.hasVat = properties.hasVat;
+    options.multiCurrency = properties.multiCurrency;
+    options.withAddress = properties.withAddressFields;
+    return options;
 }

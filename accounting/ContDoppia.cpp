@@ -85,16 +85,7 @@ bool ContDoppia::Find(int commandId, bool enableQuery, bool& enabled) {
 bool ContDoppia::CreateTables() {
     OrvCartella* document = GetDocument();
     if (!document) return false;
-    const DocumentBaseData& base = document->GetBaseData();
-    SchemaOptions options;
-    options.language = base.LangID_current;
-    options.amountDecimals = base.amountFormat.decimals;
-    options.amountRounding = base.amountFormat.roundingType;
-    options.currencyDecimals = properties.currencyFormat.decimals;
-    options.currencyRounding = properties.currencyFormat.roundingType;
-    options.hasVat = properties.hasVat;
-    options.multiCurrency = properties.multiCurrency;
-    options.withAddress = properties.withAddressFields;
+    const SchemaOptions options = MakeSchemaOptions();
 
     // Each table is kept and handed to the document in the order the file lists them.
     auto add = [document](std::unique_ptr<ODTabDati> table, ODTabDati*& reference) {
