@@ -375,6 +375,8 @@ std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& desc
         error_ = "the tables of the file kind " + kindText + " do not bind";
         return nullptr;
     }
+    // An accounting sample is saved checked and posted, as a user's file would be.
+    if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction())) accounting->RecheckAll();
     return document;
 }
 

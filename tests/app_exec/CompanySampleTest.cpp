@@ -4,6 +4,8 @@
 
 #include "accounting/ContDoppia.h"
 #include "app/CCmdExecute.h"
+#include "core/AmountDecimal.h"
+#include "core/Utf8.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
@@ -136,9 +138,29 @@ TEST_F(CompanySampleTest, TheCompanyFileIsMadeByItsKindAndFilled) {
     ASSERT_TRUE(vatCodes->FindRowByKey(1011, u"V81", v81));
     EXPECT_EQ(CellOf(vatCodes, v81, 1016), "8.10");
     EXPECT_EQ(CellOf(vatCodes, v81, 1017), "2200");
-    // No balance is made up: the rows are not posted.
-    for (int row = 0; row < accounts->GetRowCount(); ++row)
-        EXPECT_EQ(CellOf(accounts, row, 1025), "") << row;
+    // The sample is saved checked and posted: the row's VAT is split, no row is in
+    // error, the account balances add up to zero and Totals shows no difference.
+    EXPECT_EQ(CellOf(transactions, doc8, 1100), "3000.00");
+    for (int row = 0; row < transactions->GetRowCount(); ++row)
+        EXPECT_NE(transactions->GetRows().RowAt(row)->GetState(), 2) << row;
+    AmountDecimal sum;
+    int posted = 0;
+    for (int row = 0; row < accounts->GetRowCount(); ++row) {
+        const RowRecord* record = accounts->GetRows().RowAt(row);
+        if (record->CellText(1011).HasText() && record->CellText(1025).HasText()) {
+            AmountDecimal balance;
+            record->CellText(1025).ToDecimal(balance);
+            sum += balance;
+            ++posted;
+        }
+    }
+    EXPECT_GT(posted, 20);
+    CStringW sumText;
+    EXPECT_TRUE(sum.IsZero()) << TextToUtf8(sum.ToText(sumText, true));
+    ODTabDati* totals = logic->GetTotals();
+    int difference = -1;
+    ASSERT_TRUE(totals->FindRowByKey(1010, u"00", difference));
+    EXPECT_EQ(CellOf(totals, difference, 1025), "");
 }
 
 TEST_F(CompanySampleTest, TheCommandLanguageAnswersWithTheXmlNames) {

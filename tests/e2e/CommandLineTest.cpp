@@ -432,7 +432,7 @@ TEST_F(CommandLineTest, CompanyFileRowsAreListedByXmlName) {
         {"Transactions",
          "Doc=8",
          {"Date\t2024-02-08", "Doc\t8", "Description\tTwo computers", "AccountDebit\t1520",
-          "AccountCredit\t2000", "Amount\t3243.00", "VatCode\tI81", "VatTaxable\t"}},
+          "AccountCredit\t2000", "Amount\t3243.00", "VatCode\tI81", "VatTaxable\t3000.00"}},
         {"Accounts", "Account=2200", {"Account\t2200", "Description\tVAT due", "BClass\t2", "Gr\t200"}},
         {"Accounts", "Group=02", {"Group\t02", "Gr\t00"}},
         {"VatCodes", "VatCode=V81", {"VatCode\tV81", "IsDue\t1", "VatRate\t8.10", "VatAccount\t2200"}},
