@@ -10,6 +10,7 @@
 #include "accounting/TipoContiBase.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
+#include "core/Utf8.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
@@ -30,13 +31,6 @@ constexpr int kSingleEdits = 200;
 constexpr int kFanOut = 10;
 
 volatile long g_sink = 0; // keeps the measured work from being optimised away
-
-CStringW Text(const std::string& s) {
-    const std::u16string wide(s.begin(), s.end());
-    CStringW out;
-    out.SetText(wide.data(), unsigned(wide.size()));
-    return out;
-}
 
 struct Bench {
     std::unique_ptr<OrvCartella> document;
@@ -69,18 +63,18 @@ Bench MakeAccounts(int accountCount) {
         RowRecord row;
         // Every 997th account repeats the code before it.
         const int code = (i % 997 == 996) ? 10000 + i - 1 : 10000 + i;
-        row.SetCellText(1011, Text(std::to_string(code)));
-        row.SetCellText(1012, Text("Account " + std::to_string(i)));
-        row.SetCellText(1014, Text(groupCode(1, i / kFanOut)));
-        row.SetCellText(1024, Text(std::to_string(i % 500) + ".25"));
+        row.SetCellText(1011, Utf8ToText(std::to_string(code)));
+        row.SetCellText(1012, Utf8ToText("Account " + std::to_string(i)));
+        row.SetCellText(1014, Utf8ToText(groupCode(1, i / kFanOut)));
+        row.SetCellText(1024, Utf8ToText(std::to_string(i % 500) + ".25"));
         rows.Append(row, true);
         // Close every group this account ends.
         int members = i + 1;
         for (int level = 1; level <= 4 && members % kFanOut == 0; ++level) {
             members /= kFanOut;
             RowRecord group;
-            group.SetCellText(1010, Text(groupCode(level, members - 1) + ":Total"));
-            if (level < 4) group.SetCellText(1014, Text(groupCode(level + 1, (members - 1) / kFanOut)));
+            group.SetCellText(1010, Utf8ToText(groupCode(level, members - 1) + ":Total"));
+            if (level < 4) group.SetCellText(1014, Utf8ToText(groupCode(level + 1, (members - 1) / kFanOut)));
             rows.Append(group, true);
         }
     }

@@ -7,6 +7,7 @@
 // spread over the whole table. Each figure is the best of several runs.
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
+#include "core/Utf8.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/FieldTypeInfo.h"
@@ -34,13 +35,6 @@ constexpr int kTableId = 103;
 constexpr int kRuns = 5;
 // Spreads the edited rows over the table (prime, so every row comes up).
 constexpr long long kRowStride = 7919;
-
-CStringW Text(const std::string& s) {
-    const std::u16string wide(s.begin(), s.end());
-    CStringW out;
-    out.SetText(wide.data(), unsigned(wide.size()));
-    return out;
-}
 
 // A logic with work in every hook, as a kind's logic has.
 class BenchLogic : public OrvAction {
@@ -93,7 +87,7 @@ Bench MakeDocument(int rows) {
         type.Decimals = 2;
         char name[16];
         std::snprintf(name, sizeof name, "C%d", number);
-        view.InsertColumn(ColumnRecord(Text(name), number, type, 100), -1);
+        view.InsertColumn(ColumnRecord(Utf8ToText(name), number, type, 100), -1);
     }
     table->GetViews().SetView(view);
     char buffer[64];
@@ -105,7 +99,7 @@ Bench MakeDocument(int rows) {
                 std::snprintf(buffer, sizeof buffer, "%d.%02d", i % 9973, i % 100);
             else
                 std::snprintf(buffer, sizeof buffer, "Text %d of row %d", c, i);
-            row.SetCellText(number, Text(buffer));
+            row.SetCellText(number, Utf8ToText(buffer));
         }
         table->GetRows().Append(row, true);
     }
@@ -156,7 +150,7 @@ int main() {
         char buffer[32];
         for (int i = 0; i < 997; ++i) {
             std::snprintf(buffer, sizeof buffer, " %d.%02d ", i * 37 % 5000, i % 100);
-            typed.push_back(Text(buffer));
+            typed.push_back(Utf8ToText(buffer));
         }
         Bench small = MakeDocument(10000);
         Bench large = MakeDocument(100000);

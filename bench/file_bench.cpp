@@ -14,6 +14,7 @@
 #include "app/services/MsgMgr.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
+#include "core/Utf8.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentFileHeader.h"
@@ -60,13 +61,6 @@ public:
     bool BindTables() override { return GetDocument()->GetTable(kTableId) != nullptr; }
 };
 
-CStringW Text(const std::string& s) {
-    const std::u16string wide(s.begin(), s.end());
-    CStringW out;
-    out.SetText(wide.data(), unsigned(wide.size()));
-    return out;
-}
-
 std::unique_ptr<OrvCartella> NewDocument() {
     const NewFileDescriptor descriptor(kGroup, kKind, 100);
     auto document = std::make_unique<OrvCartella>(descriptor);
@@ -81,14 +75,14 @@ std::unique_ptr<OrvCartella> MakeDocument() {
     auto document = NewDocument();
     document->EnsureParameterTable();
     auto table = std::make_unique<ODTabDati>(document.get(), kTableId);
-    table->SetName(Text("Transactions"));
+    table->SetName(Utf8ToText("Transactions"));
     table->SetSaveRows(true);
     table->SetSaveStructure(true);
     table->SetShown(true);
     ColonnaList view;
     view.SetViewNumber(1);
     for (int c = 0; c < kColumns; ++c)
-        view.InsertColumn(ColumnRecord(Text("Column" + std::to_string(c + 1)), kFirstColumn + c,
+        view.InsertColumn(ColumnRecord(Utf8ToText("Column" + std::to_string(c + 1)), kFirstColumn + c,
                                        FieldTypeInfo(FieldTypeInfo::kString), 100),
                           -1);
     table->GetViews().SetView(view);
@@ -106,7 +100,9 @@ std::unique_ptr<OrvCartella> MakeDocument() {
     RigaList& rows = table->GetRows();
     for (int i = 0; i < kRows; ++i) {
         RowRecord row;
-        auto set = [&](int column, const char* text) { row.SetCellText(kFirstColumn + column, Text(text)); };
+        auto set = [&](int column, const char* text) {
+            row.SetCellText(kFirstColumn + column, Utf8ToText(text));
+        };
         std::snprintf(buffer, sizeof buffer, "2026%02d%02d", i % 12 + 1, i % 28 + 1);
         set(0, buffer);
         std::snprintf(buffer, sizeof buffer, "%d", 10000 + i);

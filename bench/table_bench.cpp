@@ -7,6 +7,7 @@
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
 #include "core/StruCampiChiaviSort.h"
+#include "core/Utf8.h"
 #include "document/RigaList.h"
 #include "document/RowKeyIndex.h"
 
@@ -28,13 +29,6 @@ constexpr int kRuns = 5;
 
 volatile long g_sink = 0; // keeps the measured work from being optimised away
 
-CStringW Text(const std::string& s) {
-    const std::u16string wide(s.begin(), s.end());
-    CStringW out;
-    out.SetText(wide.data(), unsigned(wide.size()));
-    return out;
-}
-
 // The cells of the rows, made once so that building the list times the list.
 struct Source {
     std::vector<CStringW> keys;
@@ -52,7 +46,7 @@ Source MakeSource() {
     char buffer[64];
     for (int i = 0; i < kRows; ++i) {
         std::snprintf(buffer, sizeof buffer, "K%06d", i + 1);
-        source.keys.push_back(Text(buffer));
+        source.keys.push_back(Utf8ToText(buffer));
         auto& row = source.cells[size_t(i)];
         for (int c = 2; c <= kColumns; ++c) {
             if (c == kAmountColumn) {
@@ -64,7 +58,7 @@ Source MakeSource() {
             } else {
                 std::snprintf(buffer, sizeof buffer, "%s %d/%d", words[word(random)], i, c);
             }
-            row.push_back(Text(buffer));
+            row.push_back(Utf8ToText(buffer));
         }
     }
     return source;

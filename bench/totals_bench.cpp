@@ -30,13 +30,6 @@ constexpr int kFanOut = 10;
 constexpr int kRuns = 25;
 constexpr double kMaxRatio = 2.2;
 
-CStringW Text(const std::string& s) {
-    const std::u16string wide(s.begin(), s.end());
-    CStringW out;
-    out.SetText(wide.data(), unsigned(wide.size()));
-    return out;
-}
-
 std::string GroupCode(int level, int index) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "G%d-%d", level, index);
@@ -51,14 +44,14 @@ void AddGroup(RigaList& rows, int level, int index, int accounts) {
             const int account = index * kFanOut + k;
             if (account >= accounts) return;
             RowRecord row;
-            row.SetCellText(kAccountColumn, Text(std::to_string(100000 + account)));
-            row.SetCellText(kDescriptionColumn, Text("Account " + std::to_string(account)));
-            row.SetCellText(kTotalsIntoColumn, Text(GroupCode(1, index)));
+            row.SetCellText(kAccountColumn, Utf8ToText(std::to_string(100000 + account)));
+            row.SetCellText(kDescriptionColumn, Utf8ToText("Account " + std::to_string(account)));
+            row.SetCellText(kTotalsIntoColumn, Utf8ToText(GroupCode(1, index)));
             for (size_t c = 0; c < std::size(kAmountColumns); ++c) {
                 const int cents = (account * 7919 + int(c) * 104729) % 2000000 - 1000000;
                 row.SetCellText(kAmountColumns[c],
-                                Text(std::to_string(cents / 100) + "." +
-                                     std::to_string(100 + std::abs(cents % 100)).substr(1)));
+                                Utf8ToText(std::to_string(cents / 100) + "." +
+                                           std::to_string(100 + std::abs(cents % 100)).substr(1)));
             }
             rows.Append(row, true);
         }
@@ -68,9 +61,10 @@ void AddGroup(RigaList& rows, int level, int index, int accounts) {
         if (level > 1) AddGroup(rows, level - 1, index * kFanOut + k, accounts);
     if (level == 1) AddGroup(rows, 0, index, accounts);
     RowRecord group;
-    group.SetCellText(kGroupColumn, Text(GroupCode(level, index)));
-    group.SetCellText(kDescriptionColumn, Text("Group " + GroupCode(level, index)));
-    if (level < kLevels) group.SetCellText(kTotalsIntoColumn, Text(GroupCode(level + 1, index / kFanOut)));
+    group.SetCellText(kGroupColumn, Utf8ToText(GroupCode(level, index)));
+    group.SetCellText(kDescriptionColumn, Utf8ToText("Group " + GroupCode(level, index)));
+    if (level < kLevels)
+        group.SetCellText(kTotalsIntoColumn, Utf8ToText(GroupCode(level + 1, index / kFanOut)));
     rows.Append(group, true);
 }
 
@@ -84,7 +78,7 @@ RigaList MakeAccounts(int accounts) {
     for (int g = 0; g < topGroups; ++g)
         AddGroup(rows, kLevels - 1, g, accounts);
     RowRecord total;
-    total.SetCellText(kGroupColumn, Text(GroupCode(kLevels, 0)));
+    total.SetCellText(kGroupColumn, Utf8ToText(GroupCode(kLevels, 0)));
     rows.Append(total, true);
     return rows;
 }

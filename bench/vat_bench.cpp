@@ -10,6 +10,7 @@
 #include "accounting/TipoMovBase.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
+#include "core/Utf8.h"
 #include "document/DocumentBaseData.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
@@ -32,18 +33,11 @@ constexpr int kVatCodes = 40;
 
 volatile long g_sink = 0; // keeps the measured work from being optimised away
 
-CStringW Text(const std::string& s) {
-    const std::u16string wide(s.begin(), s.end());
-    CStringW out;
-    out.SetText(wide.data(), unsigned(wide.size()));
-    return out;
-}
-
 // printf-style text (std::string concatenation trips a false -Wrestrict of GCC 12 at -O2).
 template <class... Args> CStringW Format(const char* pattern, Args... args) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return Text(buffer);
+    return Utf8ToText(buffer);
 }
 
 struct Bench {
@@ -67,7 +61,8 @@ Bench Make(int size) {
     bench.logic->BindTables();
     if (!bench.logic->GetAccounts() || !bench.logic->GetVatCodes() || !bench.logic->GetTransactions()) {
         std::printf("tables missing: accounts %p, VAT codes %p, transactions %p\n",
-                    static_cast<void*>(bench.logic->GetAccounts()), static_cast<void*>(bench.logic->GetVatCodes()),
+                    static_cast<void*>(bench.logic->GetAccounts()),
+                    static_cast<void*>(bench.logic->GetVatCodes()),
                     static_cast<void*>(bench.logic->GetTransactions()));
         std::exit(2);
     }
