@@ -20,11 +20,6 @@ constexpr int kAccountColumn = 1011;
 constexpr int kGrColumn = 1014;
 constexpr int kOpeningColumn = 1024;
 constexpr int kBalanceColumn = 1025;
-constexpr int kDebitColumn = 1026;
-constexpr int kCreditColumn = 1027;
-constexpr int kPeriodBeginColumn = 1030;
-constexpr int kPeriodDebitColumn = 1031;
-constexpr int kPeriodCreditColumn = 1032;
 
 constexpr int kOpAdd = 1;
 constexpr int kOpSubtract = 2;
@@ -109,22 +104,13 @@ bool ContBase::PostAmount(PostingRequest request) {
     operand.SetDecimal(value, format.decimals, format.roundingType, false);
     if (!operand.HasText()) return true;
 
-    const int op = request.add ? kOpAdd : kOpSubtract;
-    const int opposite = request.add ? kOpSubtract : kOpAdd;
-    auto apply = [&](int column, int operation) {
-        return table->ApplyCellAmountNoHooks(request.row, column, operand, format.decimals,
-                                             format.roundingType, operation);
-    };
-    switch (request.kind) {
-    case PostingRequest::kTotals:
-        // Debit and Credit accumulate magnitudes; Balance is signed, debit positive.
-        if (negative) return apply(kCreditColumn, op) && apply(kBalanceColumn, opposite);
-        return apply(kDebitColumn, op) && apply(kBalanceColumn, op);
-    case PostingRequest::kPeriodBegin:
-        return apply(kPeriodBeginColumn, negative ? opposite : op);
-    default:
-        return apply(negative ? kPeriodCreditColumn : kPeriodDebitColumn, op);
-    }
+    bool ok = true;
+    request.ForEachCell(negative, [&](int column, bool adding) {
+        ok = table->ApplyCellAmountNoHooks(request.row, column, operand, format.decimals, format.roundingType,
+                                           adding ? kOpAdd : kOpSubtract) &&
+             ok;
+    });
+    return ok;
 }
 
 bool ContBase::AnalyseAccountRowBase(ODTabDati* table, int rowIndex, const RowRecord& row, TipoContiBase& out,

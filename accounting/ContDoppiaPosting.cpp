@@ -14,12 +14,7 @@ namespace {
 constexpr int kTotalsKeyColumn = 1010;
 constexpr int kOpeningColumn = 1024;
 constexpr int kBalanceColumn = 1025;
-constexpr int kDebitColumn = 1026;
-constexpr int kCreditColumn = 1027;
 constexpr int kBClassColumn = 1013;
-constexpr int kPeriodBeginColumn = 1030;
-constexpr int kPeriodDebitColumn = 1031;
-constexpr int kPeriodCreditColumn = 1032;
 constexpr int kBalanceCurrencyColumn = 1052;
 constexpr int kDebitCurrencyColumn = 1060;
 constexpr int kCreditCurrencyColumn = 1061;
@@ -114,25 +109,11 @@ bool ContDoppia::PostAccountAmount(const PostingRequest& request, const CStringW
     if (!table || request.row < 0) return false;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
-    // The cells ContBase::PostAmount writes, by kind and sign.
-    const bool add = request.add;
-    auto post = [&](int column, bool adding) {
+    // The same cells as ContBase::PostAmount, summed in the batch.
+    request.ForEachCell(negative, [&](int column, bool adding) {
         PostIntoCell(table, request.row, column, text, value, adding, format);
-    };
-    switch (request.kind) {
-    case PostingRequest::kTotals:
-        post(negative ? kCreditColumn : kDebitColumn, add);
-        post(kBalanceColumn, negative ? !add : add);
-        return true;
-    case PostingRequest::kPeriodBegin:
-        post(kPeriodBeginColumn, negative ? !add : add);
-        return true;
-    case PostingRequest::kPeriodMovement:
-        post(negative ? kPeriodCreditColumn : kPeriodDebitColumn, add);
-        return true;
-    default:
-        return true;
-    }
+    });
+    return true;
 }
 
 bool ContDoppia::PostToTotals(int bclass, const CStringW& amount, bool add, bool opening) {

@@ -22,4 +22,25 @@ struct PostingRequest {
     // False takes an earlier posting of the same amount back out.
     bool add = true;
     int kind = kNone;
+
+    // The cells a posting of this kind writes, each with whether the amount's
+    // magnitude is added to it (else subtracted): Debit and Credit accumulate
+    // magnitudes, Balance and the period opening are signed, debit positive.
+    // negative: the amount is a credit. Nothing for kNone or another kind.
+    template <typename PostCell> void ForEachCell(bool negative, PostCell post) const {
+        switch (kind) {
+        case kTotals:
+            post(negative ? 1027 : 1026, add);
+            post(1025, negative ? !add : add);
+            break;
+        case kPeriodBegin:
+            post(1030, negative ? !add : add);
+            break;
+        case kPeriodMovement:
+            post(negative ? 1032 : 1031, add);
+            break;
+        default:
+            break;
+        }
+    }
 };
