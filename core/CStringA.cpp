@@ -50,7 +50,7 @@ void CopyBytes(char* to, const char* from, size_t n, bool zeroTerminatedForm) {
 CStringA::CStringA() : m_ref(AcquireEmptyRecord<char>()) {}
 
 CStringA::CStringA(const CStringA& other) : m_ref(other.m_ref) {
-    m_ref->refCount.fetch_add(1, std::memory_order_relaxed);
+    AddReference(m_ref);
 }
 
 CStringA::CStringA(const char* text) : m_ref(AcquireEmptyRecord<char>()) {
@@ -63,7 +63,7 @@ CStringA::~CStringA() {
 
 void CStringA::ShareFrom(const CStringA& source) {
     CStringRefA* old = m_ref;
-    source.m_ref->refCount.fetch_add(1, std::memory_order_relaxed);
+    AddReference(source.m_ref);
     m_ref = source.m_ref;
     ReleaseRecord(old);
 }

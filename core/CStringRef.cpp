@@ -15,6 +15,18 @@ template <typename CharT> std::atomic<CStringRef<CharT>*>& SharedEmpty();
 template <> std::atomic<CStringRefW*>& SharedEmpty<char16_t>() { return g_emptyW; }
 template <> std::atomic<CStringRefA*>& SharedEmpty<char>() { return g_emptyA; }
 
+// The shared empty records of an earlier start-up of the string globals.
+template <typename CharT> CStringRef<CharT>*& RetiredEmpty() {
+    static CStringRef<CharT>* retired = nullptr;
+    return retired;
+}
+
+template <typename CharT> CStringRef<CharT>* MakePermanent(CStringRef<CharT>* r) {
+    r->permanent = true;
+    r->refCount.store(kPermanentCount, std::memory_order_relaxed);
+    return r;
+}
+
 template <typename CharT> CharT* AllocChars(uint32_t capacity) {
     return static_cast<CharT*>(std::malloc(size_t(capacity) * sizeof(CharT)));
 }
@@ -92,7 +104,7 @@ template <typename CharT> CStringRef<CharT>* AcquireRecord(uint32_t n) {
 }
 
 template <typename CharT> void ReleaseRecord(CStringRef<CharT>* r) {
-    if (!r) return;
+    if (!r || r->permanent) return;
     if (r->refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (auto* pool = ListaCStringRefSalvati::Instance())
         pool->Put<CharT>(r);
@@ -101,10 +113,7 @@ template <typename CharT> void ReleaseRecord(CStringRef<CharT>* r) {
 }
 
 template <typename CharT> CStringRef<CharT>* AcquireEmptyRecord() {
-    if (auto* e = SharedEmpty<CharT>().load(std::memory_order_acquire)) {
-        e->refCount.fetch_add(1, std::memory_order_relaxed);
-        return e;
-    }
+    if (auto* e = SharedEmpty<CharT>().load(std::memory_order_acquire)) return e;
     return AcquireRecord<CharT>(0);
 }
 
@@ -138,14 +147,14 @@ void InitStringGlobals() {
     // An earlier pool, if any, goes first.
     delete g_pool.exchange(nullptr);
     g_pool.store(new ListaCStringRefSalvati());
-    g_emptyA.store(MakeRecordEmpty<char>());
-    g_emptyW.store(MakeRecordEmpty<char16_t>());
+    g_emptyA.store(MakePermanent(MakeRecordEmpty<char>()));
+    g_emptyW.store(MakePermanent(MakeRecordEmpty<char16_t>()));
 }
 
 template <typename CharT> static void DropSharedEmpty() {
-    CStringRef<CharT>* e = SharedEmpty<CharT>().exchange(nullptr);
-    // Texts that still refer to it free it with their last release.
-    if (e && e->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) DeleteRecord(e);
+    // Texts may still refer to it (globals destroyed later): it stays, reachable
+    // from here, until the process ends.
+    if (CStringRef<CharT>* e = SharedEmpty<CharT>().exchange(nullptr)) RetiredEmpty<CharT>() = e;
 }
 
 void DestroyStringGlobals() {

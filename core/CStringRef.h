@@ -11,8 +11,20 @@ template <typename CharT> struct CStringRef {
     std::atomic<int32_t> refCount{1};
     uint32_t length = 0;
     uint32_t capacity = 0;
+    // The shared empty records live as long as the process and are never
+    // counted: every empty text refers to them, and counting them was a large
+    // share of the time of a whole-file pass. Their count stays at
+    // kPermanentCount, so they always read as shared and are never written.
+    bool permanent = false;
     CharT* chars = nullptr;
 };
+
+constexpr int32_t kPermanentCount = int32_t(1) << 30;
+
+// One more reference to r (none is counted for a permanent record).
+template <typename CharT> inline void AddReference(CStringRef<CharT>* r) {
+    if (!r->permanent) r->refCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 using CStringRefW = CStringRef<char16_t>;
 using CStringRefA = CStringRef<char>;

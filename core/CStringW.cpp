@@ -37,7 +37,7 @@ bool IsShared(const CStringRefW* r) {
 CStringWBase::CStringWBase() : m_ref(AcquireEmptyRecord<char16_t>()) {}
 
 CStringWBase::CStringWBase(const CStringWBase& other) : m_ref(other.m_ref) {
-    m_ref->refCount.fetch_add(1, std::memory_order_relaxed);
+    AddReference(m_ref);
 }
 
 CStringWBase::~CStringWBase() {
@@ -46,7 +46,7 @@ CStringWBase::~CStringWBase() {
 
 void CStringWBase::ShareFrom(const CStringWBase& source) {
     CStringRefW* old = m_ref;
-    source.m_ref->refCount.fetch_add(1, std::memory_order_relaxed);
+    AddReference(source.m_ref);
     m_ref = source.m_ref;
     ReleaseRecord(old);
 }

@@ -110,7 +110,11 @@ bool WindowMenuBuilder::RebuildRecentFileItems(Menu& popup) {
         ShortenPathForDisplay(shown, path, kRecentPathLength);
         MenuItem item;
         item.command = kRecentSeparator + i;
-        item.text = u"&" + std::u16string(1, char16_t(u'0' + i)) + u" " + ToText(shown);
+        // Appended piece by piece: the concatenation form trips a false -Wrestrict of GCC 12 at -O2.
+        item.text = u"&";
+        item.text.push_back(char16_t(u'0' + i));
+        item.text.push_back(u' ');
+        item.text.append(ToText(shown));
         items.push_back(std::move(item));
     }
     if (items.empty()) return true;
