@@ -163,12 +163,7 @@ bool ContDoppia::PostCurrencyAmount(const CStringW& amount, int tableId, int row
 
 bool ContDoppia::PostSide(const CStringW& amount, const CStringW& amountInCurrency, int tableId, int row,
                           int bclass, bool add, int kind) {
-    PostingRequest request;
-    request.amount = amount;
-    request.tableId = tableId;
-    request.row = row;
-    request.add = add;
-    request.kind = kind;
+    const PostingRequest request{amount, tableId, row, add, kind};
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
     // Rounded once for the account, the Totals and the difference.
@@ -190,12 +185,7 @@ bool ContDoppia::PostSide(const CStringW& amount, const CStringW& amountInCurren
 // A cost centre: its account only, no Totals and no difference.
 bool ContDoppia::PostCostCentre(int tableId, int row, const CStringW& amount,
                                 const CStringW& amountInCurrency, bool add, int kind) {
-    PostingRequest request;
-    request.amount = amount;
-    request.tableId = tableId;
-    request.row = row;
-    request.add = add;
-    request.kind = kind;
+    const PostingRequest request{amount, tableId, row, add, kind};
     bool ok = PostAccountAmount(request);
     if (properties.multiCurrency) ok = PostCurrencyAmount(amountInCurrency, tableId, row, add, kind) && ok;
     return ok;
