@@ -4,7 +4,7 @@
 // answer goes to standard output and its error code becomes the exit code.
 #include "app/Pr2App.h"
 #include "app/frame/Pr2AppWindow.h"
-#include "app/services/CmdExecute_param.h"
+#include "services/CmdExecute_param.h"
 #include "core/ContCampo.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"

@@ -5,8 +5,8 @@
 #include "accounting/ContBase.h"
 
 #include "accounting/VatReportLauncher.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/AmountDecimal.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/DataUnitPosition.h"

@@ -3,8 +3,8 @@
 
 #include "accounting/ContBase.h"
 
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/ListaContCampo.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"

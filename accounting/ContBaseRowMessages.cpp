@@ -6,7 +6,7 @@
 #include "accounting/TipoContiBase.h"
 #include "accounting/TipoMovBase.h"
 #include "accounting/TipoRigaCodIva.h"
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "document/ODTabDati.h"
 
 bool ContBase::ReportTransactionMessages(ODTabDati* table, const TipoMovBase& mov) {

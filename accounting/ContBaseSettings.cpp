@@ -4,7 +4,7 @@
 #include "accounting/ContBase.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/ReportBilancioOpzioni.h"
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/LangString.h"
 #include "core/VersionNumber.h"
 #include "document/ColonnaList.h"

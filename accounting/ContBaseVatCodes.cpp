@@ -3,7 +3,7 @@
 
 #include "accounting/AccountKeyCounts.h"
 #include "accounting/ContBase.h"
-#include "accounting/InfoPane.h"
+#include "services/InfoPane.h"
 #include "accounting/TipoRigaCodIva.h"
 #include "accounting/TotalsHelpers.h"
 #include "core/LangString.h"

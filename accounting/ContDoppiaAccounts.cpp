@@ -5,7 +5,7 @@
 #include "accounting/TipoContiDoppia.h"
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsHelpers.h"
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/AmountDecimal.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"

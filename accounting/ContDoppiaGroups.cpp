@@ -7,8 +7,8 @@
 
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsHelpers.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"

@@ -5,9 +5,9 @@
 
 #include "accounting/PostingRequest.h"
 #include "accounting/TipoMovDoppia.h"
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
 #include "document/TipoVisteList.h"

@@ -1,6 +1,6 @@
 #include "accounting/ContiPerPeriodo_Parametri.h"
 
-#include "app/services/NamedValues.h"
+#include "services/NamedValues.h"
 
 void ContiPerPeriodo_Parametri::ReadCommandParameters(const NamedValues& params) {
     ParametriDlgCC::ReadCommandParameters(params);

@@ -2,7 +2,7 @@
 
 #include "accounting/AccountingProperties.h"
 #include "accounting/PeriodText.h"
-#include "app/services/NamedValues.h"
+#include "services/NamedValues.h"
 #include "document/ODTabDati.h"
 #include "document/OrvDataUnit.h"
 

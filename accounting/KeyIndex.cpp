@@ -1,8 +1,9 @@
 #include "accounting/KeyIndex.h"
 
-#include "accounting/InfoPane.h"
+#include "services/InfoPane.h"
+#include "services/CellEditorProposal.h"
 #include "accounting/TotalsHelpers.h"
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/ContCampo.h"
 #include "document/DocumentHost.h"
 #include "document/ODTabDati.h"

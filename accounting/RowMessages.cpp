@@ -1,6 +1,6 @@
 #include "accounting/RowMessages.h"
 
-#include "accounting/InfoPane.h"
+#include "services/InfoPane.h"
 #include "accounting/TipoMovBase.h"
 #include "core/LangString.h"
 

@@ -1,7 +1,7 @@
 #include "accounting/SchedaConto_Parametri.h"
 
-#include "app/services/CmdExecute_param.h"
-#include "app/services/NamedValues.h"
+#include "services/CmdExecute_param.h"
+#include "services/NamedValues.h"
 
 void SchedaConto_Parametri::ReadCommandParameters(const NamedValues& params) {
     ParametriDlgCC::ReadCommandParameters(params);

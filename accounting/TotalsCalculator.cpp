@@ -1,9 +1,9 @@
 #include "accounting/TotalsCalculator.h"
 
 #include "accounting/TotalsHelpers.h"
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/FontStyle.h"
 #include "document/ODTabDati.h"

@@ -1,7 +1,7 @@
 #include "accounting/TotalsHelpers.h"
 
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "document/ColonnaList.h"

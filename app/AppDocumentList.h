@@ -6,7 +6,7 @@
 // name, so that a log names the table, row and column of each message.
 // The window layer derives from it for the windows and dialogs.
 
-#include "app/services/MessageTargetResolver.h"
+#include "services/MessageTargetResolver.h"
 #include "document/DocumentList.h"
 
 class AppDocumentList : public DocumentList, public MessageTargetResolver {

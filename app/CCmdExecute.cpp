@@ -1,6 +1,6 @@
 #include "app/CCmdExecute.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/LanguageModules.h"
 #include "document/DefStrutDatiExport.h"
 #include "document/DocumentList.h"

@@ -13,7 +13,7 @@
 // their own subsystems; until a document's logic or the host takes them they
 // stay unhandled, with a message in the log saying so.
 
-#include "app/services/CmdExecute_param.h"
+#include "services/CmdExecute_param.h"
 #include "core/CStringW.h"
 
 class DefStrutDatiExport;

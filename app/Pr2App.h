@@ -13,7 +13,7 @@
 // window and are not made here.
 
 #include "app/CCmdExecute.h"
-#include "app/services/CmdExecute_param.h"
+#include "services/CmdExecute_param.h"
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
 

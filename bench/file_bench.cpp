@@ -11,7 +11,7 @@
 //
 // Memory is the peak resident size (getrusage) less the resident size before
 // the load, in a process that did nothing else.
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"

@@ -9,7 +9,7 @@
 // same run: the view walks only the rows on screen, so the two must cost the
 // same (the ratio is printed; at most 1.2 is expected). Each figure is the
 // median of many runs, in milliseconds.
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"

@@ -45,6 +45,13 @@ void ListaCStringRefSalvati::Put(CStringRef<CharT>* (&slots)[kSlots], CStringRef
     DeleteRecord(r);
 }
 
+// The inline GetW/PutW/GetA/PutA of the header call these; an optimised build
+// may inline them away here, so both character types are instantiated explicitly.
+template CStringRefW* ListaCStringRefSalvati::Get(CStringRefW* (&)[kSlots], uint32_t);
+template CStringRefA* ListaCStringRefSalvati::Get(CStringRefA* (&)[kSlots], uint32_t);
+template void ListaCStringRefSalvati::Put(CStringRefW* (&)[kSlots], CStringRefW*);
+template void ListaCStringRefSalvati::Put(CStringRefA* (&)[kSlots], CStringRefA*);
+
 template <> CStringRefW* ListaCStringRefSalvati::Get<char16_t>(uint32_t n) { return Get(wide_, n); }
 template <> CStringRefA* ListaCStringRefSalvati::Get<char>(uint32_t n) { return Get(narrow_, n); }
 template <> void ListaCStringRefSalvati::Put<char16_t>(CStringRefW* r) { Put(wide_, r); }

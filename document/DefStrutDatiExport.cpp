@@ -1,7 +1,7 @@
 #include "document/DefStrutDatiExport.h"
 
-#include "app/services/CmdExecute_param.h"
-#include "app/services/NamedValues.h"
+#include "services/CmdExecute_param.h"
+#include "services/NamedValues.h"
 
 namespace {
 

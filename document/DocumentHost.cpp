@@ -1,6 +1,6 @@
 #include "document/DocumentHost.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // checked against the program version and its password, locked against other
 // writers (or opened read-only), and added to the list.
 
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgramSettings.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"

@@ -1,9 +1,9 @@
 #include "document/DocumentLoader.h"
 
-#include "app/services/MessageRecord.h"
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/MessageRecord.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/LangString.h"
 #include "core/TipoFile.h"
 #include "document/OrvAction.h"

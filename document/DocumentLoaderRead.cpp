@@ -6,7 +6,7 @@
 // over without complaint, so files of newer versions load as long as their
 // additions are new keys and new records.
 
-#include "app/services/ProgressIndicator.h"
+#include "services/ProgressIndicator.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentBaseData.h"

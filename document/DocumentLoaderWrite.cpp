@@ -3,8 +3,8 @@
 // empty are left out (SetInt and SetText store nothing for them), so an
 // absent key reads back as 0.
 
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/ProductConstants.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"

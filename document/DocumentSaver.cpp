@@ -1,7 +1,7 @@
 #include "document/DocumentSaver.h"
 
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgramSettings.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"

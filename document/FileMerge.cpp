@@ -1,6 +1,6 @@
 #include "document/FileMerge.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "document/DataUnitPosition.h"
 #include "document/DerivedTables.h"
 #include "document/MergeFileDialogs.h"

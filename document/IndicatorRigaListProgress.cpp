@@ -1,6 +1,6 @@
 #include "document/IndicatorRigaListProgress.h"
 
-#include "app/services/ProgressIndicator.h"
+#include "services/ProgressIndicator.h"
 
 // The indicator is looked up at each call: it may come and go while the
 // hook stays installed. A phase begun without one is not ended on one.

@@ -1,6 +1,6 @@
 #include "document/NewFileDescriptor.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/LanguageIds.h"
 #include "core/LanguageModules.h"
 #include "document/DocumentHost.h"

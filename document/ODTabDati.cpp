@@ -1,8 +1,8 @@
 #include "document/ODTabDati.h"
 
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
 #include "document/FieldTypeInfo.h"

@@ -1,7 +1,7 @@
 #include "document/OperazioneUndo.h"
 
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "document/ODTabDati.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"

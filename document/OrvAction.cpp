@@ -1,8 +1,8 @@
 #include "document/OrvAction.h"
 
-#include "app/services/CmdExecute_param.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/CmdExecute_param.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "document/DocumentBaseData.h"

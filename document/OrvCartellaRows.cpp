@@ -1,9 +1,9 @@
 // Row operations with undo and the document-wide operations of OrvCartella.
 #include "document/OrvCartella.h"
 
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/LanguageModules.h"
 #include "document/DocumentHost.h"
 #include "document/NewFileDescriptor.h"

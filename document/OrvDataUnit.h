@@ -9,7 +9,7 @@
 // steps) checks it, so a unit deleted and made again under the same number
 // (the selection table) is never taken for the old one.
 
-#include "app/services/DataUnitRef.h"
+#include "services/DataUnitRef.h"
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
 

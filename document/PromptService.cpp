@@ -1,6 +1,6 @@
 #include "document/PromptService.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "document/StoriaUndo.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "document/DocumentHost.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"

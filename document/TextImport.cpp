@@ -1,7 +1,7 @@
 #include "document/TextImport.h"
 
-#include "app/services/CmdExecute_param.h"
-#include "app/services/MsgMgr.h"
+#include "services/CmdExecute_param.h"
+#include "services/MsgMgr.h"
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
 #include "core/ListNode.h"

@@ -3,7 +3,7 @@
 // information, New window, and the commands whose work comes later (file
 // properties, e-mail, merge, compare, exports), which answer disabled.
 
-#include "app/services/CommandTable.h"
+#include "services/CommandTable.h"
 
 #include <functional>
 

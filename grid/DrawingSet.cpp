@@ -1,6 +1,6 @@
 #include "grid/DrawingSet.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "document/FontStyle.h"
 #include "platform/Canvas.h"
 #include "platform/FontSource.h"

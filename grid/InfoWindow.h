@@ -12,7 +12,7 @@
 // InfoWindowDisplay and paints it with Paint; the cell editor takes the chosen
 // values through InfoPaneEditor. Entries are value bags with the keys below.
 
-#include "accounting/InfoPane.h"
+#include "services/InfoPane.h"
 #include "core/CStringW.h"
 #include "core/ListaContCampo.h"
 

@@ -3,7 +3,7 @@
 // answers both whether it holds a command and, asked to enable, whether it
 // is enabled, so a command it knows counts as having handler and enabler.
 
-#include "app/services/CommandTarget.h"
+#include "services/CommandTarget.h"
 
 class OrvAction;
 

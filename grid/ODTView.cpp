@@ -1,8 +1,8 @@
 #include "grid/ODTView.h"
 
-#include "app/services/ProgramSettings.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/ProgressScope.h"
+#include "services/ProgramSettings.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 #include "core/DeviceMetrics.h"
 #include "core/LangString.h"
 #include "document/DocumentHost.h"

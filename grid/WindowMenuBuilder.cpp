@@ -1,6 +1,6 @@
 #include "grid/WindowMenuBuilder.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"

@@ -2,7 +2,7 @@
 // folder. Usage: orv_make_samples DESCRIPTION... OUTPUT_FOLDER
 #include "accounting/AccountingKinds.h"
 #include "app/TabellaSemplice.h"
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "tools/SampleDescription.h"

@@ -2,7 +2,7 @@
 
 #include "app/frame/DialogText.h"
 #include "app/frame/QtText.h"
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

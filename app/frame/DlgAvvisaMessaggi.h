@@ -3,7 +3,7 @@
 // line), OK, "Don't warn" (the manager stops showing it), help and the
 // acoustic-signal box. A plain dialog until the program's dialog base exists.
 
-#include "app/services/MessageRecord.h"
+#include "services/MessageRecord.h"
 
 #include <QDialog>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "app/frame/AcceleratorKeys.h"
 #include "app/frame/QtText.h"
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "document/DocumentHost.h"
 #include "document/FontStyle.h"
 #include "platform/Font.h"

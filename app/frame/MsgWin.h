@@ -11,7 +11,7 @@
 // is shown only while someone can answer (never in a command run), and tests
 // script its answers there.
 
-#include "app/services/MessageWindow.h"
+#include "services/MessageWindow.h"
 
 #include <QWidget>
 #include <functional>

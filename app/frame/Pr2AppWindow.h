@@ -11,9 +11,9 @@
 // the first implementations, which make nothing and never answer.
 
 #include "app/frame/MsgWin.h"
-#include "app/services/CommandTable.h"
-#include "app/services/InternetPortal.h"
-#include "app/services/StartPageService.h"
+#include "services/CommandTable.h"
+#include "services/InternetPortal.h"
+#include "services/StartPageService.h"
 #include "core/CStringW.h"
 
 #include <memory>

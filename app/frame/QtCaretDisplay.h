@@ -6,7 +6,7 @@
 // The owner is the CaretWindow handed to the caret controller: a widget that
 // is a CaretWindow itself, or a WidgetCaretWindow naming one.
 
-#include "app/services/CaretDisplay.h"
+#include "services/CaretDisplay.h"
 
 #include <QPointer>
 #include <QTimer>

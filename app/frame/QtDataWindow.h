@@ -9,7 +9,7 @@
 // The host's events pass through the window on their way to the view, so the
 // first click into a window that is not active only activates it.
 
-#include "app/services/CommandTable.h"
+#include "services/CommandTable.h"
 #include "grid/GridDataWindow.h"
 #include "platform/GridHostClient.h"
 

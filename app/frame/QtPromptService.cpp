@@ -2,9 +2,9 @@
 
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/QtText.h"
-#include "app/services/MessageRecord.h"
-#include "app/services/MessageWindow.h"
-#include "app/services/MsgMgr.h"
+#include "services/MessageRecord.h"
+#include "services/MessageWindow.h"
+#include "services/MsgMgr.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // The client's timers on Qt's timers (one QTimer per id).
 
-#include "app/services/TimerScheduler.h"
+#include "services/TimerScheduler.h"
 
 #include <QObject>
 #include <map>

@@ -10,8 +10,8 @@
 // ClientHooks, where a missing hook does nothing; the start page and the
 // portal are services handed to it.
 
-#include "app/services/CommandTable.h"
-#include "app/services/TimerScheduler.h"
+#include "services/CommandTable.h"
+#include "services/TimerScheduler.h"
 #include "core/CStringW.h"
 
 #include <QMdiArea>

@@ -10,8 +10,8 @@
 // the toolbar on a short idle timer. One exists while the window runs
 // (GetMainFrame).
 
-#include "app/services/CommandState.h"
-#include "app/services/CommandTable.h"
+#include "services/CommandState.h"
+#include "services/CommandTable.h"
 #include "core/CStringW.h"
 #include "core/LangModuleFile.h"
 

@@ -5,7 +5,7 @@
 // Work runs on the GUI thread without returning to the event loop, so every
 // change is painted at once.
 
-#include "app/services/ProgressDisplay.h"
+#include "services/ProgressDisplay.h"
 
 #include <QWidget>
 

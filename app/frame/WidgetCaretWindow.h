@@ -2,7 +2,7 @@
 // A widget as a window that can own the caret, for widgets that do not
 // implement CaretWindow themselves (the grid's host, the cell editor).
 
-#include "app/services/CaretWindow.h"
+#include "services/CaretWindow.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "AccountingDocumentFixture.h"
 
 #include "accounting/DatiSelezionaPeriodo.h"
-#include "app/services/MessageRecord.h"
+#include "services/MessageRecord.h"
 #include "document/ColonnaList.h"
 #include "document/TipoVisteList.h"
 

@@ -5,8 +5,8 @@
 #include "RecordingInfoPane.h"
 
 #include "accounting/RowMessages.h"
-#include "app/services/ProgressIndicator.h"
-#include "app/services/StackNotifyChange.h"
+#include "services/ProgressIndicator.h"
+#include "services/StackNotifyChange.h"
 #include "document/FileInfoBuilder.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"

@@ -2,7 +2,7 @@
 #include "RecordingInfoPane.h"
 
 #include "accounting/KeyIndex.h"
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
 #include "document/RigaList.h"

@@ -6,7 +6,7 @@
 #include "accounting/RiassuntoIva_Parametri.h"
 #include "accounting/SchedaConto_Parametri.h"
 
-#include "app/services/CmdExecute_param.h"
+#include "services/CmdExecute_param.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
 #include "document/ParamRowKeys.h"

@@ -3,7 +3,8 @@
 // record what the accounting code asked for and install themselves as the
 // program-wide ones for their lifetime.
 
-#include "accounting/InfoPane.h"
+#include "services/InfoPane.h"
+#include "services/CellEditorProposal.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "core/StruCampiChiaviSort.h"

@@ -1,6 +1,6 @@
 #include "TestKind.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 #include "document/DocumentFileHeader.h"

@@ -5,7 +5,7 @@
 
 #include "FakeLogic.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/FieldTypeInfo.h"

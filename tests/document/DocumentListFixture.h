@@ -9,9 +9,9 @@
 
 #include "TestKind.h"
 
-#include "app/services/MessageWindow.h"
-#include "app/services/MsgMgr.h"
-#include "app/services/ProgramSettings.h"
+#include "services/MessageWindow.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"

@@ -1,5 +1,5 @@
 #include "document/FileTypeTriple.h"
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/LangString.h"
 #include "document/DocumentHost.h"
 #include "document/NewFileDescriptor.h"

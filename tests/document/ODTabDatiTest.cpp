@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 
-#include "app/services/ProgressIndicator.h"
+#include "services/ProgressIndicator.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/IndicatorRigaListProgress.h"
 #include "document/RowKeyIndex.h"

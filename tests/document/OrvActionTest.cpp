@@ -2,8 +2,8 @@
 
 #include "DocumentFixture.h"
 
-#include "app/services/CellCommandRequest.h"
-#include "app/services/CmdExecute_param.h"
+#include "services/CellCommandRequest.h"
+#include "services/CmdExecute_param.h"
 #include "core/ListaContCampo.h"
 #include "document/DocumentHost.h"
 #include "document/OperazioneUndo.h"

@@ -4,7 +4,7 @@
 
 #include "DocumentListFixture.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/Utf8.h"
 #include "document/PromptService.h"
 

@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 
-#include "app/services/NamedValues.h"
+#include "services/NamedValues.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "core/LocaleInfo.h"

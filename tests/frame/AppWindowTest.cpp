@@ -7,8 +7,8 @@
 
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/QtDataWindow.h"
-#include "app/services/MsgMgr.h"
-#include "app/services/StartupChecks.h"
+#include "services/MsgMgr.h"
+#include "services/StartupChecks.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
 #include "document/DocumentList.h"

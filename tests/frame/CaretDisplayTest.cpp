@@ -3,7 +3,7 @@
 
 #include "app/frame/QtCaretDisplay.h"
 #include "app/frame/WidgetCaretWindow.h"
-#include "app/services/CaretManager.h"
+#include "services/CaretManager.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // dialog is fitted into the frame, and how high the info pane is.
 #include "app/frame/ShBaseFrame.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 

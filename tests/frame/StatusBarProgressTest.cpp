@@ -2,7 +2,7 @@
 // filled part that matches the position, gone again when the work ends.
 
 #include "app/frame/StatusBarProgress.h"
-#include "app/services/ProgressIndicator.h"
+#include "services/ProgressIndicator.h"
 #include "core/Utf8.h"
 #include "platform/SystemColours.h"
 

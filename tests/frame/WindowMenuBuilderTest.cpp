@@ -3,7 +3,7 @@
 // items of the File menu.
 #include "grid/WindowMenuBuilder.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"

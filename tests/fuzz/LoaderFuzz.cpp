@@ -11,7 +11,7 @@
 
 #include "../document/TestKind.h"
 
-#include "app/services/MsgMgr.h"
+#include "services/MsgMgr.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/DocumentFileHeader.h"

@@ -3,7 +3,7 @@
 // list and palette, a recording screen device, and small owners for the cell
 // painters (a grid view and a table printout reduced to what painters ask).
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/LocaleInfo.h"
 #include "core/Utf8.h"
 #include "grid/CellPainterPrintout.h"

@@ -3,7 +3,7 @@
 // hints, and the program-wide view and window lists.
 #include "ViewTestSupport.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "document/DocumentHost.h"
 #include "document/ViewNotification.h"
 #include "document/FontStyle.h"

@@ -3,7 +3,7 @@
 // so the Qt canvas and the recording canvas are seen to get the same ops.
 #include "tests/grid/ViewTestSupport.h"
 
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/LocaleInfo.h"
 #include "grid/DrawingSet.h"
 #include "grid/FontCache.h"

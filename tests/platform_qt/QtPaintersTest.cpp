@@ -1,6 +1,6 @@
 // The grid's painters drawn through the Qt canvas: the pixels they leave, and
 // the op stream that reaches Qt compared with the recording canvas's.
-#include "app/services/ProgramSettings.h"
+#include "services/ProgramSettings.h"
 #include "core/LocaleInfo.h"
 #include "core/Utf8.h"
 #include "grid/CellPainterView.h"

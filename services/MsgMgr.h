@@ -1,0 +1,113 @@
+#pragma once
+// The program-wide list of errors and messages, newest first, at most 30000.
+// Every part of the program reports here; the message window (when linked)
+// shows one line per message, and a message may beep and open the warning
+// dialog.
+//
+// Command mode (while the command language runs a request from outside): no
+// dialog opens, Clear without force keeps the messages, and the window is not
+// refreshed; the caller gets the messages through the log file. IsSilent tells
+// code that would ask the user a question that it must fail instead: in
+// command mode and whenever no message window exists (a run without windows).
+//
+// Units are named by DataUnitRef, so a message about a document that has been
+// closed never resolves to a unit of another document.
+
+#include "services/ContainerTipoMessaggio.h"
+#include "services/DataUnitRef.h"
+#include "services/MessageRecord.h"
+#include "core/CStringA.h"
+#include "core/CStringW.h"
+
+#include <cstdint>
+
+class MessageTargetResolver;
+class MessageWindow;
+
+class MsgMgr {
+public:
+    static constexpr int kMaxMessages = 30000;
+    // With the warning dialog off, a message beeps only this long after the previous one.
+    static constexpr int64_t kBeepSpacingMs = 500;
+
+    MsgMgr() = default;
+    MsgMgr(const MsgMgr&) = delete;
+    MsgMgr& operator=(const MsgMgr&) = delete;
+    virtual ~MsgMgr();
+
+    // Links: neither is owned.
+    void SetWindow(MessageWindow* window) { window_ = window; }
+    MessageWindow* GetWindow() const { return window_; }
+    // Called by a window that goes away; the link is dropped when it is that window.
+    void ForgetWindow(const MessageWindow* window);
+    void SetTargetResolver(const MessageTargetResolver* resolver) { resolver_ = resolver; }
+    const MessageTargetResolver* GetTargetResolver() const { return resolver_; }
+
+    // Reporting; a string id gives the text (current language) and the help topic.
+    void Report(int stringId);
+    void ReportValue(const CStringW& subject, int stringId);
+    void ReportInUnit(const DataUnitRef& unit, int stringId);
+    void ReportValueInUnit(const DataUnitRef& unit, const CStringW& subject, int stringId);
+    void ReportAt(const DataUnitRef& unit, int stringId, int row, int column);
+    void ReportValueAt(const DataUnitRef& unit, const CStringW& subject, int stringId, int row, int column);
+    void ReportTextAt(const DataUnitRef& unit, const CStringW& subject, const CStringW& message, int row,
+                      int column);
+    void ReportPlainText(const CStringW& subject, const CStringW& message);
+    // The text becomes the subject (shown in double quotes); no message text.
+    void ReportText(const CStringW& text);
+    void ReportDebug(const CStringW& text, int row, int column);
+    // 8-bit text in the ANSI code page.
+    void ReportDebug(const CStringA& text, int row, int column);
+
+    // Keeps the record (when its line is not empty) at the top, dropping the
+    // oldest beyond kMaxMessages, then beeps and shows the warning dialog as
+    // the flags say.
+    void AddMessage(const MessageRecord& record);
+    // In command mode only with force.
+    void Clear(bool force);
+
+    void SetCommandMode(bool on) { commandMode_ = noDialog_ = on; }
+    bool IsCommandMode() const { return commandMode_; }
+    bool IsSilent() const { return noDialog_ || window_ == nullptr; }
+
+    bool IsWarningDialogOn() const { return warningDialogOn_; }
+    // Callers that want the dialog for the report they are about to make set it.
+    void SetWarningDialogOn(bool on) { warningDialogOn_ = on; }
+    bool IsBeepOn() const { return beepOn_; }
+
+    int GetCount() const { return messages_.GetCount(); }
+    // Null when index is out of range.
+    const MessageRecord* GetMessage(int index) const { return messages_.GetAt(index); }
+    // Every message's line (subject on the same line), newest first, each ended by CR LF.
+    void GetMessagesText(CStringW& out);
+    // The command language's log: errorText and CR LF when it is not empty, then
+    // GetMessagesText; the file is created or replaced, UTF-8 without a
+    // byte-order mark. False when it cannot be written whole.
+    bool WriteLogFile(const CStringW& path, const CStringW& errorText);
+
+    // After a document was closed: only messages of units still open (and with
+    // a text) stay, and the window is refilled. Nothing in command mode or
+    // without a window.
+    void RemoveMessagesOfClosedDocuments();
+    // Double click on line index: opens the message's row when its unit is open.
+    void GoToMessageRow(int index);
+    void ShowMessageHelp(int index);
+
+private:
+    void ShowWarningDialog(const MessageRecord& record);
+
+    MessageWindow* window_ = nullptr;
+    const MessageTargetResolver* resolver_ = nullptr;
+    ContainerTipoMessaggio messages_;
+    int64_t lastBeepTick_ = 0;
+    bool beepOn_ = true;
+    bool warningDialogOn_ = true;
+    bool commandMode_ = false;
+    bool noDialog_ = false;
+};
+
+// The program-wide manager (not owned here): null until the program's services
+// are created.
+MsgMgr* GetMsgMgr();
+// Makes manager the program-wide one; returns the previous one.
+MsgMgr* SetMsgMgr(MsgMgr* manager);
