@@ -1,8 +1,9 @@
-// The exchange-rate history file: a new file's rates table and views, saving
-// and binding, the trimmed Description, the new series of dated rates with its
-// one undo step, the two sorts that clear the history, and rows that carry
-// texts that are not dates, codes or numbers.
+// The exchange-rate history file: a new file's rates table, views, popup and
+// info pane, saving and binding, the trimmed Description, the new series of
+// dated rates with its one undo step, the two sorts that clear the history,
+// and rows that carry texts that are not dates, codes or numbers.
 #include "AccountingDocumentFixture.h"
+#include "RecordingInfoPane.h"
 
 #include "accounting/StoricoCambi.h"
 #include "core/DateUtils.h"
@@ -124,6 +125,14 @@ TEST_F(StoricoCambiTest, ANewFileHasTheRatesTableItsViewsAndThePopup) {
     }
     bool enabled = true;
     EXPECT_FALSE(logic->Find(5003, true, enabled));
+
+    // A cell of the rates table shows an empty text pane.
+    RecordingInfoPane pane;
+    pane.AddEntry(0, 0, 0, u"old", false, CStringW());
+    logic->UpdateInfoPane(105, 0, kCurrency);
+    EXPECT_EQ(pane.mode, 1);
+    EXPECT_EQ(pane.clearCount, 1);
+    EXPECT_TRUE(pane.entries.empty());
 
     // Without unit 105 the file is not usable.
     ASSERT_TRUE(document->DeleteUnit(105));
