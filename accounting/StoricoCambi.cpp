@@ -58,8 +58,8 @@ std::unique_ptr<ODTabDati> StoricoCambi::CreateRatesTable(OrvCartella* document)
     table->SetNamesFromString(5229);
     ColonnaList base;
     AccountingSchemas::BuildExchangeRateColumns(options, true, base);
-    ColonnaList view1 =
-        AccountingSchemas::MakeView(options, base, TipoVisteList::kBaseView, AccountingSchemas::kBaseViewText);
+    ColonnaList view1 = AccountingSchemas::MakeView(options, base, TipoVisteList::kBaseView,
+                                                    AccountingSchemas::kBaseViewText);
     ColonnaList view12 =
         AccountingSchemas::MakeView(options, view1, kCompleteView, AccountingSchemas::kCompleteViewText);
     AccountingSchemas::SetColumnsVisible(view12, {kRateMin, kRateMax}, true);

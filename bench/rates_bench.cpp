@@ -138,7 +138,8 @@ int main() {
         int smallRows = 0, largeRows = 0;
     };
     Operation operations[] = {
-        {"new exchange rate series", [](StoricoCambi& s) { return s.CreateNewExchangeRateSeries(u"20250101"); }},
+        {"new exchange rate series",
+         [](StoricoCambi& s) { return s.CreateNewExchangeRateSeries(u"20250101"); }},
         {"sort by date", [](StoricoCambi& s) { return s.CmdSortByDate(); }},
         {"sort by currency", [](StoricoCambi& s) { return s.CmdSortByCurrency(); }},
     };
@@ -158,7 +159,8 @@ int main() {
                     operation.small.cpu, operation.small.wall, operation.smallRows);
         std::printf("  %-26s %6d rows: %8.1f ms (%8.1f), %d rows after\n", operation.name, kLarge,
                     operation.large.cpu, operation.large.wall, operation.largeRows);
-        std::printf("  %-26s ratio: %.2f (limit 2.2) %s\n", operation.name, ratio, ratio <= 2.2 ? "ok" : "TOO HIGH");
+        std::printf("  %-26s ratio: %.2f (limit 2.2) %s\n", operation.name, ratio,
+                    ratio <= 2.2 ? "ok" : "TOO HIGH");
     }
     DestroyCoreGlobals();
     return linear ? 0 : 1;

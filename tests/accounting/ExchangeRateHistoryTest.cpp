@@ -84,8 +84,8 @@ TEST(ExchangeRateListsTest, TheDateListStartsWithTheMostRecentRatesThenTheNewest
     // A text that is no date sorts by its own text (above the digits) and is shown as it stands.
     EXPECT_EQ(Keys(list, 1), (std::vector<std::string>{"notadate", "", "20240630", "20240101"}));
     EXPECT_EQ(Keys(list, 4), (std::vector<std::string>{"notadate", "99999999", "20240630", "20240101"}));
-    EXPECT_EQ(Keys(list, 3), (std::vector<std::string>{"notadate", "Most recent exchange rates", "30 June 2024",
-                                                       "1 January 2024"}));
+    EXPECT_EQ(Keys(list, 3), (std::vector<std::string>{"notadate", "Most recent exchange rates",
+                                                       "30 June 2024", "1 January 2024"}));
 
     RigaList none;
     EXPECT_TRUE(BuildRateDateList(none, list));
@@ -110,7 +110,9 @@ protected:
         AccountingDocumentFixture::TearDown();
     }
 
-    std::string HistoryPath(const std::string& folder) const { return Folder() + "/" + folder + "/exchange.qv2"; }
+    std::string HistoryPath(const std::string& folder) const {
+        return Folder() + "/" + folder + "/exchange.qv2";
+    }
 
     // A history file with one current rate of currency in the folder; it stays open when keepOpen.
     OrvCartella* WriteHistory(const std::string& folder, const std::string& currency, bool keepOpen = false) {
@@ -239,7 +241,8 @@ TEST_F(ExchangeRateHistoryTest, AFileThatIsNoHistoryFileIsReportedWhenAsked) {
         ASSERT_EQ(MessageBoxes(), 1);
         const PromptService::Question& box = prompts.Asked().back();
         EXPECT_EQ(Text(box.detail), Text(LoadLangString(3201)));
-        EXPECT_EQ(Text(box.text), HistoryPath("program") + "\nFile with currency list not found or not valid");
+        EXPECT_EQ(Text(box.text),
+                  HistoryPath("program") + "\nFile with currency list not found or not valid");
 
         EXPECT_EQ(list.GetCount(), openBefore);
         EXPECT_TRUE(list.Contains(other));

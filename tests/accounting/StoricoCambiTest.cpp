@@ -194,9 +194,10 @@ TEST_F(StoricoCambiTest, ANewSeriesCopiesTheCurrentRatesAsOneUndoStep) {
     ASSERT_EQ(rates->GetRowCount(), 7);
     EXPECT_EQ(Column(rates, kDate),
               (std::vector<std::string>{"", "", "20240101", "", "20240630", "20240630", "20240630"}));
-    EXPECT_EQ(Column(rates, kDescription), (std::vector<std::string>{"a", "b", "c", "", "New exchange rate series",
-                                                                     "a", "b"}));
-    EXPECT_EQ(Column(rates, kCurrency), (std::vector<std::string>{"USD", "EUR", "USD", "", "", "USD", "EUR"}));
+    EXPECT_EQ(Column(rates, kDescription),
+              (std::vector<std::string>{"a", "b", "c", "", "New exchange rate series", "a", "b"}));
+    EXPECT_EQ(Column(rates, kCurrency),
+              (std::vector<std::string>{"USD", "EUR", "USD", "", "", "USD", "EUR"}));
     EXPECT_EQ(Column(rates, kRate), (std::vector<std::string>{"0.9", "0.95", "0.92", "", "", "0.9", "0.95"}));
     const RigaList& rows = rates->GetRows();
     EXPECT_TRUE(rows.RowAt(3)->IsEmpty());
@@ -227,11 +228,13 @@ TEST_F(StoricoCambiTest, ANewSeriesCopiesTheCurrentRatesAsOneUndoStep) {
 TEST_F(StoricoCambiTest, NoCurrentRateOrACancelledDateAddsNothing) {
     struct Case {
         const char* name;
-        std::vector<Rate> rates;  // empty: the new file's one empty row
+        std::vector<Rate> rates; // empty: the new file's one empty row
         bool cancel;
     };
     const std::vector<Case> cases = {
-        {"all rows dated", {{"CHF", "USD", "0.9", "20240101", "a"}, {"", "EUR", "0.95", "20240102", "b"}}, false},
+        {"all rows dated",
+         {{"CHF", "USD", "0.9", "20240101", "a"}, {"", "EUR", "0.95", "20240102", "b"}},
+         false},
         {"new file", {}, false},
         {"cancelled", kThreeRates, true},
     };

@@ -24,7 +24,8 @@ protected:
         if (!document) return std::string();
         ODTabDati* rates = document->GetTable(StoricoCambi::kRatesTableId);
         rates->GetRows().Clear();
-        const char16_t* const cells[][3] = {{u"USD", u"0.9", u""}, {u"EUR", u"0.95", u""}, {u"USD", u"0.92", u"20240101"}};
+        const char16_t* const cells[][3] = {
+            {u"USD", u"0.9", u""}, {u"EUR", u"0.95", u""}, {u"USD", u"0.92", u"20240101"}};
         for (const auto& cell : cells) {
             RowRecord row;
             row.SetCellText(1018, u"CHF");
