@@ -1,6 +1,7 @@
 #include "accounting/AccountingKinds.h"
 
 #include "accounting/ContDoppia.h"
+#include "accounting/StoricoCambi.h"
 #include "document/FileKinds.h"
 
 #include <memory>
@@ -11,8 +12,14 @@ void RegisterAccountingKinds() {
                           int /*labelKind*/) -> std::unique_ptr<OrvAction> {
                            return std::make_unique<ContDoppia>(document, descriptor);
                        });
+    RegisterLogicMaker(FileKindLogic::kStoricoCambi,
+                       [](OrvCartella* document, const NewFileDescriptor& descriptor,
+                          int /*labelKind*/) -> std::unique_ptr<OrvAction> {
+                           return std::make_unique<StoricoCambi>(document, descriptor);
+                       });
 }
 
 void UnregisterAccountingKinds() {
     RegisterLogicMaker(FileKindLogic::kContDoppia, FileKindLogicMaker());
+    RegisterLogicMaker(FileKindLogic::kStoricoCambi, FileKindLogicMaker());
 }

@@ -15,6 +15,7 @@
 #include "core/SystemHelpers.h"
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
+#include "document/ProgramFolderLookup.h"
 #include "document/RigaList.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
@@ -105,6 +106,7 @@ bool Pr2App::CreateAppGlobals() {
         documents_ = std::make_unique<AppDocumentList>(settings_.get());
         SetDocumentList(documents_.get());
         SetDocumentHost(documents_.get());
+        SetProgramFolderLookup(&Pr2App::GetProgramFolder);
     }
     if (!searchParams_) searchParams_ = std::make_unique<SearchParams>();
     if (!messages_) {
@@ -134,6 +136,7 @@ void Pr2App::DestroyAppGlobals() {
         if (messages_) messages_->SetTargetResolver(nullptr);
         if (GetDocumentList() == documents_.get()) SetDocumentList(nullptr);
         SetDocumentHost(nullptr);
+        SetProgramFolderLookup(ProgramFolderLookup());
         documents_.reset();
     }
     searchParams_.reset();

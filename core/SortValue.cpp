@@ -148,6 +148,14 @@ int SortValue::QuickCompare(const Quick& a, const Quick& b) {
         const int unit = std::countl_zero(differ) / 16;
         if (unit < std::min(a.units, b.units)) return a.key < b.key ? -1 : 1;
     }
+    // Texts of at most four characters, all of them in the keys: equal keys
+    // (and both empty or both not) are equal texts (the natural comparison
+    // folds case as the keys do), so short codes compare without reading
+    // their characters.
+    if (differ == 0 && a.cls != kQuickAmount && a.empty == b.empty && a.units == kQuickUnits &&
+        b.units == kQuickUnits && a.characters.size() <= size_t(kQuickUnits) &&
+        b.characters.size() <= size_t(kQuickUnits))
+        return 0;
     switch (a.cls) {
     case kQuickAmount:
         return differ == 0 ? 0 : kUndecided;

@@ -14,6 +14,11 @@ struct TipoRigaSortContainer::Entry {
     int position; // in the container before the sort
 };
 
+struct TipoRigaSortContainer::Summary {
+    SortValue::Quick quick;
+    const SortValue* value = nullptr;
+};
+
 TipoRigaSortContainer::~TipoRigaSortContainer() {
     RemoveAll();
 }
@@ -34,23 +39,51 @@ bool TipoRigaSortContainer::SortEntries(int& first, int& last, std::vector<Entry
     if (first >= count || first >= last) return false;
 
     entries.reserve(static_cast<size_t>(count));
+    int keys = 1;
+    for (const ListNode* node = GetFirstNode(); node; node = node->GetNext()) {
+        const auto* record = static_cast<const SortRow*>(node->GetStorage());
+        for (int k = keys; k < StruCampiChiaviSort::kKeyCount; ++k)
+            if (record->GetValue(k)) keys = k + 1;
+    }
+    // The summaries of the further keys, one block per record in container
+    // order: when the first key ties (a column of few values), the next keys
+    // are settled here instead of in the records scattered over the memory.
+    const size_t further = size_t(keys - 1);
+    std::vector<Summary> summaries(static_cast<size_t>(count) * further);
     int position = 0;
     for (const ListNode* node = GetFirstNode(); node; node = node->GetNext(), ++position) {
         const auto* record = static_cast<const SortRow*>(node->GetStorage());
         const SortValue* firstValue = record->GetValue(0);
         entries.push_back(
             {firstValue ? firstValue->GetQuick() : SortValue::Quick(), firstValue, record, position});
+        for (size_t k = 1; k <= further; ++k) {
+            Summary& summary = summaries[size_t(position) * further + k - 1];
+            summary.value = record->GetValue(int(k));
+            if (summary.value) summary.quick = summary.value->GetQuick();
+        }
     }
 
     // ComesAfter ends with the input position, so no two records are equal and
     // a stable sort gives the one order a gap sort by the same test would.
-    std::stable_sort(entries.begin() + first, entries.begin() + last + 1, [](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin() + first, entries.begin() + last + 1, [&](const Entry& a, const Entry& b) {
         // Whether b comes after a, as b.record->ComesAfter(*a.record) says.
         if (!a.firstValue || !b.firstValue) return b.record->ComesAfter(*a.record);
         int r = SortValue::QuickCompare(b.quick, a.quick);
         if (r == SortValue::kUndecided) r = b.firstValue->CompareTo(*a.firstValue);
         if (r != 0) return r > 0;
-        return b.record->ComesAfterFrom(*a.record, 1);
+        const Summary* sa = summaries.data() + size_t(a.position) * further;
+        const Summary* sb = summaries.data() + size_t(b.position) * further;
+        for (size_t k = 0; k < further; ++k) {
+            if (!sa[k].value || !sb[k].value) {
+                // A missing value follows a present one.
+                if (sa[k].value || sb[k].value) return !sb[k].value;
+                continue;
+            }
+            r = SortValue::QuickCompare(sb[k].quick, sa[k].quick);
+            if (r == SortValue::kUndecided) r = sb[k].value->CompareTo(*sa[k].value);
+            if (r != 0) return r > 0;
+        }
+        return b.record->ComesAfterFrom(*a.record, keys);
     });
     return true;
 }

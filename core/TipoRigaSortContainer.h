@@ -36,6 +36,7 @@ public:
 
 private:
     struct Entry;
+    struct Summary;
     // The records in container order, first..last sorted; false when there is
     // nothing to sort.
     bool SortEntries(int& first, int& last, std::vector<Entry>& entries) const;

@@ -91,6 +91,18 @@ int PromptService::ShowMessageWarning(const CStringW& line, int helpTopic, bool&
     return answer == kOk || answer == kDontWarn ? answer : kCancel;
 }
 
+bool PromptService::AskDate(const CStringW& text, const CStringW& caption, CStringW& date) {
+    if (!CanAsk()) return false;
+    Record(Kind::kDate, text, caption);
+    return DoAskDate(text, caption, date);
+}
+
+void PromptService::ShowMessageBox(const CStringW& text, const CStringW& caption) {
+    if (!CanAsk()) return;
+    Record(Kind::kMessageBox, text, caption);
+    DoShowMessageBox(text, caption);
+}
+
 int PromptService::DoAskYesNo(const CStringW&, const CStringW&, bool withCancel) {
     const std::optional<int> answer = TakeFirst(answers_);
     if (!answer) return withCancel ? kCancel : kNo;
@@ -129,6 +141,15 @@ int PromptService::DoShowMessageWarning(const CStringW&, int, bool& beepOn) {
     beepOn = scripted.second;
     return scripted.first;
 }
+
+bool PromptService::DoAskDate(const CStringW&, const CStringW&, CStringW& date) {
+    const std::optional<std::optional<CStringW>> answer = TakeFirst(dates_);
+    if (!answer || !*answer) return false;
+    date = **answer;
+    return true;
+}
+
+void PromptService::DoShowMessageBox(const CStringW&, const CStringW&) {}
 
 bool PromptService::DoEditProgramOptions(ProgramSettings& settings) {
     return editOptions_ && editOptions_(settings);

@@ -43,7 +43,9 @@ public:
         kNewFile,
         kNewFileSettings,
         kProgramOptions,
-        kMessageWarning
+        kMessageWarning,
+        kDate,
+        kMessageBox
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -105,6 +107,11 @@ public:
     // line, its subject on a line of its own): kOk, kDontWarn or kCancel.
     // beepOn in: the "acoustic signal" box's start; out: its state.
     int ShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
+    // The date box: text is the prompt, caption the title; date in: the proposed date ("yyyymmdd",
+    // may be empty), out: the date typed, as "yyyymmdd". False on Cancel or while nobody can answer.
+    bool AskDate(const CStringW& text, const CStringW& caption, CStringW& date);
+    // A box with an OK button that tells the user something; nothing while nobody can answer.
+    void ShowMessageBox(const CStringW& text, const CStringW& caption);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -121,6 +128,8 @@ public:
     void ScriptProgramOptions(std::function<bool(ProgramSettings&)> edit) { editOptions_ = std::move(edit); }
     // The next message warning answers `answer` and leaves the signal box at beepAfter.
     void ScriptWarning(int answer, bool beepAfter) { warnings_.push_back({answer, beepAfter}); }
+    void ScriptDate(const CStringW& date) { dates_.push_back(date); }
+    void ScriptDateCancel() { dates_.push_back(std::nullopt); }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -137,6 +146,8 @@ protected:
     virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor);
     virtual bool DoEditProgramOptions(ProgramSettings& settings);
     virtual int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
+    virtual bool DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date);
+    virtual void DoShowMessageBox(const CStringW& text, const CStringW& caption);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -147,6 +158,7 @@ private:
     std::deque<std::optional<CStringW>> files_;
     std::deque<NewFileChoice> newFiles_;
     std::deque<std::pair<int, bool>> warnings_;
+    std::deque<std::optional<CStringW>> dates_;
     std::function<bool(NewFileDescriptor&)> editNewFile_;
     std::function<bool(ProgramSettings&)> editOptions_;
 };

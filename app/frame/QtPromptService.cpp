@@ -41,6 +41,10 @@ int QtPromptService::DoAskYesNo(const CStringW& text, const CStringW& caption, b
     return kNo;
 }
 
+void QtPromptService::DoShowMessageBox(const CStringW& text, const CStringW& caption) {
+    QMessageBox::warning(QApplication::activeWindow(), QtText::ToQString(caption), QtText::ToQString(text));
+}
+
 bool QtPromptService::DoAskPassword(const CStringW& firstText, const CStringW& secondText, int /*helpTopic*/,
                                     CStringW& typed) {
     QString label = QtText::ToQString(firstText);

@@ -21,4 +21,5 @@ protected:
     bool DoChooseFile(const FileChoice& request, CStringW& path) override;
     // DlgAvvisaMessaggi: kOk, kDontWarn, or kCancel for Esc.
     int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn) override;
+    void DoShowMessageBox(const CStringW& text, const CStringW& caption) override;
 };

@@ -525,4 +525,39 @@ TEST(TipoRigaSortContainerTest, RecordsWithoutValuesFollowAndPinsStopTheSort) {
     EXPECT_EQ(order(), "abcxy");
 }
 
+// Ties on the first key go to the further keys, which may be missing on some
+// records, mixed texts and amounts: the sorted order is the records' own
+// ComesAfter order, pair by pair.
+TEST(TipoRigaSortContainerTest, FurtherKeysAndMissingValuesFollowComesAfter) {
+    std::mt19937 random(29);
+    const char16_t* const texts[] = {u"", u"CHF", u"chf", u"EUR", u"EU", u"EURO1", u"item10", u"item9"};
+    const char16_t* const amounts[] = {u"", u"1", u"1.0", u"20240101", u"x", u"-3"};
+    StruCampiChiaviSort request;
+    request.decimal[2] = 1;
+    request.ascending[1] = false;
+    request.number[3] = false;
+    std::vector<int> rows(300);
+    TipoRigaSortContainer records;
+    std::vector<const SortRow*> byRow;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        rows[size_t(i)] = i;
+        SortRow* record = records.AddRow(&rows[size_t(i)], i);
+        byRow.push_back(record);
+        for (int position = 0; position < 4; ++position) {
+            if (position > 0 && random() % 5 == 0) continue; // missing
+            const char16_t* text = position == 2 ? amounts[random() % std::size(amounts)]
+                                                 : texts[random() % (position == 0 ? 2 : std::size(texts))];
+            record->SetValue(request, position, CStringW(text));
+        }
+    }
+    EXPECT_TRUE(records.Sort(0, -1));
+    const std::vector<void*> order = records.GetRowsInOrder();
+    ASSERT_EQ(order.size(), rows.size());
+    for (size_t i = 1; i < order.size(); ++i) {
+        const SortRow* before = byRow[size_t(*static_cast<int*>(order[i - 1]))];
+        const SortRow* after = byRow[size_t(*static_cast<int*>(order[i]))];
+        EXPECT_TRUE(after->ComesAfter(*before)) << i;
+    }
+}
+
 } // namespace
