@@ -204,9 +204,19 @@ TEST_F(AppWindowTest, AMissingLanguageFolderIsReportedOnceWithTheWarningDialog) 
 
 TEST_F(AppWindowTest, ApplicationCommands) {
     Start();
-    // Without a help file the index reports the file it looked for.
-    EXPECT_TRUE(Frame().RunCommand(Pr2AppWindow::kCmdHelpIndex));
-    EXPECT_EQ(CountMessages(3059), 1);
+    // Without a help file (none is built) the index is greyed, and nothing asked
+    // for it reports a missing file.
+    ASSERT_FALSE(Pr2App::HasHelpFile());
+    EXPECT_FALSE(Frame().QueryCommand(Pr2AppWindow::kCmdHelpIndex).enabled);
+    QMenu* help = Frame().FindMenuHolding(Pr2AppWindow::kCmdHelpIndex);
+    ASSERT_NE(help, nullptr);
+    Frame().PrepareMenu(help);
+    for (const QAction* action : help->actions()) {
+        if (action->data().toInt() == Pr2AppWindow::kCmdHelpIndex) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
+    EXPECT_EQ(CountMessages(3059), 0);
     // Printing comes later: its set-up answers disabled; the about box is enabled.
     EXPECT_FALSE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
     EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdAbout).enabled);
