@@ -7,6 +7,7 @@
 
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/QtDataWindow.h"
+#include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "services/StartupChecks.h"
 #include "core/LangString.h"
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -308,6 +310,30 @@ TEST_F(AppWindowTest, ScreenshotOfTheMainWindowWithASampleDocument) {
     const QRect area(Client().mapTo(&Frame(), QPoint(0, 0)), Client().size());
     EXPECT_GT(area.top(), Frame().menuBar()->height());
     EXPECT_GT(area.height(), 300);
+}
+
+TEST_F(AppWindowTest, FilesNamedOnTheCommandLineThatCannotBeOpenedSayWhy) {
+    const std::string missing = (folder_ / "missing.qv2").string();
+    const std::string folder = (folder_ / "folder.qv2").string();
+    const std::string garbage = (folder_ / "garbage.qv2").string();
+    std::filesystem::create_directory(folder);
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        out << std::string(100, 'x');
+    }
+    Start({missing, folder, garbage});
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    EXPECT_EQ(GetDocumentList()->GetCount(), 0);
+    // Each file has its own message with its path, in the order given.
+    std::vector<std::pair<int, std::string>> reported;
+    const MsgMgr* messages = GetMsgMgr();
+    for (int i = messages->GetCount() - 1; i >= 0; --i) {
+        const MessageRecord* m = messages->GetMessage(i);
+        if (m->helpId == 3059 || m->helpId == 3299 || m->helpId == 3060)
+            reported.emplace_back(m->helpId, TextToUtf8(m->subject));
+    }
+    EXPECT_EQ(reported, (std::vector<std::pair<int, std::string>>{{3059, missing}, {3299, folder}, {3060, garbage}}));
 }
 
 } // namespace
