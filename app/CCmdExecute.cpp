@@ -38,9 +38,10 @@ bool IsOneOf(const CStringW& text, std::initializer_list<const char16_t*> names)
 }
 
 bool IsKnownCommand(const CStringW& command) {
-    return IsOneOf(command, {u"get_lasterror", u"set_language", u"file_open", u"file_close", u"file_show",
-                             u"file_save", u"file_saveas", u"calc_simple", u"calc_all", u"fileinfo", u"import",
-                             u"deletelines", u"export", u"get_tableinfo", u"get_line", u"get_cell"}) ||
+    return IsOneOf(command,
+                   {u"get_lasterror", u"set_language", u"file_open", u"file_close", u"file_show",
+                    u"file_save", u"file_saveas", u"calc_simple", u"calc_all", u"fileinfo", u"import",
+                    u"deletelines", u"export", u"get_tableinfo", u"get_line", u"get_cell"}) ||
            command.StartsWith(CStringW(u"acc_"));
 }
 
@@ -329,7 +330,8 @@ void CCmdExecute::Export(CmdExecute_param& request) {
 }
 
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {
-    if (MsgMgr* messages = GetMsgMgr()) messages->ReportPlainText(request.cmd, LoadLangString(kUnavailableText));
+    if (MsgMgr* messages = GetMsgMgr())
+        messages->ReportPlainText(request.cmd, LoadLangString(kUnavailableText));
 }
 
 void CCmdExecute::GetLastError(CmdExecute_param& request) {

@@ -116,7 +116,8 @@ bool IsPlainUtf16(std::string_view bytes, bool bigEndian) {
 } // namespace
 
 bool IsPlainTextBytes(std::string_view bytes, bool assumeUtf8) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return bytes.find('\0') == std::string_view::npos && IsValidUtf8(bytes.substr(3));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return bytes.find('\0') == std::string_view::npos && IsValidUtf8(bytes.substr(3));
     if (bytes.substr(0, 2) == "\xFE\xFF") return IsPlainUtf16(bytes.substr(2), true);
     if (bytes.substr(0, 2) == "\xFF\xFE") return IsPlainUtf16(bytes.substr(2), false);
     if (bytes.find('\0') != std::string_view::npos) return false;
@@ -131,7 +132,8 @@ bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8) {
     out.Clear();
     CStringA bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    DecodeTextBytes(std::string_view(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength()), out, assumeUtf8);
+    DecodeTextBytes(std::string_view(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength()), out,
+                    assumeUtf8);
     return true;
 }
 

@@ -131,7 +131,8 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
         const std::string_view all(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength());
         // A binary file split at its line ends would give rows of raw bytes.
         if (!IsPlainTextBytes(all, definition.utf8)) {
-            if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(definition.fileName, kImportNotTextMessage);
+            if (MsgMgr* messages = GetMsgMgr())
+                messages->ReportValue(definition.fileName, kImportNotTextMessage);
             return false;
         }
         DecodeTextBytes(all, text, definition.utf8);

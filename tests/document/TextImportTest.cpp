@@ -99,7 +99,8 @@ TEST_F(TextImportTest, CommandImportMapsHeadersConvertsAndAppendsAsOneUndoStep) 
     // row at all.
     EXPECT_EQ(Column(table, kTextColumn),
               (std::vector<std::u16string>{u"r0", u"r1", u"Rent", u"Tabinside", u"Last"}));
-    EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"", u"", u"1200.50", u"12.00", u""}));
+    EXPECT_EQ(Column(table, kAmountColumn),
+              (std::vector<std::u16string>{u"", u"", u"1200.50", u"12.00", u""}));
     EXPECT_EQ(Column(table, kKeyColumn), (std::vector<std::u16string>{u"k0", u"k1", u"K1", u"K2", u""}));
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3056:Bogus"}));
 
@@ -219,20 +220,22 @@ TEST_F(TextImportTest, BinaryBytesAreRefusedBeforeAnythingChanges) {
     const std::string header = "Text\tAmount\tKey\n";
     const std::string utf16le = std::string("\xFF\xFET\0e\0x\0t\0\n\0", 12);
     const std::string cases[] = {
-        header + "a\x80" "b\t1\n",                 // a lone continuation byte
-        header + "a\t1\xE2\x82\n",                // a cut sequence
-        header + "\xC0\xAF\n",                     // an overlong form
-        header + "\xED\xA0\x80\n",                 // a surrogate in UTF-8
-        header + std::string("x\0y\t1\n", 6),      // a NUL byte
+        header + "a\x80"
+                 "b\t1\n",                    // a lone continuation byte
+        header + "a\t1\xE2\x82\n",            // a cut sequence
+        header + "\xC0\xAF\n",                // an overlong form
+        header + "\xED\xA0\x80\n",            // a surrogate in UTF-8
+        header + std::string("x\0y\t1\n", 6), // a NUL byte
         "\xEF\xBB\xBF" + header + std::string("\0\n", 2),
-        utf16le + std::string("\0\xD8\n\0", 4),   // a lone high surrogate
-        utf16le + std::string("\0\0", 2),           // a NUL unit
+        utf16le + std::string("\0\xD8\n\0", 4), // a lone high surrogate
+        utf16le + std::string("\0\0", 2),       // a NUL unit
         std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
     };
     document->SetModified(false);
     for (const std::string& bytes : cases) {
         messages.Clear(true);
-        const TextImportResult result = ImportTextFileRows(*table, Write("bad.txt", bytes), 0, CStringW(), true);
+        const TextImportResult result =
+            ImportTextFileRows(*table, Write("bad.txt", bytes), 0, CStringW(), true);
         EXPECT_FALSE(result.read) << bytes;
         EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3289:" + std::u16string(result.path.Units())}))
             << bytes;

@@ -112,11 +112,13 @@ TEST_F(CommandLineTest, EveryMissingPartGivesItsNumberedError) {
         // A misspelled switch leaves its key unread: the text names it.
         {{"-cmd=get_tableinfo", "-cmd_fiel=books.qv2", "-cmd_table=Accounts"},
          11,
-         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file); Unknown switch: -cmd_fiel"},
+         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file); Unknown switch: "
+         "-cmd_fiel"},
         // A bare file argument is no switch.
         {{"books.qv2", "-cmd=get_tableinfo", "-cmd_table=Accounts"},
          11,
-         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file); Not a switch: books.qv2 (a "
+         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file); Not a switch: books.qv2 "
+         "(a "
          "document is named with -cmd_file=)"},
         {{"-cmd=get_tablinfo", "-cmd_file=books.qv2", "-cmd_table=Accounts"},
          11,
@@ -274,8 +276,8 @@ TEST_F(CommandLineTest, CommandsWithoutTheirSubsystemSayTheyAreNotAvailable) {
                                           "-cmd_p2=html", "-cmd_exit=1", "-log_file=log.txt"});
         EXPECT_EQ(result.exitCode, 11) << command;
         const std::string log = ReadBytes(work_ / "log.txt");
-        EXPECT_EQ(log, "011: COMMAND ERROR:The command is not available in this version: " + command + "\r\n\"" +
-                           command + "\" The command is not available in this version\r\n");
+        EXPECT_EQ(log, "011: COMMAND ERROR:The command is not available in this version: " + command +
+                           "\r\n\"" + command + "\" The command is not available in this version\r\n");
         EXPECT_FALSE(fs::exists(work_ / "out.html"));
     }
 }
@@ -396,8 +398,9 @@ TEST_F(CommandLineTest, SegmentedAccountRefusesTheOpenAndTheLogSaysWhy) {
     EXPECT_EQ(refused.out, "");
     const std::string log = ReadBytes(work_ / "log.txt");
     // The file is there: the open was refused, and the first line says so with its path.
-    EXPECT_EQ(log.rfind("004: COMMAND ERROR:File not available: " + (work_ / "company.qv2").string() + "\r\n", 0),
-              0u)
+    EXPECT_EQ(
+        log.rfind("004: COMMAND ERROR:File not available: " + (work_ / "company.qv2").string() + "\r\n", 0),
+        0u)
         << log;
     EXPECT_NE(log.find("This file contains functionalities of Version 6 that are not fully supported on this "
                        "Version (Sections, Segments)"),

@@ -29,7 +29,8 @@ protected:
             ASSERT_EQ(chown(root_.c_str(), kNobody, kNobody), 0);
         }
         fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-        fs::permissions(root_ / "ro", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        fs::permissions(root_ / "ro", fs::perms::owner_read | fs::perms::owner_exec,
+                        fs::perm_options::replace);
     }
     void TearDown() override {
         fs::permissions(root_ / "ro", fs::perms::owner_all, fs::perm_options::replace);
@@ -38,7 +39,8 @@ protected:
 
     // A run whose rights are a plain user's, also under the super-user.
     ProgramResult RunLimited(const std::vector<std::string>& arguments) const {
-        if (geteuid() == 0) return RunProgramAs(kNobody, kNobody, kProgram, arguments, work_.string(), environment_);
+        if (geteuid() == 0)
+            return RunProgramAs(kNobody, kNobody, kProgram, arguments, work_.string(), environment_);
         return Run(arguments);
     }
     // Under the super-user, a file made by the test goes to the user the program runs as.
@@ -70,13 +72,16 @@ TEST_F(FailureReportTest, SavesThatCannotBeWrittenExitElevenAndKeepTheFile) {
     };
     const std::string failed = "011: COMMAND ERROR:Error: saving to disk not possible: ";
     const std::vector<Case> cases = {
-        {{"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_p1=nofolder/copy.qv2"}, failed + "nofolder/copy.qv2"},
+        {{"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_p1=nofolder/copy.qv2"},
+         failed + "nofolder/copy.qv2"},
         {{"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_p1=afolder"}, failed + "afolder"},
         {{"-cmd=file_saveas", "-cmd_file=books.qv2", "-cmd_p1=../ro/copy.qv2"}, failed + "../ro/copy.qv2"},
         {{"-cmd=file_save", "-cmd_file=../ro/books.qv2"}, failed + ro},
-        {{"-cmd=import", "-cmd_file=../ro/books.qv2", "-cmd_table=Transactions", "-cmd_p1=" + Full(work_ / "rows.txt")},
+        {{"-cmd=import", "-cmd_file=../ro/books.qv2", "-cmd_table=Transactions",
+          "-cmd_p1=" + Full(work_ / "rows.txt")},
          failed + ro},
-        {{"-cmd=deletelines", "-cmd_file=../ro/books.qv2", "-cmd_table=Transactions", "-cmd_p1=1", "-cmd_p2=2"},
+        {{"-cmd=deletelines", "-cmd_file=../ro/books.qv2", "-cmd_table=Transactions", "-cmd_p1=1",
+          "-cmd_p2=2"},
          failed + ro},
     };
     const std::string books = ReadBytes(work_ / "books.qv2");
@@ -117,9 +122,11 @@ TEST_F(FailureReportTest, AReadmeAndABinaryFileImportNothing) {
     };
     const Case cases[] = {
         {"README.md", 11,
-         "011: COMMAND ERROR:Nothing imported: no field of the header line names a column of the table Transactions",
+         "011: COMMAND ERROR:Nothing imported: no field of the header line names a column of the table "
+         "Transactions",
          "\"# Orvane\" Field non found"},
-        {"data.qv2", 13, "013: COMMAND ERROR:The import file cannot be read as text: " + Full(work_ / "data.qv2"),
+        {"data.qv2", 13,
+         "013: COMMAND ERROR:The import file cannot be read as text: " + Full(work_ / "data.qv2"),
          "\"" + Full(work_ / "data.qv2") + "\" Not a text: the file holds a NUL byte or invalid UTF-8"},
     };
     for (const Case& c : cases) {
@@ -164,14 +171,16 @@ TEST_F(FailureReportTest, FilesThatExistButAreNoDocumentAreNotCalledMissing) {
         {"nothere.qv2", "004: COMMAND ERROR:File not found", "File not found: cannot load"},
         {"folder.qv2", "004: COMMAND ERROR:Not a file but a folder: " + Full(work_ / "folder.qv2"),
          "Not a file but a folder"},
-        {"locked.qv2", "004: COMMAND ERROR:File not available: " + Full(work_ / "locked.qv2"), "File not available"},
+        {"locked.qv2", "004: COMMAND ERROR:File not available: " + Full(work_ / "locked.qv2"),
+         "File not available"},
         {"garbage.qv2", "004: COMMAND ERROR:" + invalid + ": " + Full(work_ / "garbage.qv2"), invalid},
         {"cut.qv2", "004: COMMAND ERROR:" + invalid + ": " + Full(work_ / "cut.qv2"), invalid},
         {"empty.qv2", "004: COMMAND ERROR:" + invalid + ": " + Full(work_ / "empty.qv2"), invalid},
     };
     for (const Case& c : cases) {
-        const ProgramResult result = RunLimited(
-            {"-cmd=get_tableinfo", "-cmd_file=" + c.file, "-cmd_table=Accounts", "-cmd_exit=1", "-log_file=../log.txt"});
+        const ProgramResult result =
+            RunLimited({"-cmd=get_tableinfo", "-cmd_file=" + c.file, "-cmd_table=Accounts", "-cmd_exit=1",
+                        "-log_file=../log.txt"});
         EXPECT_EQ(result.exitCode, 4) << c.file;
         EXPECT_EQ(result.out, "");
         const std::vector<std::string> lines = LogLines();

@@ -40,8 +40,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     return RunProgramAs(-1, -1, program, arguments, workingFolder, environment);
 }
 
-ProgramResult RunProgramAs(int uid, int gid, const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& workingFolder, const std::vector<std::string>& environment) {
+ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
+                           const std::vector<std::string>& arguments, const std::string& workingFolder,
+                           const std::vector<std::string>& environment) {
     ProgramResult result;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) return result;

@@ -18,5 +18,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::string& workingFolder, const std::vector<std::string>& environment);
 // The same run as another user (uid and gid; the caller must be the super-user),
 // so that permissions apply to it.
-ProgramResult RunProgramAs(int uid, int gid, const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& workingFolder, const std::vector<std::string>& environment);
+ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
+                           const std::vector<std::string>& arguments, const std::string& workingFolder,
+                           const std::vector<std::string>& environment);

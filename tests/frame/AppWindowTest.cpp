@@ -333,7 +333,8 @@ TEST_F(AppWindowTest, FilesNamedOnTheCommandLineThatCannotBeOpenedSayWhy) {
         if (m->helpId == 3059 || m->helpId == 3299 || m->helpId == 3060)
             reported.emplace_back(m->helpId, TextToUtf8(m->subject));
     }
-    EXPECT_EQ(reported, (std::vector<std::pair<int, std::string>>{{3059, missing}, {3299, folder}, {3060, garbage}}));
+    EXPECT_EQ(reported,
+              (std::vector<std::pair<int, std::string>>{{3059, missing}, {3299, folder}, {3060, garbage}}));
 }
 
 } // namespace

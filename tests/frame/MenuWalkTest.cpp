@@ -92,7 +92,8 @@ protected:
     }
     // A new file of the kind, saved in the test's folder.
     std::string NewFileOfKind(int group, int kind, int variant) {
-        OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(group, kind, variant), false);
+        OrvCartella* document =
+            GetDocumentList()->NewDocument(NewFileDescriptor(group, kind, variant), false);
         EXPECT_NE(document, nullptr);
         if (!document) return std::string();
         const std::string path =

@@ -626,8 +626,8 @@ TEST_F(ODTViewTest, ATitleThatWrapsInItsColumnGetsATwoLineTitleRow) {
     for (const Case& c : cases) {
         ODTabDati* table = grid.MakeLedger(2, -1, id++);
         ColonnaList columns = GridDocument::LedgerView();
-        columns.InsertColumn(ColumnRecord(CStringW(c.title), 1040, FieldTypeInfo(FieldTypeInfo::kString), c.width),
-                             -1);
+        columns.InsertColumn(
+            ColumnRecord(CStringW(c.title), 1040, FieldTypeInfo(FieldTypeInfo::kString), c.width), -1);
         table->GetViews().SetView(columns);
         ClearLogs();
         ODTView* view = ShowTable(table);
@@ -636,7 +636,8 @@ TEST_F(ODTViewTest, ATitleThatWrapsInItsColumnGetsATwoLineTitleRow) {
         for (const CanvasOp& op : Texts()) {
             if (op.text != c.title) continue;
             painted = true;
-            EXPECT_EQ(op.rect.Height() + 2, c.titleHeight) << "the cell's text area is the row less its inset";
+            EXPECT_EQ(op.rect.Height() + 2, c.titleHeight)
+                << "the cell's text area is the row less its inset";
         }
         EXPECT_TRUE(painted) << TextToUtf8(CStringW(c.title));
     }

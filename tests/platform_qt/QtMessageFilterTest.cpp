@@ -12,10 +12,8 @@ TEST(QtMessageFilterTest, OnlyCriticalAndFatalLinesArePassedOn) {
         bool passed;
     } cases[] = {
         {QtWarningMsg, "default", false}, // "This plugin does not support propagateSizeHints()"
-        {QtWarningMsg, "qt.qpa.xcb", false},
-        {QtDebugMsg, "default", false},
-        {QtInfoMsg, "qt.qpa.fonts", false},
-        {QtCriticalMsg, "default", true},
+        {QtWarningMsg, "qt.qpa.xcb", false}, {QtDebugMsg, "default", false},
+        {QtInfoMsg, "qt.qpa.fonts", false},  {QtCriticalMsg, "default", true},
         {QtFatalMsg, "qt.core", true},
     };
     for (const auto& c : cases)
