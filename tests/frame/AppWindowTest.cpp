@@ -335,6 +335,15 @@ TEST_F(AppWindowTest, FilesNamedOnTheCommandLineThatCannotBeOpenedSayWhy) {
     }
     EXPECT_EQ(reported,
               (std::vector<std::pair<int, std::string>>{{3059, missing}, {3299, folder}, {3060, garbage}}));
+
+    // A recent file that is gone is named too.
+    const std::string gone = (folder_ / "gone.qv2").string();
+    AddRecentFile(0, Utf8ToText(gone));
+    ASSERT_TRUE(Frame().RunCommand(2164));
+    const MessageRecord* last = GetMsgMgr()->GetMessage(0);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->helpId, 3059);
+    EXPECT_EQ(TextToUtf8(last->subject), gone);
 }
 
 } // namespace
