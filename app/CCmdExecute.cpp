@@ -26,6 +26,7 @@ constexpr int kNeedsDocumentText = 3295;
 constexpr int kNeedsTableText = 3296;
 constexpr int kNotASwitchText = 3297;
 constexpr int kNoColumnImportedText = 3298;
+constexpr int kNoFileGivenText = 3290;
 
 bool Is(const CmdExecute_param& request, const char16_t* name) {
     return request.cmd.EqualsText(name);
@@ -293,6 +294,10 @@ void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& defi
     if (!table) return;
     const int number = request.cmd_p2.ToLong();
     const int insertAt = number > 0 ? number - 1 : -1;
+    if (!definition.fileName.HasText() && !definition.importFromClipboard) {
+        request.SetErrorText(kErrImportNotRead, LoadLangString(kNoFileGivenText));
+        return;
+    }
     const TextImportResult result = ImportRowsIntoTable(*table, definition, insertAt, request.recordUndo);
     if (!result.read)
         request.SetError(kErrImportNotRead, result.path);

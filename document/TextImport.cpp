@@ -123,7 +123,8 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
     } else {
         if (!definition.fileName.HasText()) return false;
         if (!FileExists(definition.fileName)) {
-            if (MsgMgr* messages = GetMsgMgr()) messages->Report(kImportFileNotFoundMessage);
+            if (MsgMgr* messages = GetMsgMgr())
+                messages->ReportValue(definition.fileName, kImportFileNotFoundMessage);
             return false;
         }
         CStringA bytes;

@@ -144,7 +144,8 @@ TEST_F(TextImportTest, UnreadableTextsFailAndChangeNothing) {
         std::vector<std::u16string> messages;
     };
     const Case cases[] = {
-        {u"missing.txt", {u"3059:"}},
+        // The message names the file looked for.
+        {u"missing.txt", {u"3059:" + std::u16string(Utf8ToText((folder_ / "missing.txt").string()).Units())}},
         {u"", {}},
         {u"   ", {}},
         {u"folder.txt", {}},

@@ -186,11 +186,17 @@ TEST_F(CommandLineTest, ImportAppendsMappedRowsResolvedBesideTheDocumentAndSaves
 TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {
     const std::string before = AllLines("Transactions");
     fs::create_directory(work_ / "folder.txt");
-    for (const char* file : {"missing.txt", "folder.txt", ""}) {
+    const std::string unread = "013: COMMAND ERROR:The import file cannot be read: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing.txt", unread + (work_ / "missing.txt").string()},
+        {"folder.txt", unread + (work_ / "folder.txt").string()},
+        {"", "013: COMMAND ERROR:No file given (-cmd_p1)"},
+    };
+    for (const auto& [file, firstLine] : cases) {
         const ProgramResult result = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions",
-                                          "-cmd_p1=" + std::string(file), "-cmd_exit=1"});
+                                          "-cmd_p1=" + file, "-cmd_exit=1"});
         EXPECT_EQ(result.exitCode, 13) << file;
-        EXPECT_NE(result.err.find("013: COMMAND ERROR:"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), firstLine);
     }
     EXPECT_EQ(AllLines("Transactions"), before);
 }

@@ -126,7 +126,7 @@ TEST_F(FailureReportTest, AReadmeAndABinaryFileImportNothing) {
          "Transactions",
          "\"# Orvane\" Field non found"},
         {"data.qv2", 13,
-         "013: COMMAND ERROR:The import file cannot be read as text: " + Full(work_ / "data.qv2"),
+         "013: COMMAND ERROR:The import file cannot be read: " + Full(work_ / "data.qv2"),
          "\"" + Full(work_ / "data.qv2") + "\" Not a text: the file holds a NUL byte or invalid UTF-8"},
     };
     for (const Case& c : cases) {

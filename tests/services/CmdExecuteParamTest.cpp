@@ -150,7 +150,7 @@ TEST(CmdExecuteParam, DefaultsAndCopies) {
     EXPECT_EQ(U8(copy.cmd_p1), "two");
     EXPECT_EQ(U8(copy.cmd), "get_cell");
     EXPECT_EQ(copy.errorCode, 13);
-    EXPECT_EQ(U8(copy.errorText), "013: COMMAND ERROR:The import file cannot be read as text: missing.txt");
+    EXPECT_EQ(U8(copy.errorText), "013: COMMAND ERROR:The import file cannot be read: missing.txt");
 }
 
 TEST(CmdExecuteParam, ErrorTextsInTheCurrentLanguage) {
@@ -168,7 +168,7 @@ TEST(CmdExecuteParam, ErrorTextsInTheCurrentLanguage) {
         // Every code says what went wrong; 11 has many causes and is given its text.
         {1, u"", "001: COMMAND ERROR:No file given (-cmd_p1)"},
         {11, u"Unknown command: calc", "011: COMMAND ERROR:Unknown command: calc"},
-        {13, u"/in/rows.txt", "013: COMMAND ERROR:The import file cannot be read as text: /in/rows.txt"},
+        {13, u"/in/rows.txt", "013: COMMAND ERROR:The import file cannot be read: /in/rows.txt"},
         {14, u"/no/log.txt", "014: COMMAND ERROR:The log file cannot be written: /no/log.txt"},
         {1234, u"", "1234: COMMAND ERROR:"},
     };
