@@ -8,6 +8,7 @@
 #include "core/ContCampo.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
+#include "platform/qt/QtMessageFilter.h"
 
 #include <QApplication>
 
@@ -69,6 +70,7 @@ int RunWithoutWindow(int argc, char** argv) {
 }
 
 int RunWithWindow(int argc, char** argv) {
+    QtMessageFilter::Install();
     // Qt takes its own options (-platform ...) out of the arguments first.
     QApplication qt(argc, argv);
     Pr2App app(argc, argv, true);

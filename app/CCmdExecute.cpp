@@ -1,6 +1,8 @@
 #include "app/CCmdExecute.h"
 
 #include "services/MsgMgr.h"
+#include "core/FileUtils.h"
+#include "core/LangString.h"
 #include "core/LanguageModules.h"
 #include "document/DefStrutDatiExport.h"
 #include "document/DocumentList.h"
@@ -15,11 +17,85 @@
 
 namespace {
 
-// What a command without its subsystem leaves in the log.
-constexpr char16_t kUnavailableText[] = u"The command is not available in this version";
+// Texts of the errors that say why a request was not carried out.
+constexpr int kSaveFailedText = 3061;
+constexpr int kUnavailableText = 3288;
+constexpr int kUnknownCommandText = 3293;
+constexpr int kUnknownSwitchText = 3294;
+constexpr int kNeedsDocumentText = 3295;
+constexpr int kNeedsTableText = 3296;
+constexpr int kNotASwitchText = 3297;
+constexpr int kNoColumnImportedText = 3298;
+constexpr int kNoFileGivenText = 3290;
 
 bool Is(const CmdExecute_param& request, const char16_t* name) {
     return request.cmd.EqualsText(name);
+}
+
+bool IsOneOf(const CStringW& text, std::initializer_list<const char16_t*> names) {
+    for (const char16_t* name : names)
+        if (text.EqualsText(name)) return true;
+    return false;
+}
+
+bool IsKnownCommand(const CStringW& command) {
+    return IsOneOf(command,
+                   {u"get_lasterror", u"set_language", u"file_open", u"file_close", u"file_show",
+                    u"file_save", u"file_saveas", u"calc_simple", u"calc_all", u"fileinfo", u"import",
+                    u"deletelines", u"export", u"get_tableinfo", u"get_line", u"get_cell"}) ||
+           command.StartsWith(CStringW(u"acc_"));
+}
+
+bool NeedsTable(const CStringW& command) {
+    return IsOneOf(command, {u"import", u"deletelines", u"get_tableinfo", u"get_line", u"get_cell"});
+}
+
+// Switches the language reads; other names beginning like them are taken for
+// misspellings when a request fails (options records read further keys).
+bool IsKnownSwitch(const CStringW& name) {
+    return IsOneOf(name, {u"cmd", u"cmd_file", u"cmd_pw", u"cmd_table", u"cmd_column", u"cmd_row", u"cmd_p1",
+                          u"cmd_p2", u"cmd_p3", u"log_file", u"cmd_op", u"cmd_exit", u"cmd_names"}) ||
+           !(name.StartsWith(CStringW(u"cmd")) || name.StartsWith(CStringW(u"log")));
+}
+
+CStringW TextWith(int textId, const CStringW& detail) {
+    CStringW text = LoadLangString(textId);
+    text.ReplaceFirst(CStringW(u"@1"), detail);
+    return text;
+}
+
+// A text of the program followed by the path it is about.
+CStringW TextAndPath(int textId, const CStringW& path) {
+    CStringW text = LoadLangString(textId);
+    text += CStringW(u": ");
+    text += path;
+    return text;
+}
+
+void AppendCause(CStringW& causes, const CStringW& cause) {
+    if (causes.HasText()) causes += CStringW(u"; ");
+    causes += cause;
+}
+
+// Why nothing took the request, naming what was typed or missing.
+CStringW NotHandledText(const CmdExecute_param& request) {
+    CStringW causes;
+    if (!IsKnownCommand(request.cmd))
+        AppendCause(causes, TextWith(kUnknownCommandText, request.cmd));
+    else if (request.cmd.EqualsText(u"export") || request.cmd.StartsWith(CStringW(u"acc_")))
+        AppendCause(causes, TextAndPath(kUnavailableText, request.cmd));
+    else if (!request.document)
+        AppendCause(causes, TextWith(kNeedsDocumentText, request.cmd));
+    else if (NeedsTable(request.cmd) && !request.unit)
+        AppendCause(causes, TextWith(kNeedsTableText, request.cmd));
+    CStringW name;
+    for (int k = 1; k <= request.values.names.MaxKey(); ++k)
+        if (request.values.names.GetText(k, name) && name.HasText() && !IsKnownSwitch(name))
+            AppendCause(causes, TextWith(kUnknownSwitchText, CStringW(u"-") + name));
+    for (int k = 1; k <= request.plainArguments.MaxKey(); ++k)
+        if (request.plainArguments.GetText(k, name) && name.HasText())
+            AppendCause(causes, TextWith(kNotASwitchText, name));
+    return causes;
 }
 
 } // namespace
@@ -64,7 +140,7 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
     // line that nothing ran; "file_close" is taken when it closes below.
     if (request.startupRequest && !request.handled && request.errorCode == 0 &&
         !(Is(request, u"file_close") && request.document))
-        request.SetError(kErrNotHandled, CStringW());
+        request.SetError(kErrNotHandled, NotHandledText(request));
 
     lastLogText_ = request.errorText;
     if (lastLogText_.HasText()) lastLogText_ += CStringW(u"\r\n");
@@ -117,7 +193,34 @@ void CCmdExecute::FindDocument(CmdExecute_param& request) {
         if (request.document && (!request.exitAfter || (fileOpen && !noShow)))
             ShowDocument(*request.document);
     }
-    if (!request.document) request.SetError(kErrFileNotFound, CStringW());
+    if (!request.document) SetOpenError(request);
+}
+
+void CCmdExecute::SetOpenError(CmdExecute_param& request) {
+    // "Not found" only for a path where nothing is; what exists but cannot be
+    // opened says why, with the path.
+    const DocumentList* documents = GetDocumentList();
+    CStringW path;
+    GetFullPath(path, request.cmd_file);
+    int reason = documents ? documents->GetLastOpenFailure() : 0;
+    // Nothing was tried (the command may not open files): the path tells.
+    if (reason == 0 || !(request.startupRequest || Is(request, u"file_open"))) {
+        switch (ClassifyPath(path)) {
+        case PathKind::kMissing:
+            reason = DocumentList::kFileNotFoundText;
+            break;
+        case PathKind::kFolder:
+            reason = DocumentList::kFolderText;
+            break;
+        default:
+            reason = DocumentList::kUnreadableText;
+            break;
+        }
+    }
+    if (reason == DocumentList::kFileNotFoundText)
+        request.SetError(kErrFileNotFound, CStringW());
+    else
+        request.SetErrorText(kErrFileNotFound, TextAndPath(reason, path));
 }
 
 void CCmdExecute::FindUnit(CmdExecute_param& request) {
@@ -143,11 +246,11 @@ void CCmdExecute::ExecuteDocumentCommand(CmdExecute_param& request) {
         ShowDocument(*document);
     } else if (Is(request, u"file_save")) {
         request.handled = true;
-        DocumentSaver::SaveToPath(*document, document->GetFileName());
+        Save(request, document->GetFileName());
     } else if (Is(request, u"file_saveas")) {
         request.handled = true;
         if (request.cmd_p1.HasText())
-            DocumentSaver::SaveToPath(*document, request.cmd_p1);
+            Save(request, request.cmd_p1);
         else
             request.SetError(kErrNoTargetPath, CStringW());
     } else if (Is(request, u"fileinfo")) {
@@ -182,7 +285,8 @@ void CCmdExecute::Import(CmdExecute_param& request) {
     DefStrutDatiExport definition;
     definition.ReadCommandParameters(request.values);
     ImportRows(request, definition);
-    SaveAfterBatchChange(request);
+    // A refused import changed nothing: the file stays as it is.
+    if (request.errorCode == 0) SaveAfterBatchChange(request);
 }
 
 void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& definition) {
@@ -190,8 +294,15 @@ void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& defi
     if (!table) return;
     const int number = request.cmd_p2.ToLong();
     const int insertAt = number > 0 ? number - 1 : -1;
+    if (!definition.fileName.HasText() && !definition.importFromClipboard) {
+        request.SetErrorText(kErrImportNotRead, LoadLangString(kNoFileGivenText));
+        return;
+    }
     const TextImportResult result = ImportRowsIntoTable(*table, definition, insertAt, request.recordUndo);
-    if (!result.read) request.SetError(kErrImportNotRead, result.path);
+    if (!result.read)
+        request.SetError(kErrImportNotRead, result.path);
+    else if (result.noColumnNamed)
+        request.SetError(kErrNotHandled, TextWith(kNoColumnImportedText, table->GetXmlName()));
 }
 
 void CCmdExecute::DeleteLines(CmdExecute_param& request) {
@@ -203,7 +314,13 @@ void CCmdExecute::DeleteLines(CmdExecute_param& request) {
 
 void CCmdExecute::SaveAfterBatchChange(CmdExecute_param& request) {
     if (request.startupRequest && request.exitAfter && request.document)
-        DocumentSaver::SaveToPath(*request.document, request.document->GetFileName());
+        Save(request, request.document->GetFileName());
+}
+
+void CCmdExecute::Save(CmdExecute_param& request, const CStringW& path) {
+    // The saver has logged 3061 with the path; the caller learns it from the code.
+    if (!DocumentSaver::SaveToPath(*request.document, path))
+        request.SetError(kErrNotHandled, TextAndPath(kSaveFailedText, path));
 }
 
 void CCmdExecute::Export(CmdExecute_param& request) {
@@ -218,7 +335,8 @@ void CCmdExecute::Export(CmdExecute_param& request) {
 }
 
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {
-    if (MsgMgr* messages = GetMsgMgr()) messages->ReportPlainText(request.cmd, CStringW(kUnavailableText));
+    if (MsgMgr* messages = GetMsgMgr())
+        messages->ReportPlainText(request.cmd, LoadLangString(kUnavailableText));
 }
 
 void CCmdExecute::GetLastError(CmdExecute_param& request) {

@@ -68,6 +68,12 @@ private:
     void Export(CmdExecute_param& request);
     void Import(CmdExecute_param& request);
     void SaveAfterBatchChange(CmdExecute_param& request);
+    // Saves the request's document to path; a failed save raises 011.
+    void Save(CmdExecute_param& request, const CStringW& path);
+    // 004 with the cause: nothing at the path ("File not found"), else the
+    // reason the open road gave (a folder, no right to read, not a document,
+    // a refused open) followed by the path.
+    static void SetOpenError(CmdExecute_param& request);
     // The request's unit when it is a table (the request itself lives below
     // the documents and cannot tell).
     static ODTabDati* TableOf(const CmdExecute_param& request);

@@ -90,6 +90,11 @@ bool Pr2App::GetLanguageFileName(int kind, CStringW& out) {
     return FindLanguageFile(out);
 }
 
+bool Pr2App::HasHelpFile() {
+    CStringW path;
+    return GetLanguageFileName(kFileHelp, path);
+}
+
 bool Pr2App::FindLanguageFile(CStringW& inOut) {
     const CStringW name(inOut);
     if (!name.HasText()) return false;

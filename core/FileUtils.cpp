@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ CStringW& Assign(CStringW& out, const std::u16string& units) {
 
 bool FileExists(const CStringW& path) {
     return path.HasText() && FileSystem::PathExists(TextToUtf8(path));
+}
+
+PathKind ClassifyPath(const CStringW& path) {
+    const std::string name = TextToUtf8(path);
+    FileSystem::FileInfo info;
+    if (!path.HasText() || !FileSystem::GetFileInfo(name, info))
+        return FileExists(path) ? PathKind::kUnreadable : PathKind::kMissing;
+    if (info.isFolder) return PathKind::kFolder;
+    FILE* stream = FileSystem::OpenStream(name, "rb");
+    if (!stream) return PathKind::kUnreadable;
+    std::fclose(stream);
+    return PathKind::kReadableFile;
 }
 
 bool IsFileReadOnlyOrLocked(const CStringW& path) {

@@ -8,9 +8,15 @@
 #include "core/CStringA.h"
 #include "core/CStringW.h"
 
+#include <string_view>
+
 class ContCampo;
 
 bool FileExists(const CStringW& path);
+// What stands at a path, for saying why a file cannot be opened: nothing, a
+// folder, something we may not read, or a file we can read.
+enum class PathKind { kMissing, kFolder, kUnreadable, kReadableFile };
+PathKind ClassifyPath(const CStringW& path);
 // False for a missing file; true when it is read-only or another handle keeps
 // it (a document open in another instance, a file being written).
 bool IsFileReadOnlyOrLocked(const CStringW& path);
@@ -59,3 +65,8 @@ bool ReadFileBytes(const CStringW& path, CStringA& out);
 // little-endian), else UTF-8 when assumeUtf8, else the ANSI code page. False
 // under the same conditions as ReadFileBytes.
 bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8);
+// The bytes of a text file decoded by the rules of ReadTextFile.
+void DecodeTextBytes(std::string_view bytes, CStringW& out, bool assumeUtf8);
+// Whether bytes are a text by those rules: no NUL, and well-formed UTF-8 or
+// UTF-16 where that is the encoding (the ANSI code page takes any other byte).
+bool IsPlainTextBytes(std::string_view bytes, bool assumeUtf8);

@@ -66,7 +66,63 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     return units;
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned byte = static_cast<unsigned char>(bytes[i + k]);
+            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// UTF-16 without NUL units and with every surrogate in a pair.
+bool IsPlainUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return false;
+    bool expectLow = false;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = static_cast<unsigned char>(bytes[i + 1]);
+        const unsigned unit = bigEndian ? (a << 8) | b : (b << 8) | a;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (unit == 0 || low != expectLow) return false;
+        expectLow = unit >= 0xD800 && unit <= 0xDBFF;
+    }
+    return !expectLow;
+}
+
 } // namespace
+
+bool IsPlainTextBytes(std::string_view bytes, bool assumeUtf8) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return bytes.find('\0') == std::string_view::npos && IsValidUtf8(bytes.substr(3));
+    if (bytes.substr(0, 2) == "\xFE\xFF") return IsPlainUtf16(bytes.substr(2), true);
+    if (bytes.substr(0, 2) == "\xFF\xFE") return IsPlainUtf16(bytes.substr(2), false);
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    return !assumeUtf8 || IsValidUtf8(bytes);
+}
 
 bool ReadFileBytes(const CStringW& path, CStringA& out) {
     return ReadWholeFile(path, out);
@@ -76,7 +132,12 @@ bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8) {
     out.Clear();
     CStringA bytes;
     if (!ReadWholeFile(path, bytes)) return false;
-    const std::string_view all(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength());
+    DecodeTextBytes(std::string_view(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength()), out,
+                    assumeUtf8);
+    return true;
+}
+
+void DecodeTextBytes(std::string_view all, CStringW& out, bool assumeUtf8) {
     std::u16string units;
     if (all.size() >= 3 && all.substr(0, 3) == "\xEF\xBB\xBF") {
         BytesToUtf16(kCodePageUtf8, all.substr(3), units);
@@ -88,5 +149,4 @@ bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8) {
         BytesToUtf16(assumeUtf8 ? kCodePageUtf8 : kCodePageAnsi, all, units);
     }
     SetUnits(out, units);
-    return true;
 }

@@ -35,6 +35,10 @@ public:
     static constexpr int kNoNewFileText = 3058;
     static constexpr int kFileNotFoundText = 3059;
     static constexpr int kInvalidFormatText = 3060;
+    // "Not a file but a folder".
+    static constexpr int kFolderText = 3299;
+    // "File not available": a file we may not read.
+    static constexpr int kUnreadableText = 3058;
     static constexpr int kInvalidPasswordText = 3064;
     static constexpr int kTooManyAttemptsText = 3065;
     static constexpr int kReadOnlyText = 3070;
@@ -101,6 +105,11 @@ public:
     // last; 3065 after the fourth or on Cancel).
     static bool CheckPassword(OrvCartella& document, const CStringW& given);
     bool IsOpeningInProgress() const { return openingInProgress_; }
+    // Why the last OpenDocument gave no document, as a text id: 3059 nothing at
+    // the path, 3299 a folder, 3058 not readable or refused (the kind's logic,
+    // the version question), 3060 not a document, 3057 a kind without logic,
+    // 3064 the password; 0 after an open that worked.
+    int GetLastOpenFailure() const { return lastOpenFailure_; }
 
     // Closing.
     bool CloseDocument(OrvCartella* document);
@@ -160,6 +169,7 @@ private:
     StartPageHooks* startPage_ = nullptr;
     int newFileCounter_ = 0;
     bool openingInProgress_ = false;
+    int lastOpenFailure_ = 0;
     bool automaticCopiesRunning_ = false;
 };
 

@@ -48,25 +48,41 @@ CStringW FileNameOnly(const CStringW& path) {
     return name;
 }
 
+// "Not found" only where nothing is: a folder or a file we may not read says so.
+int CannotOpenText(const CStringW& path) {
+    switch (ClassifyPath(path)) {
+    case PathKind::kMissing:
+        return DocumentList::kFileNotFoundText;
+    case PathKind::kFolder:
+        return DocumentList::kFolderText;
+    default:
+        return DocumentList::kUnreadableText;
+    }
+}
+
 } // namespace
 
 OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* password, bool& wasOpen,
                                         bool warnReadOnly, bool showMessages, bool updateRecentList,
                                         bool checkPassword) {
     wasOpen = false;
+    lastOpenFailure_ = kFileNotFoundText;
     const CStringW path = DocumentSaver::CanonicalPath(pathIn);
     if (!path.HasText()) return nullptr;
     if (OrvCartella* open = FindByPath(path, false)) {
         wasOpen = true;
+        lastOpenFailure_ = 0;
         return open;
     }
+    lastOpenFailure_ = kUnreadableText;
     // A message handled during a long load must not start a second one.
     if (openingInProgress_) return nullptr;
     FlagScope opening(openingInProgress_);
 
     TipoFileKovrel file(path);
     if (!file.Open(TipoFile::kRead, false)) {
-        if (showMessages) ReportPath(path, kFileNotFoundText);
+        lastOpenFailure_ = CannotOpenText(path);
+        if (showMessages) ReportPath(path, lastOpenFailure_);
         return nullptr;
     }
     DocumentFileHeader header;
@@ -74,11 +90,13 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         file.Close();
         std::unique_ptr<OrvCartella> imported = ImportVersion2File(path);
         if (!imported) {
+            lastOpenFailure_ = kInvalidFormatText;
             if (showMessages) ReportPath(path, kInvalidFormatText);
             return nullptr;
         }
         OrvCartella* added = AddDocument(std::move(imported));
         if (updateRecentList) AddRecentFile(0, added->GetFileName());
+        lastOpenFailure_ = 0;
         return added;
     }
 
@@ -86,7 +104,10 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     NewFileDescriptor descriptor(type.GetGroup(), type.GetKind(), FileTypeTriple::kDefaultVariant);
     descriptor.TakeDefaultsFrom(Settings());
     std::unique_ptr<OrvCartella> document = CreateDocument(descriptor);
-    if (!document) return nullptr;
+    if (!document) {
+        lastOpenFailure_ = kCannotOpenKindText;
+        return nullptr;
+    }
 
     DocumentLoader loader(&file, document.get());
     const bool loaded = loader.Load();
@@ -96,9 +117,11 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         document.reset(loader.GetDocument());
     }
     if (!loaded || !document) {
+        lastOpenFailure_ = kInvalidFormatText;
         if (showMessages) ReportPath(path, kInvalidFormatText);
         return nullptr;
     }
+    lastOpenFailure_ = kUnreadableText;
 
     if (showMessages) {
         const VersionNumber advised(document->GetVersions().minToOpen);
@@ -113,7 +136,10 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
 
     file.Close();
     document->SetFileName(path);
-    if (checkPassword && !CheckPassword(*document, password ? *password : CStringW())) return nullptr;
+    if (checkPassword && !CheckPassword(*document, password ? *password : CStringW())) {
+        lastOpenFailure_ = kInvalidPasswordText;
+        return nullptr;
+    }
 
     if (IsFileReadOnlyOrLocked(path)) {
         document->SetReadOnly(true);
@@ -124,6 +150,7 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     if (!document->IsConverted()) document->SetModified(false);
     OrvCartella* added = AddDocument(std::move(document));
     if (updateRecentList) RemoveRecentFile(0, added->GetFileName());
+    lastOpenFailure_ = 0;
     return added;
 }
 

@@ -123,10 +123,20 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
     } else {
         if (!definition.fileName.HasText()) return false;
         if (!FileExists(definition.fileName)) {
-            if (MsgMgr* messages = GetMsgMgr()) messages->Report(kImportFileNotFoundMessage);
+            if (MsgMgr* messages = GetMsgMgr())
+                messages->ReportValue(definition.fileName, kImportFileNotFoundMessage);
             return false;
         }
-        if (!ReadTextFile(definition.fileName, text, definition.utf8)) return false;
+        CStringA bytes;
+        if (!ReadFileBytes(definition.fileName, bytes)) return false;
+        const std::string_view all(bytes.GetData() ? bytes.GetData() : "", bytes.GetLength());
+        // A binary file split at its line ends would give rows of raw bytes.
+        if (!IsPlainTextBytes(all, definition.utf8)) {
+            if (MsgMgr* messages = GetMsgMgr())
+                messages->ReportValue(definition.fileName, kImportNotTextMessage);
+            return false;
+        }
+        DecodeTextBytes(all, text, definition.utf8);
     }
     SplitImportLines(text, definition.separator, lines);
     return true;
@@ -173,6 +183,8 @@ void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, Ri
             text.TrimChar(u' ');
             if (text.HasText()) row.SetCellText(columns[size_t(position)], text);
         });
+        // A line that fills no column holds nothing the user gave.
+        if (row.Values().IsEmpty()) continue;
         rows.Append(row, true);
     }
 }
@@ -223,7 +235,14 @@ TextImportResult ImportRowsIntoTable(ODTabDati& table, DefStrutDatiExport& defin
         ListaContCampo lines;
         if (!LoadImportText(definition, lines, clipboardText)) return result;
         result.read = true;
-        if (definition.columnHeader) MapHeaderToColumns(table, lines, definition.mapping);
+        if (definition.columnHeader) {
+            MapHeaderToColumns(table, lines, definition.mapping);
+            // A text whose header names no column is not a table of this kind.
+            if (definition.mapping.IsEmpty()) {
+                result.noColumnNamed = true;
+                return result;
+            }
+        }
         BuildImportedRows(lines, definition.mapping, rows);
     }
     NormalizeImportedRows(table, definition.format, rows);

@@ -29,6 +29,8 @@ inline constexpr int kImportUndoText = 3331;
 inline constexpr int kUnknownHeaderMessage = 3056;
 // "File not found: cannot load".
 inline constexpr int kImportFileNotFoundMessage = 3059;
+// The file holds a NUL byte or invalid UTF-8: it is no text.
+inline constexpr int kImportNotTextMessage = 3289;
 // A header field that names no column on purpose.
 inline constexpr char16_t kSkippedHeader[] = u"$$$";
 
@@ -41,8 +43,9 @@ char16_t GetFieldSeparator(int format);
 // clipboard flag the text is clipboardText (null: the clipboard holds none);
 // otherwise the definition's file, read as UTF-8 unless it starts with a
 // byte-order mark or the definition's UTF-8 flag is off. False, lines empty,
-// for an empty file name, a file that does not exist (message 3059) or one
-// that cannot be read (a folder, no permission).
+// for an empty file name, a file that does not exist (message 3059), one that
+// cannot be read (a folder, no permission) or one that is no text (a NUL byte,
+// invalid UTF-8 or UTF-16 under the reading rules; message 3289).
 bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
                     const CStringW* clipboardText = nullptr);
 
@@ -54,7 +57,8 @@ void MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo
 
 // One row per line, appended with a new key: each field whose position maps
 // to a column number above 0 becomes that column's cell, blanks trimmed (an
-// empty field gives no cell). The table is not consulted.
+// empty field gives no cell). A line that gives no cell gives no row. The
+// table is not consulted.
 void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, RigaList& rows);
 
 // Conversion modes of NormalizeImportedRow (the text format is passed).
@@ -75,6 +79,8 @@ bool CanImportInto(const ODTabDati* table);
 struct TextImportResult {
     // False: the text could not be read and nothing changed.
     bool read = false;
+    // True: the header line named no column, and nothing changed.
+    bool noColumnNamed = false;
     int rowsInserted = 0;
     // The file name as resolved against the document's folder.
     CStringW path;

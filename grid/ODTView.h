@@ -216,6 +216,10 @@ private:
     bool HasDrawingSet() const;
     // The font every layout measure is taken with; null without a drawing set.
     const Font* TitleFont() const;
+    // A column's title: its first header line, a blank and its second one.
+    static CStringW ColumnTitleText(const ColumnRecord& column);
+    // 2 when some column's title wraps in its width (the title row holds it), else 1.
+    int TitleLinesNeeded() const;
     void FlushBeforeScroll();
     // Moves the pixels of area when what moves fits inside it, else repaints it; then updates.
     void MoveArea(bool fits, int dx, int dy, const PixelRect& area);

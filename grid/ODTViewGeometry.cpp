@@ -35,10 +35,34 @@ const Font* ODTView::TitleFont() const {
 
 // Layout.
 
+CStringW ODTView::ColumnTitleText(const ColumnRecord& column) {
+    CStringW text = column.Header1;
+    if (column.Header2.HasText()) {
+        if (text.HasText()) text += u' ';
+        text += column.Header2;
+    }
+    return text;
+}
+
+// A title breaks at its blanks when it is wider than its column less the
+// cell's insets; the title row holds two such lines, never more.
+int ODTView::TitleLinesNeeded() const {
+    const Font* font = TitleFont();
+    if (!font) return 1;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const ColumnRecord* column = ColumnAtIndex(i);
+        if (!column) continue;
+        const CStringW text = ColumnTitleText(*column);
+        const int room = column->WidthPx > 4 ? column->WidthPx - 4 : column->WidthPx;
+        if (text.ContainsChar(u' ') && font->TextWidth(text.Units()) > room) return 2;
+    }
+    return 1;
+}
+
 void ODTView::Relayout() {
     UpdateRowHeaderWidth(host_.MeasureCanvas());
     if (HasDrawingSet()) {
-        titleHeight_ = StripMeasure(TitleFont()) * titleLines_;
+        titleHeight_ = StripMeasure(TitleFont()) * std::max(titleLines_, TitleLinesNeeded());
         stripHeight_ = StripMeasure(GetDrawingSet().font10Bold.get());
     }
     ComputeLayout();

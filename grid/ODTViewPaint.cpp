@@ -69,11 +69,7 @@ void ODTView::PaintColumnTitles(Canvas& dc, const PixelRect& update) {
         const ColumnRecord& column = *ColumnAtIndex(i);
         const PixelRect rect = PixelRect::FromSize(x, dataArea_.top, column.WidthPx, titleHeight_);
         if (rect.Intersects(update)) {
-            CStringW text = column.Header1;
-            if (column.Header2.HasText()) {
-                if (text.HasText()) text += u' ';
-                text += column.Header2;
-            }
+            const CStringW text = ColumnTitleText(column);
             CellaTitolo cell(*this);
             cell.SetRect(rect.left, rect.top, rect.Width(), rect.Height());
             cell.topLine = true;

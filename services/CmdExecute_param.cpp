@@ -82,22 +82,32 @@ void CmdExecute_param::ReadKeys() {
 }
 
 void CmdExecute_param::SetError(int code, const CStringW& detail) {
-    // Codes without a message of their own: 1, 11, 13, 14.
+    // 1, 13 and 14 name what was missing or unreadable; 11 has many causes, and
+    // its caller gives the whole text as detail.
     static const struct {
         int code;
         int textId;
-    } messages[] = {{4, 3085}, {5, 3086}, {6, 3087}, {7, 3088}, {8, 3089}};
+    } messages[] = {{1, 3290}, {4, 3085}, {5, 3086}, {6, 3087}, {7, 3088}, {8, 3089}, {13, 3291}, {14, 3292}};
+    if (code == kErrorNotCarriedOut) {
+        SetErrorText(code, detail);
+        return;
+    }
+    CStringW message;
+    for (const auto& m : messages) {
+        if (m.code != code) continue;
+        message = LoadLangString(m.textId);
+        if (detail.HasText()) message.ReplaceFirst(CStringW(u"@1"), detail);
+    }
+    SetErrorText(code, message);
+}
+
+void CmdExecute_param::SetErrorText(int code, const CStringW& text) {
     errorCode = code;
     errorText.SetInt(code, true);
     errorText.PadTo(u'0', 3, false);
     errorText += CStringW(u": ");
     errorText += LoadLangString(3092);
-    for (const auto& m : messages) {
-        if (m.code != code) continue;
-        CStringW message = LoadLangString(m.textId);
-        if (detail.HasText()) message.ReplaceFirst(CStringW(u"@1"), detail);
-        errorText += message;
-    }
+    errorText += text;
 }
 
 void ParseLetterOption(const CStringW& options, char16_t letter, bool& flag) {

@@ -29,8 +29,14 @@ public:
     void ParsePairs(const ContCampo& items);
     void ReadKeys();
     // errorText = the code in three digits, ": ", text 3092 and the code's
-    // message in the current language, its first "@1" replaced by detail.
+    // message in the current language, its first "@1" replaced by detail. Code
+    // 11 (the command was not carried out) has many causes: detail is its text.
     void SetError(int code, const CStringW& detail);
+    // The code with the given text after "COMMAND ERROR:" (a cause the code's
+    // own message would misname, e.g. a file that exists but is no document).
+    void SetErrorText(int code, const CStringW& text);
+
+    static constexpr int kErrorNotCarriedOut = 11;
 
     NamedValues values;
     OrvCartella* document = nullptr;

@@ -27,8 +27,9 @@ DlgAvvisaMessaggi::DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& recor
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
-    // Cancel exists for Esc only.
+    // Cancel exists for Esc only; "?" shows only with a help file to open.
     cancel_->hide();
+    help_->hide();
     ok_->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
@@ -58,6 +59,11 @@ DlgAvvisaMessaggi::DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& recor
 int DlgAvvisaMessaggi::Run() {
     signal_->setChecked(acousticSignal);
     return exec();
+}
+
+void DlgAvvisaMessaggi::SetHelpOpener(std::function<void(int)> opener) {
+    helpOpener_ = std::move(opener);
+    help_->setVisible(bool(helpOpener_));
 }
 
 int DlgAvvisaMessaggi::GetHelpTopic() const {

@@ -38,7 +38,8 @@ public:
     int Run();
     // The help topic of the "?" button.
     int GetHelpTopic() const;
-    void SetHelpOpener(std::function<void(int)> opener) { helpOpener_ = std::move(opener); }
+    // The "?" button shows only with an opener (given only when a help file exists).
+    void SetHelpOpener(std::function<void(int)> opener);
 
     QLabel* MessageLabel() const { return message_; }
     QCheckBox* SignalBox() const { return signal_; }

@@ -224,6 +224,7 @@ void Pr2AppWindow::RegisterCommands() {
         box->exec();
     });
     commands_.SetHandler(kCmdHelpIndex, [this] { OpenHelpTopic(0, 0); });
+    commands_.SetEnabler(kCmdHelpIndex, [](CommandState& state) { state.enabled = Pr2App::HasHelpFile(); });
     commands_.SetHandler(kCmdHomePage, [] { OpenWebPageByKey(CStringW(u"home")); });
     commands_.SetHandler(kCmdSupport, [] { OpenWebPageByKey(CStringW(u"support")); });
     commands_.SetHandler(kCmdUpdates, [] { OpenWebPageByKey(CStringW(u"update")); });
@@ -243,7 +244,8 @@ bool Pr2AppWindow::RunCommandLine() {
     app_.RunStartupCommand();
     CStringW path;
     for (int key = 1; key <= request.plainArguments.MaxKey(); ++key) {
-        if (!request.plainArguments.GetText(key, path) || !FileExists(path)) continue;
+        // A file that cannot be opened is reported by the open road, as from the menu.
+        if (!request.plainArguments.GetText(key, path) || !path.HasText()) continue;
         if (client_) client_->OpenFile(path);
     }
     return false;

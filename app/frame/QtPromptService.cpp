@@ -1,5 +1,6 @@
 #include "app/frame/QtPromptService.h"
 
+#include "app/Pr2App.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/QtText.h"
 #include "services/MessageRecord.h"
@@ -84,11 +85,13 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     const MessageRecord shown(DataUnitRef(), MessageRecord::kRowNone, MessageRecord::kColumnNone, CStringW(),
                               line, helpTopic);
     DlgAvvisaMessaggi dialog(QApplication::activeWindow(), shown);
-    // Help opens as the message window opens a message's help.
-    dialog.SetHelpOpener([](int topic) {
-        const MsgMgr* messages = GetMsgMgr();
-        if (messages && messages->GetWindow()) messages->GetWindow()->OpenHelpTopic(topic);
-    });
+    // Help opens as the message window opens a message's help; without a help
+    // file the dialog has no "?" button.
+    if (Pr2App::HasHelpFile())
+        dialog.SetHelpOpener([](int topic) {
+            const MsgMgr* messages = GetMsgMgr();
+            if (messages && messages->GetWindow()) messages->GetWindow()->OpenHelpTopic(topic);
+        });
     dialog.acousticSignal = beepOn;
     const int result = dialog.Run();
     beepOn = dialog.acousticSignal;

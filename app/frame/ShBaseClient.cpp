@@ -164,7 +164,8 @@ void ShBaseClient::OpenRecentFile(int index) {
         OpenFile(path);
         return;
     }
-    if (MsgMgr* messages = GetMsgMgr()) messages->Report(kFileNotFoundText);
+    // The message names the file that is gone.
+    if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(path, kFileNotFoundText);
     RemoveRecentFile(0, path);
 }
 

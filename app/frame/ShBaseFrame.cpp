@@ -389,6 +389,8 @@ void ShBaseFrame::PrepareMenu(QMenu* menu) {
 }
 
 void ShBaseFrame::BuildCommandChain(CommandRouter& router) {
+    // First on the road: what is not built is greyed whoever would take it.
+    router.Add(&notBuilt_, CommandRouter::Role::kPrimary);
     client_.BuildCommandChain(router);
     router.Add(&commands_, CommandRouter::Role::kDefault);
     router.Add(appTable_, CommandRouter::Role::kDefault);

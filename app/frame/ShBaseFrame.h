@@ -10,6 +10,7 @@
 // the toolbar on a short idle timer. One exists while the window runs
 // (GetMainFrame).
 
+#include "app/CommandsNotBuilt.h"
 #include "services/CommandState.h"
 #include "services/CommandTable.h"
 #include "core/CStringW.h"
@@ -135,6 +136,7 @@ private:
     ShBaseClient& client_;
     CommandTable* appTable_;
     CommandTable commands_;
+    CommandsNotBuilt notBuilt_;
     LangModuleFile::Menu menuModel_;
     // Each popup of the bar and the path of indexes to its tree in the model.
     std::map<QMenu*, std::vector<size_t>> menuPaths_;

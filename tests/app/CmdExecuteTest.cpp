@@ -222,7 +222,7 @@ TEST_F(CmdExecuteTest, CommandsNobodyTakesAndTheStartupRule) {
     std::ifstream in(log, std::ios::binary);
     std::string first;
     std::getline(in, first);
-    EXPECT_EQ(first, "011: COMMAND ERROR:\r");
+    EXPECT_EQ(first, "011: COMMAND ERROR:Unknown command: calc_everything\r");
     // Opened by the start-up request, left open without cmd_exit.
     EXPECT_EQ(app_->GetDocuments()->GetCount(), 1);
 

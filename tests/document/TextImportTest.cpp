@@ -93,19 +93,19 @@ TEST_F(TextImportTest, CommandImportMapsHeadersConvertsAndAppendsAsOneUndoStep) 
     ASSERT_TRUE(result.read);
     EXPECT_EQ(result.path, Utf8ToText((folder_ / "rows.txt").string()))
         << "resolved from the document's folder";
-    EXPECT_EQ(result.rowsInserted, 4);
+    EXPECT_EQ(result.rowsInserted, 3);
     // Blanks trimmed, "$$$" and unknown columns ignored, a quoted field kept
-    // whole (its TAB then removed as a control character), an empty line a
-    // row without cells.
+    // whole (its TAB then removed as a control character), an empty line no
+    // row at all.
     EXPECT_EQ(Column(table, kTextColumn),
-              (std::vector<std::u16string>{u"r0", u"r1", u"Rent", u"Tabinside", u"", u"Last"}));
+              (std::vector<std::u16string>{u"r0", u"r1", u"Rent", u"Tabinside", u"Last"}));
     EXPECT_EQ(Column(table, kAmountColumn),
-              (std::vector<std::u16string>{u"", u"", u"1200.50", u"12.00", u"", u""}));
-    EXPECT_EQ(Column(table, kKeyColumn), (std::vector<std::u16string>{u"k0", u"k1", u"K1", u"K2", u"", u""}));
+              (std::vector<std::u16string>{u"", u"", u"1200.50", u"12.00", u""}));
+    EXPECT_EQ(Column(table, kKeyColumn), (std::vector<std::u16string>{u"k0", u"k1", u"K1", u"K2", u""}));
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3056:Bogus"}));
 
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(logic->Count("RowInserted"), 4);
+    EXPECT_EQ(logic->Count("RowInserted"), 3);
     EXPECT_EQ(logic->Count("ProcessImportedRow"), 0) << "option A not given";
     StoriaUndo& history = document->GetUndoHistory();
     ASSERT_EQ(history.GetUndoCount(), 1);
@@ -144,7 +144,8 @@ TEST_F(TextImportTest, UnreadableTextsFailAndChangeNothing) {
         std::vector<std::u16string> messages;
     };
     const Case cases[] = {
-        {u"missing.txt", {u"3059:"}},
+        // The message names the file looked for.
+        {u"missing.txt", {u"3059:" + std::u16string(Utf8ToText((folder_ / "missing.txt").string()).Units())}},
         {u"", {}},
         {u"   ", {}},
         {u"folder.txt", {}},
@@ -215,27 +216,68 @@ TEST_F(TextImportTest, EncodingsAndLineEndsAreRead) {
     }
 }
 
-TEST_F(TextImportTest, MalformedBytesGiveBoundedValuesAndNoCrash) {
-    ODTabDati* table = MakeTable(0);
-    std::string bytes = "Text\tAmount\tKey\n";
-    // Invalid UTF-8 (a lone continuation byte, a cut sequence, an overlong form).
-    bytes += "a\x80"
-             "b\t1\xE2\x82\t\xC0\xAF\n";
-    // NUL bytes inside fields and between them.
-    bytes += std::string("x\0y\t\0\t", 6) + "k\n";
-    // A line far longer than a column may hold.
-    bytes += std::string(3'000'000, 'w') + "\t7\n";
-    ImportTextFileRows(*table, Write("bad.txt", bytes), 0, CStringW(), false);
+TEST_F(TextImportTest, BinaryBytesAreRefusedBeforeAnythingChanges) {
+    ODTabDati* table = MakeTable(1);
+    const std::string header = "Text\tAmount\tKey\n";
+    const std::string utf16le = std::string("\xFF\xFET\0e\0x\0t\0\n\0", 12);
+    const std::string cases[] = {
+        header + "a\x80"
+                 "b\t1\n",                    // a lone continuation byte
+        header + "a\t1\xE2\x82\n",            // a cut sequence
+        header + "\xC0\xAF\n",                // an overlong form
+        header + "\xED\xA0\x80\n",            // a surrogate in UTF-8
+        header + std::string("x\0y\t1\n", 6), // a NUL byte
+        "\xEF\xBB\xBF" + header + std::string("\0\n", 2),
+        utf16le + std::string("\0\xD8\n\0", 4), // a lone high surrogate
+        utf16le + std::string("\0\0", 2),       // a NUL unit
+        std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+    };
+    document->SetModified(false);
+    for (const std::string& bytes : cases) {
+        messages.Clear(true);
+        const TextImportResult result =
+            ImportTextFileRows(*table, Write("bad.txt", bytes), 0, CStringW(), true);
+        EXPECT_FALSE(result.read) << bytes;
+        EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3289:" + std::u16string(result.path.Units())}))
+            << bytes;
+    }
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0"}));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), 0);
+    // Without the UTF-8 flag the bytes are the ANSI code page: any byte but NUL is a text.
+    DefStrutDatiExport ansi;
+    ansi.fileName = Write("ansi.txt", "Text\nZ\xFCrich\n");
+    ansi.utf8 = false;
+    EXPECT_TRUE(ImportRowsIntoTable(*table, ansi, -1, false).read);
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0", u"Z\u00FCrich"}));
+}
 
-    ASSERT_EQ(table->GetRowCount(), 3);
-    const std::u16string first = Cell(table, 0, kTextColumn);
-    EXPECT_EQ(first.front(), u'a');
-    EXPECT_EQ(first.back(), u'b');
-    EXPECT_EQ(first.find(u'\0'), std::u16string::npos);
-    EXPECT_EQ(Cell(table, 1, kTextColumn), u"xy");
-    EXPECT_EQ(Cell(table, 1, kKeyColumn), u"k");
-    EXPECT_EQ(Cell(table, 2, kTextColumn).size(), 256u) << "cut to the column's length";
-    EXPECT_EQ(Cell(table, 2, kAmountColumn), u"7.00");
+TEST_F(TextImportTest, HeaderWithoutAnyColumnImportsNothing) {
+    ODTabDati* table = MakeTable(1);
+    document->SetModified(false);
+    // A README: prose lines, none of whose words names a column.
+    const TextImportResult result = ImportTextFileRows(
+        *table, Write("README", "# Title\n\nSome words\tand more\n\n- a list item\n"), 0, CStringW(), true);
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(result.noColumnNamed);
+    EXPECT_EQ(result.rowsInserted, 0);
+    EXPECT_EQ(table->GetRowCount(), 1);
+    EXPECT_FALSE(document->IsModified());
+    // Beside a known name the unknown ones are only reported.
+    const TextImportResult mixed =
+        ImportTextFileRows(*table, Write("mixed.txt", "Bogus\tText\nx\tnew\n\t\n"), 0, CStringW(), true);
+    EXPECT_FALSE(mixed.noColumnNamed);
+    EXPECT_EQ(mixed.rowsInserted, 1) << "the line whose mapped field is empty gives no row";
+    EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0", u"new"}));
+}
+
+TEST_F(TextImportTest, OverlongLineGivesBoundedValues) {
+    ODTabDati* table = MakeTable(0);
+    ImportTextFileRows(*table, Write("long.txt", "Text\tAmount\n" + std::string(3'000'000, 'w') + "\t7\n"), 0,
+                       CStringW(), false);
+    ASSERT_EQ(table->GetRowCount(), 1);
+    EXPECT_EQ(Cell(table, 0, kTextColumn).size(), 256u) << "cut to the column's length";
+    EXPECT_EQ(Cell(table, 0, kAmountColumn), u"7.00");
 }
 
 TEST_F(TextImportTest, HugeHeaderIsMappedInOnePassAndStopsAtTheLastField) {

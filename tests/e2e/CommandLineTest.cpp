@@ -1,102 +1,12 @@
 // The command language from the command line: the built program run on copies
 // of the sample documents, checking its answers, exit codes, logs and files.
-#include "ProgramRun.h"
-
-#include <gtest/gtest.h>
+#include "CommandLineFixture.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kProgram = ORV_PROGRAM;
-const fs::path kSamples = ORV_SAMPLES;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::set<std::string> Listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-class CommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orv-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        work_ = root_ / "work";
-        for (const char* sub : {"work", "config", "runtime", "data", "cache"})
-            fs::create_directory(root_ / sub);
-        fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        fs::copy_file(kSamples / "books.qv2", work_ / "books.qv2");
-        fs::copy_file(kSamples / "company.qv2", work_ / "company.qv2");
-        environment_ = {"HOME=" + root_.string(),
-                        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                        "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-                        "XDG_DATA_HOME=" + (root_ / "data").string(),
-                        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-                        "LC_ALL=en_US.UTF-8"};
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* value = std::getenv(name))
-                environment_.push_back(std::string(name) + "=" + value);
-        // A sanitizer build lists the suppressions it used on standard error.
-        environment_.push_back("LSAN_OPTIONS=print_suppressions=0");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
-    // Runs in the work folder, where books.qv2 lies.
-    ProgramResult Run(const std::vector<std::string>& arguments) const {
-        return RunProgram(kProgram, arguments, work_.string(), environment_);
-    }
-    ProgramResult RunIn(const fs::path& folder, const std::vector<std::string>& arguments) const {
-        return RunProgram(kProgram, arguments, folder.string(), environment_);
-    }
-    std::string TableInfo(const std::string& table, const std::string& file = "books.qv2") const {
-        return Run({"-cmd=get_tableinfo", "-cmd_file=" + file, "-cmd_table=" + table, "-cmd_exit=1"}).out;
-    }
-    std::string Cell(const std::string& table, const std::string& row, const std::string& column) const {
-        return Run({"-cmd=get_cell", "-cmd_file=books.qv2", "-cmd_table=" + table, "-cmd_row=" + row,
-                    "-cmd_column=" + column, "-cmd_exit=1"})
-            .out;
-    }
-    // Every row of a table, for comparing contents.
-    std::string AllLines(const std::string& table) const {
-        std::string all;
-        for (int row = 1; row <= 10; ++row)
-            all += Run({"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=" + table,
-                        "-cmd_row=" + std::to_string(row), "-cmd_exit=1"})
-                       .out;
-        return all;
-    }
-
-    fs::path root_;
-    fs::path work_;
-    std::vector<std::string> environment_;
-};
+using namespace e2e;
 
 TEST_F(CommandLineTest, TableInfoIsFourLinesAndTheExitSavesTheSettings) {
     const ProgramResult result =
@@ -186,11 +96,34 @@ TEST_F(CommandLineTest, EveryMissingPartGivesItsNumberedError) {
         {{"-cmd=get_line", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_row=Voucher=17"},
          8,
          "008: COMMAND ERROR:Comparison column not found"},
-        // Command names are case-sensitive: nothing takes it.
-        {{"-cmd=GET_TABLEINFO", "-cmd_file=books.qv2", "-cmd_table=Accounts"}, 11, "011: COMMAND ERROR:"},
-        {{"-cmd=get_tableinfo", "-cmd_table=Accounts"}, 11, "011: COMMAND ERROR:"},
-        {{"-cmd=get_tableinfo", "-cmd_file=", "-cmd_table=Accounts"}, 11, "011: COMMAND ERROR:"},
-        {{"-cmd=file_saveas", "-cmd_file=books.qv2"}, 1, "001: COMMAND ERROR:"},
+        // Command names are case-sensitive: nothing takes it, and the text names it as typed.
+        {{"-cmd=GET_TABLEINFO", "-cmd_file=books.qv2", "-cmd_table=Accounts"},
+         11,
+         "011: COMMAND ERROR:Unknown command: GET_TABLEINFO"},
+        {{"-cmd=get_tableinfo", "-cmd_table=Accounts"},
+         11,
+         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file)"},
+        {{"-cmd=get_tableinfo", "-cmd_file=", "-cmd_table=Accounts"},
+         11,
+         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file)"},
+        {{"-cmd=get_tableinfo", "-cmd_file=books.qv2"},
+         11,
+         "011: COMMAND ERROR:The command get_tableinfo needs a table (-cmd_table)"},
+        // A misspelled switch leaves its key unread: the text names it.
+        {{"-cmd=get_tableinfo", "-cmd_fiel=books.qv2", "-cmd_table=Accounts"},
+         11,
+         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file); Unknown switch: "
+         "-cmd_fiel"},
+        // A bare file argument is no switch.
+        {{"books.qv2", "-cmd=get_tableinfo", "-cmd_table=Accounts"},
+         11,
+         "011: COMMAND ERROR:The command get_tableinfo needs a document (-cmd_file); Not a switch: books.qv2 "
+         "(a "
+         "document is named with -cmd_file=)"},
+        {{"-cmd=get_tablinfo", "-cmd_file=books.qv2", "-cmd_table=Accounts"},
+         11,
+         "011: COMMAND ERROR:Unknown command: get_tablinfo"},
+        {{"-cmd=file_saveas", "-cmd_file=books.qv2"}, 1, "001: COMMAND ERROR:No file given (-cmd_p1)"},
     };
     const std::set<std::string> before = Listing(work_);
     const std::string bytes = ReadBytes(work_ / "books.qv2");
@@ -253,11 +186,17 @@ TEST_F(CommandLineTest, ImportAppendsMappedRowsResolvedBesideTheDocumentAndSaves
 TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {
     const std::string before = AllLines("Transactions");
     fs::create_directory(work_ / "folder.txt");
-    for (const char* file : {"missing.txt", "folder.txt", ""}) {
+    const std::string unread = "013: COMMAND ERROR:The import file cannot be read: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing.txt", unread + (work_ / "missing.txt").string()},
+        {"folder.txt", unread + (work_ / "folder.txt").string()},
+        {"", "013: COMMAND ERROR:No file given (-cmd_p1)"},
+    };
+    for (const auto& [file, firstLine] : cases) {
         const ProgramResult result = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions",
-                                          "-cmd_p1=" + std::string(file), "-cmd_exit=1"});
+                                          "-cmd_p1=" + file, "-cmd_exit=1"});
         EXPECT_EQ(result.exitCode, 13) << file;
-        EXPECT_NE(result.err.find("013: COMMAND ERROR:"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), firstLine);
     }
     EXPECT_EQ(AllLines("Transactions"), before);
 }
@@ -312,7 +251,7 @@ TEST_F(CommandLineTest, LogInAMissingFolderExitsFourteenAndTheCommandStillRuns) 
              "-cmd_column=Balance", "-cmd_exit=1", "-log_file=nofolder/log.txt"});
     EXPECT_EQ(result.exitCode, 14);
     EXPECT_EQ(result.out, "1500.00");
-    EXPECT_EQ(result.err, "014: COMMAND ERROR:\n");
+    EXPECT_EQ(result.err, "014: COMMAND ERROR:The log file cannot be written: nofolder/log.txt\n");
     EXPECT_FALSE(fs::exists(work_ / "nofolder"));
 }
 
@@ -343,8 +282,8 @@ TEST_F(CommandLineTest, CommandsWithoutTheirSubsystemSayTheyAreNotAvailable) {
                                           "-cmd_p2=html", "-cmd_exit=1", "-log_file=log.txt"});
         EXPECT_EQ(result.exitCode, 11) << command;
         const std::string log = ReadBytes(work_ / "log.txt");
-        EXPECT_EQ(log, "011: COMMAND ERROR:\r\n\"" + command +
-                           "\" The command is not available in this version\r\n");
+        EXPECT_EQ(log, "011: COMMAND ERROR:The command is not available in this version: " + command +
+                           "\r\n\"" + command + "\" The command is not available in this version\r\n");
         EXPECT_FALSE(fs::exists(work_ / "out.html"));
     }
 }
@@ -464,7 +403,11 @@ TEST_F(CommandLineTest, SegmentedAccountRefusesTheOpenAndTheLogSaysWhy) {
     EXPECT_EQ(refused.exitCode, 4);
     EXPECT_EQ(refused.out, "");
     const std::string log = ReadBytes(work_ / "log.txt");
-    EXPECT_EQ(log.rfind("004: COMMAND ERROR:File not found\r\n", 0), 0u) << log;
+    // The file is there: the open was refused, and the first line says so with its path.
+    EXPECT_EQ(
+        log.rfind("004: COMMAND ERROR:File not available: " + (work_ / "company.qv2").string() + "\r\n", 0),
+        0u)
+        << log;
     EXPECT_NE(log.find("This file contains functionalities of Version 6 that are not fully supported on this "
                        "Version (Sections, Segments)"),
               std::string::npos)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,12 @@ void ReadAll(int outFd, int errFd, std::string& out, std::string& err) {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder, const std::vector<std::string>& environment) {
+    return RunProgramAs(-1, -1, program, arguments, workingFolder, environment);
+}
+
+ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
+                           const std::vector<std::string>& arguments, const std::string& workingFolder,
+                           const std::vector<std::string>& environment) {
     ProgramResult result;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) return result;
@@ -58,6 +65,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (pid == 0) {
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
+        if (uid >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(gid)) != 0 || setuid(uid_t(uid)) != 0))
+            _exit(125);
         if (chdir(workingFolder.c_str()) != 0) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);

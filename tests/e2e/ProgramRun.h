@@ -16,3 +16,8 @@ struct ProgramResult {
 // environment: "NAME=value" entries replacing the whole environment.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder, const std::vector<std::string>& environment);
+// The same run as another user (uid and gid; the caller must be the super-user),
+// so that permissions apply to it.
+ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
+                           const std::vector<std::string>& arguments, const std::string& workingFolder,
+                           const std::vector<std::string>& environment);

@@ -7,6 +7,7 @@
 
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/QtDataWindow.h"
+#include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "services/StartupChecks.h"
 #include "core/LangString.h"
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -204,9 +206,19 @@ TEST_F(AppWindowTest, AMissingLanguageFolderIsReportedOnceWithTheWarningDialog) 
 
 TEST_F(AppWindowTest, ApplicationCommands) {
     Start();
-    // Without a help file the index reports the file it looked for.
-    EXPECT_TRUE(Frame().RunCommand(Pr2AppWindow::kCmdHelpIndex));
-    EXPECT_EQ(CountMessages(3059), 1);
+    // Without a help file (none is built) the index is greyed, and nothing asked
+    // for it reports a missing file.
+    ASSERT_FALSE(Pr2App::HasHelpFile());
+    EXPECT_FALSE(Frame().QueryCommand(Pr2AppWindow::kCmdHelpIndex).enabled);
+    QMenu* help = Frame().FindMenuHolding(Pr2AppWindow::kCmdHelpIndex);
+    ASSERT_NE(help, nullptr);
+    Frame().PrepareMenu(help);
+    for (const QAction* action : help->actions()) {
+        if (action->data().toInt() == Pr2AppWindow::kCmdHelpIndex) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
+    EXPECT_EQ(CountMessages(3059), 0);
     // Printing comes later: its set-up answers disabled; the about box is enabled.
     EXPECT_FALSE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
     EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdAbout).enabled);
@@ -298,6 +310,40 @@ TEST_F(AppWindowTest, ScreenshotOfTheMainWindowWithASampleDocument) {
     const QRect area(Client().mapTo(&Frame(), QPoint(0, 0)), Client().size());
     EXPECT_GT(area.top(), Frame().menuBar()->height());
     EXPECT_GT(area.height(), 300);
+}
+
+TEST_F(AppWindowTest, FilesNamedOnTheCommandLineThatCannotBeOpenedSayWhy) {
+    const std::string missing = (folder_ / "missing.qv2").string();
+    const std::string folder = (folder_ / "folder.qv2").string();
+    const std::string garbage = (folder_ / "garbage.qv2").string();
+    std::filesystem::create_directory(folder);
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        out << std::string(100, 'x');
+    }
+    Start({missing, folder, garbage});
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    EXPECT_EQ(GetDocumentList()->GetCount(), 0);
+    // Each file has its own message with its path, in the order given.
+    std::vector<std::pair<int, std::string>> reported;
+    const MsgMgr* messages = GetMsgMgr();
+    for (int i = messages->GetCount() - 1; i >= 0; --i) {
+        const MessageRecord* m = messages->GetMessage(i);
+        if (m->helpId == 3059 || m->helpId == 3299 || m->helpId == 3060)
+            reported.emplace_back(m->helpId, TextToUtf8(m->subject));
+    }
+    EXPECT_EQ(reported,
+              (std::vector<std::pair<int, std::string>>{{3059, missing}, {3299, folder}, {3060, garbage}}));
+
+    // A recent file that is gone is named too.
+    const std::string gone = (folder_ / "gone.qv2").string();
+    AddRecentFile(0, Utf8ToText(gone));
+    ASSERT_TRUE(Frame().RunCommand(2164));
+    const MessageRecord* last = GetMsgMgr()->GetMessage(0);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->helpId, 3059);
+    EXPECT_EQ(TextToUtf8(last->subject), gone);
 }
 
 } // namespace

@@ -264,7 +264,8 @@ TEST_F(MessageWindowTest, TheProgramsPromptServiceShowsTheWarningDialog) {
     manager().SetWarningDialogOn(true);
     ASSERT_TRUE(manager().IsBeepOn());
     // Answers the dialog once it is open: boxClick toggles the signal box, then the button (0: Esc).
-    const auto answerWith = [](int control, bool boxClick, std::string* label, bool* boxBefore) {
+    std::vector<int>* seenTopics = &topics;
+    const auto answerWith = [seenTopics](int control, bool boxClick, std::string* label, bool* boxBefore) {
         QTimer::singleShot(0, [=] {
             auto* dialog = dynamic_cast<DlgAvvisaMessaggi*>(QApplication::activeModalWidget());
             if (!dialog) {
@@ -274,7 +275,10 @@ TEST_F(MessageWindowTest, TheProgramsPromptServiceShowsTheWarningDialog) {
             *label = dialog->MessageLabel()->text().toStdString();
             *boxBefore = dialog->SignalBox()->isChecked();
             if (boxClick) dialog->SignalBox()->click();
-            dialog->Button(DlgAvvisaMessaggi::kControlHelp)->click();
+            // Without a help file (as here) "?" is hidden: it could only report the missing file.
+            if (dialog->Button(DlgAvvisaMessaggi::kControlHelp)->isVisibleTo(dialog) != Pr2App::HasHelpFile())
+                ADD_FAILURE() << "\"?\" shown without a help file or hidden with one";
+            seenTopics->push_back(dialog->GetHelpTopic());
             if (control)
                 dialog->Button(control)->click();
             else
@@ -299,7 +303,7 @@ TEST_F(MessageWindowTest, TheProgramsPromptServiceShowsTheWarningDialog) {
     EXPECT_TRUE(boxBefore);
     EXPECT_FALSE(manager().IsWarningDialogOn());
     EXPECT_FALSE(manager().IsBeepOn());
-    // Help opened each message's topic; one without a topic of its own gets the warning's.
+    // Each message's help topic; one without a topic of its own gets the warning's.
     EXPECT_EQ(topics, (std::vector<int>{3057, 2201}));
     EXPECT_EQ(shown.CountAsked(PromptService::Kind::kMessageWarning), 2);
     SetPromptService(&prompts_);

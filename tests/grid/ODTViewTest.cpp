@@ -607,3 +607,38 @@ TEST_F(ODTViewTest, ABlockSelectionIsInvertedFromStateAndAWholeRowTakesItsHeader
     host.PaintPending();
     EXPECT_TRUE(host.PaintCanvas().OpsOfKind(CanvasOp::kInvertRect).empty());
 }
+
+// A title that breaks at a blank in its column's width ("Debit A/C" in a narrow
+// column) would be cut at its top and bottom in a one-line title row: the row
+// takes two lines then, and the painted title cell is that high.
+TEST_F(ODTViewTest, ATitleThatWrapsInItsColumnGetsATwoLineTitleRow) {
+    struct Case {
+        const char16_t* title;
+        double width; // tenths of a millimetre
+        int titleHeight;
+    };
+    const Case cases[] = {
+        {u"Debit A/C", 100, 40},   // 54 pixels of text in 37 - 4
+        {u"Debit A/C", 250, 20},   // fits in 94 - 4
+        {u"Description", 100, 20}, // one word: nothing to break at
+    };
+    int id = 200;
+    for (const Case& c : cases) {
+        ODTabDati* table = grid.MakeLedger(2, -1, id++);
+        ColonnaList columns = GridDocument::LedgerView();
+        columns.InsertColumn(
+            ColumnRecord(CStringW(c.title), 1040, FieldTypeInfo(FieldTypeInfo::kString), c.width), -1);
+        table->GetViews().SetView(columns);
+        ClearLogs();
+        ODTView* view = ShowTable(table);
+        EXPECT_EQ(view->TitleHeight(), c.titleHeight) << TextToUtf8(CStringW(c.title)) << " " << c.width;
+        bool painted = false;
+        for (const CanvasOp& op : Texts()) {
+            if (op.text != c.title) continue;
+            painted = true;
+            EXPECT_EQ(op.rect.Height() + 2, c.titleHeight)
+                << "the cell's text area is the row less its inset";
+        }
+        EXPECT_TRUE(painted) << TextToUtf8(CStringW(c.title));
+    }
+}

@@ -150,7 +150,7 @@ TEST(CmdExecuteParam, DefaultsAndCopies) {
     EXPECT_EQ(U8(copy.cmd_p1), "two");
     EXPECT_EQ(U8(copy.cmd), "get_cell");
     EXPECT_EQ(copy.errorCode, 13);
-    EXPECT_EQ(U8(copy.errorText), "013: COMMAND ERROR:");
+    EXPECT_EQ(U8(copy.errorText), "013: COMMAND ERROR:The import file cannot be read: missing.txt");
 }
 
 TEST(CmdExecuteParam, ErrorTextsInTheCurrentLanguage) {
@@ -165,9 +165,11 @@ TEST(CmdExecuteParam, ErrorTextsInTheCurrentLanguage) {
         {6, u"", "006: COMMAND ERROR:Column not found"},
         {7, u"", "007: COMMAND ERROR:Row not found"},
         {8, u"", "008: COMMAND ERROR:Comparison column not found"},
-        {1, u"", "001: COMMAND ERROR:"},
-        {11, u"", "011: COMMAND ERROR:"},
-        {14, u"/no/log.txt", "014: COMMAND ERROR:"},
+        // Every code says what went wrong; 11 has many causes and is given its text.
+        {1, u"", "001: COMMAND ERROR:No file given (-cmd_p1)"},
+        {11, u"Unknown command: calc", "011: COMMAND ERROR:Unknown command: calc"},
+        {13, u"/in/rows.txt", "013: COMMAND ERROR:The import file cannot be read: /in/rows.txt"},
+        {14, u"/no/log.txt", "014: COMMAND ERROR:The log file cannot be written: /no/log.txt"},
         {1234, u"", "1234: COMMAND ERROR:"},
     };
     CmdExecute_param request;
@@ -187,6 +189,10 @@ TEST(CmdExecuteParam, ErrorTextsInTheCurrentLanguage) {
     request.SetError(4, CStringW(u"x.qv2"));
     EXPECT_EQ(request.errorCode, 4);
     EXPECT_EQ(U8(request.errorText), "004: BEFEHLSFEHLER: ");
+    // A cause the code's own message would misname comes as the whole text.
+    request.SetErrorText(4, CStringW(u"Keine Datei: /x"));
+    EXPECT_EQ(request.errorCode, 4);
+    EXPECT_EQ(U8(request.errorText), "004: BEFEHLSFEHLER: Keine Datei: /x");
     InstallTextSource(&GetModuleTextSource());
 }
 

@@ -1,0 +1,42 @@
+#include "app/CommandsNotBuilt.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Ascending; each line names the menu item it greys.
+constexpr int kNotBuilt[] = {
+    2235, // Tools > Convert to new file
+    5000, // Lock transactions
+    5003, // Show expiry dates
+    5004, // VAT/Sales tax report
+    5012, // Calculate balance by period
+    5013, // Account cards
+    5015, // Create new year
+    5016, // Update opening balances
+    5017, // Journal by period
+    5018, // Search for transaction difference
+    5019, // Import to accounting
+    9006, // External accounting report
+    9011, // Accounts with balance only
+    9012, // Balance sheet by classes
+    9030, // Transaction for exchange rate variation
+    9032, // Enhanced balance sheet
+};
+
+} // namespace
+
+CommandsNotBuilt::CommandsNotBuilt() {
+    for (const int id : kNotBuilt)
+        SetDisabled(id);
+}
+
+const int* CommandsNotBuilt::Ids(int& count) {
+    count = int(std::size(kNotBuilt));
+    return kNotBuilt;
+}
+
+bool CommandsNotBuilt::Contains(int commandId) {
+    return std::binary_search(std::begin(kNotBuilt), std::end(kNotBuilt), commandId);
+}

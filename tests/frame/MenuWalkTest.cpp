@@ -1,0 +1,156 @@
+// Every menu of every file kind, walked offscreen: an item that is enabled
+// must be one whose work is built (the table below) and must have a handler
+// on the command road. Items whose work is missing are greyed.
+#include "AppWindowFixture.h"
+
+#include "app/CommandsNotBuilt.h"
+#include "app/frame/QtDataWindow.h"
+#include "grid/ODTView.h"
+#include "document/ODTabDati.h"
+#include "services/CommandRouter.h"
+#include "core/Utf8.h"
+
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The commands built so far, each with what it visibly does. An issue that
+// builds a command adds it here and takes it out of CommandsNotBuilt.
+const std::map<int, const char*> kBuilt = {
+    {2000, "the about box"},
+    {2142, "the file dialog, then the document in a window"},
+    {2143, "closes the document (asking to save a changed one)"},
+    {2144, "closes every document"},
+    {2145, "saves the document"},
+    {2146, "the file dialog, then the document saved under the name"},
+    {2147, "saves every changed document"},
+    {2164, "opens recent file 1"},
+    {2165, "opens recent file 2"},
+    {2166, "opens recent file 3"},
+    {2167, "opens recent file 4"},
+    {2168, "opens recent file 5"},
+    {2229, "the file-information table in the window"},
+    {2240, "a second window on the document"},
+    {2243, "switches the warning dialog on or off"},
+    {2244, "shows the message window"},
+    {2245, "clears the messages"},
+    {2247, "activates the next window"},
+    {2248, "activates the previous window"},
+    {2250, "the help file (enabled only where one exists)"},
+    {2255, "the support page in the browser"},
+    {2256, "the update page in the browser"},
+    {2258, "the new-version page in the browser"},
+    {2260, "recalculates the accounting"},
+    {2261, "rechecks the accounting"},
+    {5002, "sorts the transactions by date"},
+    {5010, "the recurring transactions table in the window"},
+    {24310, "ends the program"},
+    {24362, "tiles the windows"},
+};
+
+struct EnabledItem {
+    int command;
+    std::string path;
+};
+
+class MenuWalkTest : public AppWindowFixture {
+protected:
+    // Enabled leaf items of the menu bar, each menu prepared as before it opens.
+    std::vector<EnabledItem> EnabledItems() {
+        std::vector<EnabledItem> items;
+        for (QAction* top : Frame().menuBar()->actions())
+            if (top->menu()) Walk(top->menu(), top->text().toStdString(), items);
+        return items;
+    }
+    void Walk(QMenu* menu, const std::string& path, std::vector<EnabledItem>& items) {
+        Frame().PrepareMenu(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const std::string here = path + " > " + action->text().toStdString();
+            if (action->menu()) {
+                Walk(action->menu(), here, items);
+                continue;
+            }
+            const int command = action->data().isValid() ? action->data().toInt() : 0;
+            if (command > 0 && action->isEnabled()) items.push_back({command, here});
+        }
+    }
+    void CheckEveryEnabledItemIsBuilt(const std::string& kind) {
+        const std::vector<EnabledItem> items = EnabledItems();
+        EXPECT_FALSE(items.empty()) << kind;
+        for (const EnabledItem& item : items) {
+            EXPECT_TRUE(kBuilt.count(item.command))
+                << kind << ": " << item.path << " (" << item.command << ") is enabled but not built";
+            CommandRouter router;
+            Frame().BuildCommandChain(router);
+            EXPECT_TRUE(router.IsHandled(item.command)) << kind << ": " << item.path << " has no handler";
+        }
+    }
+    // A new file of the kind, saved in the test's folder.
+    std::string NewFileOfKind(int group, int kind, int variant) {
+        OrvCartella* document =
+            GetDocumentList()->NewDocument(NewFileDescriptor(group, kind, variant), false);
+        EXPECT_NE(document, nullptr);
+        if (!document) return std::string();
+        const std::string path =
+            (folder_ / ("kind" + std::to_string(group) + "-" + std::to_string(kind) + ".qv2")).string();
+        EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(path)));
+        GetDocumentList()->Close(document, false);
+        return path;
+    }
+};
+
+TEST_F(MenuWalkTest, EveryEnabledItemOfEveryKindIsBuilt) {
+    Start();
+    CheckEveryEnabledItemIsBuilt("no file");
+
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::filesystem::path books = std::filesystem::path(ORV_SAMPLES) / "books.qv2";
+    if (std::filesystem::exists(books)) {
+        std::filesystem::copy_file(books, folder_ / "books.qv2");
+        files.emplace_back("simple table", (folder_ / "books.qv2").string());
+    }
+    for (int kind : {100, 110, 120, 130, 140, 150})
+        files.emplace_back("double entry " + std::to_string(kind), NewFileOfKind(100, kind, 100));
+    for (const auto& [kind, path] : files) {
+        ASSERT_FALSE(path.empty()) << kind;
+        ASSERT_NE(Client().OpenFile(Utf8ToText(path)), nullptr) << kind;
+        QApplication::processEvents();
+        CheckEveryEnabledItemIsBuilt(kind);
+        GetDocumentList()->CloseAll();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MenuWalkTest, BuiltAccountingAndWindowItemsShowTheirEffect) {
+    const std::string path = DoubleEntryFile();
+    ASSERT_FALSE(path.empty());
+    Start();
+    ASSERT_NE(Client().OpenFile(Utf8ToText(path)), nullptr);
+    QApplication::processEvents();
+    const auto activeTableId = [this] {
+        QtDataWindow* window = Client().GetActiveDataWindow();
+        ODTView* view = window ? window->GetCurrentGridView() : nullptr;
+        return view && view->GetTable() ? view->GetTable()->GetUnitId() : -1;
+    };
+    const int windows = int(Client().subWindowList().size());
+    ASSERT_TRUE(Frame().RunCommand(2240));
+    QApplication::processEvents();
+    EXPECT_EQ(int(Client().subWindowList().size()), windows + 1) << "New window";
+    ASSERT_TRUE(Frame().RunCommand(2229));
+    EXPECT_EQ(activeTableId(), 1000) << "File info";
+    ASSERT_TRUE(Frame().RunCommand(5010));
+    EXPECT_EQ(activeTableId(), 1001) << "Recurring transactions";
+    // What is not built is greyed whichever link of the road would take it.
+    int count = 0;
+    const int* greyed = CommandsNotBuilt::Ids(count);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i)
+        EXPECT_FALSE(Frame().QueryCommand(greyed[i]).enabled) << greyed[i];
+}
+
+} // namespace
