@@ -27,9 +27,13 @@ constexpr int kNotBuilt[] = {
 
 } // namespace
 
-CommandsNotBuilt::CommandsNotBuilt() {
+CommandsNotBuilt::CommandsNotBuilt(bool accountingFile) {
     for (const int id : kNotBuilt)
-        SetDisabled(id);
+        if (accountingFile || !IsFileKindCommand(id)) SetDisabled(id);
+}
+
+bool CommandsNotBuilt::IsFileKindCommand(int commandId) {
+    return commandId >= kFirstFileKindCommand;
 }
 
 const int* CommandsNotBuilt::Ids(int& count) {

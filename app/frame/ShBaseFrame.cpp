@@ -1,5 +1,7 @@
 #include "app/frame/ShBaseFrame.h"
 
+#include "accounting/ContBase.h"
+
 #include "app/Pr2App.h"
 #include "app/frame/AcceleratorKeys.h"
 #include "app/frame/InfoPaneWidget.h"
@@ -8,11 +10,6 @@
 #include "app/frame/QtText.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/StatusBarProgress.h"
-#include "services/CaretManager.h"
-#include "services/CommandRouter.h"
-#include "services/ProgramSettings.h"
-#include "services/ProgressIndicator.h"
-#include "services/StartPageService.h"
 #include "core/LangString.h"
 #include "core/LocaleInfo.h"
 #include "core/ProductConstants.h"
@@ -25,6 +22,11 @@
 #include "grid/ODTView.h"
 #include "grid/WindowMenuBuilder.h"
 #include "platform/Canvas.h"
+#include "services/CaretManager.h"
+#include "services/CommandRouter.h"
+#include "services/ProgramSettings.h"
+#include "services/ProgressIndicator.h"
+#include "services/StartPageService.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -389,11 +391,18 @@ void ShBaseFrame::PrepareMenu(QMenu* menu) {
 }
 
 void ShBaseFrame::BuildCommandChain(CommandRouter& router) {
-    // First on the road: what is not built is greyed whoever would take it.
-    router.Add(&notBuilt_, CommandRouter::Role::kPrimary);
+    // First on the road: what is not built is greyed whoever would take it;
+    // the file-kind ids only for accounting files, whose ids they are.
+    router.Add(ActiveLogicIsAccounting() ? &notBuiltAccounting_ : &notBuilt_, CommandRouter::Role::kPrimary);
     client_.BuildCommandChain(router);
     router.Add(&commands_, CommandRouter::Role::kDefault);
     router.Add(appTable_, CommandRouter::Role::kDefault);
+}
+
+bool ShBaseFrame::ActiveLogicIsAccounting() const {
+    const QtDataWindow* active = client_.GetActiveDataWindow();
+    const OrvCartella* document = active ? active->GetDocument() : nullptr;
+    return document && dynamic_cast<const ContBase*>(document->GetAction());
 }
 
 bool ShBaseFrame::RunCommand(int commandId) {

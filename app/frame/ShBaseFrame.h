@@ -11,10 +11,10 @@
 // (GetMainFrame).
 
 #include "app/CommandsNotBuilt.h"
-#include "services/CommandState.h"
-#include "services/CommandTable.h"
 #include "core/CStringW.h"
 #include "core/LangModuleFile.h"
+#include "services/CommandState.h"
+#include "services/CommandTable.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -132,11 +132,14 @@ private:
     // The popup tree of menu within the model; null when none.
     LangModuleFile::Menu* ModelOf(QMenu* menu);
     CStringW CommandText(int commandId) const;
+    bool ActiveLogicIsAccounting() const;
 
     ShBaseClient& client_;
     CommandTable* appTable_;
     CommandTable commands_;
-    CommandsNotBuilt notBuilt_;
+    // Greys what is not built: on the road of other files, and of accounting files.
+    CommandsNotBuilt notBuilt_{false};
+    CommandsNotBuilt notBuiltAccounting_{true};
     LangModuleFile::Menu menuModel_;
     // Each popup of the bar and the path of indexes to its tree in the model.
     std::map<QMenu*, std::vector<size_t>> menuPaths_;
