@@ -10,6 +10,7 @@
 #include <QComboBox>
 
 class TLComboBox : public QComboBox {
+    Q_OBJECT
 public:
     // editable: a combo with an edit field; sorted: items are inserted in order.
     TLComboBox(QWidget* parent, int controlId, bool editable, bool sorted = false);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 class TLEdit : public QLineEdit {
+    Q_OBJECT
 public:
     // textLimit: at most that many characters (0: no limit).
     TLEdit(QWidget* parent, int controlId, int textLimit = 0);

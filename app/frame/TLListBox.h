@@ -10,6 +10,7 @@
 #include <functional>
 
 class TLListBox : public QListWidget {
+    Q_OBJECT
 public:
     TLListBox(QWidget* parent, int controlId, bool multipleSelection = false, bool sorted = false);
 

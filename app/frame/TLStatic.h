@@ -7,6 +7,7 @@
 #include <QLabel>
 
 class TLStatic : public QLabel {
+    Q_OBJECT
 public:
     TLStatic(QWidget* parent, int controlId, bool centred = false);
 
