@@ -44,8 +44,14 @@ ListaContCampo MakeRows(int count) {
     ListaContCampo rows;
     for (int i = 0; i < count; ++i) {
         ContCampo row;
-        row.SetText(1, Text("K" + std::to_string(i)));
-        row.SetText(3, Text("Account " + std::to_string(i) + " of the chart"));
+        // Appended piece by piece: GCC 12 warns falsely on "literal" + string.
+        std::string key = "K";
+        key += std::to_string(i);
+        std::string text = "Account ";
+        text += std::to_string(i);
+        text += " of the chart";
+        row.SetText(1, Text(key));
+        row.SetText(3, Text(text));
         rows.Add(row);
     }
     return rows;
@@ -59,7 +65,9 @@ struct Figures {
 Figures Measure(int count) {
     ListaContCampo rows = MakeRows(count);
     // The last row is preselected: the whole list is walked.
-    const CStringW last = Text("K" + std::to_string(count - 1));
+    std::string lastKey = "K";
+    lastKey += std::to_string(count - 1);
+    const CStringW last = Text(lastKey);
     std::vector<double> fills;
     std::vector<double> boxes;
     for (int run = 0; run < kRuns; ++run) {
