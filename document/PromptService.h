@@ -193,7 +193,9 @@ public:
     void ScriptPrint(std::function<bool(PrintFields&)> edit) { editPrint_ = std::move(edit); }
     void ScriptSearch(std::function<int(SearchParams&)> edit) { editSearch_ = std::move(edit); }
     // The next confirmation answers `answer` with that replacement.
-    void ScriptReplace(int answer, const CStringW& replacement) { replaces_.push_back({answer, replacement}); }
+    void ScriptReplace(int answer, const CStringW& replacement) {
+        replaces_.push_back({answer, replacement});
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }

@@ -181,7 +181,8 @@ void DialogControls::FillListFromRows(QWidget* control, ListaContCampo& rows, co
     }
 }
 
-void DialogControls::FillComboWithText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text, bool sort) {
+void DialogControls::FillComboWithText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text,
+                                       bool sort) {
     if (!combo) return;
     FillListFromRows(combo, rows, text, sort);
     if (combo->GetCurSel() >= 0) return;
@@ -192,7 +193,8 @@ void DialogControls::FillComboWithText(TLComboBox* combo, ListaContCampo& rows, 
     combo->SetEditSel(-1, -1);
 }
 
-void DialogControls::FillMultiSelectList(QWidget* control, const ListaContCampo& rows, const CStringW& currentKey) {
+void DialogControls::FillMultiSelectList(QWidget* control, const ListaContCampo& rows,
+                                         const CStringW& currentKey) {
     auto* list = dynamic_cast<TLListBox*>(control);
     if (!list) return;
     int current = -1;
@@ -234,8 +236,8 @@ CStringW DialogControls::GetComboSelectedKey(const TLComboBox* combo, const List
     if (!combo) return CStringW();
     const int selected = combo->GetCurSel();
     if (selected >= 0) return RowText(rows, selected, kKeyKey);
-    CStringW typed = combo->parentWidget() ? GetItemText(combo->parentWidget(), combo->objectName().toInt())
-                                           : CStringW();
+    CStringW typed =
+        combo->parentWidget() ? GetItemText(combo->parentWidget(), combo->objectName().toInt()) : CStringW();
     if (typedMustBeKey && rows.FindRow(kKeyKey, typed) < 0) typed.Clear();
     return typed;
 }

@@ -46,7 +46,8 @@ public:
     // when asked, which reorders the caller's list): marked rows are selected;
     // without marks the row whose key 1 is selectKey (the first row when
     // selectKey is empty) becomes the selection.
-    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey, bool sort);
+    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey,
+                                 bool sort);
     // FillListFromRows selecting the row keyed text; when none is selected, a
     // non-blank text goes to the combo's SetText.
     static void FillComboWithText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text, bool sort);
@@ -57,5 +58,6 @@ public:
     static CStringW StoreListSelection(QWidget* list, ListaContCampo& rows);
     // Key 1 of the selected row; else the typed text, kept with
     // typedMustBeKey only when some row has it as key 1.
-    static CStringW GetComboSelectedKey(const TLComboBox* combo, const ListaContCampo& rows, bool typedMustBeKey);
+    static CStringW GetComboSelectedKey(const TLComboBox* combo, const ListaContCampo& rows,
+                                        bool typedMustBeKey);
 };

@@ -34,7 +34,8 @@ void MakeNewest(ListaCStringW& history, const CStringW& text) {
 
 DlgFindReplacePrendiDati::DlgFindReplacePrendiDati(QWidget* parent, const SearchParams& source)
     : OrvDialogWindow(parent, kDialogId), replaceMode_(source.replaceMode),
-      search_(new TLComboBox(this, kControlSearch, true)), replace_(new TLComboBox(this, kControlReplace, true)),
+      search_(new TLComboBox(this, kControlSearch, true)),
+      replace_(new TLComboBox(this, kControlReplace, true)),
       wholeWords_(new QCheckBox(Text(kControlWholeWords), this)),
       ignoreCase_(new QCheckBox(Text(kControlIgnoreCase), this)),
       selectedArea_(new QCheckBox(Text(kControlSelectedArea), this)) {

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DlgInputBoxPassword::DlgInputBoxPassword(QWidget* parent, const CStringW& firstText, const CStringW& secondText)
+DlgInputBoxPassword::DlgInputBoxPassword(QWidget* parent, const CStringW& firstText,
+                                         const CStringW& secondText)
     : OrvDialogWindow(parent, kDialogId), firstText_(firstText), secondText_(secondText),
       first_(new TLStatic(this, kControlFirst, true)), second_(new TLStatic(this, kControlSecond, true)),
       edit_(new TLEdit(this, kControlValue)) {

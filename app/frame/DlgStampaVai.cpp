@@ -28,8 +28,9 @@ int ReadHeld(const CStringW& text, int low, int high) {
 } // namespace
 
 DlgStampaVai::DlgStampaVai(QWidget* parent, ProgramSettings* settings)
-    : OrvDialogWindow(parent, kDialogId), settings_(settings ? settings : GetDocumentHost().GetProgramSettings()),
-      printer_(new QLabel(this)), from_(new TLEdit(this, kControlFrom)), to_(new TLEdit(this, kControlTo)),
+    : OrvDialogWindow(parent, kDialogId),
+      settings_(settings ? settings : GetDocumentHost().GetProgramSettings()), printer_(new QLabel(this)),
+      from_(new TLEdit(this, kControlFrom)), to_(new TLEdit(this, kControlTo)),
       numbering_(new TLEdit(this, kControlNumbering)), copies_(new TLEdit(this, kControlCopies)),
       zoom_(new TLEdit(this, kControlZoom)), shrink_(new QCheckBox(Text(kControlShrink), this)),
       selectedRows_(new QCheckBox(Text(kControlSelectedRows), this)),
@@ -70,7 +71,8 @@ DlgStampaVai::DlgStampaVai(QWidget* parent, ProgramSettings* settings)
     fields->addWidget(selectedRows_, row++, 0, 1, 2);
     fields->addWidget(blackWhite_, row++, 0, 1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {print, previewButton, pageSetupButton_, printerSetupButton_}) buttons->addWidget(button);
+    for (QPushButton* button : {print, previewButton, pageSetupButton_, printerSetupButton_})
+        buttons->addWidget(button);
     buttons->addWidget(MakeButton(kIdCancel));
     buttons->addWidget(MakeButton(kIdHelp));
     buttons->addStretch();

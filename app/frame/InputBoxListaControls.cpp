@@ -13,7 +13,8 @@ InputBoxListaControls::InputBoxListaControls(QWidget* owner, QVBoxLayout* layout
     layout->addWidget(prompt_);
     layout->addWidget(list_);
     layout->addWidget(edit_);
-    QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] { TakeRow(list_->GetCurSel()); });
+    QObject::connect(list_, &QListWidget::itemSelectionChanged, list_,
+                     [this] { TakeRow(list_->GetCurSel()); });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this](QListWidgetItem* item) {
         TakeRow(list_->row(item));
         if (onDoubleClick_) onDoubleClick_();

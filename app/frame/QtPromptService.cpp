@@ -118,7 +118,8 @@ bool QtPromptService::DoAskDate(const CStringW& text, const CStringW& caption, C
     return true;
 }
 
-bool QtPromptService::DoAskText(const CStringW& prompt, const CStringW& caption, int helpTopic, CStringW& text) {
+bool QtPromptService::DoAskText(const CStringW& prompt, const CStringW& caption, int helpTopic,
+                                CStringW& text) {
     DlgInputBox box(Owner(), prompt, text);
     if (caption.HasText()) box.SetWindowCaption(caption);
     box.helpTopic = helpTopic;

@@ -7,7 +7,8 @@
 TLListBox::TLListBox(QWidget* parent, int controlId, bool multipleSelection, bool sorted)
     : QListWidget(parent), sorted_(sorted) {
     setObjectName(QString::number(controlId));
-    setSelectionMode(multipleSelection ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    setSelectionMode(multipleSelection ? QAbstractItemView::MultiSelection
+                                       : QAbstractItemView::SingleSelection);
     // Every row has the same height: long lists are laid out at once.
     setUniformItemSizes(true);
 }
@@ -19,8 +20,8 @@ bool TLListBox::IsMultipleSelection() const {
 
 int TLListBox::AddString(const CStringW& text) {
     const QString item = QtText::ToQString(text);
-    const int at = sorted_ ? SortedPosition([this](int i) { return this->item(i)->text(); }, count(), item)
-                           : count();
+    const int at =
+        sorted_ ? SortedPosition([this](int i) { return this->item(i)->text(); }, count(), item) : count();
     insertItem(at, item);
     return at;
 }
@@ -33,8 +34,8 @@ int TLListBox::InsertString(const CStringW& text, int index) {
 
 int TLListBox::SelectString(const CStringW& text, int start) {
     if (IsMultipleSelection()) return -1;
-    const int found = FindFrom([this](int i) { return item(i)->text(); }, count(), QtText::ToQString(text),
-                               start, false);
+    const int found =
+        FindFrom([this](int i) { return item(i)->text(); }, count(), QtText::ToQString(text), start, false);
     if (found >= 0) SetCurSel(found);
     return found;
 }
@@ -95,8 +96,8 @@ int TLListBox::SortedPosition(const std::function<QString(int)>& itemText, int c
     return low;
 }
 
-int TLListBox::FindFrom(const std::function<QString(int)>& itemText, int count, const QString& text, int start,
-                        bool whole) {
+int TLListBox::FindFrom(const std::function<QString(int)>& itemText, int count, const QString& text,
+                        int start, bool whole) {
     if (count <= 0) return -1;
     const int first = start < 0 || start >= count ? 0 : start + 1;
     for (int step = 0; step < count; ++step) {

@@ -37,8 +37,8 @@ public:
     // (wrapping, -1: from the top) that begins with (whole: equals) text,
     // ignoring case; -1 when none.
     static int SortedPosition(const std::function<QString(int)>& itemText, int count, const QString& text);
-    static int FindFrom(const std::function<QString(int)>& itemText, int count, const QString& text, int start,
-                        bool whole);
+    static int FindFrom(const std::function<QString(int)>& itemText, int count, const QString& text,
+                        int start, bool whole);
 
 private:
     bool sorted_;

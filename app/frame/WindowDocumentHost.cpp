@@ -6,7 +6,6 @@
 #include "document/PromptService.h"
 #include "grid/InfoWindow.h"
 
-
 namespace {
 
 // Choice lists: key 3 holds the text shown.

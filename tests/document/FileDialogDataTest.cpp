@@ -20,7 +20,8 @@ TEST(FileDialogDataTest, EachModeAsksItsOwnWay) {
         bool save;
         bool mustExist;
         bool overwrite;
-    } cases[] = {{0, false, true, false}, {1, false, true, false}, {2, true, false, true}, {7, false, true, false}};
+    } cases[] = {
+        {0, false, true, false}, {1, false, true, false}, {2, true, false, true}, {7, false, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         FileDialogData data(c.mode);

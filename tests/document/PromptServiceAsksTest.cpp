@@ -104,9 +104,9 @@ TEST_F(PromptServiceAsksTest, NumbersOutsideTheBoundsAreRefused) {
         const char* maximum;
         bool accepted;
     } cases[] = {
-        {"-5", "0", "10", false}, {"11", "0", "10", false},  {"0", "0", "10", true},
+        {"-5", "0", "10", false}, {"11", "0", "10", false},   {"0", "0", "10", true},
         {"10", "0", "10", true},  {"12abc", "0", "20", true}, {"12abc", "0", "10", false},
-        {"-5", "", "10", true},   {"-", "0", "10", true},    {"99999999999999999999", "0", "10", false},
+        {"-5", "", "10", true},   {"-", "0", "10", true},     {"99999999999999999999", "0", "10", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -52,8 +52,10 @@ std::vector<int> Selected(const TLListBox& list) {
 }
 
 TEST(DialogControlsTest, FillListFromRowsSelectsAsTheRowsSay) {
-    const std::vector<RowSpec> plain = {{"a", "Alpha", "3", false}, {"b", "Beta", "1", false},
-                                        {"c", "Gamma", "2", false}, {"b", "Beta twin", "4", false}};
+    const std::vector<RowSpec> plain = {{"a", "Alpha", "3", false},
+                                        {"b", "Beta", "1", false},
+                                        {"c", "Gamma", "2", false},
+                                        {"b", "Beta twin", "4", false}};
     const struct {
         const char* name;
         std::vector<RowSpec> rows;
@@ -71,8 +73,11 @@ TEST(DialogControlsTest, FillListFromRowsSelectsAsTheRowsSay) {
          "a",
          true,
          {1, 2}},
-        {"rows without keys or texts", {{nullptr, nullptr, nullptr, false}, {"x", nullptr, nullptr, false}}, "x",
-         false, {1}},
+        {"rows without keys or texts",
+         {{nullptr, nullptr, nullptr, false}, {"x", nullptr, nullptr, false}},
+         "x",
+         false,
+         {1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +115,8 @@ TEST(DialogControlsTest, TheTopRowIsTheFirstMarkedOneAndSortingReordersTheCaller
     QApplication::processEvents();
     EXPECT_EQ(list.GetTopIndex(), 150);
 
-    ListaContCampo sorted = Rows({{"a", "Alpha", "3", false}, {"b", "Beta", "1", false}, {"c", "Gamma", "2", false}});
+    ListaContCampo sorted =
+        Rows({{"a", "Alpha", "3", false}, {"b", "Beta", "1", false}, {"c", "Gamma", "2", false}});
     TLComboBox combo(&owner, 11, false);
     DialogControls::FillListFromRows(&combo, sorted, W("a"), true);
     EXPECT_EQ(TextToUtf8(sorted.GetTextAt(0)), "b");
@@ -122,7 +128,8 @@ TEST(DialogControlsTest, TheTopRowIsTheFirstMarkedOneAndSortingReordersTheCaller
 TEST(DialogControlsTest, AStoredSelectionIsShownAgainByTheNextFill) {
     QDialog owner;
     TLListBox list(&owner, 23, true);
-    ListaContCampo rows = Rows({{"a", "A", nullptr, true}, {"b", "B", nullptr, false}, {"c", "C", nullptr, false}});
+    ListaContCampo rows =
+        Rows({{"a", "A", nullptr, true}, {"b", "B", nullptr, false}, {"c", "C", nullptr, false}});
     DialogControls::FillListFromRows(&list, rows, CStringW(), false);
     list.SetSel(0, false);
     list.SetSel(2, true);
@@ -163,7 +170,10 @@ TEST(DialogControlsTest, TheComboKeyIsTheSelectedRowsOrTheTypedText) {
         bool mustBeKey;
         const char* expected;
     } cases[] = {
-        {"anything", false, "anything"}, {"anything", true, ""}, {"k1", true, "k1"}, {"k2", true, "k2"},
+        {"anything", false, "anything"},
+        {"anything", true, ""},
+        {"k1", true, "k1"},
+        {"k2", true, "k2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

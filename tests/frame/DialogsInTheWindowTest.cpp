@@ -137,7 +137,8 @@ TEST_F(DialogsInTheWindowTest, APasswordFileOpensThroughTheProgramsPasswordBox) 
     EXPECT_EQ(CountMessages(3064), 1);
     QMdiSubWindow* child = Client().activeSubWindow();
     ASSERT_NE(child, nullptr);
-    EXPECT_NE(child->windowTitle().toStdString().find(path), std::string::npos) << child->windowTitle().toStdString();
+    EXPECT_NE(child->windowTitle().toStdString().find(path), std::string::npos)
+        << child->windowTitle().toStdString();
 }
 
 TEST_F(DialogsInTheWindowTest, AStartupOpenWithoutPasswordShowsNoBoxAndFails) {
@@ -230,7 +231,8 @@ TEST_F(DialogsInTheWindowTest, DialogTextsComeFromTheCurrentLanguageModule) {
     modules->SetCurrentLanguage(9);
     DlgInputBox box(nullptr, W("Value"), CStringW());
     EXPECT_EQ(box.windowTitle().toStdString(), "Input value");
-    EXPECT_EQ(qobject_cast<QPushButton*>(box.Item(OrvDialogWindow::kIdCancel))->text().toStdString(), "&Cancel");
+    EXPECT_EQ(qobject_cast<QPushButton*>(box.Item(OrvDialogWindow::kIdCancel))->text().toStdString(),
+              "&Cancel");
     modules->SetFolder(installed);
 }
 

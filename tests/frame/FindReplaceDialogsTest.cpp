@@ -2,11 +2,11 @@
 // duplicates, the compare text upper-cased when case is ignored, search mode
 // hiding the replace controls, their own result numbers (Cancel is 0), and
 // the confirmation keeping its place and the edited replacement.
+#include "TypeText.h"
 #include "app/frame/DlgFindReplacePrendiDati.h"
 #include "app/frame/DlgReplaceSingle.h"
 #include "app/frame/TLComboBox.h"
 #include "app/frame/TLEdit.h"
-#include "TypeText.h"
 #include "core/Utf8.h"
 
 #include <QCheckBox>
@@ -64,8 +64,9 @@ TEST(FindDialogTest, TheSearchTextBecomesTheNewestOfTheHistory) {
     EXPECT_EQ(Items(*dialog.SearchCombo()), (std::vector<std::string>{"cell", "b", "a"}));
     EXPECT_EQ(dialog.SearchCombo()->GetCurSel(), 0);
     // Search mode: the replace controls are hidden.
-    for (const int id : {DlgFindReplacePrendiDati::kControlReplaceLabel, DlgFindReplacePrendiDati::kControlReplaceAll,
-                         DlgFindReplacePrendiDati::kControlReplace})
+    for (const int id :
+         {DlgFindReplacePrendiDati::kControlReplaceLabel, DlgFindReplacePrendiDati::kControlReplaceAll,
+          DlgFindReplacePrendiDati::kControlReplace})
         EXPECT_TRUE(dialog.Item(id)->isHidden()) << id;
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Search");
     EXPECT_EQ(dialog.helpTopic, 2208);
@@ -161,8 +162,9 @@ TEST(ReplaceDialogTest, TheConfirmationKeepsItsPlaceAndTheEditedReplacement) {
         dialog.ReplacementEdit()->setText(QStringLiteral("Rent paid"));
         Press(dialog, c.button);
         EXPECT_EQ(dialog.result(), c.result);
-        const PixelRect expected = c.kept ? PixelRect::FromSize(moved.x(), moved.y(), moved.width(), moved.height())
-                                          : PixelRect::FromSize(40, 50, 700, 300);
+        const PixelRect expected =
+            c.kept ? PixelRect::FromSize(moved.x(), moved.y(), moved.width(), moved.height())
+                   : PixelRect::FromSize(40, 50, 700, 300);
         EXPECT_EQ(dialog.rect, expected);
         EXPECT_EQ(TextToUtf8(dialog.replacement), c.kept ? "Rent paid" : "Rent");
     }

@@ -45,9 +45,10 @@ TEST(InputBoxesTest, TheBoundedBoxRefusesValuesOutsideItsBoundsSilently) {
         const char* typed;
         bool accepted;
     } cases[] = {
-        {0, 10, "-5", false},   {0, 10, "11", false},    {0, 10, "0", true},
-        {0, 10, "10", true},    {0, 20, "12abc", true},  {0, 10, "12abc", false},
-        {0, 10, "-", true},     {0, 10, "99999999999999999999", false},
+        {0, 10, "-5", false},     {0, 10, "11", false},
+        {0, 10, "0", true},       {0, 10, "10", true},
+        {0, 20, "12abc", true},   {0, 10, "12abc", false},
+        {0, 10, "-", true},       {0, 10, "99999999999999999999", false},
         {-1e30, 1e30, "5", true},
     };
     for (const auto& c : cases) {

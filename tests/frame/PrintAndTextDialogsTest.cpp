@@ -80,11 +80,15 @@ TEST(PrintDialogTest, SetUpShowsTheFieldsAndOnlyPrintOrPreviewKeepBlackAndWhite)
         dialog.copies = 2;
         dialog.show();
         EXPECT_TRUE(qobject_cast<QCheckBox*>(dialog.Item(DlgStampaVai::kControlShrink))->isChecked());
-        EXPECT_EQ(qobject_cast<TLEdit*>(dialog.Item(DlgStampaVai::kControlZoom))->text().toStdString(), "100");
-        EXPECT_EQ(qobject_cast<TLEdit*>(dialog.Item(DlgStampaVai::kControlCopies))->text().toStdString(), "2");
-        EXPECT_EQ(qobject_cast<TLEdit*>(dialog.Item(DlgStampaVai::kControlNumbering))->text().toStdString(), "1");
+        EXPECT_EQ(qobject_cast<TLEdit*>(dialog.Item(DlgStampaVai::kControlZoom))->text().toStdString(),
+                  "100");
+        EXPECT_EQ(qobject_cast<TLEdit*>(dialog.Item(DlgStampaVai::kControlCopies))->text().toStdString(),
+                  "2");
+        EXPECT_EQ(qobject_cast<TLEdit*>(dialog.Item(DlgStampaVai::kControlNumbering))->text().toStdString(),
+                  "1");
         // Nothing connected yet: a blank description, both set-ups off.
-        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(DlgStampaVai::kControlPrinter))->text().toStdString(), " ");
+        EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(DlgStampaVai::kControlPrinter))->text().toStdString(),
+                  " ");
         EXPECT_FALSE(dialog.Item(DlgStampaVai::kControlPageSetup)->isEnabled());
         EXPECT_FALSE(dialog.Item(DlgStampaVai::kControlPrinterSetup)->isEnabled());
         qobject_cast<QCheckBox*>(dialog.Item(DlgStampaVai::kControlBlackWhite))->setChecked(true);

@@ -50,7 +50,8 @@ TEST(PropertySheetTest, TheExtraButtonStandsLeftOfOkWithOksSize) {
     QPushButton* extra = sheet.Button(TLPropertySheet::kIdExtra);
     EXPECT_FALSE(extra->isHidden());
     EXPECT_EQ(extra->text().toStdString(), "&Apply to all");
-    EXPECT_EQ(extra->geometry(), QRect(ok.left() + (ok.left() - cancel.left()), ok.top(), ok.width(), ok.height()));
+    EXPECT_EQ(extra->geometry(),
+              QRect(ok.left() + (ok.left() - cancel.left()), ok.top(), ok.width(), ok.height()));
     // OK, Cancel, Help from left to right.
     EXPECT_LT(ok.left(), cancel.left());
     EXPECT_LT(cancel.left(), help.left());

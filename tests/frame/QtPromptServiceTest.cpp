@@ -1,21 +1,21 @@
 // The questions asked with the window system's boxes: which answer each
 // button gives, the file dialog's filters, and the chosen file.
+#include "app/frame/QtPromptService.h"
 #include "app/frame/DlgFindReplacePrendiDati.h"
 #include "app/frame/DlgInputBox.h"
 #include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxMinMax.h"
 #include "app/frame/DlgInputBoxPassword.h"
 #include "app/frame/DlgReplaceSingle.h"
-#include "app/frame/QtPromptService.h"
+#include "app/frame/QtText.h"
 #include "app/frame/TLComboBox.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
 #include "app/frame/TLStatic.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
-#include "services/SearchParams.h"
-#include "app/frame/QtText.h"
 #include "core/Utf8.h"
+#include "services/SearchParams.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,7 +157,8 @@ TEST(QtPromptServiceTest, TheBoxesAnswerWithTheirOwnDialogs) {
         Click(box, OrvDialogWindow::kIdOk);
     });
     CStringW number;
-    ASSERT_TRUE(prompts.DoAskNumber(Utf8ToText("Rows"), CStringW(), Utf8ToText("1"), Utf8ToText("99"), 0, number));
+    ASSERT_TRUE(
+        prompts.DoAskNumber(Utf8ToText("Rows"), CStringW(), Utf8ToText("1"), Utf8ToText("99"), 0, number));
     EXPECT_EQ(TextToUtf8(number), "42");
 }
 
