@@ -10,14 +10,19 @@
 #include "app/frame/DlgAboutTxt.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/DlgInputBox.h"
+#include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxPassword.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/TLEdit.h"
+#include "app/frame/TLListBox.h"
 #include "app/frame/TLStatic.h"
+#include "core/ContCampo.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
+#include "core/ListaContCampo.h"
 #include "document/DocumentBaseData.h"
+#include "document/DocumentHost.h"
 #include "services/MsgMgr.h"
 
 #include <QFileDialog>
@@ -157,6 +162,48 @@ TEST_F(DialogsInTheWindowTest, AStartupOpenWithoutPasswordShowsNoBoxAndFails) {
     EXPECT_EQ(CountMessages(3064), 1);
     EXPECT_EQ(Client().activeSubWindow(), nullptr);
     EXPECT_NE(app_->GetStartupRequest().errorCode, 0);
+}
+
+TEST_F(DialogsInTheWindowTest, TheDocumentsAskTextsAndChoicesThroughTheBoxes) {
+    Start();
+    UseRealDialogs();
+    std::string prompt;
+    std::vector<int> preselected;
+    ModalAnswers answers({
+        [&](QWidget& w) {
+            auto* box = qobject_cast<DlgInputBox*>(&w);
+            if (!box) return false;
+            prompt = qobject_cast<TLStatic*>(box->Item(DlgInputBox::kControlPrompt))->text().toStdString();
+            box->ValueEdit()->setText(QStringLiteral("Kassa"));
+            qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
+            return true;
+        },
+        [&](QWidget& w) {
+            auto* box = qobject_cast<DlgInputBoxLista*>(&w);
+            if (!box) return false;
+            preselected.push_back(box->Choice().List()->GetCurSel());
+            box->Choice().List()->SetCurSel(2);
+            qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
+            return true;
+        },
+    });
+    CStringW text = W("Cash");
+    ASSERT_TRUE(GetDocumentHost().AskText(3201, text));
+    EXPECT_EQ(TextToUtf8(text), "Kassa");
+    EXPECT_EQ(prompt, "Orvane");
+
+    // Rows with the same key, or none, are still told apart by their place.
+    ListaContCampo choices;
+    for (const char* shown : {"Same", "Same", "Third"}) {
+        ContCampo row;
+        row.SetText(3, W(shown));
+        choices.Add(row);
+    }
+    int chosen = -1;
+    ASSERT_TRUE(GetDocumentHost().ChooseFromList(nullptr, W("Kind"), choices, 1, chosen));
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(preselected, std::vector<int>{1});
+    EXPECT_TRUE(answers.unexpected.empty());
 }
 
 TEST_F(DialogsInTheWindowTest, TheLegalNoticesOpenInTheTextDialog) {
