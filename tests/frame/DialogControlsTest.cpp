@@ -185,6 +185,16 @@ TEST(DialogControlsTest, TheComboKeyIsTheSelectedRowsOrTheTypedText) {
         EXPECT_EQ(TextToUtf8(DialogControls::GetComboSelectedKey(&combo, rows, c.mustBeKey)), c.expected);
     }
     EXPECT_EQ(TextToUtf8(DialogControls::GetComboSelectedKey(nullptr, rows, false)), "");
+
+    // A text naming no row goes into the edit field, trimmed.
+    DialogControls::FillComboWithText(&combo, rows, W("  Bern  "), false);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(TextToUtf8(combo.GetWindowText()), "Bern");
+    DialogControls::FillComboWithText(&combo, rows, W("k1"), false);
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    DialogControls::FillComboWithText(&combo, rows, W("   "), false);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(TextToUtf8(combo.GetWindowText()), "");
 }
 
 TEST(DialogControlsTest, ListsSelectByTheStartOfATextAndFindWholeTextsIgnoringCase) {

@@ -137,6 +137,19 @@ TEST_F(DateBoxTest, ADateThatDoesNotExistIsRefusedWithItsMessage) {
     EXPECT_EQ(box.ValueEdit()->text().toStdString(), "31.2.2024");
 }
 
+TEST(InputBoxesTest, ANumberIsShownWithItsDecimalsAndZeroAsNothing) {
+    const struct {
+        double number;
+        const char* shown;
+    } cases[] = {{12.5, "12.50"}, {0, ""}, {-3, "-3.00"}};
+    for (const auto& c : cases) {
+        DlgInputBox box(nullptr, W("Amount"), W("ignored"));
+        box.SetNumber(c.number, 2, 0);
+        box.show();
+        EXPECT_EQ(box.ValueEdit()->text().toStdString(), c.shown) << c.number;
+    }
+}
+
 TEST(InputBoxesTest, TheHelpButtonIsOffOnlyInATextBoxWithoutTopic) {
     std::vector<int> opened;
     const auto record = [&](int topic) { opened.push_back(topic); };
