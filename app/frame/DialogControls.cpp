@@ -143,21 +143,18 @@ void DialogControls::FillListFromRows(QWidget* control, ListaContCampo& rows, co
     int found = -1;
     int top = -1;
     std::vector<int> marked;
+    const CStringW noText;
     for (int i = 0; i < count; ++i) {
         const ContCampo* row = all[size_t(i)];
         CStringW text;
-        CStringW key;
-        CStringW mark;
-        if (row) {
-            row->GetText(kTextKey, text);
-            row->GetText(kKeyKey, key);
-            row->GetText(kMarkKey, mark);
-        }
+        row->GetText(kTextKey, text);
         texts.push_back(QtText::ToQString(text));
-        const bool isFound = found < 0 && key == selectKey;
+        // Compared in place: a long list must not copy every key.
+        const bool isFound = found < 0 && row->TextEquals(kKeyKey, selectKey);
+        const bool isMarked = !row->TextEquals(kMarkKey, noText);
         if (isFound) found = i;
-        if (mark.HasText()) marked.push_back(i);
-        if (top < 0 && (isFound || mark.HasText())) top = i;
+        if (isMarked) marked.push_back(i);
+        if (top < 0 && (isFound || isMarked)) top = i;
     }
     // The items go in in one call: a long list must not be laid out per row.
     if (list) {
