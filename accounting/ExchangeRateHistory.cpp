@@ -58,7 +58,7 @@ void ReportInvalidFile(const CStringW& path, bool showMessages) {
     CStringW text(path);
     text += u'\n';
     text += LoadLangString(kInvalidHistoryFileText);
-    GetPromptService().ShowMessageBox(text, LoadLangString(kProgramTitleText));
+    GetPromptService().ShowMessageOk(text, LoadLangString(kProgramTitleText));
 }
 
 } // namespace

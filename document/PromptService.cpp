@@ -1,6 +1,9 @@
 #include "document/PromptService.h"
 
+#include "core/DateUtils.h"
+#include "core/ListaContCampo.h"
 #include "services/MsgMgr.h"
+#include "services/SearchParams.h"
 
 #include <algorithm>
 
@@ -18,6 +21,14 @@ template <typename T> std::optional<T> TakeFirst(std::deque<T>& queue) {
     T value = std::move(queue.front());
     queue.pop_front();
     return value;
+}
+
+// The next scripted answer of a queue: false for a scripted Cancel or none.
+bool TakeScripted(std::deque<std::optional<CStringW>>& queue, CStringW& out) {
+    const std::optional<std::optional<CStringW>> answer = TakeFirst(queue);
+    if (!answer || !*answer) return false;
+    out = **answer;
+    return true;
 }
 
 } // namespace
@@ -94,13 +105,104 @@ int PromptService::ShowMessageWarning(const CStringW& line, int helpTopic, bool&
 bool PromptService::AskDate(const CStringW& text, const CStringW& caption, CStringW& date) {
     if (!CanAsk()) return false;
     Record(Kind::kDate, text, caption);
-    return DoAskDate(text, caption, date);
+    CStringW typed = date;
+    // Whatever answers gives a checked date or nothing.
+    if (!DoAskDate(text, caption, typed) || !CheckDateText(typed)) return false;
+    date = typed;
+    return true;
 }
 
-void PromptService::ShowMessageBox(const CStringW& text, const CStringW& caption) {
+bool PromptService::AskText(const CStringW& prompt, const CStringW& caption, int helpTopic, CStringW& text) {
+    if (!CanAsk()) return false;
+    Record(Kind::kText, prompt, caption, helpTopic);
+    CStringW typed = text;
+    if (!DoAskText(prompt, caption, helpTopic, typed)) return false;
+    text = typed;
+    return true;
+}
+
+bool PromptService::AskNumber(const CStringW& prompt, const CStringW& caption, const CStringW& minimum,
+                              const CStringW& maximum, int helpTopic, CStringW& text) {
+    if (!CanAsk()) return false;
+    Record(Kind::kNumber, prompt, caption, helpTopic);
+    CStringW typed = text;
+    if (!DoAskNumber(prompt, caption, minimum, maximum, helpTopic, typed) ||
+        !IsWithinBounds(typed, minimum, maximum, true))
+        return false;
+    text = typed;
+    return true;
+}
+
+bool PromptService::ChooseFromList(const CStringW& prompt, const ListaContCampo& rows, int helpTopic,
+                                   bool editShown, CStringW& key) {
+    if (!CanAsk()) return false;
+    Record(Kind::kList, prompt, key, helpTopic);
+    CStringW chosen = key;
+    const bool accepted = DoChooseFromList(prompt, rows, helpTopic, editShown, chosen);
+    key = chosen;
+    return accepted;
+}
+
+bool PromptService::EditCellText(CStringW& text, PixelRect& rect) {
+    if (!CanAsk()) return false;
+    Record(Kind::kCellText, text, CStringW());
+    CStringW edited = text;
+    PixelRect place = rect;
+    if (!DoEditCellText(edited, place)) return false;
+    text = edited;
+    rect = place;
+    return true;
+}
+
+bool PromptService::EditPrintFields(PrintFields& fields) {
+    if (!CanAsk()) return false;
+    Record(Kind::kPrint, CStringW(), CStringW());
+    PrintFields edited = fields;
+    if (!DoEditPrintFields(edited)) return false;
+    fields = edited;
+    return true;
+}
+
+int PromptService::AskSearchParams(SearchParams& params) {
+    if (!CanAsk()) return 0;
+    Record(Kind::kSearch, params.compareText, CStringW());
+    SearchParams edited(params);
+    const int answer = DoAskSearchParams(edited);
+    if (answer < 1 || answer > 3) return 0;
+    params.Assign(edited);
+    return answer;
+}
+
+int PromptService::ConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) {
+    if (!CanAsk()) return 0;
+    Record(Kind::kConfirmReplace, found, replacement);
+    CStringW edited = replacement;
+    PixelRect place = rect;
+    const int answer = DoConfirmReplace(found, edited, place);
+    if (answer < 1 || answer > 3) return 0;
+    replacement = edited;
+    rect = place;
+    return answer;
+}
+
+void PromptService::ShowMessageOk(const CStringW& text, const CStringW& caption) {
     if (!CanAsk()) return;
-    Record(Kind::kMessageBox, text, caption);
-    DoShowMessageBox(text, caption);
+    Record(Kind::kMessageOk, text, caption);
+    DoShowMessageOk(text, caption);
+}
+
+bool PromptService::IsWithinBounds(const CStringW& value, const CStringW& minimum, const CStringW& maximum,
+                                   bool numeric) {
+    if (numeric) {
+        const double number = value.ToDouble();
+        if (minimum.HasText() && number < minimum.ToDouble()) return false;
+        if (maximum.HasText() && number > maximum.ToDouble()) return false;
+        return true;
+    }
+    const std::u16string_view text = value.Units();
+    if (minimum.HasText() && text < minimum.Units()) return false;
+    if (maximum.HasText() && text > maximum.Units()) return false;
+    return true;
 }
 
 int PromptService::DoAskYesNo(const CStringW&, const CStringW&, bool withCancel) {
@@ -142,18 +244,47 @@ int PromptService::DoShowMessageWarning(const CStringW&, int, bool& beepOn) {
     return scripted.first;
 }
 
-bool PromptService::DoAskDate(const CStringW&, const CStringW&, CStringW& date) {
-    const std::optional<std::optional<CStringW>> answer = TakeFirst(dates_);
-    if (!answer || !*answer) return false;
-    date = **answer;
-    return true;
-}
-
-void PromptService::DoShowMessageBox(const CStringW&, const CStringW&) {}
-
 bool PromptService::DoEditProgramOptions(ProgramSettings& settings) {
     return editOptions_ && editOptions_(settings);
 }
+
+bool PromptService::DoAskDate(const CStringW&, const CStringW&, CStringW& date) {
+    return TakeScripted(dates_, date);
+}
+
+bool PromptService::DoAskText(const CStringW&, const CStringW&, int, CStringW& text) {
+    return TakeScripted(texts_, text);
+}
+
+bool PromptService::DoAskNumber(const CStringW&, const CStringW&, const CStringW&, const CStringW&, int,
+                                CStringW& text) {
+    return TakeScripted(texts_, text);
+}
+
+bool PromptService::DoChooseFromList(const CStringW&, const ListaContCampo&, int, bool, CStringW& key) {
+    return TakeScripted(choices_, key);
+}
+
+bool PromptService::DoEditCellText(CStringW& text, PixelRect&) {
+    return TakeScripted(cellTexts_, text);
+}
+
+bool PromptService::DoEditPrintFields(PrintFields& fields) {
+    return editPrint_ && editPrint_(fields);
+}
+
+int PromptService::DoAskSearchParams(SearchParams& params) {
+    return editSearch_ ? editSearch_(params) : 0;
+}
+
+int PromptService::DoConfirmReplace(const CStringW&, CStringW& replacement, PixelRect&) {
+    const std::optional<std::pair<int, CStringW>> answer = TakeFirst(replaces_);
+    if (!answer) return 0;
+    replacement = answer->second;
+    return answer->first;
+}
+
+void PromptService::DoShowMessageOk(const CStringW&, const CStringW&) {}
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {
     asked_.push_back(Question{kind, text, detail, helpTopic});

@@ -16,6 +16,7 @@
 
 #include "core/CStringW.h"
 #include "document/FileTypeTriple.h"
+#include "platform/PixelRect.h"
 
 #include <deque>
 #include <functional>
@@ -26,6 +27,7 @@
 class ListaContCampo;
 class NewFileDescriptor;
 class ProgramSettings;
+class SearchParams;
 
 class PromptService {
 public:
@@ -45,7 +47,14 @@ public:
         kProgramOptions,
         kMessageWarning,
         kDate,
-        kMessageBox
+        kText,
+        kNumber,
+        kList,
+        kCellText,
+        kPrint,
+        kSearch,
+        kConfirmReplace,
+        kMessageOk
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -69,6 +78,18 @@ public:
     struct NewFileChoice {
         FileTypeTriple type;
         CStringW file;
+    };
+
+    // The print dialog's fields. zoom: percent, negative = shrink to the
+    // page width, 0 = the view's own zoom.
+    struct PrintFields {
+        int firstPage = 1;
+        int lastPage = 30000;
+        int copies = 1;
+        int firstPageNumber = 1;
+        bool selectedRowsOnly = false;
+        int zoom = 0;
+        bool preview = false;
     };
 
     // One question as it was asked.
@@ -110,8 +131,39 @@ public:
     // The date box: text is the prompt, caption the title; date in: the proposed date ("yyyymmdd",
     // may be empty), out: the date typed, as "yyyymmdd". False on Cancel or while nobody can answer.
     bool AskDate(const CStringW& text, const CStringW& caption, CStringW& date);
-    // A box with an OK button that tells the user something; nothing while nobody can answer.
-    void ShowMessageBox(const CStringW& text, const CStringW& caption);
+    // The text box: text in: the initial text, out: the text typed. An empty
+    // caption keeps the box's own title.
+    bool AskText(const CStringW& prompt, const CStringW& caption, int helpTopic, CStringW& text);
+    // The bounded number box: a value between minimum and maximum (read as
+    // numbers; an empty bound is none), given back as typed.
+    bool AskNumber(const CStringW& prompt, const CStringW& caption, const CStringW& minimum,
+                   const CStringW& maximum, int helpTopic, CStringW& text);
+    // The list box over rows (key 1 the key, key 3 the text shown): key in
+    // selects the row with that key (the first row when empty), out is the
+    // key chosen (the edit's text when the edit is shown); after Cancel, the
+    // key of the row last selected.
+    bool ChooseFromList(const CStringW& prompt, const ListaContCampo& rows, int helpTopic, bool editShown,
+                        CStringW& key);
+    // The cell-text editor: the text and the dialog's screen rectangle (empty:
+    // the box's own place), both updated on OK.
+    bool EditCellText(CStringW& text, PixelRect& rect);
+    // The print dialog: fields in and out; false on Cancel.
+    bool EditPrintFields(PrintFields& fields);
+    // The search (or, in replace mode, the replace) parameters: 0 cancelled,
+    // 1 find, 2 nothing to search, 3 replace all. The parameters change only
+    // when the answer is not 0.
+    int AskSearchParams(SearchParams& params);
+    // One replacement confirmed: 0 stop, 1 skip, 2 replace, 3 replace all.
+    // replacement and rect (the box's place, empty: its own) are kept unless
+    // the answer is 0.
+    int ConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect);
+    // A message box with OK only.
+    void ShowMessageOk(const CStringW& text, const CStringW& caption);
+
+    // The bound checks of the number box: with numeric set, the leading
+    // numbers of the texts are compared; otherwise the texts, case-sensitive.
+    static bool IsWithinBounds(const CStringW& value, const CStringW& minimum, const CStringW& maximum,
+                               bool numeric);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -130,6 +182,20 @@ public:
     void ScriptWarning(int answer, bool beepAfter) { warnings_.push_back({answer, beepAfter}); }
     void ScriptDate(const CStringW& date) { dates_.push_back(date); }
     void ScriptDateCancel() { dates_.push_back(std::nullopt); }
+    // The text and number boxes share one script.
+    void ScriptText(const CStringW& text) { texts_.push_back(text); }
+    void ScriptTextCancel() { texts_.push_back(std::nullopt); }
+    void ScriptChoice(const CStringW& key) { choices_.push_back(key); }
+    void ScriptChoiceCancel() { choices_.push_back(std::nullopt); }
+    void ScriptCellText(const CStringW& text) { cellTexts_.push_back(text); }
+    void ScriptCellTextCancel() { cellTexts_.push_back(std::nullopt); }
+    // Called for each dialog; without one the dialog is cancelled.
+    void ScriptPrint(std::function<bool(PrintFields&)> edit) { editPrint_ = std::move(edit); }
+    void ScriptSearch(std::function<int(SearchParams&)> edit) { editSearch_ = std::move(edit); }
+    // The next confirmation answers `answer` with that replacement.
+    void ScriptReplace(int answer, const CStringW& replacement) {
+        replaces_.push_back({answer, replacement});
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -147,7 +213,16 @@ protected:
     virtual bool DoEditProgramOptions(ProgramSettings& settings);
     virtual int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
     virtual bool DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date);
-    virtual void DoShowMessageBox(const CStringW& text, const CStringW& caption);
+    virtual bool DoAskText(const CStringW& prompt, const CStringW& caption, int helpTopic, CStringW& text);
+    virtual bool DoAskNumber(const CStringW& prompt, const CStringW& caption, const CStringW& minimum,
+                             const CStringW& maximum, int helpTopic, CStringW& text);
+    virtual bool DoChooseFromList(const CStringW& prompt, const ListaContCampo& rows, int helpTopic,
+                                  bool editShown, CStringW& key);
+    virtual bool DoEditCellText(CStringW& text, PixelRect& rect);
+    virtual bool DoEditPrintFields(PrintFields& fields);
+    virtual int DoAskSearchParams(SearchParams& params);
+    virtual int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect);
+    virtual void DoShowMessageOk(const CStringW& text, const CStringW& caption);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -158,9 +233,15 @@ private:
     std::deque<std::optional<CStringW>> files_;
     std::deque<NewFileChoice> newFiles_;
     std::deque<std::pair<int, bool>> warnings_;
-    std::deque<std::optional<CStringW>> dates_;
     std::function<bool(NewFileDescriptor&)> editNewFile_;
     std::function<bool(ProgramSettings&)> editOptions_;
+    std::deque<std::optional<CStringW>> dates_;
+    std::deque<std::optional<CStringW>> texts_;
+    std::deque<std::optional<CStringW>> choices_;
+    std::deque<std::optional<CStringW>> cellTexts_;
+    std::deque<std::pair<int, CStringW>> replaces_;
+    std::function<bool(PrintFields&)> editPrint_;
+    std::function<int(SearchParams&)> editSearch_;
 };
 
 // The installed service, or a headless one with no script.

@@ -1,15 +1,14 @@
 #include "app/frame/DlgAboutApplication.h"
 
 #include "app/Pr2App.h"
+#include "app/frame/DlgAboutTxt.h"
 #include "app/frame/QtText.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,16 +71,7 @@ CStringW DlgAboutApplication::LegalNoticeText() {
 }
 
 void DlgAboutApplication::ShowLegalNotices() {
-    QDialog notices(this);
-    notices.setWindowTitle(QtText::ToQString(LoadLangString(kLegalNoticesTitle)));
-    auto* layout = new QVBoxLayout(&notices);
-    auto* text = new QPlainTextEdit(&notices);
-    text->setReadOnly(true);
-    text->setPlainText(QtText::ToQString(LegalNoticeText()));
-    layout->addWidget(text);
-    auto* close = new QDialogButtonBox(QDialogButtonBox::Ok, &notices);
-    layout->addWidget(close);
-    connect(close, &QDialogButtonBox::accepted, &notices, &QDialog::accept);
-    notices.resize(520, 320);
-    notices.exec();
+    DlgAboutTxt notices(this, LegalNoticeText());
+    notices.SetWindowCaption(LoadLangString(kLegalNoticesTitle));
+    notices.Run();
 }

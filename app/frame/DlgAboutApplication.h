@@ -2,7 +2,6 @@
 // The about box: the program's name, version and web address, and the legal
 // notices. Shown modally by "&Copyright and Info..." and, at start-up, as a
 // splash window without buttons that the client closes after two seconds.
-// A plain dialog for now; it moves onto the dialog base with the dialogs.
 
 #include "core/CStringW.h"
 
@@ -25,7 +24,7 @@ public:
 
     // The language folder's "copyright.txt", else the built-in notice.
     static CStringW LegalNoticeText();
-    // Shows the legal notices in a read-only text dialog owned by the box.
+    // Shows the legal notices in DlgAboutTxt owned by the box.
     void ShowLegalNotices();
 
 private:

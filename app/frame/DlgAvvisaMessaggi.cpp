@@ -1,6 +1,5 @@
 #include "app/frame/DlgAvvisaMessaggi.h"
 
-#include "app/frame/DialogText.h"
 #include "app/frame/QtText.h"
 #include "services/MsgMgr.h"
 
@@ -11,13 +10,13 @@
 #include <QVBoxLayout>
 
 DlgAvvisaMessaggi::DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& record)
-    : QDialog(parent), record_(record), message_(new QLabel(this)),
-      signal_(new QCheckBox(DialogText::Get(kDialogId, kControlSignal), this)),
-      ok_(new QPushButton(DialogText::Get(kDialogId, kControlOk), this)),
-      dontWarn_(new QPushButton(DialogText::Get(kDialogId, kControlDontWarn), this)),
-      help_(new QPushButton(DialogText::Get(kDialogId, kControlHelp), this)),
-      cancel_(new QPushButton(DialogText::Get(kDialogId, kControlCancel), this)) {
-    setWindowTitle(DialogText::Get(kDialogId, 0));
+    : OrvDialogWindow(parent, kDialogId), record_(record), message_(new QLabel(this)),
+      signal_(new QCheckBox(Text(kControlSignal), this)), ok_(MakeButton(kControlOk)),
+      dontWarn_(MakeButton(kControlDontWarn)), help_(MakeButton(kControlHelp)),
+      cancel_(MakeButton(kControlCancel)) {
+    helpTopic = record_.helpId != 0 ? record_.helpId : kDefaultHelpTopic;
+    Number(message_, 30);
+    Number(signal_, kControlSignal);
     // The line keeps the subject on a line of its own with CR LF; a label breaks lines at LF.
     const MsgMgr* manager = GetMsgMgr();
     QString line =
@@ -50,24 +49,12 @@ DlgAvvisaMessaggi::DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& recor
         acousticSignal = signal_->isChecked();
         done(kResultDontWarn);
     });
-    connect(help_, &QPushButton::clicked, this, [this] {
-        if (helpOpener_) helpOpener_(GetHelpTopic());
-    });
-    connect(cancel_, &QPushButton::clicked, this, &DlgAvvisaMessaggi::reject);
 }
 
 int DlgAvvisaMessaggi::Run() {
     signal_->setChecked(acousticSignal);
+    help_->setVisible(HasHelp());
     return exec();
-}
-
-void DlgAvvisaMessaggi::SetHelpOpener(std::function<void(int)> opener) {
-    helpOpener_ = std::move(opener);
-    help_->setVisible(bool(helpOpener_));
-}
-
-int DlgAvvisaMessaggi::GetHelpTopic() const {
-    return record_.helpId != 0 ? record_.helpId : kDefaultHelpTopic;
 }
 
 QPushButton* DlgAvvisaMessaggi::Button(int controlId) const {
@@ -83,8 +70,4 @@ QPushButton* DlgAvvisaMessaggi::Button(int controlId) const {
     default:
         return nullptr;
     }
-}
-
-void DlgAvvisaMessaggi::reject() {
-    done(kResultCancel);
 }

@@ -1,18 +1,16 @@
 #pragma once
 // The warning shown for a new message: the message's line (subject on its own
 // line), OK, "Don't warn" (the manager stops showing it), help and the
-// acoustic-signal box. A plain dialog until the program's dialog base exists.
+// acoustic-signal box.
 
+#include "app/frame/OrvDialogWindow.h"
 #include "services/MessageRecord.h"
-
-#include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class DlgAvvisaMessaggi : public QDialog {
+class DlgAvvisaMessaggi : public OrvDialogWindow {
     // No Q_OBJECT: moc cannot read the C++20 constraints of DataUnitRef; the
     // class needs no signals of its own.
 public:
@@ -37,17 +35,12 @@ public:
     // Runs modally: kResultOk, kResultDontWarn or kResultCancel (Esc).
     int Run();
     // The help topic of the "?" button.
-    int GetHelpTopic() const;
-    // The "?" button shows only with an opener (given only when a help file exists).
-    void SetHelpOpener(std::function<void(int)> opener);
+    int GetHelpTopic() const { return helpTopic; }
 
     QLabel* MessageLabel() const { return message_; }
     QCheckBox* SignalBox() const { return signal_; }
     // The button of a control number; null for another number.
     QPushButton* Button(int controlId) const;
-
-protected:
-    void reject() override;
 
 private:
     MessageRecord record_;
@@ -57,5 +50,4 @@ private:
     QPushButton* dontWarn_;
     QPushButton* help_;
     QPushButton* cancel_;
-    std::function<void(int)> helpOpener_;
 };

@@ -3,6 +3,7 @@
 #include "app/Pr2App.h"
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/MsgWin.h"
+#include "app/frame/OrvDialogWindow.h"
 #include "app/frame/QtCaretDisplay.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/QtTimerScheduler.h"
@@ -195,6 +196,10 @@ void Pr2AppWindow::CreateMessageWindow() {
     });
     messageWindow_->SetHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
     client_->CreateMessageWindow(messageWindow_);
+    // The dialogs' "&?" and F1 open their topics here; without a help file
+    // there is nothing to open and the warning's "?" stays hidden.
+    if (Pr2App::HasHelpFile())
+        OrvDialogWindow::SetDefaultHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
 }
 
 int Pr2AppWindow::TermInstance() {
@@ -207,6 +212,7 @@ int Pr2AppWindow::TermInstance() {
         SetDocumentHost(previousHost_);
         host_.reset();
     }
+    OrvDialogWindow::SetDefaultHelpOpener(nullptr);
     frame_.reset();
     client_ = nullptr;
     messageWindow_ = nullptr;
@@ -322,10 +328,12 @@ void Pr2AppWindow::ChooseProgramLanguage() {
     current.SetInt(settings.LangIDProgram, true);
     int chosen = choices.FindRow(kRowKey, current);
     if (chosen < 0) chosen = 0;
-    // Cancel keeps the entry last selected, as OK does.
-    GetDocumentHost().ChooseFromList(nullptr, LoadLangString(kChooseLanguageText), choices, chosen, chosen);
+    // Cancel takes the entry last selected, as OK does.
+    CStringW key = choices.GetTextAt(chosen);
+    GetPromptService().ChooseFromList(LoadLangString(kChooseLanguageText), choices, kChooseLanguageHelp, false,
+                                      key);
     ContCampo picked;
-    if (!choices.GetAt(chosen, picked)) return;
+    if (!choices.GetAt(choices.FindRow(kRowKey, key), picked)) return;
     const int language = picked.GetInt(kRowKey);
     if (language == settings.LangIDProgram) return;
     settings.LangIDProgram = language;

@@ -7,11 +7,32 @@
 #include "services/MessageWindow.h"
 #include "services/MsgMgr.h"
 
+#include "app/frame/DlgFindReplacePrendiDati.h"
+#include "app/frame/DlgInputBox.h"
+#include "app/frame/DlgInputBoxLista.h"
+#include "app/frame/DlgInputBoxMinMax.h"
+#include "app/frame/DlgInputBoxPassword.h"
+#include "app/frame/DlgModificaTestoCella.h"
+#include "app/frame/DlgReplaceSingle.h"
+#include "app/frame/DlgStampaVai.h"
+#include "app/frame/ShBaseFrame.h"
+#include "core/ListaContCampo.h"
+#include "services/SearchParams.h"
+
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+
+namespace {
+
+// The dialogs belong to the active window, else the main window.
+QWidget* Owner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return GetMainFrame();
+}
+
+} // namespace
 
 // Qt reads the patterns inside the parentheses, and "*.*" would skip files
 // without a dot.
@@ -42,19 +63,12 @@ int QtPromptService::DoAskYesNo(const CStringW& text, const CStringW& caption, b
     return kNo;
 }
 
-void QtPromptService::DoShowMessageBox(const CStringW& text, const CStringW& caption) {
-    QMessageBox::warning(QApplication::activeWindow(), QtText::ToQString(caption), QtText::ToQString(text));
-}
-
-bool QtPromptService::DoAskPassword(const CStringW& firstText, const CStringW& secondText, int /*helpTopic*/,
+bool QtPromptService::DoAskPassword(const CStringW& firstText, const CStringW& secondText, int helpTopic,
                                     CStringW& typed) {
-    QString label = QtText::ToQString(firstText);
-    if (secondText.HasText()) label += u'\n' + QtText::ToQString(secondText);
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), QApplication::applicationName(),
-                                               label, QLineEdit::Password, QString(), &ok);
-    if (!ok) return false;
-    typed = QtText::FromQString(text);
+    DlgInputBoxPassword box(Owner(), firstText, secondText);
+    box.helpTopic = helpTopic;
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    typed = box.GetText();
     return true;
 }
 
@@ -84,7 +98,7 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     // A record whose text is the whole line shows the line as it is.
     const MessageRecord shown(DataUnitRef(), MessageRecord::kRowNone, MessageRecord::kColumnNone, CStringW(),
                               line, helpTopic);
-    DlgAvvisaMessaggi dialog(QApplication::activeWindow(), shown);
+    DlgAvvisaMessaggi dialog(Owner(), shown);
     // Help opens as the message window opens a message's help; without a help
     // file the dialog has no "?" button.
     if (Pr2App::HasHelpFile())
@@ -96,4 +110,96 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     const int result = dialog.Run();
     beepOn = dialog.acousticSignal;
     return result;
+}
+
+bool QtPromptService::DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date) {
+    DlgInputBox box(Owner(), text, CStringW());
+    if (caption.HasText()) box.SetWindowCaption(caption);
+    box.SetDate(date);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    date = box.GetText();
+    return true;
+}
+
+bool QtPromptService::DoAskText(const CStringW& prompt, const CStringW& caption, int helpTopic,
+                                CStringW& text) {
+    DlgInputBox box(Owner(), prompt, text);
+    if (caption.HasText()) box.SetWindowCaption(caption);
+    box.helpTopic = helpTopic;
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    text = box.GetText();
+    return true;
+}
+
+bool QtPromptService::DoAskNumber(const CStringW& prompt, const CStringW& caption, const CStringW& minimum,
+                                  const CStringW& maximum, int helpTopic, CStringW& text) {
+    DlgInputBoxMinMax box(Owner(), prompt, text);
+    if (caption.HasText()) box.SetWindowCaption(caption);
+    box.SetNumeric(true);
+    box.SetRange(minimum, maximum);
+    box.helpTopic = helpTopic;
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    text = box.GetText();
+    return true;
+}
+
+bool QtPromptService::DoChooseFromList(const CStringW& prompt, const ListaContCampo& rows, int helpTopic,
+                                       bool editShown, CStringW& key) {
+    DlgInputBoxLista box(Owner(), prompt);
+    box.helpTopic = helpTopic;
+    box.Choice().rows.Assign(rows);
+    box.Choice().result = key;
+    box.Choice().editVisible = editShown;
+    const bool accepted = box.Run() == OrvDialogWindow::kIdOk;
+    key = box.GetText();
+    return accepted;
+}
+
+bool QtPromptService::DoEditCellText(CStringW& text, PixelRect& rect) {
+    DlgModificaTestoCella box(Owner(), text);
+    box.rect = rect;
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    text = box.text;
+    rect = box.rect;
+    return true;
+}
+
+bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
+    DlgStampaVai box(Owner());
+    box.zoom = fields.zoom;
+    box.copies = fields.copies;
+    box.selectedRowsOnly = fields.selectedRowsOnly;
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    fields.firstPage = box.firstPage;
+    fields.lastPage = box.lastPage;
+    fields.copies = box.copies;
+    fields.firstPageNumber = box.firstPageNumber;
+    fields.selectedRowsOnly = box.selectedRowsOnly;
+    fields.zoom = box.zoom;
+    fields.preview = box.preview;
+    return true;
+}
+
+int QtPromptService::DoAskSearchParams(SearchParams& params) {
+    DlgFindReplacePrendiDati box(Owner(), params);
+    const int answer = box.Run();
+    if (answer != DlgFindReplacePrendiDati::kResultCancel) params.Assign(box.params);
+    return answer;
+}
+
+int QtPromptService::DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) {
+    DlgReplaceSingle box(Owner());
+    box.found = found;
+    box.replacement = replacement;
+    box.rect = rect;
+    const int answer = box.Run();
+    if (answer != 0) {
+        replacement = box.replacement;
+        rect = box.rect;
+    }
+    return answer;
+}
+
+void QtPromptService::DoShowMessageOk(const CStringW& text, const CStringW& caption) {
+    QMessageBox::information(Owner(), QtText::ToQString(caption), QtText::ToQString(text), QMessageBox::Ok);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The questions of the open and save roads asked with the window system's
-// boxes: Yes/No(/Cancel) message boxes, the password box, a plain file
-// dialog, and the message manager's warning dialog. The new-file and
-// program-options dialogs come with their own issue; until then those
-// questions are refused as the headless service does.
+// The questions asked in the program's own dialogs: the password, text,
+// date, bounded number and list boxes, the cell-text editor, the print
+// dialog, search and replace, the message manager's warning; Yes/No(/Cancel)
+// and OK message boxes and the file dialog are the window system's. The
+// new-file and program-options dialogs come with their own issue; until then
+// those questions are refused as the headless service does.
 
 #include "document/PromptService.h"
 
@@ -21,5 +22,15 @@ protected:
     bool DoChooseFile(const FileChoice& request, CStringW& path) override;
     // DlgAvvisaMessaggi: kOk, kDontWarn, or kCancel for Esc.
     int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn) override;
-    void DoShowMessageBox(const CStringW& text, const CStringW& caption) override;
+    bool DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date) override;
+    bool DoAskText(const CStringW& prompt, const CStringW& caption, int helpTopic, CStringW& text) override;
+    bool DoAskNumber(const CStringW& prompt, const CStringW& caption, const CStringW& minimum,
+                     const CStringW& maximum, int helpTopic, CStringW& text) override;
+    bool DoChooseFromList(const CStringW& prompt, const ListaContCampo& rows, int helpTopic, bool editShown,
+                          CStringW& key) override;
+    bool DoEditCellText(CStringW& text, PixelRect& rect) override;
+    bool DoEditPrintFields(PrintFields& fields) override;
+    int DoAskSearchParams(SearchParams& params) override;
+    int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) override;
+    void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
 };

@@ -1,21 +1,16 @@
 #include "app/frame/WindowDocumentHost.h"
 
-#include "app/frame/QtDataWindow.h"
-#include "app/frame/QtText.h"
 #include "app/frame/ShBaseClient.h"
 #include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "document/PromptService.h"
 #include "grid/InfoWindow.h"
 
-#include <QInputDialog>
-#include <QStringList>
-
 namespace {
 
 // Choice lists: key 3 holds the text shown.
+constexpr int kChoiceKey = 1;
 constexpr int kChoiceTextKey = 3;
-constexpr int kProgramTitleText = 3201;
 
 } // namespace
 
@@ -35,29 +30,41 @@ bool WindowDocumentHost::OpenDocumentWindow(OrvCartella* document, int showMode)
 }
 
 bool WindowDocumentHost::AskText(int promptTextId, CStringW& inout) {
-    return inner_.AskText(promptTextId, inout);
+    // Nobody can answer in a command run: refused as without a window.
+    if (!PromptService::CanAsk()) return inner_.AskText(promptTextId, inout);
+    return GetPromptService().AskText(LoadLangString(promptTextId), CStringW(), 0, inout);
 }
 
 bool WindowDocumentHost::ChooseFromList(OrvDataWindow* parent, const CStringW& prompt,
                                         const ListaContCampo& choices, int preselected, int& chosen) {
-    // Nobody can answer in a command run: refused as without a window.
     if (!PromptService::CanAsk() || choices.GetCount() <= 0)
         return inner_.ChooseFromList(parent, prompt, choices, preselected, chosen);
-    QStringList items;
+    // The box answers keys: each row is keyed by its index, so rows without
+    // a key or with the same key stay apart.
+    ListaContCampo rows;
     for (int i = 0; i < choices.GetCount(); ++i) {
         ContCampo row;
         CStringW text;
         if (choices.GetAt(i, row)) row.GetText(kChoiceTextKey, text);
-        items.push_back(QtText::ToQString(text));
+        ContCampo keyed;
+        keyed.SetInt(kChoiceKey, i);
+        keyed.SetText(kChoiceTextKey, text);
+        rows.Add(keyed);
     }
-    const int start = preselected >= 0 && preselected < int(items.size()) ? preselected : 0;
-    bool accepted = false;
-    QWidget* owner = dynamic_cast<QtDataWindow*>(parent);
-    const QString item =
-        QInputDialog::getItem(owner ? owner : &client_, QtText::ToQString(LoadLangString(kProgramTitleText)),
-                              QtText::ToQString(prompt), items, start, false, &accepted);
-    chosen = accepted ? int(items.indexOf(item)) : start;
-    return accepted && chosen >= 0;
+    const int start = preselected >= 0 && preselected < choices.GetCount() ? preselected : 0;
+    CStringW key;
+    key.SetInt(start, true);
+    if (!GetPromptService().ChooseFromList(prompt, rows, 0, false, key)) {
+        chosen = start;
+        return false;
+    }
+    const int index = rows.FindRow(kChoiceKey, key);
+    if (index < 0) {
+        chosen = start;
+        return false;
+    }
+    chosen = index;
+    return true;
 }
 
 bool WindowDocumentHost::ShowBaseDataSheet(DialogParent* parent, OrvCartella& document,

@@ -1,7 +1,7 @@
 #pragma once
 // The documents' host while the window runs: what needs the window (showing
-// a document in a data window, resetting the info pane, a choice from a
-// list) goes to the client, the pane or a plain list dialog; everything else
+// a document in a data window, resetting the info pane, a text or a choice
+// from a list) goes to the client, the pane or the prompt service's boxes; everything else
 // goes on to the host below it (the program's list of open documents), which
 // keeps doing what it did without a window.
 

@@ -154,7 +154,7 @@ protected:
         }
     }
 
-    int MessageBoxes() const { return prompts.CountAsked(PromptService::Kind::kMessageBox); }
+    int MessageBoxes() const { return prompts.CountAsked(PromptService::Kind::kMessageOk); }
 
 private:
     ProgramFolderLookup previousLookup_;

@@ -1,0 +1,63 @@
+#pragma once
+// The operations dialogs and property pages use on their controls: texts in
+// and out as CStringW by control number, check states, and list or combo
+// boxes filled from choice lists (key 1 the row's key, 3 the text shown,
+// 4 the sort text, 6 "1" when the row is selected in a multiple-selection
+// list). Every operation does nothing, or gives the empty answer, for a
+// missing control.
+
+#include "core/CStringW.h"
+
+class ListaContCampo;
+class QAbstractButton;
+class QWidget;
+class TLComboBox;
+
+class DialogControls {
+public:
+    static constexpr int kKeyKey = 1;
+    static constexpr int kTextKey = 3;
+    static constexpr int kSortKey = 4;
+    static constexpr int kMarkKey = 6;
+    // GetItemText's buffer when none is given.
+    static constexpr int kDefaultBufferSize = 512;
+
+    // The control numbered controlId in window (searched in all descendants).
+    static QWidget* FindItem(const QWidget* window, int controlId);
+
+    // A list or a combo box.
+    static void AddListString(QWidget* control, const CStringW& text);
+    static void SetCheckBox(QAbstractButton* box, bool checked);
+    static bool IsCheckBoxChecked(const QAbstractButton* box);
+    static void SetButtonChecked(const QWidget* window, int controlId, bool checked);
+    static bool IsButtonChecked(const QWidget* window, int controlId);
+    static void EnableDialogItem(const QWidget* window, int controlId, bool enable);
+    // 1 when the control exists, 0 otherwise.
+    static int ShowDialogItem(const QWidget* window, int controlId, bool show);
+    // As a buffer of bufferSize characters (0: 512) holds it: at most
+    // bufferSize - 1 characters.
+    static CStringW GetItemText(const QWidget* window, int controlId, int bufferSize = 0);
+    static bool SetItemText(const QWidget* window, int controlId, const CStringW& text);
+    // An edit's whole text (length 0) or its first length characters.
+    static CStringW GetEditText(const QWidget* edit, int length = 0);
+    static void SetEditText(QWidget* edit, const CStringW& text);
+
+    // Fills a list or combo box with the rows' texts (sorted by key 4 first
+    // when asked, which reorders the caller's list): marked rows are selected;
+    // without marks the row whose key 1 is selectKey (the first row when
+    // selectKey is empty) becomes the selection.
+    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey,
+                                 bool sort);
+    // FillListFromRows selecting the row keyed text; when none is selected, a
+    // non-blank text goes to the combo's SetText.
+    static void FillComboWithText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text, bool sort);
+    // Each item's selection from the rows' marks.
+    static void FillMultiSelectList(QWidget* list, const ListaContCampo& rows, const CStringW& currentKey);
+    // The items' selection into the rows' marks; key 1 of the row at the single
+    // selection (empty for none and for a multiple-selection list).
+    static CStringW StoreListSelection(QWidget* list, ListaContCampo& rows);
+    // Key 1 of the selected row; else the typed text, kept with
+    // typedMustBeKey only when some row has it as key 1.
+    static CStringW GetComboSelectedKey(const TLComboBox* combo, const ListaContCampo& rows,
+                                        bool typedMustBeKey);
+};
