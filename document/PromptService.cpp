@@ -76,6 +76,12 @@ bool PromptService::EditProgramOptions(ProgramSettings& settings) {
     return DoEditProgramOptions(settings);
 }
 
+bool PromptService::EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) {
+    if (!CanAsk()) return false;
+    Record(Kind::kVatReportOptions, CStringW(), CStringW());
+    return DoEditVatReportOptions(options, sortColumns);
+}
+
 int PromptService::CountAsked(Kind kind) const {
     return int(
         std::count_if(asked_.begin(), asked_.end(), [&](const Question& q) { return q.kind == kind; }));
@@ -132,6 +138,10 @@ int PromptService::DoShowMessageWarning(const CStringW&, int, bool& beepOn) {
 
 bool PromptService::DoEditProgramOptions(ProgramSettings& settings) {
     return editOptions_ && editOptions_(settings);
+}
+
+bool PromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo&) {
+    return editVatReport_ && editVatReport_(options);
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

@@ -26,6 +26,7 @@
 class ListaContCampo;
 class NewFileDescriptor;
 class ProgramSettings;
+class RiassuntoIva_Parametri;
 
 class PromptService {
 public:
@@ -43,7 +44,8 @@ public:
         kNewFile,
         kNewFileSettings,
         kProgramOptions,
-        kMessageWarning
+        kMessageWarning,
+        kVatReportOptions
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -105,6 +107,10 @@ public:
     // line, its subject on a line of its own): kOk, kDontWarn or kCancel.
     // beepOn in: the "acoustic signal" box's start; out: its state.
     int ShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
+    // The VAT/Sales tax report's sheet (period and options pages) on a working
+    // copy; sortColumns: the sort combo's entries (ListTableColumns of
+    // Transactions). On OK the copy's start page is the page left current.
+    bool EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -121,6 +127,10 @@ public:
     void ScriptProgramOptions(std::function<bool(ProgramSettings&)> edit) { editOptions_ = std::move(edit); }
     // The next message warning answers `answer` and leaves the signal box at beepAfter.
     void ScriptWarning(int answer, bool beepAfter) { warnings_.push_back({answer, beepAfter}); }
+    // Called for each VAT report sheet; without one the sheet is cancelled.
+    void ScriptVatReportOptions(std::function<bool(RiassuntoIva_Parametri&)> edit) {
+        editVatReport_ = std::move(edit);
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -137,6 +147,7 @@ protected:
     virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor);
     virtual bool DoEditProgramOptions(ProgramSettings& settings);
     virtual int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
+    virtual bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -149,6 +160,7 @@ private:
     std::deque<std::pair<int, bool>> warnings_;
     std::function<bool(NewFileDescriptor&)> editNewFile_;
     std::function<bool(ProgramSettings&)> editOptions_;
+    std::function<bool(RiassuntoIva_Parametri&)> editVatReport_;
 };
 
 // The installed service, or a headless one with no script.
