@@ -522,19 +522,41 @@ void RiassuntoIva::ComputeTotals(ODTabDati* report) {
     calculator.totalsIntoColumn = kGrColumn;
     calculator.signPrefix = true;
     calculator.reportMissingGroups = true;
-    calculator.markColumn = kKeepColumn;
     calculator.sortAsTree = true;
     calculator.styleByLevel = true;
     calculator.RecalculateTable(report);
 
+    // A total is used when a transaction reaches it: an empty code total is
+    // a member of its percentage total, yet both go unless kept.
+    RigaList& rows = report->GetRows();
+    RowKeyIndex groups;
+    calculator.BuildGroupIndex(rows, groups);
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const RowRecord& row = *rows.RowAt(i);
+        if (row.GetReservedA() == kTotalRowKind) continue;
+        bool subtract = false;
+        CStringW into = calculator.TotalsIntoCodeOf(row, subtract);
+        for (int step = 0; into.HasText() && step < TotalsCalculator::kMaxPasses; ++step) {
+            const int target = groups.Find(into);
+            if (target < 0) break;
+            RowRecord& group = *rows.RowAt(target);
+            if (group.CellText(kKeepColumn).HasText() && group.GetWorkText().HasText()) break;
+            group.SetCellText(kKeepColumn, CStringW(u"1"));
+            // Marks the rows already walked, so that shared chains are walked once.
+            group.SetWorkText(CStringW(u"1"));
+            into = calculator.TotalsIntoCodeOf(group, subtract);
+        }
+    }
+
     // Rows nobody keeps go: unused totals, their blank rows, and the
     // transactions when only totals are asked for.
-    RigaList& rows = report->GetRows();
     RigaList kept;
     kept.SetKind(rows.GetKind());
     for (int i = 0; i < rows.GetCount(); ++i) {
         const RowRecord& row = *rows.RowAt(i);
-        if (row.CellText(kKeepColumn).HasText()) kept.Append(row, false);
+        if (!row.CellText(kKeepColumn).HasText()) continue;
+        kept.Append(row, false);
+        kept.RowAt(kept.GetCount() - 1)->SetWorkText(CStringW());
     }
     kept.SetLastRowKey(rows.GetLastRowKey());
 
