@@ -2,6 +2,7 @@
 
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/QtText.h"
+#include "app/frame/VatReportSheet.h"
 #include "services/MessageRecord.h"
 #include "services/MessageWindow.h"
 #include "services/MsgMgr.h"
@@ -89,4 +90,9 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     const int result = dialog.Run();
     beepOn = dialog.acousticSignal;
     return result;
+}
+
+bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) {
+    VatReportSheet sheet(QApplication::activeWindow(), options, sortColumns);
+    return sheet.exec() == QDialog::Accepted;
 }

@@ -21,4 +21,6 @@ protected:
     bool DoChooseFile(const FileChoice& request, CStringW& path) override;
     // DlgAvvisaMessaggi: kOk, kDontWarn, or kCancel for Esc.
     int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn) override;
+    // VatReportSheet over the active window.
+    bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
 };
