@@ -4,6 +4,7 @@
 #include "accounting/TipoMovBase.h"
 #include "accounting/TotalsCalculator.h"
 #include "accounting/TotalsHelpers.h"
+#include "core/ExtractionCondition.h"
 #include "core/ListaContCampo.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
@@ -21,6 +22,8 @@
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -252,7 +255,7 @@ void RiassuntoIva::SelectVatCodes(ODTabDati* vatCodes) {
 }
 
 CStringW RiassuntoIva::MakeGroupKey(bool advance, int level, const CStringW& code, const CStringW& account,
-                                    CStringW& description) const {
+                                    CStringW* description) const {
     if (advance) {
         if (level == 1 && !options_.flags[RiassuntoIva_Parametri::kTotalsByAccount]) level = 2;
         if (level == 2 && !options_.flags[RiassuntoIva_Parametri::kTotalsByCode]) level = 3;
@@ -269,28 +272,30 @@ CStringW RiassuntoIva::MakeGroupKey(bool advance, int level, const CStringW& cod
     CStringW key;
     switch (level) {
     case 1: {
-        CStringW above;
         key = CStringW(u"_a_");
         key += account;
-        key += MakeGroupKey(true, 2, code, account, above);
+        key += MakeGroupKey(true, 2, code, account, nullptr);
+        if (!description) break;
         CStringW accountText;
         int tableId = 0, row = -1;
         if (owner_ && account.HasText() && owner_->FindAccountOrCategory(account, tableId, row))
             owner_->GetAccountCellText(tableId, row, kAccountDescriptionColumn, accountText);
-        description = Joined(Joined(Text(kTotalAccountText), account), accountText);
+        *description = Joined(Joined(Text(kTotalAccountText), account), accountText);
         break;
     }
     case 2:
         key = CStringW(u"_c_");
         key += code;
-        description = Joined(Joined(Text(kTotalCodeText), code), codeText);
+        if (description) *description = Joined(Joined(Text(kTotalCodeText), code), codeText);
         break;
     case 3:
         key = group;
         key += rate;
-        description = Text(kPercentageTotalText);
-        description += rate;
-        description += CStringW(u"%");
+        if (description) {
+            *description = Text(kPercentageTotalText);
+            *description += rate;
+            *description += CStringW(u"%");
+        }
         break;
     default:
         key = group;
@@ -316,9 +321,9 @@ void RiassuntoIva::AddTotalRow(const CStringW& key, const CStringW& description,
 }
 
 void RiassuntoIva::AddPercentageTotalRow(const CStringW& code) {
-    CStringW description, unused;
-    const CStringW key = MakeGroupKey(false, 3, code, CStringW(), description);
-    const CStringW into = MakeGroupKey(true, 4, code, CStringW(), unused);
+    CStringW description;
+    const CStringW key = MakeGroupKey(false, 3, code, CStringW(), &description);
+    const CStringW into = MakeGroupKey(true, 4, code, CStringW(), nullptr);
     const RowRecord* codeRow = FindCodeRow(code);
     CStringW rate = codeRow ? codeRow->CellText(kRateColumn) : CStringW();
     CStringW order;
@@ -328,9 +333,9 @@ void RiassuntoIva::AddPercentageTotalRow(const CStringW& code) {
 }
 
 void RiassuntoIva::AddCodeTotalRow(const CStringW& code, int vatCodesRow) {
-    CStringW description, unused;
-    const CStringW key = MakeGroupKey(false, 2, code, CStringW(), description);
-    const CStringW into = MakeGroupKey(true, 3, code, CStringW(), unused);
+    CStringW description;
+    const CStringW key = MakeGroupKey(false, 2, code, CStringW(), &description);
+    const CStringW into = MakeGroupKey(true, 3, code, CStringW(), nullptr);
     CStringW order;
     order.SetInt(vatCodesRow, false);
     AddTotalRow(key, description, into, options_.flags[RiassuntoIva_Parametri::kIncludeUnusedCodes], true,
@@ -338,9 +343,9 @@ void RiassuntoIva::AddCodeTotalRow(const CStringW& code, int vatCodesRow) {
 }
 
 void RiassuntoIva::AddAccountTotalRow(const CStringW& code, const CStringW& account) {
-    CStringW description, unused;
-    const CStringW key = MakeGroupKey(false, 1, code, account, description);
-    const CStringW into = MakeGroupKey(true, 2, code, account, unused);
+    CStringW description;
+    const CStringW key = MakeGroupKey(false, 1, code, account, &description);
+    const CStringW into = MakeGroupKey(true, 2, code, account, nullptr);
     AddTotalRow(key, description, into, true, false, account);
 }
 
@@ -394,10 +399,10 @@ void RiassuntoIva::CollectTransactions(ODTabDati* transactions, ODTabDati* vatCo
                 continue;
             }
             if (!FindCodeRow(code)) continue;
-            RowRecord copy(row);
+            transactionRows_.Append(row, true);
+            RowRecord& copy = *transactionRows_.RowAt(transactionRows_.GetCount() - 1);
             copy.SetSourceRow(i);
             copy.SetPageBreak(false);
-            transactionRows_.Append(copy, true);
             negativeCode_.push_back(negative);
         }
     }
@@ -487,15 +492,17 @@ void RiassuntoIva::ComputeRowAmounts() {
 void RiassuntoIva::WriteTransactionRows(ODTabDati* report) {
     RigaList& target = report->GetRows();
     const bool keep = options_.flags[RiassuntoIva_Parametri::kIncludeTransactions];
+    const bool byAccount = options_.flags[RiassuntoIva_Parametri::kTotalsByAccount];
     for (int i = 0; i < transactionRows_.GetCount(); ++i) {
         StepProgress();
-        RowRecord row(*transactionRows_.RowAt(i));
+        RowRecord& row = *transactionRows_.RowAt(i);
         CStringW code = row.CellText(kVatCodeColumn);
         TakeSignPrefix(code, 0);
         const CStringW account = row.CellText(kContraAccountColumn);
-        if (options_.flags[RiassuntoIva_Parametri::kTotalsByAccount]) AddAccountTotalRow(code, account);
-        CStringW unused;
-        row.SetCellText(kGrColumn, MakeGroupKey(true, 1, code, account, unused));
+        const CStringW key = MakeGroupKey(true, 1, code, account, nullptr);
+        // With totals by account the key is the account total's own.
+        if (byAccount && !totalIndex_.Contains(key)) AddAccountTotalRow(code, account);
+        row.SetCellText(kGrColumn, key);
         if (keep) row.SetCellText(kKeepColumn, CStringW(u"1"));
         target.Append(row, true);
     }
@@ -522,15 +529,19 @@ void RiassuntoIva::ComputeTotals(ODTabDati* report) {
     calculator.totalsIntoColumn = kGrColumn;
     calculator.signPrefix = true;
     calculator.reportMissingGroups = true;
-    calculator.sortAsTree = true;
     calculator.styleByLevel = true;
-    calculator.RecalculateTable(report);
+    // The tree order is made here in one pass over the links: the engine's
+    // sort compares a path text per row, which does not scale to the report.
+    const bool totalled = calculator.RecalculateGroupTotals(&report->GetRows(), report);
+    report->MarkKeyIndexDirty();
+    if (totalled) PutRowsInTreeOrder(report->GetRows(), calculator);
 
     // A total is used when a transaction reaches it: an empty code total is
     // a member of its percentage total, yet both go unless kept.
     RigaList& rows = report->GetRows();
     RowKeyIndex groups;
     calculator.BuildGroupIndex(rows, groups);
+    std::vector<bool> reached(size_t(rows.GetCount()), false);
     for (int i = 0; i < rows.GetCount(); ++i) {
         const RowRecord& row = *rows.RowAt(i);
         if (row.GetReservedA() == kTotalRowKind) continue;
@@ -538,78 +549,122 @@ void RiassuntoIva::ComputeTotals(ODTabDati* report) {
         CStringW into = calculator.TotalsIntoCodeOf(row, subtract);
         for (int step = 0; into.HasText() && step < TotalsCalculator::kMaxPasses; ++step) {
             const int target = groups.Find(into);
-            if (target < 0) break;
+            // A chain walked before is marked to its top already.
+            if (target < 0 || reached[size_t(target)]) break;
+            reached[size_t(target)] = true;
             RowRecord& group = *rows.RowAt(target);
-            if (group.CellText(kKeepColumn).HasText() && group.GetWorkText().HasText()) break;
             group.SetCellText(kKeepColumn, CStringW(u"1"));
-            // Marks the rows already walked, so that shared chains are walked once.
-            group.SetWorkText(CStringW(u"1"));
             into = calculator.TotalsIntoCodeOf(group, subtract);
         }
     }
 
     // Rows nobody keeps go: unused totals, their blank rows, and the
     // transactions when only totals are asked for.
-    RigaList kept;
-    kept.SetKind(rows.GetKind());
-    for (int i = 0; i < rows.GetCount(); ++i) {
-        const RowRecord& row = *rows.RowAt(i);
-        if (!row.CellText(kKeepColumn).HasText()) continue;
-        kept.Append(row, false);
-        kept.RowAt(kept.GetCount() - 1)->SetWorkText(CStringW());
-    }
-    kept.SetLastRowKey(rows.GetLastRowKey());
+    ExtractionCondition kept;
+    kept.SetColumn(kKeepColumn);
+    kept.SetCondition(ExtractionCondition::kNotBlank);
+    report->KeepMatchingRows(kept);
 
-    // The blank row of a top total has no group to sort under: it follows
-    // the total it was made with.
-    RigaList ordered;
-    ordered.SetKind(kept.GetKind());
-    std::vector<const RowRecord*> topBlanks;
-    for (int i = 0; i < kept.GetCount(); ++i) {
-        const RowRecord& row = *kept.RowAt(i);
-        if (row.GetReservedA() == kTotalRowKind && !row.CellText(kGroupColumn).HasText() &&
-            !row.CellText(kGrColumn).HasText())
-            topBlanks.push_back(&row);
-    }
-    for (int i = 0; i < kept.GetCount(); ++i) {
-        const RowRecord& row = *kept.RowAt(i);
-        if (row.GetReservedA() == kTotalRowKind && !row.CellText(kGroupColumn).HasText() &&
-            !row.CellText(kGrColumn).HasText())
-            continue;
-        ordered.Append(row, false);
-        if (row.GetReservedA() != kTotalRowKind || !row.CellText(kGroupColumn).HasText() ||
-            row.CellText(kGrColumn).HasText())
-            continue;
-        const CStringW order = row.CellText(kOrderColumn);
-        for (const RowRecord*& blank : topBlanks) {
-            if (blank && blank->CellText(kOrderColumn) == order) {
-                ordered.Append(*blank, false);
-                blank = nullptr;
-                break;
-            }
+    report->MarkKeyIndexDirty();
+}
+
+void RiassuntoIva::PutRowsInTreeOrder(RigaList& rows, const TotalsCalculator& calculator) const {
+    const int count = rows.GetCount();
+    RowKeyIndex groups;
+    calculator.BuildGroupIndex(rows, groups);
+    // Siblings are ordered by their order key, else by their position.
+    std::vector<CStringW> sequence(static_cast<size_t>(count));
+    std::vector<std::vector<int>> members(static_cast<size_t>(count));
+    std::vector<int> plain, orphans, tops;
+    for (int i = 0; i < count; ++i) {
+        const RowRecord& row = *rows.RowAt(i);
+        row.GetCellText(kOrderColumn, sequence[size_t(i)]);
+        if (!sequence[size_t(i)].HasText()) sequence[size_t(i)].SetInt(i, true);
+        bool subtract = false;
+        const CStringW into = calculator.TotalsIntoCodeOf(row, subtract);
+        const bool isGroup = calculator.GroupCodeOf(row).HasText();
+        if (into.HasText()) {
+            const int target = groups.Find(into);
+            (target >= 0 ? members[size_t(target)] : orphans).push_back(i);
+        } else {
+            (isGroup ? tops : plain).push_back(i);
         }
     }
-    for (const RowRecord* blank : topBlanks)
-        if (blank) ordered.Append(*blank, false);
-    ordered.SetLastRowKey(kept.GetLastRowKey());
-    report->ReplaceAllRows(ordered);
+    auto bySequence = [&](std::vector<int>& list) {
+        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+            return sequence[size_t(a)].CompareNatural(sequence[size_t(b)]) < 0;
+        });
+    };
+    // The blank row of a top total has no group to sort under: it follows
+    // the total it was made with instead of going to the top.
+    std::vector<int> blankOf(size_t(count), -1);
+    std::vector<int> others;
+    for (int i : plain) {
+        const RowRecord& row = *rows.RowAt(i);
+        int owner = -1;
+        if (row.GetReservedA() == kTotalRowKind)
+            for (int top : tops)
+                if (rows.RowAt(top)->GetReservedA() == kTotalRowKind && blankOf[size_t(top)] < 0 &&
+                    rows.RowAt(top)->CellText(kOrderColumn) == row.CellText(kOrderColumn))
+                    owner = top;
+        if (owner >= 0)
+            blankOf[size_t(owner)] = i;
+        else
+            others.push_back(i);
+    }
+    bySequence(orphans);
+    bySequence(tops);
+
+    std::vector<int> order;
+    order.reserve(size_t(count));
+    std::vector<bool> placed(size_t(count), false);
+    // A group's members (each with its own members first), then the group.
+    std::function<void(int)> place = [&](int index) {
+        if (placed[size_t(index)]) return;
+        placed[size_t(index)] = true;
+        std::vector<int>& list = members[size_t(index)];
+        bool keyed = false;
+        for (int member : list)
+            keyed = keyed || rows.RowAt(member)->CellText(kOrderColumn).HasText();
+        // Members without order keys are in position order already.
+        if (keyed) bySequence(list);
+        for (int member : list)
+            place(member);
+        order.push_back(index);
+        if (blankOf[size_t(index)] >= 0) order.push_back(blankOf[size_t(index)]);
+    };
+    for (int i : others)
+        order.push_back(i);
+    for (int i : orphans)
+        place(i);
+    for (int i : tops)
+        place(i);
+    rows.Reorder(order);
 }
 
 void RiassuntoIva::ComputeBalances(ODTabDati* report) {
     RigaList& rows = report->GetRows();
     ProgressScope progress(rows.GetCount(), kDataPreparationText);
-    CStringW running;
+    AmountDecimal running;
+    CStringW recoverable, due, text;
     for (int i = 0; i < rows.GetCount(); ++i) {
         StepProgress();
         RowRecord& row = *rows.RowAt(i);
         const bool isGroup = row.CellText(kGroupColumn).HasText();
-        if (isGroup) running = CStringW();
-        const CStringW recoverable = row.CellText(kVatRecoverableColumn);
-        const CStringW due = row.CellText(kVatDueColumn);
+        if (isGroup) running = AmountDecimal();
+        row.GetCellText(kVatRecoverableColumn, recoverable);
+        row.GetCellText(kVatDueColumn, due);
         if (!recoverable.HasText() && !due.HasText()) continue;
-        row.ApplyAmount(kVatBalanceColumn, running, amountFormat_.decimals, amountFormat_.roundingType, 0);
-        row.ApplyAmount(kVatBalanceColumn, recoverable, amountFormat_.decimals, amountFormat_.roundingType, 1);
-        row.ApplyAmount(kVatBalanceColumn, due, amountFormat_.decimals, amountFormat_.roundingType, 2);
-        if (!isGroup) running = row.CellText(kVatBalanceColumn);
+        AmountDecimal plus, minus, partial, balance;
+        recoverable.ToDecimal(plus);
+        due.ToDecimal(minus);
+        DecimalSum(partial, running, plus);
+        DecimalDifference(balance, partial, minus);
+        balance.ToText(text, false);
+        row.ApplyAmount(kVatBalanceColumn, text, amountFormat_.decimals, amountFormat_.roundingType, 0);
+        if (isGroup) continue;
+        // The running balance goes on from the rounded cell, as shown.
+        row.GetCellText(kVatBalanceColumn, text);
+        text.ToDecimal(running);
     }
 }

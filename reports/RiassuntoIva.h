@@ -19,6 +19,7 @@
 class ContBase;
 class ODTabDati;
 class RowRecord;
+class TotalsCalculator;
 
 class RiassuntoIva {
 public:
@@ -67,12 +68,15 @@ private:
     void WriteTransactionRows(ODTabDati* report);
     void ComputeTotals(ODTabDati* report);
     void ComputeBalances(ODTabDati* report);
+    // Members before their group, siblings by order key (202) or position.
+    void PutRowsInTreeOrder(RigaList& rows, const TotalsCalculator& calculator) const;
 
     // The group key of a level (1 account, 2 code, 3 percentage, 4 group) for
     // a code and an account; with advance the first enabled level from level
-    // upwards. description receives the total row's text (level 4 leaves it).
+    // upwards. description (when given) receives the total row's text (level 4
+    // leaves it).
     CStringW MakeGroupKey(bool advance, int level, const CStringW& code, const CStringW& account,
-                          CStringW& description) const;
+                          CStringW* description) const;
     void AddTotalRow(const CStringW& key, const CStringW& description, const CStringW& into, bool keep,
                      bool blankAfter, const CStringW& order);
     void AddPercentageTotalRow(const CStringW& code);
