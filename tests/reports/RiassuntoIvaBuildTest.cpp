@@ -202,4 +202,36 @@ TEST_F(VatReportFixture, AFileWithoutTheReportTablesBuildsNothing) {
     EXPECT_EQ(Lines(), before);
 }
 
+TEST_F(VatReportFixture, LoopingGroupsBadTextsAndAHandEditedTableStillGiveAReport) {
+    // G1 sums into G2 and G2 into G1.
+    AddCodeGroup("G1", "One", "G2");
+    AddCodeGroup("G2", "Two", "G1");
+    for (int row = 0; row < 2; ++row)
+        Type(vatCodes, row, kCodeGr, "G1");
+    // A protected row typed into the report by hand goes with the rebuild.
+    RowRecord typed;
+    typed.SetCellText(kDescription, u"typed by hand");
+    typed.SetProtection(RowRecord::kProtected);
+    report->GetRows().Append(typed, true);
+    // Dates and amounts that do not read as such.
+    transactions->GetRows().RowAt(0)->SetCellText(kDate, u"2024x");
+    transactions->GetRows().RowAt(1)->SetCellText(1117, u"abc");
+
+    struct Case {
+        bool onlyGroup, ownGrouping;
+        const char16_t* text;
+    } cases[] = {{true, true, u"G1"}, {true, false, u";; G1 ;"}, {false, true, u""}, {true, false, u"nothing"}};
+    for (const Case& c : cases) {
+        SetFlag(RiassuntoIva_Parametri::kOnlyGroup, c.onlyGroup);
+        SetFlag(RiassuntoIva_Parametri::kOwnGroupingScheme, c.ownGrouping);
+        Stored().codeOrGroup = c.text;
+        ASSERT_TRUE(Build()) << Text(CStringW(c.text));
+        EXPECT_EQ(FindReportRow(kDescription, "typed by hand"), -1);
+        for (int i = 0; i < report->GetRowCount(); ++i)
+            EXPECT_EQ(report->GetRows().RowAt(i)->GetProtection(), RowRecord::kProtected);
+    }
+    // Own grouping over the loop: the totals engine stops and says so.
+    EXPECT_GT(CountMessages(TotalsCalculator::kInfiniteLoopText), 0);
+}
+
 } // namespace
