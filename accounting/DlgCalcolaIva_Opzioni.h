@@ -4,9 +4,9 @@
 // columns and the code or group text. CanClose writes them into the
 // caller's record.
 
+#include "accounting/RiassuntoIva_Parametri.h"
 #include "core/CStringW.h"
 #include "core/ListaContCampo.h"
-#include "accounting/RiassuntoIva_Parametri.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ public:
     static constexpr int kHelpTopic = 2250;
     // Control ids of the eight check boxes, in flag order.
     static constexpr std::array<int, RiassuntoIva_Parametri::kFlagCount> kFlagControls = {26, 31, 32, 33,
-                                                                                         34, 40, 42, 43};
+                                                                                          34, 40, 42, 43};
     static constexpr int kSortControl = 30;
     static constexpr int kTextControl = 41;
 

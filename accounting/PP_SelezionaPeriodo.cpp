@@ -131,7 +131,8 @@ void PP_SelezionaPeriodo::SelectFromDates(const CStringW& begin, const CStringW&
         if (years.GetIntAt(i) == year) yearIndex = i;
     if (yearIndex == 0) return;
     for (int month = 1; month <= 12; ++month)
-        if (PeriodStartDate(year, month, 0) == begin && PeriodEndDate(year, month, 0) == end) monthIndex = month;
+        if (PeriodStartDate(year, month, 0) == begin && PeriodEndDate(year, month, 0) == end)
+            monthIndex = month;
     for (int period = 1; period <= kPeriodCount; ++period)
         if (PeriodStartDate(year, 0, period) == begin && PeriodEndDate(year, 0, period) == end)
             periodIndex = period;

@@ -4,9 +4,9 @@
 // and period lists. The form over it shows these fields and forwards the
 // user's actions; CanClose writes the period back into the caller's record.
 
+#include "accounting/DatiSelezionaPeriodo.h"
 #include "core/CStringW.h"
 #include "core/ListaContCampo.h"
-#include "accounting/DatiSelezionaPeriodo.h"
 
 // First and last day ("yyyymmdd") of a month (1-12, period 0) or of a period
 // (month 0: 1-4 the quarters, 5 and 6 the semesters, 7 the year). Empty for a

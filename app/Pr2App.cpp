@@ -150,7 +150,8 @@ void Pr2App::DestroyAppGlobals() {
     if (progress_ && GetProgressIndicator() == progress_.get()) SetProgressIndicator(nullptr);
     progress_.reset();
     copiedRows_.reset();
-    if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get()) SetVatReportLauncher(nullptr);
+    if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get())
+        SetVatReportLauncher(nullptr);
     vatReportLauncher_.reset();
 }
 

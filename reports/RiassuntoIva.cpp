@@ -132,7 +132,8 @@ bool RiassuntoIva::Run() {
     if (OrvDataWindow* window = document->GetActiveWindow()) {
         DataUnitPosition position;
         position.unitId = ContBase::kVatReportId;
-        position.viewIndex = options_.flags[RiassuntoIva_Parametri::kIncludeTransactions] ? kBaseView : kTotalsView;
+        position.viewIndex =
+            options_.flags[RiassuntoIva_Parametri::kIncludeTransactions] ? kBaseView : kTotalsView;
         window->OpenDataUnit(position);
     }
     return true;
@@ -352,7 +353,8 @@ void RiassuntoIva::AddAccountTotalRow(const CStringW& code, const CStringW& acco
 void RiassuntoIva::AddFixedGroupRows() {
     const CStringW overall(kOverallGroup);
     AddTotalRow(CStringW(kDueGroup), Text(kTotalDueText), overall, true, true, CStringW(u"1"));
-    AddTotalRow(CStringW(kRecoverableGroup), Text(kTotalRecoverableText), overall, true, true, CStringW(u"2"));
+    AddTotalRow(CStringW(kRecoverableGroup), Text(kTotalRecoverableText), overall, true, true,
+                CStringW(u"2"));
     AddTotalRow(overall, Text(kOverallTotalText), CStringW(), true, true, CStringW(u"3"));
 }
 
@@ -378,7 +380,8 @@ void RiassuntoIva::AddOwnGroupRows(ODTabDati* vatCodes) {
         const RowRecord& row = *rows.RowAt(i);
         const CStringW group = row.CellText(kCodeGroupColumn);
         if (!taken[size_t(i)] || !group.HasText()) continue;
-        AddTotalRow(group, row.CellText(kDescriptionColumn), row.CellText(kCodeGrColumn), true, false, CStringW());
+        AddTotalRow(group, row.CellText(kDescriptionColumn), row.CellText(kCodeGrColumn), true, false,
+                    CStringW());
     }
 }
 
@@ -395,7 +398,8 @@ void RiassuntoIva::CollectTransactions(ODTabDati* transactions, ODTabDati* vatCo
             if (!code.HasText() || !options_.period.Contains(row.CellText(kDateColumn))) continue;
             int codeRow = -1;
             if (!vatCodes->FindRowByKey(kCodeColumn, code, codeRow)) {
-                if (messages) messages->ReportValueAt(transactions, code, kCodeNotFoundText, i, kVatCodeColumn);
+                if (messages)
+                    messages->ReportValueAt(transactions, code, kCodeNotFoundText, i, kVatCodeColumn);
                 continue;
             }
             if (!FindCodeRow(code)) continue;
@@ -516,8 +520,8 @@ void RiassuntoIva::ComputeTotals(ODTabDati* report) {
         calculator.amountFormats[slot] = amountFormat_;
         calculator.amountColumns[slot++] = kExpensesColumn;
     }
-    for (int column : {kTaxableColumn, kVatAmountColumn, kCommissionColumn, kVatRecoverableColumn, kVatDueColumn,
-                       kVatNonDeductibleColumn, kVatPostedColumn}) {
+    for (int column : {kTaxableColumn, kVatAmountColumn, kCommissionColumn, kVatRecoverableColumn,
+                       kVatDueColumn, kVatNonDeductibleColumn, kVatPostedColumn}) {
         calculator.amountFormats[slot] = amountFormat_;
         calculator.amountColumns[slot++] = column;
     }

@@ -26,7 +26,8 @@ PeriodPageForm::PeriodPageForm(QWidget* parent, DatiSelezionaPeriodo& period)
     : QWidget(parent), model_(period) {
     constexpr int dialog = PP_SelezionaPeriodo::kDialogId;
     model_.Setup();
-    all_ = new QRadioButton(DialogText::Get(dialog, 26) + u' ' + QtText::ToQString(model_.allRangeText), this);
+    all_ =
+        new QRadioButton(DialogText::Get(dialog, 26) + u' ' + QtText::ToQString(model_.allRangeText), this);
     selected_ = new QRadioButton(DialogText::Get(dialog, 25), this);
     begin_ = new QLineEdit(this);
     end_ = new QLineEdit(this);

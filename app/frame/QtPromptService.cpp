@@ -92,7 +92,8 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     return result;
 }
 
-bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) {
+bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,
+                                             const ListaContCampo& sortColumns) {
     VatReportSheet sheet(QApplication::activeWindow(), options, sortColumns);
     return sheet.exec() == QDialog::Accepted;
 }

@@ -17,7 +17,8 @@ VatOptionsPageForm::VatOptionsPageForm(QWidget* parent, RiassuntoIva_Parametri& 
     model_.Setup();
     auto* layout = new QVBoxLayout(this);
     for (int flag = 0; flag < RiassuntoIva_Parametri::kFlagCount; ++flag) {
-        QCheckBox* box = new QCheckBox(DialogText::Get(dialog, DlgCalcolaIva_Opzioni::kFlagControls[size_t(flag)]), this);
+        QCheckBox* box =
+            new QCheckBox(DialogText::Get(dialog, DlgCalcolaIva_Opzioni::kFlagControls[size_t(flag)]), this);
         boxes_[size_t(flag)] = box;
         layout->addWidget(box);
         connect(box, &QCheckBox::clicked, this, [this, flag](bool on) {

@@ -11,7 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-VatReportSheet::VatReportSheet(QWidget* parent, RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns)
+VatReportSheet::VatReportSheet(QWidget* parent, RiassuntoIva_Parametri& options,
+                               const ListaContCampo& sortColumns)
     : QDialog(parent), record_(options) {
     setWindowTitle(QtText::ToQString(LoadLangString(kTitleText)));
     tabs_ = new QTabWidget(this);
@@ -20,9 +21,8 @@ VatReportSheet::VatReportSheet(QWidget* parent, RiassuntoIva_Parametri& options,
     options_ = new VatOptionsPageForm(tabs_, options, sortColumns);
     tabs_->addTab(period_, QtText::ToQString(LoadLangString(PP_SelezionaPeriodo::kTitleText)));
     tabs_->addTab(options_, DialogText::Get(DlgCalcolaIva_Opzioni::kDialogId, 0));
-    tabs_->setCurrentIndex(options.GetStartPage() >= 0 && options.GetStartPage() < tabs_->count()
-                               ? options.GetStartPage()
-                               : 0);
+    tabs_->setCurrentIndex(
+        options.GetStartPage() >= 0 && options.GetStartPage() < tabs_->count() ? options.GetStartPage() : 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &VatReportSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &VatReportSheet::reject);

@@ -42,11 +42,16 @@ TEST(PeriodDatesTest, MonthsQuartersSemestersAndTheYear) {
         const char* start;
         const char* end;
     } cases[] = {
-        {2024, 2, 0, "20240201", "20240229"}, {2023, 2, 0, "20230201", "20230228"},
-        {2024, 0, 2, "20240401", "20240630"}, {2024, 0, 4, "20241001", "20241231"},
-        {2024, 0, 5, "20240101", "20240630"}, {2024, 0, 6, "20240701", "20241231"},
-        {2024, 0, 7, "20240101", "20241231"}, {0, 1, 0, "", ""},
-        {2024, 0, 0, "", ""},                 {2024, 0, 8, "", ""},
+        {2024, 2, 0, "20240201", "20240229"},
+        {2023, 2, 0, "20230201", "20230228"},
+        {2024, 0, 2, "20240401", "20240630"},
+        {2024, 0, 4, "20241001", "20241231"},
+        {2024, 0, 5, "20240101", "20240630"},
+        {2024, 0, 6, "20240701", "20241231"},
+        {2024, 0, 7, "20240101", "20241231"},
+        {0, 1, 0, "", ""},
+        {2024, 0, 0, "", ""},
+        {2024, 0, 8, "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(T(PeriodStartDate(c.year, c.month, c.period)), c.start) << c.year << c.month << c.period;
@@ -124,7 +129,8 @@ TEST_F(PeriodPageTest, AllRestoresTheCallersDatesAndInvalidDatesKeepThePage) {
     page.Setup();
     page.TypeBegin(u"31/02/2024x");
     EXPECT_FALSE(page.CanClose());
-    EXPECT_EQ(T(page.errorMessage), "31/02/2024x : " + T(LoadLangString(PP_SelezionaPeriodo::kInvalidDateText)));
+    EXPECT_EQ(T(page.errorMessage),
+              "31/02/2024x : " + T(LoadLangString(PP_SelezionaPeriodo::kInvalidDateText)));
     EXPECT_EQ(T(period.begin), "20240301");
     // An empty date is accepted.
     page.TypeBegin(CStringW());

@@ -109,14 +109,15 @@ TEST_F(VatReportCommandTest, OptionLettersChangeThisRunOnly) {
     const std::string line =
         Answer(Run("cmd=get_line cmd_file=vat.qv2 cmd_table=VatReport cmd_row=Group=_a_3000_c_V22"));
     EXPECT_NE(line.find("VatDue\t66.00\r\n"), std::string::npos) << line;
-    const std::string overall = Answer(Run("cmd=get_line cmd_file=vat.qv2 cmd_table=VatReport cmd_row=Group=_tot_"));
+    const std::string overall =
+        Answer(Run("cmd=get_line cmd_file=vat.qv2 cmd_table=VatReport cmd_row=Group=_tot_"));
     EXPECT_NE(overall.find("VatBalance\t-55.00\r\n"), std::string::npos) << overall;
 }
 
 TEST_F(VatReportCommandTest, SortByANamedColumnAndIgnoreThePeriodOfTheRequest) {
     Report("vat_sort=Doc");
-    EXPECT_EQ(Column(1010), (std::vector<std::string>{"20240305", "20240115", "", "", "", "", "20240210", "", "",
-                                                      "", "", "", ""}));
+    EXPECT_EQ(Column(1010), (std::vector<std::string>{"20240305", "20240115", "", "", "", "", "20240210", "",
+                                                      "", "", "", "", ""}));
     Report("vat_sort=NoSuchColumn");
     EXPECT_EQ(Column(1010)[0], "20240115");
     // The period is the stored one (off): January stays.
@@ -146,7 +147,8 @@ TEST_F(VatReportCommandTest, AFileWithoutVatIsAnsweredWithoutAReport) {
 
 TEST_F(VatReportCommandTest, TheCompanySampleHasNoRowInError) {
     SampleDescription samples;
-    ASSERT_TRUE(samples.ReadFile(std::string(ORV_SOURCE_DIR) + "/samples/company.sample")) << samples.GetError();
+    ASSERT_TRUE(samples.ReadFile(std::string(ORV_SOURCE_DIR) + "/samples/company.sample"))
+        << samples.GetError();
     ASSERT_TRUE(samples.WriteAll(PathOf(""))) << samples.GetError();
     OrvCartella* company = Run("cmd=file_open cmd_p1=noshow cmd_file=" + PathOf("company.qv2")).document;
     ASSERT_NE(company, nullptr);

@@ -220,7 +220,8 @@ TEST_F(VatReportFixture, LoopingGroupsBadTextsAndAHandEditedTableStillGiveARepor
     struct Case {
         bool onlyGroup, ownGrouping;
         const char16_t* text;
-    } cases[] = {{true, true, u"G1"}, {true, false, u";; G1 ;"}, {false, true, u""}, {true, false, u"nothing"}};
+    } cases[] = {
+        {true, true, u"G1"}, {true, false, u";; G1 ;"}, {false, true, u""}, {true, false, u"nothing"}};
     for (const Case& c : cases) {
         SetFlag(RiassuntoIva_Parametri::kOnlyGroup, c.onlyGroup);
         SetFlag(RiassuntoIva_Parametri::kOwnGroupingScheme, c.ownGrouping);

@@ -1,7 +1,7 @@
 // The report run from the menu command and from a drill-down: the sheet
 // (scripted), the stored options, the table opened in the active window.
-#include "VatReportFixture.h"
 #include "../accounting/RecordingInfoPane.h"
+#include "VatReportFixture.h"
 
 #include "document/DataUnitPosition.h"
 #include "document/OrvDataView.h"
@@ -133,7 +133,8 @@ TEST_F(VatReportRunTest, OkStoresTheOptionsAndOpensTheReport) {
     EXPECT_EQ(window->opened[0].row, -1);
     EXPECT_EQ(window->opened[0].column, -1);
     EXPECT_TRUE(messages.IsWarningDialogOn());
-    EXPECT_NE(std::find(windows.codes.begin(), windows.codes.end(), kWindowDerivedTable), windows.codes.end());
+    EXPECT_NE(std::find(windows.codes.begin(), windows.codes.end(), kWindowDerivedTable),
+              windows.codes.end());
     // Account totals under each code: 3000 with V22, 4000 with I22.
     const int account = FindReportRow(kReportGroup, "_a_3000_c_V22");
     ASSERT_GE(account, 0);
@@ -171,7 +172,8 @@ TEST_F(VatReportRunTest, AFileWithoutTransactionsOpensNothing) {
 
 TEST_F(VatReportRunTest, ADrillDownOnACodeRunsTheReportForThatCode) {
     const int row = AddTransaction("20240310", "1000", "3000", "122", "-V22");
-    ScriptOk([](RiassuntoIva_Parametri& options) { options.flags[RiassuntoIva_Parametri::kOnlyCode] = true; });
+    ScriptOk(
+        [](RiassuntoIva_Parametri& options) { options.flags[RiassuntoIva_Parametri::kOnlyCode] = true; });
     logic->DrillDown(window.get(), ContBase::kTransactionsId, row, kVatCode);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(Text(seen[0].codeOrGroup), "V22");
