@@ -11,6 +11,7 @@
 #include "document/DataUnitPosition.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
+#include "document/OptionRecordEditor.h"
 #include "document/OrvDataWindow.h"
 #include "document/PromptService.h"
 #include "document/RowRecord.h"
@@ -142,15 +143,20 @@ bool RiassuntoIva::Run() {
 bool RiassuntoIva::AskOptions() {
     OrvCartella* document = owner_ ? owner_->GetDocument() : nullptr;
     if (!document || !document->GetActiveWindow()) return false;
-    RiassuntoIva_Parametri working(options_);
-    working.period.InitFromTable(owner_->GetProperties(), owner_->GetTransactions());
     ListaContCampo sortColumns;
     ListTableColumns(owner_->GetTransactions(), sortColumns, true);
-    if (!GetPromptService().EditVatReportOptions(working, sortColumns)) return false;
-    // The text of the sheet is one code or group list: no blanks around it.
-    working.codeOrGroup.TrimChar(u' ');
-    owner_->GetProperties().vatReportOptions = working;
-    options_ = working;
+    // The sheet starts from this run's options (a drill-down's code included).
+    RiassuntoIva_Parametri edited(options_);
+    const bool confirmed = OptionRecordEditor::Edit(edited, [&](RiassuntoIva_Parametri& working) {
+        working.period.InitFromTable(owner_->GetProperties(), owner_->GetTransactions());
+        if (!GetPromptService().EditVatReportOptions(working, sortColumns)) return false;
+        // The text of the sheet is one code or group list: no blanks around it.
+        working.codeOrGroup.TrimChar(u' ');
+        return true;
+    });
+    if (!confirmed) return false;
+    owner_->GetProperties().vatReportOptions = edited;
+    options_ = edited;
     if (InfoPane* pane = GetInfoPane()) pane->Clear();
     return true;
 }
