@@ -14,6 +14,7 @@
 namespace {
 
 TEST_F(VatReportFixture, DefaultOptionsGiveTransactionsCodePercentageAndFixedTotals) {
+    document->SetModified(false);
     ASSERT_TRUE(Build());
     const std::vector<std::string> expected = {
         "0||_c_V22|20240115|V22|Entry|100.00||22.00|-22.00",
@@ -36,6 +37,7 @@ TEST_F(VatReportFixture, DefaultOptionsGiveTransactionsCodePercentageAndFixedTot
     // The copies lead back to their transactions.
     EXPECT_EQ(report->GetRows().RowAt(1)->GetSourceRow(), 2);
     EXPECT_EQ(report->GetDerived(), ContBase::kTransactionsId);
+    // A rebuilt report is asked about at close like any other change.
     EXPECT_TRUE(document->IsModified());
 }
 
