@@ -13,6 +13,8 @@
 #include "document/OrvAction.h"
 #include "document/RigaList.h"
 
+#include <memory>
+
 class AccountKeyCounts;
 class ContDoppia;
 struct SchemaOptions;
@@ -123,6 +125,13 @@ public:
     void LoadKindSettings() override;
     void SaveKindSettings() override;
     bool ConfirmOpen(bool showMessages) override;
+    // "acc_vatreport" (exact name): the VAT report built from the stored
+    // options and the request's vat_op, vat_text and vat_sort; every
+    // accounting property is as before afterwards. Other names: untouched.
+    void RunNamedCommand(CmdExecute_param& request) override;
+    // A VAT code or rate opens the VAT report restricted to it; anything else
+    // gets the plain table behaviour.
+    void DrillDown(OrvDataWindow* window, int tableId, int row, int column) override;
     bool BindTables() override;
     void UpgradeAfterLoad() override;
 
@@ -151,6 +160,9 @@ public:
     // the row and the answer is false.
     bool AnalyseAccountRowByKind(ODTabDati* table, int rowIndex, const RowRecord& row, TipoContiBase& out);
     bool AnalyseTransactionRowByKind(int rowIndex, RowRecord& row, TipoMovBase& out);
+    // An empty analysed transaction of the file's kind for
+    // AnalyseTransactionRowByKind; null for a kind without one.
+    std::unique_ptr<TipoMovBase> NewTransactionAnalysis() const;
     // The kinds' own analyses behind the dispatch above: false when the
     // record is not the kind's own (the base has none).
     virtual bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,

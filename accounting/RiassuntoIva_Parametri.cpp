@@ -29,7 +29,7 @@ void RiassuntoIva_Parametri::ReadCommandParameters(const NamedValues& params) {
     }
     if (params.TryGetValue(u"vat_text", value)) codeOrGroup = value;
     if (params.TryGetValue(u"vat_sort", value)) sortColumn = value;
-    period.ReadCommandParameters(params);
+    // The report's period is the stored one: a request never changes it.
 }
 
 void RiassuntoIva_Parametri::Load(const ContCampo& bag, int keyBase) {

@@ -27,7 +27,7 @@ public:
     RiassuntoIva_Parametri& operator=(const RiassuntoIva_Parametri&) = default;
     ~RiassuntoIva_Parametri() override = default;
 
-    // "vat_op" letters A..H, "vat_text", "vat_sort"; the period's own names.
+    // "vat_op" letters A..H, "vat_text", "vat_sort"; never the period.
     void ReadCommandParameters(const NamedValues& params) override;
     void Load(const ContCampo& bag, int keyBase) override;
     void Save(ContCampo& bag, int keyBase) override;

@@ -163,7 +163,9 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
             if (target >= 0) {
                 levels[size_t(target)] = pass;
                 changed = true;
-            } else if (messages && reportMissingGroups) {
+            } else if (pass == 1 && messages && reportMissingGroups) {
+                // Every row is seen in the first pass; a row whose level rises is
+                // seen again and must not repeat its message.
                 messages->ReportValueAt(unit->GetUnitRef(), code, kGroupNotFoundText, i, 0);
             }
         }

@@ -12,6 +12,10 @@ bool VatReportLauncher::Run(ContBase& /*owner*/, const CStringW& /*codeFilter*/)
     return false;
 }
 
+bool VatReportLauncher::BuildForCommand(ContBase& /*owner*/, const NamedValues& /*parameters*/) {
+    return false;
+}
+
 VatReportLauncher& GetVatReportLauncher() {
     static VatReportLauncher plain;
     return installed ? *installed : plain;

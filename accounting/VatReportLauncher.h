@@ -7,6 +7,7 @@
 #include "core/CStringW.h"
 
 class ContBase;
+class NamedValues;
 
 class VatReportLauncher {
 public:
@@ -19,6 +20,10 @@ public:
     // code): its option sheet, table 111 built and shown. False when cancelled
     // or when no report can be made; the plain launcher always answers false.
     virtual bool Run(ContBase& owner, const CStringW& codeFilter);
+    // The report built without a dialog from the stored options and the
+    // command's "vat_op", "vat_text" and "vat_sort". False when no report was
+    // built; the plain launcher always answers false.
+    virtual bool BuildForCommand(ContBase& owner, const NamedValues& parameters);
 };
 
 // The installed launcher, or the plain one.

@@ -10,7 +10,6 @@ constexpr int kNotBuilt[] = {
     2235, // Tools > Convert to new file
     5000, // Lock transactions
     5003, // Show expiry dates
-    5004, // VAT/Sales tax report
     5012, // Calculate balance by period
     5013, // Account cards
     5015, // Create new year

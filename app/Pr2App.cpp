@@ -19,6 +19,7 @@
 #include "document/RigaList.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
+#include "reports/RiassuntoIvaLauncher.h"
 
 #include <ostream>
 #include <string>
@@ -123,6 +124,10 @@ bool Pr2App::CreateAppGlobals() {
         SetProgressIndicator(progress_.get());
     }
     if (!copiedRows_) copiedRows_ = std::make_unique<RigaList>();
+    if (!vatReportLauncher_) {
+        vatReportLauncher_ = std::make_unique<RiassuntoIvaLauncher>();
+        SetVatReportLauncher(vatReportLauncher_.get());
+    }
     settings_->SetBaseKey(GetProductConstant(5));
     settings_->LoadSettings();
     return true;
@@ -148,6 +153,9 @@ void Pr2App::DestroyAppGlobals() {
     if (progress_ && GetProgressIndicator() == progress_.get()) SetProgressIndicator(nullptr);
     progress_.reset();
     copiedRows_.reset();
+    if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get())
+        SetVatReportLauncher(nullptr);
+    vatReportLauncher_.reset();
 }
 
 void Pr2App::RunStartupCommand() {

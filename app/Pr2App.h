@@ -28,6 +28,7 @@ class ProgramSettings;
 class ProgressIndicator;
 class RigaList;
 class SearchParams;
+class VatReportLauncher;
 class SettingsStore;
 class StackNotifyChange;
 
@@ -127,6 +128,8 @@ private:
     std::unique_ptr<StackNotifyChange> changeGuard_;
     std::unique_ptr<ProgressIndicator> progress_;
     std::unique_ptr<RigaList> copiedRows_;
+    // The reports layer's VAT report, installed for the accounting commands.
+    std::unique_ptr<VatReportLauncher> vatReportLauncher_;
 };
 
 // The application while it exists; null before and after.

@@ -87,6 +87,12 @@ bool PromptService::EditProgramOptions(ProgramSettings& settings) {
     return DoEditProgramOptions(settings);
 }
 
+bool PromptService::EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) {
+    if (!CanAsk()) return false;
+    Record(Kind::kVatReportOptions, CStringW(), CStringW());
+    return DoEditVatReportOptions(options, sortColumns);
+}
+
 int PromptService::CountAsked(Kind kind) const {
     return int(
         std::count_if(asked_.begin(), asked_.end(), [&](const Question& q) { return q.kind == kind; }));
@@ -285,6 +291,10 @@ int PromptService::DoConfirmReplace(const CStringW&, CStringW& replacement, Pixe
 }
 
 void PromptService::DoShowMessageOk(const CStringW&, const CStringW&) {}
+
+bool PromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo&) {
+    return editVatReport_ && editVatReport_(options);
+}
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {
     asked_.push_back(Question{kind, text, detail, helpTopic});

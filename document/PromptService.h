@@ -28,6 +28,7 @@ class ListaContCampo;
 class NewFileDescriptor;
 class ProgramSettings;
 class SearchParams;
+class RiassuntoIva_Parametri;
 
 class PromptService {
 public:
@@ -54,7 +55,8 @@ public:
         kPrint,
         kSearch,
         kConfirmReplace,
-        kMessageOk
+        kMessageOk,
+        kVatReportOptions
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -164,6 +166,10 @@ public:
     // numbers of the texts are compared; otherwise the texts, case-sensitive.
     static bool IsWithinBounds(const CStringW& value, const CStringW& minimum, const CStringW& maximum,
                                bool numeric);
+    // The VAT/Sales tax report's sheet (period and options pages) on a working
+    // copy; sortColumns: the sort combo's entries (ListTableColumns of
+    // Transactions). On OK the copy's start page is the page left current.
+    bool EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -196,6 +202,10 @@ public:
     void ScriptReplace(int answer, const CStringW& replacement) {
         replaces_.push_back({answer, replacement});
     }
+    // Called for each VAT report sheet; without one the sheet is cancelled.
+    void ScriptVatReportOptions(std::function<bool(RiassuntoIva_Parametri&)> edit) {
+        editVatReport_ = std::move(edit);
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -223,6 +233,7 @@ protected:
     virtual int DoAskSearchParams(SearchParams& params);
     virtual int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect);
     virtual void DoShowMessageOk(const CStringW& text, const CStringW& caption);
+    virtual bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -242,6 +253,7 @@ private:
     std::deque<std::pair<int, CStringW>> replaces_;
     std::function<bool(PrintFields&)> editPrint_;
     std::function<int(SearchParams&)> editSearch_;
+    std::function<bool(RiassuntoIva_Parametri&)> editVatReport_;
 };
 
 // The installed service, or a headless one with no script.

@@ -258,6 +258,21 @@ bool RigaList::RemoveRowsNotMatching(const ExtractionCondition& condition) {
 
 // ---- Sorting and digests
 
+bool RigaList::Reorder(const std::vector<int>& order) {
+    if (order.size() != rows_.size()) return false;
+    std::vector<bool> seen(rows_.size(), false);
+    for (int index : order) {
+        if (index < 0 || size_t(index) >= rows_.size() || seen[size_t(index)]) return false;
+        seen[size_t(index)] = true;
+    }
+    std::vector<std::unique_ptr<RowRecord>> moved;
+    moved.reserve(rows_.size());
+    for (int index : order)
+        moved.push_back(std::move(rows_[size_t(index)]));
+    rows_ = std::move(moved);
+    return true;
+}
+
 void RigaList::Sort(const StruCampiChiaviSort& request) {
     // The last slot naming a column bounds the keys; the slots before it are
     // used even when they name none (every row then has the same empty value).

@@ -109,6 +109,9 @@ public:
     // Stable sort by the request's keys, over the request's row range when
     // it asks for selected rows only. Rows move, they are not copied.
     void Sort(const StruCampiChiaviSort& request);
+    // The rows put in the given order of their indexes, moved, not copied;
+    // false (nothing changed) unless order names every index exactly once.
+    bool Reorder(const std::vector<int>& order);
 
     // Running lower-case MD5 over the rows (only locked rows with lockedOnly):
     // each row's values of the columns listed in columns (under keys 1..n),

@@ -3,6 +3,7 @@
 #include "app/Pr2App.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/QtText.h"
+#include "app/frame/VatReportSheet.h"
 #include "services/MessageRecord.h"
 #include "services/MessageWindow.h"
 #include "services/MsgMgr.h"
@@ -202,4 +203,10 @@ int QtPromptService::DoConfirmReplace(const CStringW& found, CStringW& replaceme
 
 void QtPromptService::DoShowMessageOk(const CStringW& text, const CStringW& caption) {
     QMessageBox::information(Owner(), QtText::ToQString(caption), QtText::ToQString(text), QMessageBox::Ok);
+}
+
+bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,
+                                             const ListaContCampo& sortColumns) {
+    VatReportSheet sheet(Owner(), options, sortColumns);
+    return sheet.exec() == QDialog::Accepted;
 }

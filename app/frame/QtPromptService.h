@@ -33,4 +33,6 @@ protected:
     int DoAskSearchParams(SearchParams& params) override;
     int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) override;
     void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
+    // VatReportSheet over the active window.
+    bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
 };

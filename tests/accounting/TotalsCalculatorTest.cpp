@@ -270,6 +270,17 @@ TEST_F(TotalsMessagesTest, MissingGroupsAreReportedOnlyWhenAsked) {
     EXPECT_EQ(Cell(table, 2, kAmount), u"1.00");
 }
 
+TEST_F(TotalsMessagesTest, AGroupSummingIntoAMissingOneIsReportedOnce) {
+    // G rises to level 2 through its members and is visited in three passes.
+    ODTabDati* table = MakeGroupTable({{"", "S", "1"}, {"S", "G", ""}, {"G", "Nowhere", ""}});
+    TotalsCalculator calculator = MakeCalculator();
+    calculator.reportMissingGroups = true;
+    calculator.RecalculateTable(table);
+    ASSERT_EQ(messages.GetCount(), 1);
+    EXPECT_EQ(TextToUtf8(LastMessage()->subject), "Nowhere");
+    EXPECT_EQ(LastMessage()->row, 2);
+}
+
 TEST_F(TotalsMessagesTest, TreeSortOfATableKeepsItsKeyLookupsRight) {
     // Rows without codes move to the top, so the first row holding "dup" is no
     // longer the group row the key index had.

@@ -1,5 +1,6 @@
 #include "document/ParametriDlgCC.h"
 
+#include "document/OptionRecordEditor.h"
 #include "document/ParamRowKeys.h"
 #include "document/RigaList.h"
 
@@ -129,3 +130,26 @@ TEST(ParametriDlgCC, SavedAndLoadedThroughAParameterRow) {
     EXPECT_TRUE(loaded.SameAs(record));
     EXPECT_EQ(params.GetCount(), 2);
 }
+
+namespace {
+
+TEST(OptionRecordEditorTest, OnlyAConfirmedSheetChangesTheRecord) {
+    ParametriDlgCC stored;
+    stored.SetStartPage(1);
+    const bool cancelled = OptionRecordEditor::Edit(stored, [](ParametriDlgCC& working) {
+        working.SetStartPage(3);
+        return false;
+    });
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(stored.GetStartPage(), 1);
+    int seen = -1;
+    EXPECT_TRUE(OptionRecordEditor::Edit(stored, [&](ParametriDlgCC& working) {
+        seen = working.GetStartPage();
+        working.SetStartPage(2);
+        return true;
+    }));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(stored.GetStartPage(), 2);
+}
+
+} // namespace

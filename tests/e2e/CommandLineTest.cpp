@@ -288,6 +288,15 @@ TEST_F(CommandLineTest, CommandsWithoutTheirSubsystemSayTheyAreNotAvailable) {
     }
 }
 
+TEST_F(CommandLineTest, TheVatReportRunsOnAnAccountingFileByItsExactName) {
+    const ProgramResult built =
+        Run({"-cmd=acc_vatreport", "-cmd_file=company.qv2", "-cmd_exit=1", "-log_file=log.txt"});
+    EXPECT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(ReadBytes(work_ / "log.txt"), "");
+    const ProgramResult capitals = Run({"-cmd=ACC_VATREPORT", "-cmd_file=company.qv2", "-cmd_exit=1"});
+    EXPECT_EQ(capitals.exitCode, 11);
+}
+
 TEST_F(CommandLineTest, LastErrorAndLanguageNeedNoDocument) {
     const ProgramResult lastError = Run({"-cmd=get_lasterror", "-cmd_exit=1"});
     EXPECT_EQ(lastError.exitCode, 0);

@@ -47,6 +47,7 @@ const std::map<int, const char*> kBuilt = {
     {2260, "recalculates the accounting"},
     {2261, "rechecks the accounting"},
     {5002, "sorts the transactions by date"},
+    {5004, "the VAT/Sales tax report sheet, then the report table"},
     {5010, "the recurring transactions table in the window"},
     {24310, "ends the program"},
     {24362, "tiles the windows"},

@@ -1,0 +1,42 @@
+#include "app/frame/VatReportSheet.h"
+
+#include "accounting/RiassuntoIva_Parametri.h"
+#include "app/frame/DialogText.h"
+#include "app/frame/PeriodPageForm.h"
+#include "app/frame/QtText.h"
+#include "app/frame/VatOptionsPageForm.h"
+#include "core/LangString.h"
+
+#include <QDialogButtonBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+VatReportSheet::VatReportSheet(QWidget* parent, RiassuntoIva_Parametri& options,
+                               const ListaContCampo& sortColumns)
+    : QDialog(parent), record_(options) {
+    setWindowTitle(QtText::ToQString(LoadLangString(kTitleText)));
+    tabs_ = new QTabWidget(this);
+    period_ = new PeriodPageForm(tabs_, options.period);
+    period_->Model().helpTopic = kPeriodHelpTopic;
+    options_ = new VatOptionsPageForm(tabs_, options, sortColumns);
+    tabs_->addTab(period_, QtText::ToQString(LoadLangString(PP_SelezionaPeriodo::kTitleText)));
+    tabs_->addTab(options_, DialogText::Get(DlgCalcolaIva_Opzioni::kDialogId, 0));
+    tabs_->setCurrentIndex(
+        options.GetStartPage() >= 0 && options.GetStartPage() < tabs_->count() ? options.GetStartPage() : 0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &VatReportSheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &VatReportSheet::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(buttons);
+}
+
+void VatReportSheet::accept() {
+    if (!period_->CanClose()) {
+        tabs_->setCurrentWidget(period_);
+        return;
+    }
+    options_->CanClose();
+    record_.SetStartPage(tabs_->currentIndex());
+    QDialog::accept();
+}
