@@ -6,6 +6,7 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/OrvDataUnit.h"
+#include "export/ArchiviaToNormale.h"
 
 AppDocumentList::AppDocumentList(ProgramSettings* settings) : DocumentList(settings) {}
 
@@ -15,6 +16,11 @@ ODTabDati* AppDocumentList::CreateDerivedTable(OrvCartella& document, int newId,
 
 bool AppDocumentList::CommitMemorizedTextTable(OrvCartella& document) {
     return ::CommitMemorizedTextTable(document);
+}
+
+std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCartella& document, int exportType) {
+    if (exportType < kExportHtml || exportType > kExportExcel) return nullptr;
+    return std::make_unique<ArchiviaToNormale>(&document, exportType);
 }
 
 OrvDataUnit* AppDocumentList::FindOpenUnit(const DataUnitRef& unit) const {

@@ -3,6 +3,7 @@
 #include "services/MsgMgr.h"
 #include "core/LanguageModules.h"
 #include "document/DefStrutDatiExport.h"
+#include "export/ArchiviaToSingolaTabella.h"
 #include "document/DocumentList.h"
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
@@ -207,14 +208,25 @@ void CCmdExecute::SaveAfterBatchChange(CmdExecute_param& request) {
 }
 
 void CCmdExecute::Export(CmdExecute_param& request) {
-    // The whole-file export runs when the kind's logic has an exporter; the
-    // one-table export does not exist yet.
-    if (!request.unit && request.document->GetAction() &&
-        request.document->GetAction()->ExportFileWithParams(request)) {
-        request.handled = true;
-        return;
+    // One table: its own export with the request's options only. The whole
+    // file: the kind's logic (an accounting file has no plain export). What
+    // wrote nothing stays unhandled (011) with its reason in the log: the
+    // export's own message (3061 and the path), else "not available".
+    MsgMgr* messages = GetMsgMgr();
+    const int messagesBefore = messages ? messages->GetCount() : 0;
+    if (request.unit) {
+        ODTabDati* table = TableOf(request);
+        const int type = ExportTypeFromName(request.cmd_p2);
+        if (table && type != kExportNone) {
+            ArchiviaToSingolaTabella exporter(table, type);
+            exporter.ReadCommandParameters(request.values);
+            request.handled = exporter.Execute(false);
+        }
+    } else if (request.document->GetAction()) {
+        request.handled = request.document->GetAction()->ExportFileWithParams(request);
     }
-    ReportUnavailable(request);
+    if (request.handled) return;
+    if (!messages || messages->GetCount() == messagesBefore) ReportUnavailable(request);
 }
 
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {
