@@ -110,7 +110,7 @@ protected:
         "column Time time Time\n"
         "column Amount amount:2 Amount\n"
         "column Bool bool Bool\n"
-        "column Text string Text\n"
+        "column Text string key Text\n"
         "column Hidden string Hidden\n"
         "row 20240315 | 130530250 | -12.50 | 1 | Profit & <Loss> | secret\n"
         "row 20240316 | | 3.00 | | bold row | \n"
