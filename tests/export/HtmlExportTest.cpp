@@ -63,13 +63,14 @@ TEST_F(HtmlExportTest, EveryKindOfPageValidatesAsXhtmlStrict) {
     for (const char* xml : {"E", "D", "R", "R2", "F", "N"}) tables.push_back(Table(*names, xml));
     tables.push_back(Items());
     tables.push_back(Table(*names, "N"));
-    Table(*names, "E")->SetXmlName(CStringW());
-    Table(*names, "D")->SetXmlName(CStringW(u"1st"));
-    Table(*names, "R2")->SetXmlName(CStringW(u"R"));
+    for (ODTabDati* table : tables) ASSERT_NE(table, nullptr);
+    tables[0]->SetXmlName(CStringW());
+    tables[1]->SetXmlName(CStringW(u"1st"));
+    tables[3]->SetXmlName(CStringW(u"R"));
     // A name another table's section would take, and a unit property with
     // characters no id can hold.
-    Table(*names, "F")->SetXmlName(CStringW(u"Items_2"));
-    Table(*names, "D")->SetProperty(6, CStringW(u"a b&c"));
+    tables[4]->SetXmlName(CStringW(u"Items_3"));
+    tables[1]->SetProperty(6, CStringW(u"a b&c"));
     // A table whose first row is a page break: its first section is empty.
     Items()->GetRows().RowAt(0)->SetPageBreak(true);
 
@@ -99,17 +100,19 @@ TEST_F(HtmlExportTest, EveryKindOfPageValidatesAsXhtmlStrict) {
     ConvertTo_Parametri options(1);
     options.header1 = CStringW(u"Profit & Loss");
     options.keepPageBreaks = true;
-    for (ODTabDati* table : tables) ASSERT_NE(table, nullptr);
     const std::string page = Page(options, tables, "names");
     ExpectValid("names");
     EXPECT_TRUE(Has(page, "<div id=\"Table"));
     EXPECT_TRUE(Has(page, "<div id=\"_1St_a_b_c\">"));
     EXPECT_TRUE(Has(page, "<div id=\"R_2\">"));
     EXPECT_TRUE(Has(page, "<a href=\"#R_2\">Repeated again</a>"));
-    EXPECT_TRUE(Has(page, "<div id=\"Items_2\">"));
-    EXPECT_TRUE(Has(page, "<a href=\"#Items_2\">Footer</a>"));
-    EXPECT_TRUE(Has(page, "<div id=\"Items_2_2\">"));
+    // Items: sections 2-4 (the first is empty); the third's id is taken.
     EXPECT_TRUE(Has(page, "<div id=\"Items_3\">"));
+    EXPECT_TRUE(Has(page, "<a href=\"#Items_3\">Footer</a>"));
+    EXPECT_TRUE(Has(page, "<div id=\"Items\">"));
+    EXPECT_FALSE(Has(page, "<div id=\"Items_2\">"));
+    EXPECT_TRUE(Has(page, "<div id=\"Items_3_2\">"));
+    EXPECT_TRUE(Has(page, "<div id=\"Items_4\">"));
     EXPECT_TRUE(Has(page, "<hr/>"));
     EXPECT_FALSE(Has(page, "<ul></ul>"));
 
