@@ -7,6 +7,9 @@
 #include "document/OrvCartella.h"
 #include "export/ConvertTabellaTo.h"
 
+#include <algorithm>
+#include <vector>
+
 ArchiviaToNormale::ArchiviaToNormale(OrvCartella* document, int type) : ArchiviaTo(document, type) {
     keyPrefix_ = CStringW(u"Archivia");
     static const int kTitles[] = {3215, 3216, 3214};
@@ -38,9 +41,16 @@ bool ArchiviaToNormale::Export() {
         FillFileInfo(info, false);
         fileInfoUnit_ = info.GetTable();
     }
-    for (OrvDataUnit* unit = document_->NextUnitInOrder(nullptr); unit && unit->IsTable();
-         unit = document_->NextUnitInOrder(unit)) {
-        if (!ShouldExportUnit(unit)) continue;
+    // Every unit in display order; units of the same order (or none) keep
+    // their place in the document rather than being passed over.
+    std::vector<OrvDataUnit*> units;
+    for (int i = 0; i < document_->GetUnitCount(); ++i)
+        if (OrvDataUnit* unit = document_->GetUnitAt(i)) units.push_back(unit);
+    std::stable_sort(units.begin(), units.end(), [](const OrvDataUnit* a, const OrvDataUnit* b) {
+        return a->GetDisplayOrder() < b->GetDisplayOrder();
+    });
+    for (OrvDataUnit* unit : units) {
+        if (!unit->IsTable() || !ShouldExportUnit(unit)) continue;
         ExportText text;
         if (!writer_->WriteTable(text, static_cast<ODTabDati*>(unit))) return false;
         writer_->AddTableText(std::move(text));
