@@ -22,24 +22,6 @@ mode_t ModeForTarget(const std::string& target) {
     return 0666 & ~mask;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 SafeFileWriter::SafeFileWriter(const CStringW& target) : target_(target), targetPath_(TextToUtf8(target)) {}
@@ -87,21 +69,37 @@ bool SafeFileWriter::WriteText(std::u16string_view text) {
     constexpr size_t kSlice = 1 << 16;
     size_t i = 0;
     while (i < text.size()) {
-        buffer_.clear();
         const size_t end = std::min(text.size(), i + kSlice);
+        buffer_.resize(kSlice * 3 + 4);
+        char* p = buffer_.data();
         while (i < end) {
             const char16_t u = text[i++];
-            if (u >= 0xD800 && u <= 0xDBFF) {
-                if (i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-                    AppendUtf8(buffer_, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i] - 0xDC00));
-                    ++i;
-                }
+            if (u < 0x80) {
+                *p++ = char(u);
                 continue;
             }
-            if (u >= 0xDC00 && u <= 0xDFFF) continue;
-            AppendUtf8(buffer_, u);
+            char32_t c = u;
+            if (u >= 0xD800 && u <= 0xDBFF) {
+                // A pair is kept whole (even across slices); a lone half is dropped.
+                if (i >= text.size() || text[i] < 0xDC00 || text[i] > 0xDFFF) continue;
+                c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i++] - 0xDC00);
+            } else if (u >= 0xDC00 && u <= 0xDFFF) {
+                continue;
+            }
+            if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+            } else {
+                if (c < 0x10000) {
+                    *p++ = char(0xE0 | (c >> 12));
+                } else {
+                    *p++ = char(0xF0 | (c >> 18));
+                    *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                }
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            }
+            *p++ = char(0x80 | (c & 0x3F));
         }
-        if (!WriteBytes(buffer_)) return false;
+        if (!WriteBytes(std::string_view(buffer_.data(), size_t(p - buffer_.data())))) return false;
     }
     return !failed_;
 }

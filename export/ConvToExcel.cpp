@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kPreparingDataText = 3175;
+// Rows written before the room for the rest is estimated.
+constexpr int kSampleRows = 64;
 constexpr int kTooManyNamesText = 3180;
 constexpr int kEnglish = 9;
 // The header area: rows 1-11 above the data, columns 1-5 left of it.
@@ -378,10 +380,12 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table, const s
     std::vector<const char16_t*> types;
     for (const ExportColumn& column : columns) types.push_back(GetCellType(column.record.Type.Type));
     CStringW value;
+    const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;
+        if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
         Append(out, u"<Row ss:Index=\"");
         AppendInt(out, index - first + kFirstDataRow);

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kPreparingDataText = 3175;
+// Rows written before the room for the rest is estimated.
+constexpr int kSampleRows = 64;
 
 CStringW Attribute(const ColumnRecord& column, int key) {
     CStringW text;
@@ -265,10 +267,12 @@ void ConvToXml::WriteRowList(ExportText& out, const ODTabDati* table) {
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
     const CStringW sectionHeader(u"SECTION_HEADER");
     CStringW value;
+    const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;
+        if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
         Append(out, u"<Row ID=\"");
         AppendInt(out, index + 1);

@@ -5,6 +5,7 @@
 #include "document/ODTabDati.h"
 #include "services/ProgressIndicator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 ConvertTabellaTo::ConvertTabellaTo(const ConvertTo_Parametri& options) : options_(options) {}
@@ -139,7 +140,16 @@ void ConvertTabellaTo::AppendEndTag(ExportText& out, std::u16string_view name) {
 
 void ConvertTabellaTo::ReserveFor(ExportText& out, const ODTabDati* table) {
     const size_t extra = (table && table->GetRowCount() > 30000) ? 5120000 : 512000;
-    if (out.capacity() - out.size() < extra / 4) out.reserve(out.size() + extra);
+    // Grows by half at least, so that a long text is not copied again for
+    // every block.
+    if (out.capacity() - out.size() < extra / 4) out.reserve(std::max(out.size() + extra, out.capacity() / 2 * 3));
+}
+
+void ConvertTabellaTo::ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten, int rowsLeft) {
+    if (rowsWritten <= 0 || rowsLeft <= 0 || out.size() <= sizeAtFirstRow) return;
+    const double perRow = double(out.size() - sizeAtFirstRow) / rowsWritten;
+    const double wanted = double(out.size()) + perRow * rowsLeft * 1.05 + 4096;
+    if (wanted < double(out.max_size()) && wanted > double(out.capacity())) out.reserve(size_t(wanted));
 }
 
 CStringW MakeFileUrl(const CStringW& path) {

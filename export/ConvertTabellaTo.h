@@ -75,6 +75,9 @@ public:
     // Room for bulk appends: 5,120,000 characters for tables of more than
     // 30000 rows, else 512,000.
     static void ReserveFor(ExportText& out, const ODTabDati* table);
+    // Once the first rows of a long range are written, room for the rest as
+    // those rows suggest, so that a large text is not copied as it grows.
+    static void ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten, int rowsLeft);
 
 protected:
     // One step of the running progress phase.

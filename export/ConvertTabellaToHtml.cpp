@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kPreparingDataText = 3175;
+// Rows written before the room for the rest is estimated.
+constexpr int kSampleRows = 64;
 constexpr int kIndexText = 3220;
 constexpr int kFileNotFoundText = 3059;
 // A style sheet to embed larger than this is not read.
@@ -410,75 +412,100 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
     const int firstRow = std::max(0, options_.firstRow);
     const int lastRow = std::min(options_.lastRow, table->GetRowCount() - 1);
 
-    // The rows go into sections first: an empty section writes nothing, and
-    // sections are separated by a rule.
-    std::vector<ExportText> sections(1);
+    // A section's table is opened with its first row, so an empty section
+    // writes nothing; written sections are separated by a rule.
+    const bool hasColumns = options_.firstColumn <= options_.lastColumn;
+    int section = 1;
+    int written = 0;
+    bool open = false;
+    auto openSection = [&](bool headingsInBody) {
+        if (written > 0) Append(out, u"<hr/>\r\n");
+        CStringW id = anchor;
+        if (written > 0) {
+            id += u'_';
+            id += Number(section);
+            id = MakeUniqueId(id, table);
+        }
+        OpenTable(out, table, id);
+        ++written;
+        if (!hasColumns) return;
+        WriteTableStart(out, columns, headingsInBody);
+        open = true;
+    };
+    auto closeSection = [&]() {
+        if (open) Append(out, u"</tbody>\r\n</table>\r\n");
+        CloseTable(out);
+        open = false;
+    };
+
     ProgressScope progress(std::max(0, lastRow - firstRow), kPreparingDataText);
     const CStringW sectionHeader(u"SECTION_HEADER");
     bool sectionRowSeen = false;
+    bool inSection = false;
+    const int first = firstRow;
+    const int last = lastRow;
+    size_t sizeAtFirstRow = out.size();
     for (int index = firstRow; index <= lastRow; ++index) {
+        if (index == first) sizeAtFirstRow = out.size();
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;
         if (options_.keepPageBreaks) {
             const bool sectionRow = row->CellEquals(3, sectionHeader);
-            if ((sectionRow && sectionRowSeen) || row->GetPageBreak()) sections.emplace_back();
+            if ((sectionRow && sectionRowSeen) || row->GetPageBreak()) {
+                if (inSection) closeSection();
+                inSection = false;
+                ++section;
+            }
             sectionRowSeen = sectionRowSeen || sectionRow;
         }
-        ExportText& text = sections.back();
-        Append(text, u"<tr class=\"");
-        Append(text, HtmlStyleClasses(row->GetStyle()));
-        Append(text, u"\">");
+        if (!inSection) openSection(false);
+        inSection = true;
+        if (!open) continue;
+        if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
+        ReserveFor(out, table);
+        Append(out, u"<tr class=\"");
+        Append(out, HtmlStyleClasses(row->GetStyle()));
+        Append(out, u"\">");
         for (int c = options_.firstColumn; c <= options_.lastColumn; ++c)
-            if (const ColumnRecord* column = columns.ColumnAt(c)) WriteCell(*row, *column, text);
-        Append(text, u"</tr>\r\n");
+            if (const ColumnRecord* column = columns.ColumnAt(c)) WriteCell(*row, *column, out);
+        Append(out, u"</tr>\r\n");
     }
-
-    bool anyRows = false;
-    for (const ExportText& section : sections) anyRows = anyRows || !section.empty();
-    bool written = false;
-    int number = 0;
-    for (const ExportText& section : sections) {
-        ++number;
-        const bool headingsOnly = !anyRows && number == 1 && options_.columnHeadings;
-        if (section.empty() && !headingsOnly && !(number == 1 && !anyRows)) continue;
-        if (written) Append(out, u"<hr/>\r\n");
-        CStringW id = anchor;
-        if (written) {
-            id += u'_';
-            id += Number(number);
-            id = MakeUniqueId(id, table);
-        }
-        OpenTable(out, table, id);
-        const bool hasColumns = options_.firstColumn <= options_.lastColumn;
-        if ((!section.empty() || headingsOnly) && hasColumns) {
-            CStringW summary = options_.header1;
-            for (const CStringW* header : {&options_.header2, &options_.header3}) {
-                if (!header->HasText()) continue;
-                if (summary.HasText()) summary += u' ';
-                summary += *header;
-            }
-            Append(out, u"<table summary=\"");
-            AppendEscapedHtml(out, summary);
-            Append(out, u"\" class=\"STable\"");
-            if (options_.tableBorder) Append(out, u" border=\"1\"");
-            Append(out, u">\r\n");
-            WriteColumnGroup(out, columns);
-            if (headingsOnly) {
-                // The body needs a row: the headings stand in it.
-                Append(out, u"<tbody>\r\n");
-                WriteColumnHeadings(out, columns, true);
-            } else {
-                if (options_.columnHeadings) WriteColumnHeadings(out, columns, false);
-                Append(out, u"<tbody>\r\n");
-                Append(out, section);
-            }
+    if (inSection) {
+        closeSection();
+    } else if (written == 0) {
+        // No rows: the headings stand in the body, which needs a row; without
+        // headings there is no table.
+        OpenTable(out, table, anchor);
+        if (hasColumns && options_.columnHeadings) {
+            WriteTableStart(out, columns, true);
             Append(out, u"</tbody>\r\n</table>\r\n");
         }
         CloseTable(out);
-        written = true;
     }
     return true;
+}
+
+void ConvertTabellaToHtml::WriteTableStart(ExportText& out, ColonnaList& columns, bool headingsInBody) {
+    CStringW summary = options_.header1;
+    for (const CStringW* header : {&options_.header2, &options_.header3}) {
+        if (!header->HasText()) continue;
+        if (summary.HasText()) summary += u' ';
+        summary += *header;
+    }
+    Append(out, u"<table summary=\"");
+    AppendEscapedHtml(out, summary);
+    Append(out, u"\" class=\"STable\"");
+    if (options_.tableBorder) Append(out, u" border=\"1\"");
+    Append(out, u">\r\n");
+    WriteColumnGroup(out, columns);
+    if (headingsInBody) {
+        Append(out, u"<tbody>\r\n");
+        WriteColumnHeadings(out, columns, true);
+        return;
+    }
+    if (options_.columnHeadings) WriteColumnHeadings(out, columns, false);
+    Append(out, u"<tbody>\r\n");
 }
 
 CStringW ConvertTabellaToHtml::SelectionToHtml(ODTabDati* table, int firstRow, int firstColumn, int lastRow,

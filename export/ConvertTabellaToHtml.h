@@ -46,6 +46,8 @@ private:
     void WriteTableOfContents(ExportText& out, const OrvCartella* document);
     void OpenTable(ExportText& out, const ODTabDati* table, const CStringW& id);
     void CloseTable(ExportText& out);
+    // The table element, its columns and headings, and the body's start.
+    void WriteTableStart(ExportText& out, ColonnaList& columns, bool headingsInBody);
     void WriteColumnGroup(ExportText& out, ColonnaList& columns);
     void WriteColumnHeadings(ExportText& out, const ColonnaList& columns, bool inBody);
     void WriteCell(const RowRecord& row, const ColumnRecord& column, ExportText& out);
