@@ -18,7 +18,8 @@ bool AppDocumentList::CommitMemorizedTextTable(OrvCartella& document) {
     return ::CommitMemorizedTextTable(document);
 }
 
-std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCartella& document, int exportType) {
+std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCartella& document,
+                                                                        int exportType) {
     if (exportType < kExportHtml || exportType > kExportExcel) return nullptr;
     return std::make_unique<ArchiviaToNormale>(&document, exportType);
 }

@@ -52,7 +52,8 @@ constexpr int kRuns = 3;
 
 class BenchLogic : public OrvAction {
 public:
-    BenchLogic(OrvCartella* document, const NewFileDescriptor& descriptor) : OrvAction(document, &descriptor) {}
+    BenchLogic(OrvCartella* document, const NewFileDescriptor& descriptor)
+        : OrvAction(document, &descriptor) {}
 };
 
 // Dates, amounts, texts and numbers, most cells filled.
@@ -72,8 +73,9 @@ std::unique_ptr<OrvCartella> MakeDocument(int rowCount, const std::string& path)
     ColonnaList view;
     view.SetViewNumber(1);
     for (int c = 0; c < kColumns; ++c) {
-        FieldTypeInfo type(c == 0 ? FieldTypeInfo::kDate : (c == 5 || c == 7) ? FieldTypeInfo::kAmount
-                                                                               : FieldTypeInfo::kString);
+        FieldTypeInfo type(c == 0               ? FieldTypeInfo::kDate
+                           : (c == 5 || c == 7) ? FieldTypeInfo::kAmount
+                                                : FieldTypeInfo::kString);
         if (type.Type == FieldTypeInfo::kAmount) type.Decimals = 2;
         ColumnRecord record(Utf8ToText("Column" + std::to_string(c + 1)), kFirstColumn + c, type, 100);
         record.ID = Utf8ToText("Column" + std::to_string(c + 1));
@@ -89,7 +91,9 @@ std::unique_ptr<OrvCartella> MakeDocument(int rowCount, const std::string& path)
     RigaList& rows = table->GetRows();
     for (int i = 0; i < rowCount; ++i) {
         RowRecord row;
-        auto set = [&](int column, const char* text) { row.SetCellText(kFirstColumn + column, Utf8ToText(text)); };
+        auto set = [&](int column, const char* text) {
+            row.SetCellText(kFirstColumn + column, Utf8ToText(text));
+        };
         std::snprintf(buffer, sizeof buffer, "2026%02d%02d", i % 12 + 1, i % 28 + 1);
         set(0, buffer);
         std::snprintf(buffer, sizeof buffer, "%d", 10000 + i);
@@ -188,7 +192,8 @@ int main(int argc, char** argv) {
     InitCoreGlobals();
     MsgMgr messages;
     SetMsgMgr(&messages);
-    if (argc == 5 && std::strcmp(argv[1], "--export-only") == 0) return ExportOnly(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "--export-only") == 0)
+        return ExportOnly(argv[2], std::atoi(argv[3]), argv[4]);
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const char* formats[] = {"xml", "excel", "excel1", "html"};
     double at100k[4] = {};
@@ -196,14 +201,17 @@ int main(int argc, char** argv) {
         const std::string base = folder + "/export_bench_" + std::to_string(rows);
         auto document = MakeDocument(rows, base + ".qv2");
         const double save = Best([&] { return SaveQv2(*document, base + ".qv2"); });
-        std::printf("%d rows: save .qv2 %.3f s (%.1f MiB)\n", rows, save, double(FileSize(base + ".qv2")) / (1 << 20));
+        std::printf("%d rows: save .qv2 %.3f s (%.1f MiB)\n", rows, save,
+                    double(FileSize(base + ".qv2")) / (1 << 20));
         for (int f = 0; f < 4; ++f) {
             const std::string path = base + "." + formats[f];
             const double seconds = Best([&] { return Export(*document, formats[f], path); });
             std::printf("  %-6s %.3f s (%.1f MiB), %.2fx the save", formats[f], seconds,
                         double(FileSize(path)) / (1 << 20), seconds / save);
-            if (rows == 100000) at100k[f] = seconds;
-            else std::printf(", %.2fx the time of 100,000 rows", seconds / at100k[f]);
+            if (rows == 100000)
+                at100k[f] = seconds;
+            else
+                std::printf(", %.2fx the time of 100,000 rows", seconds / at100k[f]);
             std::printf("\n");
             std::remove(path.c_str());
         }
@@ -213,7 +221,8 @@ int main(int argc, char** argv) {
         const std::string path = folder + "/export_bench_memory." + format;
         char rows[] = "100000";
         char only[] = "--export-only";
-        char* args[] = {argv[0], only, const_cast<char*>(format), rows, const_cast<char*>(path.c_str()), nullptr};
+        char* args[] = {argv[0], only, const_cast<char*>(format), rows, const_cast<char*>(path.c_str()),
+                        nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, args, environ) == 0) {
             int status = 0;

@@ -45,9 +45,11 @@ bool SafeFileWriter::Open() {
     struct stat st {};
     if (stat(targetPath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     const size_t slash = targetPath_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : targetPath_.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : targetPath_.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? targetPath_ : targetPath_.substr(slash + 1);
-    tempPath_ = FileSystem::MakeUniqueFile(folder.empty() ? std::string("/") : folder, "." + name.substr(0, 40) + ".");
+    tempPath_ = FileSystem::MakeUniqueFile(folder.empty() ? std::string("/") : folder,
+                                           "." + name.substr(0, 40) + ".");
     if (tempPath_.empty()) return false;
     if (chmod(tempPath_.c_str(), ModeForTarget(targetPath_)) != 0 ||
         !(stream_ = std::fopen(tempPath_.c_str(), "wb"))) {
@@ -117,7 +119,8 @@ bool SafeFileWriter::Commit() {
     }
     tempPath_.clear();
     const size_t slash = targetPath_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : targetPath_.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : targetPath_.substr(0, slash + 1);
     const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);

@@ -24,7 +24,8 @@ const char16_t* const kFormatNames[] = {u"html", u"xml", u"excel"};
 // The same file on disk (a link or another spelling of the path included).
 bool SameFile(const CStringW& a, const CStringW& b) {
     if (!a.HasText() || !b.HasText()) return false;
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (stat(TextToUtf8(a).c_str(), &sa) != 0 || stat(TextToUtf8(b).c_str(), &sb) != 0) {
         CStringW fullA, fullB;
         GetFullPath(fullA, a);
@@ -56,10 +57,17 @@ bool ArchiviaTo::Execute(bool askOptions) {
     if (askOptions && !AskOptions()) return false;
     if (MsgMgr* messages = GetMsgMgr()) messages->SetWarningDialogOn(true);
     switch (options_->type) {
-    case 1: writer_ = std::make_unique<ConvertTabellaToHtml>(*options_); break;
-    case 2: writer_ = std::make_unique<ConvToXml>(*options_); break;
-    case 3: writer_ = std::make_unique<ConvToExcel>(*options_); break;
-    default: return false;
+    case 1:
+        writer_ = std::make_unique<ConvertTabellaToHtml>(*options_);
+        break;
+    case 2:
+        writer_ = std::make_unique<ConvToXml>(*options_);
+        break;
+    case 3:
+        writer_ = std::make_unique<ConvToExcel>(*options_);
+        break;
+    default:
+        return false;
     }
     if (options_->recheckFirst && document_ && document_->GetAction()) document_->GetAction()->RecheckAll();
     const bool result = Export();
@@ -99,15 +107,16 @@ CStringW ArchiviaTo::StoredOptionsKey() const {
 
 bool ArchiviaTo::LoadOptions() {
     if (!options_) return false;
-    if (!document_ ||
-        !options_->LoadFromParams(document_->GetParamRows(), CStringW(u"VARIA"), StoredOptionsKey(), CStringW()))
+    if (!document_ || !options_->LoadFromParams(document_->GetParamRows(), CStringW(u"VARIA"),
+                                                StoredOptionsKey(), CStringW()))
         SetDefaultOptions();
     return true;
 }
 
 bool ArchiviaTo::SaveOptions() {
     if (!options_ || !document_) return false;
-    return options_->SaveToParams(document_->GetParamRows(), CStringW(u"VARIA"), StoredOptionsKey(), CStringW());
+    return options_->SaveToParams(document_->GetParamRows(), CStringW(u"VARIA"), StoredOptionsKey(),
+                                  CStringW());
 }
 
 bool ArchiviaTo::WriteOutputFile() {
@@ -125,7 +134,8 @@ bool ArchiviaTo::WriteOutputFile() {
         const CStringW own = document_->GetFileName();
         CStringW bak = own;
         ReplaceExtension(bak, CStringW(u"bak"));
-        if (SameFile(path, own) || SameFile(path, GetBackupFileName(own)) || (own.HasText() && SameFile(path, bak)))
+        if (SameFile(path, own) || SameFile(path, GetBackupFileName(own)) ||
+            (own.HasText() && SameFile(path, bak)))
             return fail();
     }
     SafeFileWriter file(path);

@@ -63,11 +63,15 @@ CStringW ConvToExcel::MakeName(const CStringW& text) const {
 const char16_t* ConvToExcel::GetCellType(int type) {
     switch (type) {
     case FieldTypeInfo::kNumber:
-    case FieldTypeInfo::kAmount: return u"Number";
+    case FieldTypeInfo::kAmount:
+        return u"Number";
     case FieldTypeInfo::kDate:
-    case FieldTypeInfo::kTime: return u"DateTime";
-    case FieldTypeInfo::kBool: return u"Boolean";
-    default: return u"String";
+    case FieldTypeInfo::kTime:
+        return u"DateTime";
+    case FieldTypeInfo::kBool:
+        return u"Boolean";
+    default:
+        return u"String";
     }
 }
 
@@ -125,11 +129,13 @@ void ConvToExcel::WriteStyles(ExportText& out) {
             WriteFontStyle(out, MakeFontStyle(size, flags & kFontStyleBold, flags & kFontStyleItalic));
     static const char16_t kHeaderLook[] =
         u"<Alignment ss:Vertical=\"Bottom\" ss:WrapText=\"1\" />\r\n"
-        u"<Borders><Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\" ss:Color=\"#FFFFFF\" />"
+        u"<Borders><Border ss:Position=\"Bottom\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\" "
+        u"ss:Color=\"#FFFFFF\" />"
         u"<Border ss:Position=\"Left\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\" ss:Color=\"#FFFFFF\" />"
         u"<Border ss:Position=\"Right\" ss:LineStyle=\"Continuous\" ss:Weight=\"1\" ss:Color=\"#FFFFFF\" />"
         u"</Borders>\r\n"
-        u"<Font ss:Size=\"10\" ss:Italic=\"1\" /><Interior ss:Color=\"#CCCCCC\" ss:Pattern=\"Solid\" /></Style>\r\n";
+        u"<Font ss:Size=\"10\" ss:Italic=\"1\" /><Interior ss:Color=\"#CCCCCC\" ss:Pattern=\"Solid\" "
+        u"/></Style>\r\n";
     Append(out, u"<Style ss:ID=\"Default\" ss:Name=\"Normal\"><Alignment ss:Vertical=\"Bottom\" />"
                 u"<Borders /> <Interior /> <NumberFormat /><Protection /><Font ss:Size=\"10\" /></Style>\r\n"
                 u"<Style ss:ID=\"sAmount\"><NumberFormat ss:Format=\"Standard\" /></Style>\r\n"
@@ -247,10 +253,15 @@ bool ConvToExcel::WriteColumns(ExportText& out, const std::vector<ExportColumn>&
         CStringW style;
         switch (column.Type.Type) {
         case FieldTypeInfo::kNumber:
-        case FieldTypeInfo::kAmount: style = CStringW(u"sAmount"); break;
+        case FieldTypeInfo::kAmount:
+            style = CStringW(u"sAmount");
+            break;
         case FieldTypeInfo::kDate:
-        case FieldTypeInfo::kTime: style = CStringW(u"sDate"); break;
-        default: break;
+        case FieldTypeInfo::kTime:
+            style = CStringW(u"sDate");
+            break;
+        default:
+            break;
         }
         CStringW width;
         if (column.Width != 0) width.SetDouble(column.Width * 0.3, 2, 1, true);
@@ -295,7 +306,8 @@ void ConvToExcel::WriteCell(ExportText& out, int index, const CStringW& value, s
     Append(out, u"</Data>\r\n</Cell>\r\n");
 }
 
-void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table, const std::vector<ExportColumn>& columns) {
+void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table,
+                                  const std::vector<ExportColumn>& columns) {
     bool periods = false;
     for (const ExportColumn& column : columns)
         for (const int key : {101, 102, 103})
@@ -322,8 +334,12 @@ void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table, const
             WriteCell(out, 1, CStringW(u"TableInfo"), u"String", u"");
             labels(false);
             break;
-        case 3: WriteCell(out, 1, Number(static_cast<long long>(columns.size()) + 5), u"Number", u""); break;
-        case 4: WriteCell(out, 1, Number(static_cast<long long>(table->GetRowCount()) + 11), u"Number", u""); break;
+        case 3:
+            WriteCell(out, 1, Number(static_cast<long long>(columns.size()) + 5), u"Number", u"");
+            break;
+        case 4:
+            WriteCell(out, 1, Number(static_cast<long long>(table->GetRowCount()) + 11), u"Number", u"");
+            break;
         case 5:
             WriteCell(out, 1, BuildUnitName(table, false), u"String", u"");
             labels(false);
@@ -341,7 +357,8 @@ void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table, const
             if (date.HasText()) WriteCell(out, 1, ExcelDate(date), u"DateTime", u"sHeaderDate");
             break;
         }
-        default: break;
+        default:
+            break;
         }
         for (size_t i = 0; i < columns.size(); ++i) {
             const ColumnRecord& column = columns[i].record;
@@ -350,22 +367,41 @@ void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table, const
             std::u16string_view type = u"String";
             std::u16string_view style;
             switch (r) {
-            case 1: value = BuildColumnName(column, options_.useXmlNames); break;
-            case 2: value = column.GetDescription(); break;
-            case 3: value = column.GetHeader1(); break;
-            case 4: value = column.GetHeader2(); break;
-            case 5: value = BuildColumnName(column, false); break;
-            case 6: value = BuildColumnName(column, true); break;
-            case 7: value = Attribute(column, 101); break;
+            case 1:
+                value = BuildColumnName(column, options_.useXmlNames);
+                break;
+            case 2:
+                value = column.GetDescription();
+                break;
+            case 3:
+                value = column.GetHeader1();
+                break;
+            case 4:
+                value = column.GetHeader2();
+                break;
+            case 5:
+                value = BuildColumnName(column, false);
+                break;
+            case 6:
+                value = BuildColumnName(column, true);
+                break;
+            case 7:
+                value = Attribute(column, 101);
+                break;
             case 8:
             case 9:
                 value = ExcelDate(Attribute(column, r == 8 ? 102 : 103));
                 type = u"DateTime";
                 style = u"sHeaderDate";
                 break;
-            case 10: value = Attribute(column, 104); break;
-            case 11: value = CStringW(GetCellType(column.Type.Type)); break;
-            default: break;
+            case 10:
+                value = Attribute(column, 104);
+                break;
+            case 11:
+                value = CStringW(GetCellType(column.Type.Type));
+                break;
+            default:
+                break;
             }
             if (value.HasText()) WriteCell(out, index, value, type, style);
         }
@@ -373,12 +409,14 @@ void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table, const
     }
 }
 
-void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table, const std::vector<ExportColumn>& columns) {
+void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
+                                const std::vector<ExportColumn>& columns) {
     ProgressScope progress(table->GetRowCount(), kPreparingDataText);
     const int first = std::max(0, options_.firstRow);
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
     std::vector<const char16_t*> types;
-    for (const ExportColumn& column : columns) types.push_back(GetCellType(column.record.Type.Type));
+    for (const ExportColumn& column : columns)
+        types.push_back(GetCellType(column.record.Type.Type));
     CStringW value;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
@@ -396,7 +434,8 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table, const s
         // An empty Number is no number: the cell is left out.
         if (row->GetState() != 0) WriteCell(out, 3, Number(row->GetState()), u"Number", u"");
         if (row->GetRowKey() != 0) WriteCell(out, 4, Number(row->GetRowKey()), u"Number", u"");
-        if (row->GetSourceRow() >= 0) WriteCell(out, 5, Number(static_cast<long long>(row->GetSourceRow()) + 1), u"Number", u"");
+        if (row->GetSourceRow() >= 0)
+            WriteCell(out, 5, Number(static_cast<long long>(row->GetSourceRow()) + 1), u"Number", u"");
         for (size_t i = 0; i < columns.size(); ++i) {
             value.Clear();
             row->GetCellText(columns[i].record.Number, value);
@@ -415,15 +454,18 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table, const s
 }
 
 void ConvToExcel::WriteWorksheetOptions(ExportText& out) {
-    Append(out, u"<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">"
-                u"<Selected/>\r\n<FreezePanes/>\r\n<FrozenNoSplit/>\r\n"
-                u"<SplitHorizontal>11</SplitHorizontal>\r\n<TopRowBottomPane>11</TopRowBottomPane>\r\n"
-                u"<ActivePane>2</ActivePane>\r\n<Panes>\r\n"
-                u"<Pane>\r\n<Number>3</Number>\r\n<ActiveCol>2</ActiveCol>\r\n</Pane>\r\n"
-                u"<Pane>\r\n<Number>2</Number>\r\n<ActiveRow>12</ActiveRow>\r\n<ActiveCol>2</ActiveCol>\r\n</Pane>\r\n"
-                u"</Panes>\r\n<ProtectObjects>True</ProtectObjects>\r\n<ProtectScenarios>True</ProtectScenarios>\r\n"
-                u"<AllowFormatCells/>\r\n<AllowSizeCols/>\r\n<AllowSizeRows/>\r\n<AllowFilter/>\r\n"
-                u"<AllowUsePivotTables/>\r\n</WorksheetOptions>\r\n");
+    Append(
+        out,
+        u"<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">"
+        u"<Selected/>\r\n<FreezePanes/>\r\n<FrozenNoSplit/>\r\n"
+        u"<SplitHorizontal>11</SplitHorizontal>\r\n<TopRowBottomPane>11</TopRowBottomPane>\r\n"
+        u"<ActivePane>2</ActivePane>\r\n<Panes>\r\n"
+        u"<Pane>\r\n<Number>3</Number>\r\n<ActiveCol>2</ActiveCol>\r\n</Pane>\r\n"
+        u"<Pane>\r\n<Number>2</Number>\r\n<ActiveRow>12</ActiveRow>\r\n<ActiveCol>2</ActiveCol>\r\n</"
+        u"Pane>\r\n"
+        u"</Panes>\r\n<ProtectObjects>True</ProtectObjects>\r\n<ProtectScenarios>True</ProtectScenarios>\r\n"
+        u"<AllowFormatCells/>\r\n<AllowSizeCols/>\r\n<AllowSizeRows/>\r\n<AllowFilter/>\r\n"
+        u"<AllowUsePivotTables/>\r\n</WorksheetOptions>\r\n");
 }
 
 void ConvToExcel::AddCellName(int row, int column, const CStringW& name) {
@@ -465,7 +507,8 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
                      CStringW(u"DB_") + unit);
     if (!options_.cellNames || options_.repeatedTable) return;
     std::vector<CStringW> columnNames;
-    for (const ExportColumn& column : columns) columnNames.push_back(BuildColumnName(column.record, options_.useXmlNames));
+    for (const ExportColumn& column : columns)
+        columnNames.push_back(BuildColumnName(column.record, options_.useXmlNames));
     const int language = options_.useXmlNames ? kEnglish : 0;
     for (int i = 0; i < columnCount; ++i) {
         for (int r = 2; r <= 10; ++r) {

@@ -31,7 +31,8 @@ public:
     virtual CStringW MakeName(const CStringW& text) const;
 
     // Nothing for an empty name, or an empty value unless writeEmpty.
-    static void AppendAttribute(ExportText& out, std::u16string_view name, const CStringW& value, bool writeEmpty);
+    static void AppendAttribute(ExportText& out, std::u16string_view name, const CStringW& value,
+                                bool writeEmpty);
     // The unit's name (or XML name), "_" + period and "_" + unit where set,
     // through MakeName.
     CStringW BuildUnitName(const OrvDataUnit* unit, bool useXmlName) const;

@@ -55,7 +55,8 @@ bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document) 
 }
 
 void ConvertTabellaTo::AppendTableTexts(ExportText& out) const {
-    for (const ExportText& text : tableTexts_) out += text;
+    for (const ExportText& text : tableTexts_)
+        out += text;
 }
 
 bool ConvertTabellaTo::WriteTableTexts(SafeFileWriter& file) const {
@@ -67,20 +68,33 @@ bool ConvertTabellaTo::WriteTableTexts(SafeFileWriter& file) const {
 void ConvertTabellaTo::AppendInt(ExportText& out, long long value) {
     char digits[24];
     const int n = std::snprintf(digits, sizeof digits, "%lld", value);
-    for (int i = 0; i < n; ++i) out += char16_t(digits[i]);
+    for (int i = 0; i < n; ++i)
+        out += char16_t(digits[i]);
 }
 
-void ConvertTabellaTo::AppendEscaped(ExportText& out, std::u16string_view text, std::u16string_view apostrophe) {
+void ConvertTabellaTo::AppendEscaped(ExportText& out, std::u16string_view text,
+                                     std::u16string_view apostrophe) {
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         switch (c) {
-        case u'"': out.append(u"&quot;"); continue;
-        case u'&': out.append(u"&amp;"); continue;
-        case u'\'': out.append(apostrophe); continue;
-        case u'<': out.append(u"&lt;"); continue;
-        case u'>': out.append(u"&gt;"); continue;
-        default: break;
+        case u'"':
+            out.append(u"&quot;");
+            continue;
+        case u'&':
+            out.append(u"&amp;");
+            continue;
+        case u'\'':
+            out.append(apostrophe);
+            continue;
+        case u'<':
+            out.append(u"&lt;");
+            continue;
+        case u'>':
+            out.append(u"&gt;");
+            continue;
+        default:
+            break;
         }
         if (c >= 0xD800 && c <= 0xDBFF) {
             // A pair is kept whole; a lone half is dropped.
@@ -142,7 +156,8 @@ void ConvertTabellaTo::ReserveFor(ExportText& out, const ODTabDati* table) {
     const size_t extra = (table && table->GetRowCount() > 30000) ? 5120000 : 512000;
     // Grows by half at least, so that a long text is not copied again for
     // every block.
-    if (out.capacity() - out.size() < extra / 4) out.reserve(std::max(out.size() + extra, out.capacity() / 2 * 3));
+    if (out.capacity() - out.size() < extra / 4)
+        out.reserve(std::max(out.size() + extra, out.capacity() / 2 * 3));
 }
 
 void ConvertTabellaTo::ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten, int rowsLeft) {
@@ -200,7 +215,8 @@ CStringW MakeXmlName(const CStringW& name, const CStringW& fallback) {
     std::u16string out;
     out.reserve(units.size() + 1);
     if (!IsNameStartChar(units[0]) && IsNameChar(units[0])) out += u'_';
-    for (const char16_t c : units) out += (IsNameChar(c) ? c : u'_');
+    for (const char16_t c : units)
+        out += (IsNameChar(c) ? c : u'_');
     if (!IsNameStartChar(out[0])) out[0] = u'_';
     CStringW result;
     result.SetText(out.data(), unsigned(out.size()));

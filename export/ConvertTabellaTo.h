@@ -49,7 +49,9 @@ public:
     static void AppendInt(ExportText& out, long long value);
     // The text escaped for element content and attribute values ('"', '&',
     // '\'', '<', '>'); characters XML 1.0 cannot carry are dropped.
-    static void AppendEscaped(ExportText& out, std::u16string_view text) { AppendEscaped(out, text, u"&apos;"); }
+    static void AppendEscaped(ExportText& out, std::u16string_view text) {
+        AppendEscaped(out, text, u"&apos;");
+    }
     // The same with the apostrophe as given (pages use "&#39;", which every
     // HTML reader knows).
     static void AppendEscaped(ExportText& out, std::u16string_view text, std::u16string_view apostrophe);
@@ -61,14 +63,17 @@ public:
     // anyway; nothing for an empty name, or an empty value unless writeEmpty.
     static void AppendElement(ExportText& out, std::u16string_view name, std::u16string_view value,
                               bool writeEmpty);
-    static void AppendElement(ExportText& out, std::u16string_view name, const CStringW& value, bool writeEmpty) {
+    static void AppendElement(ExportText& out, std::u16string_view name, const CStringW& value,
+                              bool writeEmpty) {
         AppendElement(out, name, value.Units(), writeEmpty);
     }
-    static void AppendElement(ExportText& out, std::u16string_view name, const char16_t* value, bool writeEmpty) {
+    static void AppendElement(ExportText& out, std::u16string_view name, const char16_t* value,
+                              bool writeEmpty) {
         AppendElement(out, name, std::u16string_view(value), writeEmpty);
     }
     // A 0 is written as "0" only with zeroAsDigit, otherwise left out.
-    static void AppendIntElement(ExportText& out, std::u16string_view name, long long value, bool zeroAsDigit);
+    static void AppendIntElement(ExportText& out, std::u16string_view name, long long value,
+                                 bool zeroAsDigit);
     static void AppendStartTag(ExportText& out, std::u16string_view name);
     static void AppendEmptyTag(ExportText& out, std::u16string_view name);
     static void AppendEndTag(ExportText& out, std::u16string_view name);

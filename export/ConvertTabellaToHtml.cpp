@@ -24,13 +24,15 @@ constexpr long long kMaxStyleSheetBytes = 16LL * 1024 * 1024;
 
 const char16_t kBuiltInStyleSheet[] =
     u"<style type=\"text/css\">\r\n@media screen, print{\r\n/* General Structure */\r\n"
-    u"body {\r\nfont-size: small;\r\nfont-family: arial, verdana, sans-serif;\r\nmargin: 0 auto;\r\npadding: 1em;\r\n}\r\n"
+    u"body {\r\nfont-size: small;\r\nfont-family: arial, verdana, sans-serif;\r\nmargin: 0 auto;\r\npadding: "
+    u"1em;\r\n}\r\n"
     u"h2, h3, h4, h5, h6 {\r\nborder-bottom: 1px solid #ccc;\r\nmargin: 1em 0 0.2em 0;\r\n}\r\n"
     u".top {\r\nmargin: 10px 0 20px 0; /*top right bottom left*/\r\n}\r\n"
     u".heading1, .heading2, .heading3 {\r\ndisplay:block;\r\n}\r\n"
     u"thead {\r\ndisplay:table-header-Group;\r\n}\r\n"
     u"/* General Table Formatting */\r\ntable {\r\nwidth: 100%;\r\n}\r\n"
-    u".STable_caption {\r\npadding: 5px;\r\ntext-align: left;\r\nfont-size: 120%;\r\nfont-weight: bold;\r\n}\r\n"
+    u".STable_caption {\r\npadding: 5px;\r\ntext-align: left;\r\nfont-size: 120%;\r\nfont-weight: "
+    u"bold;\r\n}\r\n"
     u".STable {\r\nborder: 2px solid black;\r\nborder-collapse: collapse;\r\ncolor: black;\r\n}\r\n"
     u".SDefault\r\n{\r\nfont-size: 10pt;\r\nvertical-align: top;\r\n}\r\n"
     u".SHeading\r\n{\r\nbackground:#808080;\r\ncolor:white;\r\nfont-weight: bold;\r\ntext-align: center;\r\n"
@@ -42,7 +44,8 @@ const char16_t kBuiltInStyleSheet[] =
     u".Style100\r\n{\r\nfont-size: 100%;\r\n}\r\n"
     u".Style120\r\n{\r\nfont-size: 120%;\r\n}\r\n"
     u".Style140\r\n{\r\nfont-size: 140%;\r\n}\r\n"
-    u".SALeft\r\n{text-align: left;}\r\n.SARight\r\n{text-align: right;}\r\n.SACenter\r\n{text-align: center;}\r\n"
+    u".SALeft\r\n{text-align: left;}\r\n.SARight\r\n{text-align: right;}\r\n.SACenter\r\n{text-align: "
+    u"center;}\r\n"
     u".SMinus\r\n{color: red;}\r\n"
     u"}\r\n"
     u"@media print{\r\nbody {\r\nfont-size: 10pt;\r\nfont-family: serif, sans-serif, arial, verdana;\r\n}\r\n"
@@ -50,7 +53,8 @@ const char16_t kBuiltInStyleSheet[] =
     u"</style>\r\n";
 
 const char16_t* TypeClass(int type) {
-    static const char16_t* const kClasses[] = {u"STText", u"STNumeric", u"STAmount", u"STDate", u"STTime", u"STBool"};
+    static const char16_t* const kClasses[] = {u"STText", u"STNumeric", u"STAmount",
+                                               u"STDate", u"STTime",    u"STBool"};
     return (type >= 0 && type <= 5) ? kClasses[type] : u"STText";
 }
 
@@ -107,11 +111,21 @@ CStringW HtmlStyleClasses(int style) {
     const int size = style & ~(kFontStyleBold | kFontStyleItalic);
     CStringW out;
     switch (size) {
-    case 80: out = CStringW(u"Style80 SDefault"); break;
-    case 100: out = CStringW(u"Style100 SDefault"); break;
-    case 120: out = CStringW(u"Style120"); break;
-    case 140: out = CStringW(u"Style140"); break;
-    default: out = CStringW(u" SDefault"); break;
+    case 80:
+        out = CStringW(u"Style80 SDefault");
+        break;
+    case 100:
+        out = CStringW(u"Style100 SDefault");
+        break;
+    case 120:
+        out = CStringW(u"Style120");
+        break;
+    case 140:
+        out = CStringW(u"Style140");
+        break;
+    default:
+        out = CStringW(u" SDefault");
+        break;
     }
     if (style & kFontStyleBold) out += CStringW(u" SBold");
     if (style & kFontStyleItalic) out += CStringW(u" SItalic");
@@ -158,7 +172,8 @@ void ConvertTabellaToHtml::WriteDocumentHead(ExportText& out, const OrvCartella*
     Append(out, u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
                 u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n<html");
     CStringW language;
-    if (document) GetLocaleText(unsigned(document->GetBaseData().LangID_current), kLocaleIsoLanguage, language);
+    if (document)
+        GetLocaleText(unsigned(document->GetBaseData().LangID_current), kLocaleIsoLanguage, language);
     language.MakeLower();
     if (language.GetLength() > 2) language.Truncate(2);
     if (language.HasText()) {
@@ -167,8 +182,9 @@ void ConvertTabellaToHtml::WriteDocumentHead(ExportText& out, const OrvCartella*
         out += u'"';
     }
     Append(out, u">\r\n<head>\r\n");
-    Append(out, options_.declareCharset ? u"<meta content=\"text/html; charset=UTF-8\" http-equiv=\"content-type\"/>\r\n"
-                                        : u"<meta content=\"text/html; \" http-equiv=\"content-type\"/>\r\n");
+    Append(out, options_.declareCharset
+                    ? u"<meta content=\"text/html; charset=UTF-8\" http-equiv=\"content-type\"/>\r\n"
+                    : u"<meta content=\"text/html; \" http-equiv=\"content-type\"/>\r\n");
     Append(out, u"<title>");
     if (options_.title.HasText()) {
         AppendEscapedHtml(out, options_.title);
@@ -183,8 +199,10 @@ void ConvertTabellaToHtml::WriteDocumentHead(ExportText& out, const OrvCartella*
 }
 
 void ConvertTabellaToHtml::InsertStyleSheet(ExportText& out) {
-    if (options_.builtInStyleSheet) Append(out, kBuiltInStyleSheet);
-    else UserStyleSheet(out);
+    if (options_.builtInStyleSheet)
+        Append(out, kBuiltInStyleSheet);
+    else
+        UserStyleSheet(out);
 }
 
 void ConvertTabellaToHtml::UserStyleSheet(ExportText& out) {

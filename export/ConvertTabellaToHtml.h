@@ -36,7 +36,8 @@ public:
     // The page of a selection as the grid's copy puts it on the clipboard:
     // rows and column indexes of the current view's visible columns,
     // inclusive; no border, no headings, no contents.
-    static CStringW SelectionToHtml(ODTabDati* table, int firstRow, int firstColumn, int lastRow, int lastColumn);
+    static CStringW SelectionToHtml(ODTabDati* table, int firstRow, int firstColumn, int lastRow,
+                                    int lastColumn);
 
 private:
     void WriteDocumentHead(ExportText& out, const OrvCartella* document);

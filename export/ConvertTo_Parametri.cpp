@@ -44,13 +44,17 @@ CStringW LoadText(const ContCampo& bag, int key) {
 }
 
 void SaveFlag(ContCampo& bag, int key, bool flag) {
-    if (flag) bag.SetInt(key, 1);
-    else bag.RemoveKey(key);
+    if (flag)
+        bag.SetInt(key, 1);
+    else
+        bag.RemoveKey(key);
 }
 
 void SaveText(ContCampo& bag, int key, const CStringW& text) {
-    if (text.HasText()) bag.SetText(key, text);
-    else bag.RemoveKey(key);
+    if (text.HasText())
+        bag.SetText(key, text);
+    else
+        bag.RemoveKey(key);
 }
 
 } // namespace
@@ -143,8 +147,10 @@ void ConvertTo_Parametri::Save(ContCampo& bag, int keyBase) {
     SaveFlag(bag, keyBase + kKeyWriteFieldList, writeFieldList);
     SaveFlag(bag, keyBase + kKeyVisibleColumnsOnly, visibleColumnsOnly);
     SaveFlag(bag, keyBase + kKeyKeepPageBreaks, keepPageBreaks);
-    if (maxPeriods != 0) bag.SetInt(keyBase + kKeyMaxPeriods, maxPeriods);
-    else bag.RemoveKey(keyBase + kKeyMaxPeriods);
+    if (maxPeriods != 0)
+        bag.SetInt(keyBase + kKeyMaxPeriods, maxPeriods);
+    else
+        bag.RemoveKey(keyBase + kKeyMaxPeriods);
     SaveFlag(bag, keyBase + kKeyWriteStyles, writeStyles);
     SaveFlag(bag, keyBase + kKeyIncludeViewList, includeViewList);
     SaveFlag(bag, keyBase + kKeyCellNames, cellNames);

@@ -16,8 +16,8 @@ std::string E(const std::string& name) {
 }
 
 std::string SheetRow(const std::string& sheet, int index) {
-    return "//" + E("Worksheet") + "[@*[local-name()='Name']='" + sheet + "']/" + E("Table") + "/" + E("Row") +
-           "[@*[local-name()='Index']='" + std::to_string(index) + "']";
+    return "//" + E("Worksheet") + "[@*[local-name()='Name']='" + sheet + "']/" + E("Table") + "/" +
+           E("Row") + "[@*[local-name()='Index']='" + std::to_string(index) + "']";
 }
 
 std::string Cell(int index) {
@@ -68,32 +68,36 @@ TEST_F(ExcelExportTest, OneTableByCommandDescribesTheTableAndNamesItsCells) {
     EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Value(2)), "1");
     EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Value(4)), "1");
     EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Value(6)), "2024-03-15T00:00:00.000");
-    EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Cell(6) + "/" + E("Data") + "/@*[local-name()='Type']"),
-              "DateTime");
+    EXPECT_EQ(
+        XPath(file, SheetRow("Items", 12) + "/" + Cell(6) + "/" + E("Data") + "/@*[local-name()='Type']"),
+        "DateTime");
     EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Value(7)), "1899-12-31T13:05:30.250");
     EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Value(8)), "-12.50");
     EXPECT_EQ(XPath(file, SheetRow("Items", 12) + "/" + Value(10)), "Profit & <Loss>");
-    EXPECT_EQ(XPath(file, "count(" + SheetRow("Items", 16) + "/" + Cell(3) + "|" + SheetRow("Items", 16) + "/" +
-                              Cell(4) + "|" + SheetRow("Items", 16) + "/" + Cell(5) + ")"),
+    EXPECT_EQ(XPath(file, "count(" + SheetRow("Items", 16) + "/" + Cell(3) + "|" + SheetRow("Items", 16) +
+                              "/" + Cell(4) + "|" + SheetRow("Items", 16) + "/" + Cell(5) + ")"),
               "0");
     // A default-style row names no style; the bold row names its own.
     EXPECT_EQ(XPath(file, "count(" + SheetRow("Items", 12) + "/@*[local-name()='StyleID'])"), "0");
     EXPECT_EQ(XPath(file, SheetRow("Items", 13) + "/@*[local-name()='StyleID']"), "s0b");
-    EXPECT_EQ(XPath(file, "//" + E("NamedRange") + "[@*[local-name()='Name']='DB_Items']/@*[local-name()='RefersTo']"),
+    EXPECT_EQ(XPath(file, "//" + E("NamedRange") +
+                              "[@*[local-name()='Name']='DB_Items']/@*[local-name()='RefersTo']"),
               "'Items'!R1C2:R" + std::to_string(rows + 12) + "C" + std::to_string(columns + 6));
     // Cell names of the header area and of the data cells.
-    EXPECT_EQ(XPath(file, "count(//" + E("NamedRange") + ")"), std::to_string(1 + columns * 9 + rows * columns));
+    EXPECT_EQ(XPath(file, "count(//" + E("NamedRange") + ")"),
+              std::to_string(1 + columns * 9 + rows * columns));
     EXPECT_EQ(XPath(file, "count(//" + E("Style") + ")"), "25");
     EXPECT_EQ(ReadAll(file).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
 }
 
 TEST_F(ExcelExportTest, WorksheetNamesAreUniqueAndShortEnoughAndTheReferencesUseThem) {
     ASSERT_XMLLINT();
-    OrvCartella* twins = Build("document twins.qv2\n"
-                               "table items items\ncolumn A string A\ncolumn B string B\nrow 1 | 2\n"
-                               "table Items Items\ncolumn A string A\ncolumn B string B\nrow 3 | 4\n"
-                               "table AVeryLongTableNameThatPassesTheLimit Long\ncolumn A string A\nrow 5\n"
-                               "table AVeryLongTableNameThatPassesTheLimitToo Long2\ncolumn A string A\nrow 6\n");
+    OrvCartella* twins =
+        Build("document twins.qv2\n"
+              "table items items\ncolumn A string A\ncolumn B string B\nrow 1 | 2\n"
+              "table Items Items\ncolumn A string A\ncolumn B string B\nrow 3 | 4\n"
+              "table AVeryLongTableNameThatPassesTheLimit Long\ncolumn A string A\nrow 5\n"
+              "table AVeryLongTableNameThatPassesTheLimitToo Long2\ncolumn A string A\nrow 6\n");
     ASSERT_NE(twins, nullptr);
     ConvertTo_Parametri options(3);
     options.cellNames = true;
@@ -117,10 +121,13 @@ TEST_F(ExcelExportTest, WorksheetNamesAreUniqueAndShortEnoughAndTheReferencesUse
     EXPECT_EQ(XPath(file, "(" + names + ")[2]"), "Items_2");
     EXPECT_EQ(XPath(file, "(" + names + ")[3]"), "AVeryLongTableNameThatPassesThe");
     EXPECT_EQ(XPath(file, "(" + names + ")[4]"), "AVeryLongTableNameThatPassesT_2");
-    EXPECT_EQ(XPath(file, "count(//" + E("NamedRange") + "[starts-with(@*[local-name()='RefersTo'], \"'Items_2'!\")])"),
-              "0") << "the second table's names collide with the first's: the first wins";
+    EXPECT_EQ(XPath(file, "count(//" + E("NamedRange") +
+                              "[starts-with(@*[local-name()='RefersTo'], \"'Items_2'!\")])"),
+              "0")
+        << "the second table's names collide with the first's: the first wins";
     EXPECT_EQ(XPath(file, "//" + E("NamedRange") +
-                              "[@*[local-name()='Name']='DB_AVeryLongTableNameThatPassesTheLimitToo']/@*[local-name()='RefersTo']"),
+                              "[@*[local-name()='Name']='DB_AVeryLongTableNameThatPassesTheLimitToo']/"
+                              "@*[local-name()='RefersTo']"),
               "'AVeryLongTableNameThatPassesT_2'!R1C2:R13C7");
 }
 
@@ -128,7 +135,8 @@ TEST_F(ExcelExportTest, EveryRowIsWrittenAndNamesStopAtTheLimitWithOneMessage) {
     std::string description = "document big.qv2\ntable Big Big\ncolumn N number key N\n";
     const int rows = 70000;
     description.reserve(size_t(rows) * 12);
-    for (int i = 1; i <= rows; ++i) description += "row " + std::to_string(i) + "\n";
+    for (int i = 1; i <= rows; ++i)
+        description += "row " + std::to_string(i) + "\n";
     OrvCartella* big = Build(description);
     ASSERT_NE(big, nullptr);
     ConvertTo_Parametri options(3);
@@ -142,7 +150,8 @@ TEST_F(ExcelExportTest, EveryRowIsWrittenAndNamesStopAtTheLimitWithOneMessage) {
     EXPECT_EQ(writer.GetNameCount(), 1 + 9 + rows);
     auto count = [&](std::u16string_view what) {
         size_t n = 0;
-        for (size_t at = page.find(what); at != ExportText::npos; at = page.find(what, at + 1)) ++n;
+        for (size_t at = page.find(what); at != ExportText::npos; at = page.find(what, at + 1))
+            ++n;
         return n;
     };
     EXPECT_EQ(count(u"<NamedRange "), size_t(ConvToExcel::kMaxNames));

@@ -24,7 +24,8 @@ class ExportDriverTest : public ExportFixture {
 protected:
     CmdExecute_param Run(const std::string& arguments) {
         CmdExecute_param request;
-        request.ReadCommandString(Utf8ToText("cmd=export cmd_file=" + TextToUtf8(Path("books.qv2")) + " " + arguments));
+        request.ReadCommandString(
+            Utf8ToText("cmd=export cmd_file=" + TextToUtf8(Path("books.qv2")) + " " + arguments));
         request.startupRequest = true;
         executor.Execute(request);
         return request;
@@ -76,12 +77,15 @@ TEST_F(ExportDriverTest, DefaultNamesFollowTheDocumentAndTheTable) {
         int type;
         bool oneTable;
         const char* name;
-    } kCases[] = {{1, false, "books.html"},   {2, false, "books.xml"},       {3, false, "books.excel.xml"},
-                  {1, true, "books.Items.html"}, {2, true, "books.Items.xml"}, {3, true, "books.Items.excel.xml"}};
+    } kCases[] = {{1, false, "books.html"},      {2, false, "books.xml"},
+                  {3, false, "books.excel.xml"}, {1, true, "books.Items.html"},
+                  {2, true, "books.Items.xml"},  {3, true, "books.Items.excel.xml"}};
     for (const auto& c : kCases) {
         std::unique_ptr<ArchiviaTo> exporter;
-        if (c.oneTable) exporter = std::make_unique<ArchiviaToSingolaTabella>(Items(), c.type);
-        else exporter = std::make_unique<ArchiviaToNormale>(document, c.type);
+        if (c.oneTable)
+            exporter = std::make_unique<ArchiviaToSingolaTabella>(Items(), c.type);
+        else
+            exporter = std::make_unique<ArchiviaToNormale>(document, c.type);
         exporter->SetDefaultOptions();
         EXPECT_EQ(TextToUtf8(exporter->GetOptions()->outputFile), c.name);
         EXPECT_EQ(TextToUtf8(exporter->GetOptions()->header1), "Profit & Loss");
@@ -132,10 +136,12 @@ TEST_F(ExportDriverTest, TheCommandExportsOneTableAndAnythingElseWritesNothing) 
     Items()->ReplaceAllRows(RigaList());
     for (const char* format : {"xml", "excel", "html"}) {
         const std::string name = std::string("empty.") + format;
-        EXPECT_EQ(Run(std::string("cmd_table=Items cmd_p2=") + format + " cmd_p1=" + name).errorCode, 0) << format;
+        EXPECT_EQ(Run(std::string("cmd_table=Items cmd_p2=") + format + " cmd_p1=" + name).errorCode, 0)
+            << format;
         EXPECT_EQ(Xmllint(File(name), std::string(format) == "html").exitCode, 0) << format;
     }
-    EXPECT_NE(ReadAll(File("empty.html")).find("<th scope=\"col\" class=\"Text\">Text</th>"), std::string::npos);
+    EXPECT_NE(ReadAll(File("empty.html")).find("<th scope=\"col\" class=\"Text\">Text</th>"),
+              std::string::npos);
 
     for (const char* arguments : {"cmd_table=Items cmd_p2=HTML cmd_p1=x.html", "cmd_p2=Excel cmd_p1=x.html",
                                   "cmd_table=Items cmd_p2= cmd_p1=x.html"}) {
@@ -151,12 +157,13 @@ TEST_F(ExportDriverTest, ATargetThatCannotBeWrittenIsReportedAndNothingIsReplace
     fs::create_directory(File("folder.xml"));
     const std::string own = ReadAll(File("books.qv2"));
     WriteAll(File("books.qv2.bak"), "backup");
-    std::vector<std::string> targets = {File("folder.xml").string(), File("missing/out.xml").string(),
-                                        "/proc/orv-export-test.xml", File("books.qv2").string(),
+    std::vector<std::string> targets = {File("folder.xml").string(),    File("missing/out.xml").string(),
+                                        "/proc/orv-export-test.xml",    File("books.qv2").string(),
                                         File("books.qv2.bak").string(), ""};
     if (geteuid() != 0) {
         fs::create_directory(File("locked"));
-        fs::permissions(File("locked"), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        fs::permissions(File("locked"), fs::perms::owner_read | fs::perms::owner_exec,
+                        fs::perm_options::replace);
         targets.push_back(File("locked/out.xml").string());
     }
     for (const std::string& target : targets) {

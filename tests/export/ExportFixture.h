@@ -52,7 +52,8 @@ inline void WriteAll(const fs::path& path, const std::string& bytes) {
 
 inline std::string Quote(const std::string& text) {
     std::string out = "'";
-    for (const char c : text) out += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    for (const char c : text)
+        out += (c == '\'') ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -68,7 +69,8 @@ inline ToolResult RunTool(const std::string& commandLine) {
     if (!pipe) return result;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -81,13 +83,15 @@ inline bool HaveXmllint() {
 // Well-formed (and valid against its DTD, found through the XML catalog and
 // never on the network, when validate).
 inline ToolResult Xmllint(const fs::path& file, bool validate) {
-    return RunTool(std::string("xmllint --noout --nonet ") + (validate ? "--valid " : "") + Quote(file.string()));
+    return RunTool(std::string("xmllint --noout --nonet ") + (validate ? "--valid " : "") +
+                   Quote(file.string()));
 }
 
 // The string value of an XPath expression over the file.
 inline std::string XPath(const fs::path& file, const std::string& expression) {
     std::string output =
-        RunTool("xmllint --nonet --xpath " + Quote("string(" + expression + ")") + " " + Quote(file.string())).output;
+        RunTool("xmllint --nonet --xpath " + Quote("string(" + expression + ")") + " " + Quote(file.string()))
+            .output;
     // xmllint ends what it prints with a line feed.
     if (!output.empty() && output.back() == '\n') output.pop_back();
     return output;
@@ -97,7 +101,7 @@ inline std::string XPathNumber(const fs::path& file, const std::string& expressi
     return XPath(file, expression);
 }
 
-#define ASSERT_XMLLINT() \
+#define ASSERT_XMLLINT()                                                                                     \
     ASSERT_TRUE(::exporttest::HaveXmllint()) << "xmllint is missing: install libxml2-utils (scripts/setup)"
 
 class ExportFixture : public ::testing::Test {
@@ -175,7 +179,8 @@ protected:
         items->GetRows().RowAt(4)->SetCellText(3, CStringW(u"SECTION_HEADER"));
         ODTabDati* periods = Table(document, "Periods");
         const char16_t* properties[] = {u"P1", u"20240101", u"20240331", u"M", u"Q1 2024", u"U7"};
-        for (int key = 1; key <= 6; ++key) periods->SetProperty(key, CStringW(properties[key - 1]));
+        for (int key = 1; key <= 6; ++key)
+            periods->SetProperty(key, CStringW(properties[key - 1]));
         int value = 0;
         ASSERT_TRUE(periods->GetBaseColumns().FindColumnById(CStringW(u"Value"), value, true));
         ColonnaList periodView;

@@ -22,7 +22,8 @@ protected:
     }
 
     // The page of the writer over the tables, as text and as file name.html.
-    std::string Page(const ConvertTo_Parametri& options, std::vector<ODTabDati*> tables, const std::string& name) {
+    std::string Page(const ConvertTo_Parametri& options, std::vector<ODTabDati*> tables,
+                     const std::string& name) {
         ConvertTabellaToHtml writer(options);
         for (ODTabDati* table : tables) {
             ExportText text;
@@ -44,7 +45,9 @@ protected:
         EXPECT_EQ(lint.output, "") << name;
     }
 
-    static bool Has(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+    static bool Has(const std::string& page, const std::string& text) {
+        return page.find(text) != std::string::npos;
+    }
 };
 
 TEST_F(HtmlExportTest, EveryKindOfPageValidatesAsXhtmlStrict) {
@@ -60,10 +63,12 @@ TEST_F(HtmlExportTest, EveryKindOfPageValidatesAsXhtmlStrict) {
                                "table N No rows\ncolumn A string A\ncolumn B amount:2 B\n");
     ASSERT_NE(names, nullptr);
     std::vector<ODTabDati*> tables;
-    for (const char* xml : {"E", "D", "R", "R2", "F", "N"}) tables.push_back(Table(*names, xml));
+    for (const char* xml : {"E", "D", "R", "R2", "F", "N"})
+        tables.push_back(Table(*names, xml));
     tables.push_back(Items());
     tables.push_back(Table(*names, "N"));
-    for (ODTabDati* table : tables) ASSERT_NE(table, nullptr);
+    for (ODTabDati* table : tables)
+        ASSERT_NE(table, nullptr);
     tables[0]->SetXmlName(CStringW());
     tables[1]->SetXmlName(CStringW(u"1st"));
     tables[3]->SetXmlName(CStringW(u"R"));

@@ -63,7 +63,9 @@ TEST_F(XmlExportTest, WholeFileHoldsTheSavedTablesTheFileInfoAndTheValuesInIsoFo
     EXPECT_EQ(XPath(file, "/QV2/Styles/Style[2]/Size"), "10");
     EXPECT_EQ(XPath(file, "/QV2/Styles/Style[2]/Bold"), "1");
     const std::string bytes = ReadAll(file);
-    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\"?>\r\n<QV2 version=\"1.0\">\r\n<DocumentProperties><Version>", 0), 0u);
+    EXPECT_EQ(
+        bytes.rfind("<?xml version=\"1.0\"?>\r\n<QV2 version=\"1.0\">\r\n<DocumentProperties><Version>", 0),
+        0u);
     EXPECT_EQ(bytes.find('\xEF'), std::string::npos) << "no byte-order mark";
 }
 
@@ -74,8 +76,10 @@ TEST_F(XmlExportTest, WithoutTheFileInfoOnlyTheSavedTablesAreWritten) {
 }
 
 TEST_F(XmlExportTest, SelectionRowIdsFollowTheTableAndSmallTablesWriteNoColumnLists) {
-    std::string description = "document rows.qv2\ntable Many Many\ncolumn Doc string Doc\ncolumn N number N\n";
-    for (int i = 1; i <= 45; ++i) description += "row D" + std::to_string(i) + " | " + std::to_string(i) + "\n";
+    std::string description =
+        "document rows.qv2\ntable Many Many\ncolumn Doc string Doc\ncolumn N number N\n";
+    for (int i = 1; i <= 45; ++i)
+        description += "row D" + std::to_string(i) + " | " + std::to_string(i) + "\n";
     description += "table One One\ncolumn Only string Only\nrow x\n";
     OrvCartella* rows = Build(description);
     ASSERT_NE(rows, nullptr);
