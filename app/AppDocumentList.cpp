@@ -19,7 +19,7 @@ bool AppDocumentList::CommitMemorizedTextTable(OrvCartella& document) {
 }
 
 std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCartella& document,
-                                                                        int exportType) {
+                                                                          int exportType) {
     if (exportType < kExportHtml || exportType > kExportExcel) return nullptr;
     return std::make_unique<ArchiviaToNormale>(&document, exportType);
 }

@@ -126,6 +126,15 @@ TEST_F(HtmlExportTest, EveryKindOfPageValidatesAsXhtmlStrict) {
     ExpectValid("noheadings");
     EXPECT_FALSE(Has(noHeadings, "<table"));
 
+    // A table without columns: its division, no table element.
+    OrvCartella* bare = Build("document bare.qv2\ntable Z Zero\n");
+    ASSERT_NE(bare, nullptr);
+    options.columnHeadings = true;
+    const std::string zero = Page(options, {Table(*bare, "Z")}, "zero");
+    ExpectValid("zero");
+    EXPECT_TRUE(Has(zero, "<div id=\"Z\">"));
+    EXPECT_FALSE(Has(zero, "<table"));
+
     const CStringW copy = ConvertTabellaToHtml::SelectionToHtml(Items(), 0, 1, 2, 3);
     WriteAll(File("copy.html"), TextToUtf8(copy));
     ExpectValid("copy");
