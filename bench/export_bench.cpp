@@ -203,6 +203,13 @@ int main(int argc, char** argv) {
         const double save = Best([&] { return SaveQv2(*document, base + ".qv2"); });
         std::printf("%d rows: save .qv2 %.3f s (%.1f MiB)\n", rows, save,
                     double(FileSize(base + ".qv2")) / (1 << 20));
+        // The row identifiers every XML and Excel export gives and takes back.
+        ODTabDati* table = static_cast<ODTabDati*>(document->GetTable(kTableId));
+        const double identifiers = Best([&] {
+            table->FillRowIdentifiers(CStringW(u"Transactions"));
+            return table->ClearRowIdentifiers();
+        });
+        std::printf("  row identifiers given and removed: %.3f s\n", identifiers);
         for (int f = 0; f < 4; ++f) {
             const std::string path = base + "." + formats[f];
             const double seconds = Best([&] { return Export(*document, formats[f], path); });

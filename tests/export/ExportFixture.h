@@ -151,7 +151,7 @@ protected:
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(folder_, error))
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
-        if (!getenv("ORV_KEEP")) fs::remove_all(folder_, error);
+        fs::remove_all(folder_, error);
     }
 
     // A document of the description in the list of open documents.
