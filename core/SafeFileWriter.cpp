@@ -75,11 +75,11 @@ bool SafeFileWriter::WriteText(std::u16string_view text) {
         buffer_.resize(kSlice * 3 + 4);
         char* p = buffer_.data();
         while (i < end) {
+            // Runs of ASCII, the common case, copied in a tight loop.
+            while (i < end && text[i] < 0x80)
+                *p++ = char(text[i++]);
+            if (i == end) break;
             const char16_t u = text[i++];
-            if (u < 0x80) {
-                *p++ = char(u);
-                continue;
-            }
             char32_t c = u;
             if (u >= 0xD800 && u <= 0xDBFF) {
                 // A pair is kept whole (even across slices); a lone half is dropped.

@@ -6,7 +6,6 @@
 #include "services/ProgressIndicator.h"
 
 #include <algorithm>
-#include <cstdio>
 
 ConvertTabellaTo::ConvertTabellaTo(const ConvertTo_Parametri& options) : options_(options) {}
 
@@ -66,10 +65,16 @@ bool ConvertTabellaTo::WriteTableTexts(SafeFileWriter& file) const {
 }
 
 void ConvertTabellaTo::AppendInt(ExportText& out, long long value) {
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%lld", value);
-    for (int i = 0; i < n; ++i)
-        out += char16_t(digits[i]);
+    char16_t digits[24];
+    char16_t* end = digits + 24;
+    char16_t* p = end;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = u'-';
+    out.append(p, size_t(end - p));
 }
 
 void ConvertTabellaTo::AppendEscaped(ExportText& out, std::u16string_view text,
