@@ -7,6 +7,7 @@
 #include "document/OrvCartella.h"
 #include "document/OrvDataUnit.h"
 #include "export/ArchiviaToNormale.h"
+#include "export/ConvertTabellaToHtml.h"
 
 AppDocumentList::AppDocumentList(ProgramSettings* settings) : DocumentList(settings) {}
 
@@ -22,6 +23,12 @@ std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCar
                                                                           int exportType) {
     if (exportType < kExportHtml || exportType > kExportExcel) return nullptr;
     return std::make_unique<ArchiviaToNormale>(&document, exportType);
+}
+
+bool AppDocumentList::SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                                      CStringW& out) {
+    out = ConvertTabellaToHtml::SelectionToHtml(&table, firstRow, firstColumn, lastRow, lastColumn);
+    return out.HasText();
 }
 
 OrvDataUnit* AppDocumentList::FindOpenUnit(const DataUnitRef& unit) const {

@@ -16,6 +16,8 @@ public:
     ODTabDati* CreateDerivedTable(OrvCartella& document, int newId, int sourceId) override;
     bool CommitMemorizedTextTable(OrvCartella& document) override;
     std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType) override;
+    bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                         CStringW& out) override;
 
     bool IsUnitOpen(const DataUnitRef& unit) const override;
     CStringW GetUnitDisplayName(const DataUnitRef& unit) const override;

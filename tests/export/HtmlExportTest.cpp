@@ -135,7 +135,10 @@ TEST_F(HtmlExportTest, EveryKindOfPageValidatesAsXhtmlStrict) {
     EXPECT_TRUE(Has(zero, "<div id=\"Z\">"));
     EXPECT_FALSE(Has(zero, "<table"));
 
-    const CStringW copy = ConvertTabellaToHtml::SelectionToHtml(Items(), 0, 1, 2, 3);
+    // The grid's copy asks the program's host for the page.
+    CStringW copy;
+    ASSERT_TRUE(list.SelectionToHtml(*Items(), 0, 1, 2, 3, copy));
+    EXPECT_EQ(copy, ConvertTabellaToHtml::SelectionToHtml(Items(), 0, 1, 2, 3));
     WriteAll(File("copy.html"), TextToUtf8(copy));
     ExpectValid("copy");
 }
