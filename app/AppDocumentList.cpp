@@ -25,8 +25,8 @@ std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCar
     return std::make_unique<ArchiviaToNormale>(&document, exportType);
 }
 
-bool AppDocumentList::SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
-                                      CStringW& out) {
+bool AppDocumentList::SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow,
+                                      int lastColumn, CStringW& out) {
     out = ConvertTabellaToHtml::SelectionToHtml(&table, firstRow, firstColumn, lastRow, lastColumn);
     return out.HasText();
 }

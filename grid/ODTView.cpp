@@ -428,6 +428,6 @@ bool ODTView::SelectionToHtml(CStringW& out) {
         firstRow = 0;
         lastRow = table_->GetRowCount() - 1;
     }
-    return GetDocumentHost().SelectionToHtml(*table_, std::max(0, firstRow), std::max(0, firstColumn), lastRow,
-                                             lastColumn, out);
+    return GetDocumentHost().SelectionToHtml(*table_, std::max(0, firstRow), std::max(0, firstColumn),
+                                             lastRow, lastColumn, out);
 }
