@@ -115,7 +115,8 @@ void ConvToExcel::WriteDocumentProperties(ExportText& out) {
         Append(out, u"</");
         Append(out, number.name);
         out += u'>';
-        if (number.value != 6 || std::u16string_view(number.name) != u"ColumnDataBegin") AppendCrLf(out);
+        // ColumnDataBegin and ColumnTableInfo share a line.
+        if (std::u16string_view(number.name) != u"ColumnDataBegin") AppendCrLf(out);
     }
     Append(out, u"<UseNameXml dt:dt=\"boolean\">");
     Append(out, options_.useXmlNames ? u"1" : u"0");
@@ -526,15 +527,15 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
     CStringW identifier;
     for (int index = first; index <= last; ++index) {
         StepProgress();
-        // Past the kept names only the count grows.
-        if (nameCount_ >= kMaxNames) {
-            nameCount_ += columnCount;
-            continue;
-        }
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;
         identifier.Clear();
         row->GetCellText(ODTabDati::kIdentifierColumn, identifier);
+        // Past the kept names only the count grows.
+        if (nameCount_ >= kMaxNames) {
+            if (identifier.HasText()) nameCount_ += columnCount;
+            continue;
+        }
         const CStringW rowName = MakeName(identifier);
         if (!rowName.HasText()) continue;
         for (int i = 0; i < columnCount; ++i) {
