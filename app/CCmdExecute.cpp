@@ -1,10 +1,12 @@
 #include "app/CCmdExecute.h"
 
+#include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
 #include "document/DefStrutDatiExport.h"
+#include "export/ArchiviaToSingolaTabella.h"
 #include "document/DocumentList.h"
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
@@ -324,14 +326,31 @@ void CCmdExecute::Save(CmdExecute_param& request, const CStringW& path) {
 }
 
 void CCmdExecute::Export(CmdExecute_param& request) {
-    // The whole-file export runs when the kind's logic has an exporter; the
-    // one-table export does not exist yet.
-    if (!request.unit && request.document->GetAction() &&
-        request.document->GetAction()->ExportFileWithParams(request)) {
-        request.handled = true;
+    // One table: its own export with the request's options only. The whole
+    // file: the kind's logic (an accounting file has no plain export). What
+    // wrote nothing stays unhandled (011) with its reason in the log: the
+    // export's own message (3061 and the path), else "not available".
+    MsgMgr* messages = GetMsgMgr();
+    const int messagesBefore = messages ? messages->GetCount() : 0;
+    if (request.unit) {
+        ODTabDati* table = TableOf(request);
+        const int type = ExportTypeFromName(request.cmd_p2);
+        if (table && type != kExportNone) {
+            ArchiviaToSingolaTabella exporter(table, type);
+            exporter.ReadCommandParameters(request.values);
+            request.handled = exporter.Execute(false);
+        }
+    } else if (request.document->GetAction()) {
+        request.handled = request.document->GetAction()->ExportFileWithParams(request);
+    }
+    if (request.handled) return;
+    if (!messages || messages->GetCount() == messagesBefore) {
+        ReportUnavailable(request);
         return;
     }
-    ReportUnavailable(request);
+    // The export said why (3061 about the target): the answer says the same.
+    const MessageRecord* last = messages->GetMessage(messages->GetCount() - 1);
+    if (last) request.SetError(kErrNotHandled, TextAndPath(kSaveFailedText, last->subject));
 }
 
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {

@@ -410,3 +410,24 @@ void ODTView::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) {
     else
         EvHScroll(code, position);
 }
+
+bool ODTView::SelectionToHtml(CStringW& out) {
+    out.Clear();
+    if (!table_) return false;
+    const Posizione& topLeft = selection_.GetTopLeft();
+    const Posizione& bottomRight = selection_.GetBottomRight();
+    int firstRow = std::min(topLeft.row, bottomRight.row);
+    int lastRow = std::max(topLeft.row, bottomRight.row);
+    int firstColumn = std::min(topLeft.column, bottomRight.column);
+    int lastColumn = std::max(topLeft.column, bottomRight.column);
+    if (selection_.WholeRows()) {
+        firstColumn = 0;
+        lastColumn = columns_.GetCount() - 1;
+    }
+    if (selection_.WholeColumns()) {
+        firstRow = 0;
+        lastRow = table_->GetRowCount() - 1;
+    }
+    return GetDocumentHost().SelectionToHtml(*table_, std::max(0, firstRow), std::max(0, firstColumn),
+                                             lastRow, lastColumn, out);
+}

@@ -207,6 +207,10 @@ public:
 
     Cursore& GetCursor() { return cursor_; }
     ZonaSelezione& GetSelection() { return selection_; }
+    // out = the XHTML page of the selection (whole rows and columns taken
+    // whole), made by the export's page writer through the documents' host;
+    // the HTML side of the copy. False when no writer exists.
+    bool SelectionToHtml(CStringW& out);
     const Posizione& GetEditPosition() const { return editPosition_; }
     void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
     // Wheel movement not yet worth a row, in units of delta times lines.
