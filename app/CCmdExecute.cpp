@@ -26,7 +26,9 @@ bool Is(const CmdExecute_param& request, const char16_t* name) {
 
 CCmdExecute::~CCmdExecute() = default;
 
-void CCmdExecute::ShowDocument(OrvCartella&) {}
+void CCmdExecute::ShowDocument(OrvCartella& document) {
+    if (documentShower_) documentShower_(document);
+}
 
 ODTabDati* CCmdExecute::TableOf(const CmdExecute_param& request) {
     return request.unit && request.unit->IsTable() ? static_cast<ODTabDati*>(request.unit) : nullptr;
@@ -60,9 +62,9 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
 
     const bool closes =
         request.document && (Is(request, u"file_close") || (request.startupRequest && request.exitAfter));
-    // A caller on the command line learns from the exit code and the log's first
+    // A caller on the command line or the socket learns from the exit code and the log's first
     // line that nothing ran; "file_close" is taken when it closes below.
-    if (request.startupRequest && !request.handled && request.errorCode == 0 &&
+    if ((request.startupRequest || request.otherProgram) && !request.handled && request.errorCode == 0 &&
         !(Is(request, u"file_close") && request.document))
         request.SetError(kErrNotHandled, CStringW());
 

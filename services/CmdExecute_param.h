@@ -31,6 +31,11 @@ public:
     // errorText = the code in three digits, ": ", text 3092 and the code's
     // message in the current language, its first "@1" replaced by detail.
     void SetError(int code, const CStringW& detail);
+    // value written so that ReadCommandString gives it back whole after "key=":
+    // in double quotes, an inner '"' as \", trailing backslashes after the
+    // closing quote (inside they would escape it). TAB, CR and LF cannot be
+    // carried (ReadCommandString turns them into blanks): false then.
+    static bool QuoteValue(const CStringW& value, CStringW& out);
 
     NamedValues values;
     OrvCartella* document = nullptr;
@@ -53,6 +58,9 @@ public:
     CStringW errorText;
     bool externalCaller = true;
     bool startupRequest = false;
+    // Sent by another program over the command socket: like the start-up
+    // request, a request no command took ends with error 011.
+    bool otherProgram = false;
     bool exitAfter = false;
     bool recordUndo = true;
     bool handled = false;
