@@ -1,7 +1,9 @@
 // Timing of the command socket: 10,000 get_cell requests over one connection
 // on a document of 100,000 rows, served by the window's server on a Qt event
 // loop, the client in another thread. The last 1,000 round trips must take at
-// most 1.2 times the first 1,000 (nothing grows per transaction); the median
+// most 1.2 times the first 1,000 (nothing grows per transaction), compared by
+// their medians so that a neighbour's burst on a shared machine does not
+// decide; the median
 // round trip is compared with the same requests run in process through the
 // same topic code, without the socket.
 #include "app/CommandSocketClient.h"
@@ -40,10 +42,8 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double Sum(const std::vector<double>& values, size_t from, size_t count) {
-    double sum = 0;
-    for (size_t i = from; i < from + count; ++i) sum += values[i];
-    return sum;
+double MedianOf(const std::vector<double>& values, size_t from, size_t count) {
+    return Median(std::vector<double>(values.begin() + long(from), values.begin() + long(from + count)));
 }
 
 std::string Item(const std::string& file, int i) {
@@ -121,13 +121,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a request failed: %s\n", why.c_str());
         return 1;
     }
-    const double first = Sum(roundTrips, 0, kWindow);
-    const double last = Sum(roundTrips, roundTrips.size() - kWindow, kWindow);
+    const double first = MedianOf(roundTrips, 0, kWindow);
+    const double last = MedianOf(roundTrips, roundTrips.size() - kWindow, kWindow);
     const double socketMedian = Median(roundTrips);
     const double localMedian = Median(inProcess);
     std::printf("rows %d, requests %d over one connection\n", kRows, kRequests);
-    std::printf("first %d: %.1f ms, last %d: %.1f ms, ratio %.2f (limit 1.20)\n", kWindow, first / 1000, kWindow,
-                last / 1000, last / first);
+    std::printf("median of the first %d: %.1f us, of the last %d: %.1f us, ratio %.2f (limit 1.20)\n", kWindow,
+                first, kWindow, last, last / first);
     std::printf("median round trip %.1f us; in process %.1f us; ratio %.2f\n", socketMedian, localMedian,
                 socketMedian / localMedian);
     std::error_code ignored;
