@@ -377,3 +377,17 @@ TEST_F(CommandSocketServerTest, ALaterWindowDoesNotServeAndAnUnusableFolderIsRep
     EXPECT_EQ(window_->GetCommandServer(), nullptr);
     EXPECT_EQ(boxes_, std::vector<std::string>{"Command server: Initialization failed."});
 }
+
+TEST_F(CommandSocketServerTest, AStartupCommandWithoutExitBringsItsDocumentIntoAWindow) {
+    const std::string path = DoubleEntryFile();
+    Start({"-cmd=get_tableinfo", "-cmd_file=" + path, "-cmd_table=Accounts"});
+    // Tests serve nothing unless they ask.
+    EXPECT_EQ(window_->GetCommandServer(), nullptr);
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    ASSERT_EQ(GetDocumentList()->GetCount(), 1);
+    const Pr2MDIChild* child = Client().GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->GetDataWindow(), nullptr);
+    EXPECT_EQ(TextToUtf8(child->GetDataWindow()->GetDocument()->GetFileName()), path);
+}
