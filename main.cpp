@@ -125,7 +125,8 @@ bool HandOverFiles(int argc, char** argv) {
         if (!argv[i][0] || argv[i][0] == '-') return false;
         std::error_code error;
         const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
-        if (!error && std::filesystem::is_regular_file(path, error)) paths.push_back(path.lexically_normal().string());
+        if (!error && std::filesystem::is_regular_file(path, error))
+            paths.push_back(path.lexically_normal().string());
     }
     if (paths.empty()) return false;
     for (const std::string& path : paths) {

@@ -1,7 +1,7 @@
 #include "app/CommandSocketClient.h"
 
-#include "services/IpcFrameReader.h"
 #include "platform/LocalSocketEndpoint.h"
+#include "services/IpcFrameReader.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -82,7 +82,7 @@ bool CommandSocketClient::Receive(IpcFrame& reply, int timeoutMs, std::string& w
         case IpcFrameReader::kNeedMore:
             break;
         }
-        pollfd wait {fd_, POLLIN, 0};
+        pollfd wait{fd_, POLLIN, 0};
         const int ready = poll(&wait, 1, timeoutMs);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) {

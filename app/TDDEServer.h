@@ -9,8 +9,8 @@
 // The transport (frames, connections, the queue) is the window's
 // CommandSocketServer; this class knows nothing of sockets.
 
-#include "services/CmdExecute_param.h"
 #include "core/CStringW.h"
+#include "services/CmdExecute_param.h"
 
 class CCmdExecute;
 

@@ -48,7 +48,7 @@ double MedianOf(const std::vector<double>& values, size_t from, size_t count) {
 
 std::string Item(const std::string& file, int i) {
     // Rows spread over the whole table so that no cache favours the start.
-    const int row = int((long long)(i) * 7919 % kRows) + 1;
+    const int row = int((long long)(i)*7919 % kRows) + 1;
     return "GETCELL;" + file + ";Items;" + std::to_string(row) + ";Amount;XML";
 }
 
@@ -108,14 +108,16 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kRequests && !failed; ++i) {
                 IpcFrame reply;
                 const auto start = Clock::now();
-                if (!connection.Transact(IpcFrame::kRequest, Item(file, i), reply, why) || reply.errorCode != 0)
+                if (!connection.Transact(IpcFrame::kRequest, Item(file, i), reply, why) ||
+                    reply.errorCode != 0)
                     failed = true;
                 roundTrips.push_back(Micro(Clock::now() - start));
             }
         }
         done = true;
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     client.join();
     if (failed) {
         std::fprintf(stderr, "a request failed: %s\n", why.c_str());
@@ -126,8 +128,8 @@ int main(int argc, char** argv) {
     const double socketMedian = Median(roundTrips);
     const double localMedian = Median(inProcess);
     std::printf("rows %d, requests %d over one connection\n", kRows, kRequests);
-    std::printf("median of the first %d: %.1f us, of the last %d: %.1f us, ratio %.2f (limit 1.20)\n", kWindow,
-                first, kWindow, last, last / first);
+    std::printf("median of the first %d: %.1f us, of the last %d: %.1f us, ratio %.2f (limit 1.20)\n",
+                kWindow, first, kWindow, last, last / first);
     std::printf("median round trip %.1f us; in process %.1f us; ratio %.2f\n", socketMedian, localMedian,
                 socketMedian / localMedian);
     std::error_code ignored;

@@ -66,7 +66,7 @@ bool LocalSocketEndpoint::CheckFolder(std::string& why) const {
 LocalSocketEndpoint::ListenResult LocalSocketEndpoint::Listen(std::string& why) {
     Close();
     if (!CheckFolder(why)) return ListenResult::kFailed;
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (!FillAddress(socketPath_, address)) {
         why = "the socket path is too long";
         return ListenResult::kFailed;
@@ -114,7 +114,7 @@ int LocalSocketEndpoint::Connect(std::string& why) const {
         why = "no private socket folder " + folder_;
         return -1;
     }
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (!FillAddress(socketPath_, address)) {
         why = "the socket path is too long";
         return -1;
@@ -138,7 +138,7 @@ int LocalSocketEndpoint::Connect(std::string& why) const {
 }
 
 bool LocalSocketEndpoint::PeerIsSameUser(int fd) {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials)
         return false;

@@ -3,7 +3,8 @@
 namespace {
 
 void PutU32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
 void PutText(std::string& out, const std::string& text) {
@@ -25,7 +26,8 @@ public:
     uint32_t U32() {
         if (!Need(4, "a value is cut short")) return 0;
         uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value |= uint32_t(uint8_t(body_[pos_ + size_t(i)])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(uint8_t(body_[pos_ + size_t(i)])) << (8 * i);
         pos_ += 4;
         return value;
     }

@@ -13,9 +13,9 @@
 class IpcFrame {
 public:
     enum Kind : uint8_t {
-        kHello = 1,   // service, topic
-        kExecute = 2, // data
-        kRequest = 3, // item
+        kHello = 1,           // service, topic
+        kExecute = 2,         // data
+        kRequest = 3,         // item
         kHelloReply = 0x81,   // accepted
         kExecuteReply = 0x82, // processed, error code, error text
         kRequestReply = 0x83, // has data, data, error code, error text

@@ -8,9 +8,9 @@
 // one is owed; a peer that does not read gets a bounded amount of output.
 
 #include "app/TDDEServer.h"
+#include "platform/LocalSocketEndpoint.h"
 #include "services/IpcFrame.h"
 #include "services/IpcFrameReader.h"
-#include "platform/LocalSocketEndpoint.h"
 
 #include <QObject>
 

@@ -46,9 +46,9 @@ protected:
 TEST(TDDEServerTranslationTest, EveryItemReadsBackWithItsFieldsExactly) {
     // Fields with blanks, quotes, inner and trailing backslashes, nothing at
     // all and characters beyond ASCII.
-    const std::vector<std::string> awkward = {
-        "/home/u/a b/t.qv2", "say \"hi\"", "C:\\x\\y", "end\\", "end\\\\", "\\\"", "", "Zürich € 中",
-        " leading", "x\"\\", "a;b"};
+    const std::vector<std::string> awkward = {"/home/u/a b/t.qv2", "say \"hi\"", "C:\\x\\y", "end\\",
+                                              "end\\\\",           "\\\"",       "",         "Zürich € 中",
+                                              " leading",          "x\"\\",      "a;b"};
     const struct {
         const char* item;
         const char* command;
@@ -59,7 +59,10 @@ TEST(TDDEServerTranslationTest, EveryItemReadsBackWithItsFieldsExactly) {
         {"DOC_SAVE", "file_save", {u"cmd_file"}, false},
         {"DOC_CLOSE", "file_close", {u"cmd_file"}, false},
         {"DOC_STATISTICS", "fileinfo", {u"cmd_file"}, false},
-        {"ACC_ACCOUNTCARD", "acc_accountcard", {u"cmd_file", u"cmd_p1", u"period_begin", u"period_end"}, false},
+        {"ACC_ACCOUNTCARD",
+         "acc_accountcard",
+         {u"cmd_file", u"cmd_p1", u"period_begin", u"period_end"},
+         false},
         {"ACC_VATREPORT", "acc_vatreport", {u"cmd_file", u"period_begin", u"period_end"}, false},
         {"ACC_EXTERNALREPORT", "acc_externalreport", {u"cmd_file", u"cmd_p1", u"cmd_p2"}, false},
         {"ACC_BALANCEPERIOD", "acc_balanceperiod", {u"cmd_file", u"period_begin", u"period_end"}, false},
@@ -128,8 +131,8 @@ TEST_F(TDDEServerTest, RequestsAnswerAndGetLastErrorAgreesWithTheReply) {
     // Requests read open documents only.
     EXPECT_TRUE(Connect("DOC_OPEN;" + path, false).handled);
     EXPECT_EQ(Answer(Connect("GETCELL;" + path + ";Transactions;2;Amount;XML", true)), "20.00");
-    const CmdExecute_param missing =
-        Connect("[cmd=get_cell cmd_file=" + path + " cmd_table=Transactions cmd_row=99 cmd_column=Amount]", true);
+    const CmdExecute_param missing = Connect(
+        "[cmd=get_cell cmd_file=" + path + " cmd_table=Transactions cmd_row=99 cmd_column=Amount]", true);
     EXPECT_EQ(missing.errorCode, 7);
     EXPECT_EQ(Answer(missing), "007: COMMAND ERROR:Row not found");
     EXPECT_EQ(Answer(Connect("cmd=get_lasterror", true)),
@@ -155,7 +158,8 @@ TEST_F(TDDEServerTest, RequestsAnswerAndGetLastErrorAgreesWithTheReply) {
 TEST_F(TDDEServerTest, SystemTakesItsDataAsOnePathAndNeverAsCommands) {
     TDDEServer server(app_->GetExecutor());
     const std::string path = PathOf("t.qv2");
-    const std::string evil = path + " cmd=file_saveas cmd_p1=" + PathOf("evil.qv2") + " log_file=" + PathOf("evil.log");
+    const std::string evil =
+        path + " cmd=file_saveas cmd_p1=" + PathOf("evil.qv2") + " log_file=" + PathOf("evil.log");
     CmdExecute_param smuggled;
     EXPECT_TRUE(server.OnExecute(CStringW(u"SYSTEM"), Utf8ToText(evil), smuggled));
     EXPECT_EQ(TextToUtf8(smuggled.cmd), "file_open");

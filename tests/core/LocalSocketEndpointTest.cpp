@@ -65,7 +65,7 @@ TEST_F(LocalSocketEndpointTest, FirstServesPrivatelyTheSecondFindsItAndAStaleSoc
     // Gone with its owner; a socket an ended process left behind is replaced.
     EXPECT_FALSE(fs::exists(fs::path(folder_) / "Orvane50"));
     const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = folder_ + "/Orvane50";
     path.copy(address.sun_path, path.size());
@@ -89,9 +89,17 @@ TEST_F(LocalSocketEndpointTest, AFolderOthersCouldUseServesNothing) {
         const char* name;
         std::function<void()> prepare;
     } cases[] = {
-        {"mode 0755", [&] { fs::create_directory(folder_); chmod(folder_.c_str(), 0755); }},
+        {"mode 0755",
+         [&] {
+             fs::create_directory(folder_);
+             chmod(folder_.c_str(), 0755);
+         }},
         {"a symbolic link to a private folder", [&] { fs::create_directory_symlink(target, folder_); }},
-        {"a plain file", [&] { std::FILE* f = std::fopen(folder_.c_str(), "w"); std::fclose(f); }},
+        {"a plain file",
+         [&] {
+             std::FILE* f = std::fopen(folder_.c_str(), "w");
+             std::fclose(f);
+         }},
     };
     for (const auto& c : cases) {
         std::error_code ignored;
@@ -135,7 +143,7 @@ TEST_F(LocalSocketEndpointTest, AFolderOfAnotherOwnerServesNothingAndAnotherUser
     if (child == 0) {
         if (setgid(kOther) != 0 || setuid(kOther) != 0) _exit(2);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         endpoint.GetSocketPath().copy(address.sun_path, endpoint.GetSocketPath().size());
         _exit(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : 3);

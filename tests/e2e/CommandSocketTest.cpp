@@ -43,7 +43,8 @@ protected:
                         "LC_ALL=en_US.UTF-8",
                         "LSAN_OPTIONS=print_suppressions=0"};
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* value = std::getenv(name)) environment_.push_back(std::string(name) + "=" + value);
+            if (const char* value = std::getenv(name))
+                environment_.push_back(std::string(name) + "=" + value);
     }
     void TearDown() override {
         StopProgram(window_);
@@ -53,7 +54,8 @@ protected:
 
     ProgramResult Client(const std::string& send, const std::string& topic, const std::string& data,
                          const std::string& service = "") const {
-        std::vector<std::string> arguments = {"-ipc_send=" + send, "-ipc_topic=" + topic, "-ipc_data=" + data};
+        std::vector<std::string> arguments = {"-ipc_send=" + send, "-ipc_topic=" + topic,
+                                              "-ipc_data=" + data};
         if (!service.empty()) arguments.push_back("-ipc_service=" + service);
         return RunProgram(kProgram, arguments, (root_ / "other").string(), environment_);
     }
@@ -65,7 +67,8 @@ protected:
     }
     // Starts the window with the files and waits until it answers.
     void StartWindow(const std::vector<std::string>& files) {
-        window_ = StartProgram(kProgram, files, work_.string(), environment_, (root_ / "window.log").string());
+        window_ =
+            StartProgram(kProgram, files, work_.string(), environment_, (root_ / "window.log").string());
         ASSERT_GT(window_, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -102,16 +105,19 @@ TEST_F(CommandSocketTest, ClientsTalkToTheRunningWindowAndFilesAreHandedOver) {
     // Displayed names without "XML".
     EXPECT_EQ(Cell(work_ / "a b" / "t.qv2", 2, false), Cell(work_ / "a b" / "t.qv2", 2, true));
 
-    const ProgramResult missing = Client(
-        "request", "CONNECT", "cmd=get_cell cmd_file=t.qv2 cmd_table=Transactions cmd_row=99 cmd_column=Amount");
+    const ProgramResult missing =
+        Client("request", "CONNECT",
+               "cmd=get_cell cmd_file=t.qv2 cmd_table=Transactions cmd_row=99 cmd_column=Amount");
     EXPECT_EQ(missing.exitCode, 7);
     EXPECT_EQ(missing.out, "007: COMMAND ERROR:Row not found");
     const ProgramResult last = Client("request", "CONNECT", "cmd=get_lasterror");
     EXPECT_EQ(last.exitCode, 0);
-    EXPECT_EQ(last.out, "7\t007: COMMAND ERROR:Row not found\tcmd=get_cell cmd_file=t.qv2 cmd_table=Transactions "
-                        "cmd_row=99 cmd_column=Amount\t");
+    EXPECT_EQ(last.out,
+              "7\t007: COMMAND ERROR:Row not found\tcmd=get_cell cmd_file=t.qv2 cmd_table=Transactions "
+              "cmd_row=99 cmd_column=Amount\t");
 
-    const ProgramResult shown = Client("execute", "CONNECT", "[cmd=file_show cmd_file=" + (work_ / "t.qv2").string() + "]");
+    const ProgramResult shown =
+        Client("execute", "CONNECT", "[cmd=file_show cmd_file=" + (work_ / "t.qv2").string() + "]");
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(Client("execute", "CONNECT", "cmd=nothing").exitCode, 11);
     const ProgramResult system = Client("request", "SYSTEM", "cmd=get_lasterror");
@@ -121,8 +127,7 @@ TEST_F(CommandSocketTest, ClientsTalkToTheRunningWindowAndFilesAreHandedOver) {
     EXPECT_EQ(Client("request", "CONNECT", "cmd=get_lasterror", "Other").exitCode, 69);
 
     // A second "orvane FILE" from another folder hands the file over and ends.
-    const ProgramResult handed =
-        RunProgram(kProgram, {"b.qv2"}, (root_ / "other").string(), environment_);
+    const ProgramResult handed = RunProgram(kProgram, {"b.qv2"}, (root_ / "other").string(), environment_);
     EXPECT_EQ(handed.exitCode, 0);
     EXPECT_EQ(Cell(root_ / "other" / "b.qv2", 1, true), "1800.00");
 }

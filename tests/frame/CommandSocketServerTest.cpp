@@ -31,13 +31,15 @@ struct Outcome {
 
 std::string U32(uint32_t value) {
     std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((value >> (8 * i)) & 0xFF));
     return out;
 }
 
 std::string Body(uint8_t kind, const std::vector<std::string>& texts) {
     std::string body(1, char(kind));
-    for (const std::string& text : texts) body += U32(uint32_t(text.size())) + text;
+    for (const std::string& text : texts)
+        body += U32(uint32_t(text.size())) + text;
     return U32(uint32_t(body.size())) + body;
 }
 
@@ -45,7 +47,7 @@ std::string Body(uint8_t kind, const std::vector<std::string>& texts) {
 // server closes (or 10 s pass).
 std::string Exchange(const std::string& path, const std::string& bytes) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, path.size());
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -55,7 +57,7 @@ std::string Exchange(const std::string& path, const std::string& bytes) {
     send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     std::string received;
     char buffer[4096];
-    pollfd wait {fd, POLLIN, 0};
+    pollfd wait{fd, POLLIN, 0};
     while (poll(&wait, 1, 10000) > 0) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0) break;
@@ -121,8 +123,7 @@ protected:
         });
     }
     // The window's event loop runs until the future is ready.
-    template <typename T>
-    T Pump(std::future<T>& future) {
+    template <typename T> T Pump(std::future<T>& future) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
                std::chrono::steady_clock::now() < deadline)
@@ -137,7 +138,8 @@ protected:
     }
     std::string Raw(const std::string& bytes) {
         const std::string path = SocketPath();
-        std::future<std::string> future = std::async(std::launch::async, [=] { return Exchange(path, bytes); });
+        std::future<std::string> future =
+            std::async(std::launch::async, [=] { return Exchange(path, bytes); });
         return Pump(future);
     }
     std::string Sample() {
@@ -176,7 +178,8 @@ TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActiva
     };
     EXPECT_EQ(activeDocument(), first);
 
-    const Outcome shown = Transact("CONNECT", IpcFrame::kExecute, "[cmd=file_show cmd_file=\"" + second + "\"]");
+    const Outcome shown =
+        Transact("CONNECT", IpcFrame::kExecute, "[cmd=file_show cmd_file=\"" + second + "\"]");
     ASSERT_TRUE(shown.ok) << shown.why;
     EXPECT_TRUE(shown.reply.flag);
     EXPECT_EQ(activeDocument(), second);
@@ -201,14 +204,16 @@ TEST_F(CommandSocketServerTest, SystemDataNeverBecomesCommandsAndAWaitingTransac
     StartServing();
     HeldPrompts held;
     SetPromptService(&held);
-    const std::string evil = (folder_ / "t.qv2").string() + " cmd=file_saveas cmd_p1=" +
-                             (folder_ / "evil.qv2").string() + " log_file=" + (folder_ / "evil.log").string();
+    const std::string evil = (folder_ / "t.qv2").string() +
+                             " cmd=file_saveas cmd_p1=" + (folder_ / "evil.qv2").string() +
+                             " log_file=" + (folder_ / "evil.log").string();
     std::future<Outcome> second;
     bool waitedInDialog = false;
     held.whileOpen = [&] {
         // Sent while the first waits in its dialog: queued, not answered.
         second = Send("Orvane50", "CONNECT", IpcFrame::kRequest, "cmd=get_lasterror");
-        for (int i = 0; i < 60; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 60; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         waitedInDialog = second.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
     };
     std::future<Outcome> first = Send("Orvane50", "SYSTEM", IpcFrame::kExecute, evil);
@@ -244,7 +249,8 @@ TEST_F(CommandSocketServerTest, TwoClientsAtOnceGetEveryReplyMatched) {
             CommandSocketClient c(folder, "Orvane50");
             Outcome o;
             if (c.Connect("Orvane50", "CONNECT", o.why) &&
-                c.Transact(IpcFrame::kRequest, "GETLINE;" + file + ";Accounts;" + std::to_string(row), o.reply, o.why) &&
+                c.Transact(IpcFrame::kRequest, "GETLINE;" + file + ";Accounts;" + std::to_string(row),
+                           o.reply, o.why) &&
                 o.reply.text1 == (row == 1 ? one.reply.text1 : two.reply.text1))
                 ++matched;
         }
@@ -269,16 +275,19 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
         std::string expected;
     } cases[] = {
         {"transaction before hello", Body(IpcFrame::kExecute, {"cmd=nothing"}), executeRefused},
-        {"refused service", Body(IpcFrame::kHello, {"Other", "CONNECT"}), U32(2) + std::string("\x81\x00", 2)},
+        {"refused service", Body(IpcFrame::kHello, {"Other", "CONNECT"}),
+         U32(2) + std::string("\x81\x00", 2)},
         {"oversized execute", hello + U32(IpcFrame::kMaxClientBody + 1) + "\x02", accepted + executeRefused},
         {"invalid UTF-8 request", hello + Body(IpcFrame::kRequest, {"\xC3\x28"}), accepted + requestRefused},
-        {"NUL in a request", hello + Body(IpcFrame::kRequest, {std::string("a\0b", 3)}), accepted + requestRefused},
+        {"NUL in a request", hello + Body(IpcFrame::kRequest, {std::string("a\0b", 3)}),
+         accepted + requestRefused},
         {"unknown kind", hello + Body(0x44, {}), accepted},
         {"second hello", hello + hello, accepted},
         {"frame never finished", hello + U32(100) + "\x02", accepted},
         {"reply kind from a client", hello + Body(IpcFrame::kHelloReply, {}), accepted},
     };
-    for (const auto& c : cases) EXPECT_EQ(Raw(c.sent), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Raw(c.sent), c.expected) << c.name;
 
     // A thousand connections at once: those past the limit are closed, the
     // rest served or closed as they go; nothing breaks.
@@ -287,7 +296,7 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
         std::vector<int> fds;
         for (int i = 0; i < 1000; ++i) {
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address {};
+            sockaddr_un address{};
             address.sun_family = AF_UNIX;
             path.copy(address.sun_path, path.size());
             if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
@@ -298,7 +307,8 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (const int fd : fds) close(fd);
+        for (const int fd : fds)
+            close(fd);
         return int(fds.size());
     });
     EXPECT_GT(Pump(crowd), 0);
@@ -307,12 +317,13 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
     // A peer that sends and never reads is closed once its queue is full.
     std::future<bool> greedy = std::async(std::launch::async, [=] {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, path.size());
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
         std::string burst = hello;
-        for (int i = 0; i < 2000; ++i) burst += Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
+        for (int i = 0; i < 2000; ++i)
+            burst += Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
         size_t sent = 0;
         while (sent < burst.size()) {
             const ssize_t n = send(fd, burst.data() + sent, burst.size() - sent, MSG_NOSIGNAL);
@@ -323,7 +334,8 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
         return true;
     });
     EXPECT_TRUE(Pump(greedy));
-    for (int i = 0; i < 100; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 100; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
 
     const Outcome after = Transact("CONNECT", IpcFrame::kRequest, "cmd=get_lasterror");
     ASSERT_TRUE(after.ok) << after.why;
@@ -338,8 +350,8 @@ TEST_F(CommandSocketServerTest, APeerOfAnotherUserIsClosedUnanswered) {
         chmod(p.c_str(), 0711);
     chmod(SocketPath().c_str(), 0666);
     const std::string path = SocketPath();
-    const std::string hello = Body(IpcFrame::kHello, {"Orvane50", "CONNECT"}) +
-                              Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
+    const std::string hello =
+        Body(IpcFrame::kHello, {"Orvane50", "CONNECT"}) + Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
     std::future<int> other = std::async(std::launch::async, [=] {
         const pid_t child = fork();
         if (child == 0) {

@@ -12,7 +12,8 @@ namespace {
 
 std::string U32(uint32_t value) {
     std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((value >> (8 * i)) & 0xFF));
     return out;
 }
 
@@ -44,7 +45,8 @@ TEST(IpcFrameTest, EveryKindComesBackThroughTheReader) {
         Make(IpcFrame::kRequest, false, 0, "", ""),
         Make(IpcFrame::kHelloReply, true, 0, "", ""),
         Make(IpcFrame::kExecuteReply, false, 11, "011: COMMAND ERROR:", ""),
-        Make(IpcFrame::kRequestReply, true, 7, "007: COMMAND ERROR:Row not found", "007: COMMAND ERROR:Row not found"),
+        Make(IpcFrame::kRequestReply, true, 7, "007: COMMAND ERROR:Row not found",
+             "007: COMMAND ERROR:Row not found"),
         Make(IpcFrame::kRequestReply, false, -1, "", "\xF0\x9F\x98\x80"),
     };
     std::string stream;
@@ -59,7 +61,8 @@ TEST(IpcFrameTest, EveryKindComesBackThroughTheReader) {
     IpcFrame frame;
     for (const char byte : stream) {
         reader.Append(std::string_view(&byte, 1));
-        while (reader.Next(frame) == IpcFrameReader::kFrame) read.push_back(frame);
+        while (reader.Next(frame) == IpcFrameReader::kFrame)
+            read.push_back(frame);
     }
     EXPECT_FALSE(reader.HasPartialFrame());
     ASSERT_EQ(read.size(), frames.size());
@@ -120,7 +123,8 @@ TEST(IpcFrameTest, TheReaderStopsAtTheFirstFaultAndNamesTheKind) {
         reader.Append(c.stream);
         IpcFrame frame;
         IpcFrameReader::Result result;
-        while ((result = reader.Next(frame)) == IpcFrameReader::kFrame) {}
+        while ((result = reader.Next(frame)) == IpcFrameReader::kFrame) {
+        }
         EXPECT_EQ(result, IpcFrameReader::kFault) << c.name;
         EXPECT_EQ(reader.GetFaultKind(), c.faultKind) << c.name;
         EXPECT_FALSE(reader.GetFault().empty()) << c.name;
