@@ -103,6 +103,10 @@ int RunClientMode(int argc, char** argv, const std::string& send) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
+    if (data.size() + 5 > IpcFrame::kMaxClientBody || !IpcFrame::IsCleanText(data)) {
+        std::fputs("orvane: -ipc_data must be UTF-8 without NUL, at most 64 KiB\n", stderr);
+        return kExitUsage;
+    }
     CommandSocketClient client(LocalSocketEndpoint::DefaultFolder(), TextToUtf8(GetProgramId()));
     std::string why;
     IpcFrame reply;
@@ -117,7 +121,8 @@ int RunClientMode(int argc, char** argv, const std::string& send) {
 }
 
 // "orvane FILE..." while an instance runs: each existing file goes to that
-// instance's window. False when there is nothing to hand over or no instance
+// instance's window, quoted as the desktop's open sends it (the instance takes
+// off one pair of quotes, so a name with quotes of its own arrives whole). False when there is nothing to hand over or no instance
 // takes it: the program then starts as usual.
 bool HandOverFiles(int argc, char** argv) {
     std::vector<std::string> paths;
@@ -134,7 +139,7 @@ bool HandOverFiles(int argc, char** argv) {
         std::string why;
         IpcFrame reply;
         if (!client.Connect(TextToUtf8(GetProgramId()), "SYSTEM", why) ||
-            !client.Transact(IpcFrame::kExecute, path, reply, why))
+            !client.Transact(IpcFrame::kExecute, "\"" + path + "\"", reply, why))
             return false;
     }
     return true;

@@ -20,6 +20,10 @@ public:
     Result Next(IpcFrame& frame);
     // True while a frame has begun and is not complete.
     bool HasPartialFrame() const { return !buffer_.empty(); }
+    // The kind byte of the frame begun and not complete, 0 when not yet known.
+    uint8_t GetPartialKind() const {
+        return buffer_.size() > IpcFrame::kHeaderSize ? uint8_t(buffer_[IpcFrame::kHeaderSize]) : 0;
+    }
     const std::string& GetFault() const { return fault_; }
     // The kind byte of the frame that caused the fault, 0 when it never arrived.
     uint8_t GetFaultKind() const { return faultKind_; }

@@ -102,7 +102,10 @@ void CommandSocketServer::AcceptPending() {
         connect(connection->writeNotifier, &QSocketNotifier::activated, this, [this, id] { OnWritable(id); });
         connection->frameTimer = new QTimer(this);
         connection->frameTimer->setSingleShot(true);
-        connect(connection->frameTimer, &QTimer::timeout, this, [this, id] { Drop(id); });
+        connect(connection->frameTimer, &QTimer::timeout, this, [this, id] {
+            // A frame that never completes: answered "not processed" when it is a transaction.
+            if (Connection* late = Find(id)) Fault(*late, late->accepted ? late->reader.GetPartialKind() : 0);
+        });
         connections_.emplace(id, std::move(connection));
     }
 }

@@ -283,7 +283,8 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
          accepted + requestRefused},
         {"unknown kind", hello + Body(0x44, {}), accepted},
         {"second hello", hello + hello, accepted},
-        {"frame never finished", hello + U32(100) + "\x02", accepted},
+        {"request never finished", hello + U32(100) + "\x03", accepted + requestRefused},
+        {"length word never finished", hello + std::string("\x10\x00", 2), accepted},
         {"reply kind from a client", hello + Body(IpcFrame::kHelloReply, {}), accepted},
     };
     for (const auto& c : cases)
