@@ -29,6 +29,7 @@ constexpr int kNeedsTableText = 3296;
 constexpr int kNotASwitchText = 3297;
 constexpr int kNoColumnImportedText = 3298;
 constexpr int kNoFileGivenText = 3290;
+constexpr int kNoCommandText = 3301;
 
 bool Is(const CmdExecute_param& request, const char16_t* name) {
     return request.cmd.EqualsText(name);
@@ -82,7 +83,9 @@ void AppendCause(CStringW& causes, const CStringW& cause) {
 // Why nothing took the request, naming what was typed or missing.
 CStringW NotHandledText(const CmdExecute_param& request) {
     CStringW causes;
-    if (!IsKnownCommand(request.cmd))
+    if (!request.cmd.HasText())
+        AppendCause(causes, LoadLangString(kNoCommandText));
+    else if (!IsKnownCommand(request.cmd))
         AppendCause(causes, TextWith(kUnknownCommandText, request.cmd));
     else if (request.cmd.EqualsText(u"export") || request.cmd.StartsWith(CStringW(u"acc_")))
         AppendCause(causes, TextAndPath(kUnavailableText, request.cmd));
@@ -104,7 +107,9 @@ CStringW NotHandledText(const CmdExecute_param& request) {
 
 CCmdExecute::~CCmdExecute() = default;
 
-void CCmdExecute::ShowDocument(OrvCartella&) {}
+void CCmdExecute::ShowDocument(OrvCartella& document) {
+    if (documentShower_) documentShower_(document);
+}
 
 ODTabDati* CCmdExecute::TableOf(const CmdExecute_param& request) {
     return request.unit && request.unit->IsTable() ? static_cast<ODTabDati*>(request.unit) : nullptr;
@@ -138,9 +143,9 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
 
     const bool closes =
         request.document && (Is(request, u"file_close") || (request.startupRequest && request.exitAfter));
-    // A caller on the command line learns from the exit code and the log's first
+    // A caller on the command line or the socket learns from the exit code and the log's first
     // line that nothing ran; "file_close" is taken when it closes below.
-    if (request.startupRequest && !request.handled && request.errorCode == 0 &&
+    if ((request.startupRequest || request.otherProgram) && !request.handled && request.errorCode == 0 &&
         !(Is(request, u"file_close") && request.document))
         request.SetError(kErrNotHandled, NotHandledText(request));
 

@@ -1,11 +1,13 @@
 #include "app/frame/Pr2AppWindow.h"
 
 #include "app/Pr2App.h"
+#include "app/frame/CommandSocketServer.h"
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/QtCaretDisplay.h"
 #include "app/frame/QtPromptService.h"
+#include "app/frame/QtText.h"
 #include "app/frame/QtTimerScheduler.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
@@ -21,6 +23,7 @@
 #include "core/ListaContCampo.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
+#include "core/Utf8.h"
 #include "core/VersionNumber.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"
@@ -36,6 +39,7 @@
 #include "platform/qt/QtSystemColours.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 namespace {
@@ -86,6 +90,7 @@ bool Pr2AppWindow::InitInstance() {
     CreateWindowGlobals();
     InitMainWindow();
     CreateMessageWindow();
+    StartCommandServer();
     const LanguageModules* modules = GetLanguageModules();
     if (modules && FileExists(modules->GetFolder()) && !app_.GetStartupRequest().exitAfter)
         ChooseProgramLanguage();
@@ -175,6 +180,10 @@ void Pr2AppWindow::InitMainWindow() {
     hooks.setInfoPaneView = [](OrvDataView* /*view*/) {};
     hooks.openWebPage = [](const CStringW& key) { OpenWebPageByKey(key); };
     client_->SetHooks(std::move(hooks));
+    // Commands that show a document bring its window forward.
+    app_.GetExecutor().SetDocumentShower([this](OrvCartella& document) {
+        if (client_) client_->ShowDocument(&document, kShowNormal);
+    });
     client_->SetStartPage(&startPage_);
     client_->SetPortal(&portal_);
 
@@ -205,6 +214,8 @@ void Pr2AppWindow::CreateMessageWindow() {
 int Pr2AppWindow::TermInstance() {
     if (ended_) return app_.GetExitCode();
     ended_ = true;
+    commandServer_.reset();
+    app_.GetExecutor().SetDocumentShower(nullptr);
     // Each document still open closes without a question (the user agreed
     // when the frame closed) and the settings are saved.
     const int exitCode = app_.TermInstance();
@@ -219,6 +230,23 @@ int Pr2AppWindow::TermInstance() {
     DestroyWindowGlobals();
     if (g_appWindow == this) g_appWindow = nullptr;
     return exitCode;
+}
+
+void Pr2AppWindow::StartCommandServer() {
+    if (commandSocketFolder_.empty()) return;
+    commandServer_ =
+        std::make_unique<CommandSocketServer>(app_.GetExecutor(), commandSocketFolder_, TextToUtf8(GetProgramId()));
+    std::string why;
+    const CommandSocketServer::StartResult result = commandServer_->Start(why);
+    if (result == CommandSocketServer::StartResult::kServing) return;
+    commandServer_.reset();
+    if (result == CommandSocketServer::StartResult::kOtherInstance) return;
+    const CStringW text = LoadLangString(kCommandServerFailedText);
+    const CStringW caption = LoadLangString(kCommandServerCaptionText);
+    if (errorBox_)
+        errorBox_(text, caption);
+    else
+        QMessageBox::critical(nullptr, QtText::ToQString(caption), QtText::ToQString(text));
 }
 
 void Pr2AppWindow::RegisterCommands() {
