@@ -278,6 +278,7 @@ void QtDataWindow::CmdClose() {
 
 void QtDataWindow::AppendCommandChain(CommandRouter& router) {
     if (!view_) return;
+    router.Add(&view_->GetCommandTable(), CommandRouter::Role::kPrimary);
     router.Add(logicLink_.get(), CommandRouter::Role::kPrimary);
     router.Add(documentLink_.get(), CommandRouter::Role::kPrimary);
     router.Add(&commands_, CommandRouter::Role::kDefault);

@@ -52,6 +52,9 @@ public:
     }
     void SetInfoPaneView(OrvDataView* view) override { infoPaneView = view; }
     void ShowStatusText(const CStringW& text) override { statusTexts.push_back(text); }
+    void BringToFront() override { ++broughtToFront; }
+    void ShowPopupMenu(const std::vector<int>& commands, int, int) override { popups.push_back(commands); }
+    int GetLastKeyDown() const override { return lastKeyDown; }
 
     OrvDataView* current = nullptr;
     const void* frame = nullptr;
@@ -61,6 +64,9 @@ public:
     int menuBuilds = 0;
     OrvDataView* infoPaneView = nullptr;
     std::vector<CStringW> statusTexts;
+    int broughtToFront = 0;
+    std::vector<std::vector<int>> popups;
+    int lastKeyDown = 0;
 
 private:
     GridHost& host_;
