@@ -334,13 +334,19 @@ bool ODTView::CmdKeyShiftF2() {
     column->Type.ToEditText(text, FormattingLanguage());
     bool stored = false;
     while (!stored && ask(*this, text)) {
-        // A refused text comes back as converted here (one line, stored form).
         text = WithoutControlCharacters(text);
         column->Type.ParseInput(text);
         const RowRecord saved = *table_->GetRows().RowAt(cursor_.row);
         const bool wasModified = table_->IsModified();
         CStringW candidate = text;
-        if (!SetCellTextAt(cursor_.row, cursor_.column, candidate)) continue;
+        if (!SetCellTextAt(cursor_.row, cursor_.column, candidate)) {
+            // Offered again as stored unless parsing that once more would
+            // change it (dates, times): then in edit form, so OK cannot drift.
+            CStringW probe = text;
+            column->Type.ParseInput(probe);
+            if (probe != text) column->Type.ToEditText(text, FormattingLanguage());
+            continue;
+        }
         auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsChanged, this, cursor_.row, 1);
         step->SetName(kTextEdit);
         step->SetUnitWasModified(wasModified);

@@ -84,12 +84,14 @@ protected:
         auto made = std::make_unique<GridLogic>(grid.document.get());
         logic = made.get();
         grid.document->SetAction(std::move(made));
+        grid.windows.Add(&window);
         grid.document->SetActiveWindow(&window);
         editor.SetDisplay(&display);
         previousEditor_ = SetCellEditor(&editor);
         previousProposal_ = SetCellEditorProposal(&editor);
     }
     ~GridEditFixture() override {
+        grid.windows.Remove(&window);
         grid.document.reset();
         grid.views.DeleteAll();
         SetCellEditorProposal(previousProposal_);
