@@ -34,7 +34,10 @@ public:
     OrvCartella* GetDocument() const override { return document_; }
     OrvDataView* GetCurrentView() const override { return current; }
     void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition&) override { return false; }
+    bool OpenDataUnit(const DataUnitPosition& position) override {
+        opened.push_back(position);
+        return false;
+    }
     void Notify(int code, int, int) override { notes.push_back(code); }
     void DetachDocument() override {
         document_ = nullptr;
@@ -67,6 +70,7 @@ public:
     int broughtToFront = 0;
     std::vector<std::vector<int>> popups;
     int lastKeyDown = 0;
+    std::vector<DataUnitPosition> opened;
 
 private:
     GridHost& host_;
