@@ -205,6 +205,8 @@ public:
     bool IsMouseDown() const { return mouseDown_; }
     // The thumb's tip text for a scroll position: "Row:" and the row, padded.
     CStringW PositionTipText(int position);
+    // The position tip for a dragged thumb at position, left of the bar.
+    void ShowPositionTip(int position);
 
     // The host's events.
     void Paint(Canvas& dc, const PixelRect& update) override;
@@ -392,6 +394,4 @@ private:
     int hScrollEnd_ = 0;
     int wheelRemainder_ = 0;
     CommandTable commands_;
-    // The position tip is showing for a dragged thumb.
-    bool tipShown_ = false;
 };
