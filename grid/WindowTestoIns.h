@@ -117,6 +117,7 @@ public:
     int CaretX();
     void SelectionBand(int& left, int& width);
     InfoPaneEditor& InfoPaneLink() { return link_; }
+    void Repaint();
 
 private:
     class Link : public InfoPaneEditor {
@@ -133,7 +134,6 @@ private:
 
     void RegisterCommands();
     void Open();
-    void Repaint();
     void NotifyTextChanged();
     void CompleteFromProposal();
     void NotifyView();
