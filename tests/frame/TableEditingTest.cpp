@@ -1,0 +1,113 @@
+// The sample books edited in the real window, offscreen: a click on an
+// Amount cell, typing (the input line shows it), Enter, then Undo from the
+// Edit menu and the toolbar, and Ctrl+Z.
+#include "AppWindowFixture.h"
+
+#include "app/frame/InputLineWidget.h"
+#include "app/frame/QtDataWindow.h"
+#include "document/FieldTypeInfo.h"
+#include "document/ODTabDati.h"
+#include "grid/ODTView.h"
+#include "platform/qt/QtGridHost.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+class TableEditingTest : public AppWindowFixture {
+protected:
+    std::string SampleCopy(const char* name) {
+        const std::filesystem::path target = folder_ / name;
+        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / name, target);
+        return target.string();
+    }
+    // The first view column of type Amount; -1 when none.
+    static int AmountColumn(ODTView& view) {
+        for (int i = 0; i < view.ColumnCount(); ++i)
+            if (view.ColumnAtIndex(i)->Type.Type == FieldTypeInfo::kAmount) return i;
+        return -1;
+    }
+    // A table of the document with an Amount column and rows, shown in the window.
+    ODTView* ShowAmountTable(QtDataWindow& window) {
+        OrvCartella* document = window.GetDocument();
+        for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit; unit = document->NextUnitInOrder(unit)) {
+            if (!unit->IsTable() || static_cast<ODTabDati*>(unit)->GetRowCount() < 2) continue;
+            ODTView* view = window.OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0);
+            if (view && AmountColumn(*view) >= 0) return view;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TableEditingTest, TypingEnterAndUndoInTheSampleBooks) {
+    for (const char* sample : {"books.qv2", "company.qv2"}) {
+        SCOPED_TRACE(sample);
+        Start({SampleCopy(sample)});
+        Frame().showNormal();
+        Frame().setGeometry(0, 0, 1000, 700);
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        QApplication::processEvents();
+        QtDataWindow* window = Client().GetActiveDataWindow();
+        ASSERT_NE(window, nullptr);
+        ODTView* view = ShowAmountTable(*window);
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        const int column = AmountColumn(*view);
+        ODTabDati* table = view->GetTable();
+        const int number = view->ColumnAtIndex(column)->Number;
+        CStringW before;
+        table->GetCellText(1, number, before);
+
+        PixelRect cell;
+        ASSERT_TRUE(view->CellRect(Posizione(1, column), cell));
+        QtGridHost& host = window->GetGridHost();
+        const QPoint point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, point);
+        if (view->GetCursor() != Posizione(1, column)) QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, point);
+        ASSERT_EQ(view->GetCursor(), Posizione(1, column));
+
+        QTest::keyClicks(&host, "12");
+        WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+        EXPECT_TRUE(editor.IsEditing());
+        EXPECT_EQ(TextToUtf8(editor.GetText()), "12");
+        QTest::keyClick(&host, Qt::Key_Return);
+        EXPECT_FALSE(editor.IsEditing());
+        CStringW stored;
+        table->GetCellText(1, number, stored);
+        CStringW shown = stored;
+        view->ColumnAtIndex(column)->Type.FormatForDisplay(shown, view->ColumnAtIndex(column)->Format,
+                                                          view->FormattingLanguage());
+        EXPECT_EQ(TextToUtf8(shown), "12.00");
+
+        QMenu* edit = Frame().FindMenuHolding(ODTView::kCmdUndo);
+        ASSERT_NE(edit, nullptr);
+        Frame().PrepareMenu(edit);
+        QAction* undo = nullptr;
+        for (QAction* action : edit->actions())
+            if (action->data().toInt() == ODTView::kCmdUndo) undo = action;
+        ASSERT_NE(undo, nullptr);
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_EQ(undo->text().left(6).toStdString(), "&Undo:");
+        Frame().UpdateToolbar();
+        ASSERT_NE(Frame().FindToolbarAction(ODTView::kCmdUndo), nullptr);
+        EXPECT_TRUE(Frame().FindToolbarAction(ODTView::kCmdUndo)->isEnabled());
+
+        QTest::keyClick(&host, Qt::Key_Z, Qt::ControlModifier);
+        CStringW restored;
+        table->GetCellText(1, number, restored);
+        EXPECT_EQ(TextToUtf8(restored), TextToUtf8(before));
+        Frame().UpdateToolbar();
+        ASSERT_NE(Frame().FindToolbarAction(ODTView::kCmdRedo), nullptr);
+        EXPECT_TRUE(Frame().FindToolbarAction(ODTView::kCmdRedo)->isEnabled());
+
+        // The document is left unchanged: closing asks nothing.
+        table->SetModified(false);
+        GetDocumentList()->CloseAll();
+        Stop();
+    }
+}
+
+} // namespace
