@@ -439,6 +439,8 @@ int WindowTestoIns::IndexAt(int x) {
 }
 
 void WindowTestoIns::LButtonDown(int x) {
+    // Without a cell behind it the line has nothing to edit.
+    if (!view_) return;
     if (readOnly_) {
         if (MsgMgr* messages = GetMsgMgr()) messages->Report(kTextProtectedCell);
         return;

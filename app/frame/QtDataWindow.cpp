@@ -149,6 +149,8 @@ ODTView* QtDataWindow::OpenDataUnitView(const DataUnitPosition& requested) {
     if (client_.GetHooks().setInfoPaneView) client_.GetHooks().setInfoPaneView(nullptr);
     if (!view) return nullptr;
 
+    // The previous unit's tool tip areas go; the view registers its own as it paints.
+    host_->RemoveAllTools();
     view_ = view;
     view->ShowAt(position);
     update();

@@ -11,6 +11,7 @@
 #include "platform/qt/QtGridHost.h"
 
 #include <QMenu>
+#include <QToolBar>
 #include <QTest>
 
 namespace {
@@ -108,6 +109,51 @@ TEST_F(TableEditingTest, TypingEnterAndUndoInTheSampleBooks) {
         GetDocumentList()->CloseAll();
         Stop();
     }
+}
+
+TEST_F(TableEditingTest, TheTableWindowsKeysAndTheInputLinesPlace) {
+    Start({SampleCopy("books.qv2")});
+    Frame().showNormal();
+    Frame().setGeometry(0, 0, 1000, 700);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = ShowAmountTable(*window);
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+
+    // The input line lies between the toolbar and the data windows.
+    const InputLineWidget* line = Frame().GetInputLine();
+    ASSERT_NE(line, nullptr);
+    const int lineTop = line->mapTo(&Frame(), QPoint(0, 0)).y();
+    EXPECT_GE(lineTop, Frame().GetToolbar()->geometry().bottom());
+    EXPECT_LE(lineTop + line->height(), Client().mapTo(&Frame(), QPoint(0, 0)).y());
+    EXPECT_GT(line->height(), 5);
+
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    view->GoToCell(1, 1);
+    QTest::keyClick(&host, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(view->GetCursor(), Posizione(1, 0)) << "Shift+Tab runs the previous-cell move";
+    QTest::keyClick(&host, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(view->GetCursor(), Posizione(1, 1)) << "the keypad's Enter acts as Enter";
+    QTest::keyClick(&host, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(window->GetLastKeyDown(), GridHostClient::kKeyDecimal);
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    EXPECT_TRUE(editor.IsEditing());
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_FALSE(editor.IsEditing());
+
+    // Another unit opened in the window replaces the tool tip areas.
+    host.SetTool(9999, PixelRect{0, 0, 5, 5});
+    window->OpenDataUnitAt(view->GetTable()->GetUnitId(), -1, 0, 0);
+    EXPECT_NE(host.ToolAt(2, 2), 9999);
+
+    view->GetTable()->SetModified(false);
+    GetDocumentList()->CloseAll();
 }
 
 } // namespace
