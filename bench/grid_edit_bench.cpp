@@ -49,10 +49,12 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kRuns = 400;
 constexpr int kSumRuns = 15;
-constexpr int kText = 1000;
-constexpr int kAmount = 1001;
-constexpr int kOther = 1002;
-constexpr int kDate = 1003;
+// Column numbers, from the first.
+constexpr int kFirstColumn = 1000;
+constexpr int kDescriptionColumn = kFirstColumn;
+constexpr int kDebitColumn = kFirstColumn + 1;
+constexpr int kCreditColumn = kFirstColumn + 2;
+constexpr int kDateColumn = kFirstColumn + 3;
 
 class BenchWindow : public GridDataWindow {
 public:
@@ -100,19 +102,22 @@ ODTabDati* MakeTable(OrvCartella& document, int rows) {
     view.SetViewName(CStringW(u"Base"), false);
     FieldTypeInfo amountType(FieldTypeInfo::kAmount);
     amountType.Decimals = 2;
-    view.InsertColumn(ColumnRecord(CStringW(u"Description"), kText, FieldTypeInfo(FieldTypeInfo::kString), 600), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Debit"), kAmount, amountType, 300), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Credit"), kOther, amountType, 300), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 250), -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Description"), kDescriptionColumn,
+                                   FieldTypeInfo(FieldTypeInfo::kString), 600),
+                      -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Debit"), kDebitColumn, amountType, 300), -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Credit"), kCreditColumn, amountType, 300), -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDateColumn, FieldTypeInfo(FieldTypeInfo::kDate), 250),
+                      -1);
     table->GetViews().SetView(view);
     RigaList& list = table->GetRows();
     for (int i = 0; i < rows; ++i) {
         RowRecord row;
         const std::string text = "Office supplies, invoice " + std::to_string(i + 1);
-        row.SetCellText(kText, Utf8ToText(text.c_str()));
-        row.SetCellText(kAmount, CStringW(AmountText(i)));
-        row.SetCellText(kOther, CStringW(AmountText(i + 2)));
-        row.SetCellText(kDate, CStringW(u"20240115"));
+        row.SetCellText(kDescriptionColumn, Utf8ToText(text.c_str()));
+        row.SetCellText(kDebitColumn, CStringW(AmountText(i)));
+        row.SetCellText(kCreditColumn, CStringW(AmountText(i + 2)));
+        row.SetCellText(kDateColumn, CStringW(u"20240115"));
         list.Append(row, true);
     }
     ODTabDati* raw = table.get();
@@ -273,7 +278,8 @@ int main(int argc, char** argv) {
     const SumFigures twoHundred = MeasureSum(200000, views, windows);
     std::printf("selection sum, select-all, two Amount columns, median ms\n");
     std::printf("%-10s %12s %16s %10s\n", "rows", "sum", "parse alone", "ratio");
-    std::printf("%-10d %12.3f %16.3f %10.2f\n", 100000, hundred.sum, hundred.parse, hundred.sum / hundred.parse);
+    std::printf("%-10d %12.3f %16.3f %10.2f\n", 100000, hundred.sum, hundred.parse,
+                hundred.sum / hundred.parse);
     std::printf("%-10d %12.3f %16.3f %10.2f\n", 200000, twoHundred.sum, twoHundred.parse,
                 twoHundred.sum / twoHundred.parse);
     std::printf("ratio 200,000 / 100,000: %.2f\n", twoHundred.sum / hundred.sum);

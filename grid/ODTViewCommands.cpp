@@ -5,6 +5,7 @@
 
 #include "core/AmountDecimal.h"
 #include "core/LangString.h"
+#include "document/DocumentHost.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvAction.h"
@@ -14,7 +15,6 @@
 #include "platform/GridHost.h"
 #include "services/CellCommandRequest.h"
 #include "services/MsgMgr.h"
-#include "document/DocumentHost.h"
 #include "services/ProgramSettings.h"
 #include "services/SorgenteCopy.h"
 
@@ -32,12 +32,12 @@ ODTView::CellTextAsk& CellTextAskSlot() {
 
 // Command id -> cursor move code, and -> selection code.
 constexpr std::pair<int, int> kMoves[] = {
-    {2523, 1}, {2525, 2}, {2527, 3}, {2529, 4},  {2524, 16}, {2526, 15}, {2528, 18}, {2530, 17},
-    {2531, 5}, {2532, 6}, {2533, 7}, {2534, 8},  {2535, 9},  {2536, 10}, {2537, 11}, {2538, 12},
+    {2523, 1}, {2525, 2}, {2527, 3}, {2529, 4}, {2524, 16}, {2526, 15}, {2528, 18}, {2530, 17},
+    {2531, 5}, {2532, 6}, {2533, 7}, {2534, 8}, {2535, 9},  {2536, 10}, {2537, 11}, {2538, 12},
 };
 constexpr std::pair<int, int> kExtends[] = {
-    {2560, 1}, {2562, 2}, {2564, 3},  {2566, 4},  {2565, 18}, {2567, 17}, {2568, 5},  {2569, 6},
-    {2570, 7}, {2571, 8}, {2572, 9},  {2573, 10}, {2574, 11}, {2575, 12}, {2576, 13}, {2577, 14},
+    {2560, 1}, {2562, 2}, {2564, 3}, {2566, 4},  {2565, 18}, {2567, 17}, {2568, 5},  {2569, 6},
+    {2570, 7}, {2571, 8}, {2572, 9}, {2573, 10}, {2574, 11}, {2575, 12}, {2576, 13}, {2577, 14},
 };
 
 // Control characters (line breaks too) leave a text typed into a dialog.

@@ -5,6 +5,7 @@
 
 #include "core/DeviceMetrics.h"
 #include "core/LocaleInfo.h"
+#include "document/DocumentHost.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvAction.h"
@@ -15,7 +16,6 @@
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
 #include "services/MsgMgr.h"
-#include "document/DocumentHost.h"
 #include "services/ProgramSettings.h"
 
 #include <algorithm>
@@ -317,8 +317,8 @@ std::vector<int> ODTView::ContextMenuItems(int x, int y) {
         items = {kCmdSetupFields, kCmdSelectView};
     } else if (IsInRowHeaders(x, y) && !tableTabStrip_.Contains(x, y)) {
         if (canUndo) items = {kCmdUndo, 0};
-        items.insert(items.end(), {kCmdInsertRow, kCmdDeleteRows, kCmdCopyRows, kCmdDuplicateRow, kCmdPasteRows, 0,
-                                   kCmdRowsToFile, kCmdRowsFromFile});
+        items.insert(items.end(), {kCmdInsertRow, kCmdDeleteRows, kCmdCopyRows, kCmdDuplicateRow,
+                                   kCmdPasteRows, 0, kCmdRowsToFile, kCmdRowsFromFile});
         if (showSource) items.insert(items.end(), {0, kCmdShowSourceRow});
     } else if (IsInCells(x, y)) {
         if (canUndo) items = {kCmdUndo, 0};

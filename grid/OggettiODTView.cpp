@@ -24,8 +24,7 @@ bool OggettiODTView::IsColumnFilled(int row, int columnIndex) const {
     return view_.GetCellTextAt(row, columnIndex, text) && text.HasText();
 }
 
-template <class Filled>
-int OggettiODTView::Edge(int from, int step, int last, Filled filled) {
+template <class Filled> int OggettiODTView::Edge(int from, int step, int last, Filled filled) {
     if (from == last) return from;
     int at = from + step;
     if (filled(at)) {

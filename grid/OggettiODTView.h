@@ -32,6 +32,5 @@ private:
     bool IsRowFilled(int row, int columnNumber) const;
     bool IsColumnFilled(int row, int columnIndex) const;
     // The walk of all four searches: step is +1 or -1, last the far edge.
-    template <class Filled>
-    static int Edge(int from, int step, int last, Filled filled);
+    template <class Filled> static int Edge(int from, int step, int last, Filled filled);
 };

@@ -41,9 +41,7 @@ WindowTestoIns::~WindowTestoIns() {
 }
 
 void WindowTestoIns::RegisterCommands() {
-    const auto withSelection = [this](CommandState& state) {
-        state.enabled = HasSelection();
-    };
+    const auto withSelection = [this](CommandState& state) { state.enabled = HasSelection(); };
     commands_.SetHandler(kCmdCopy, [this] { CopySelection(); });
     commands_.SetEnabler(kCmdCopy, withSelection);
     commands_.SetHandler(kCmdCut, [this] {
@@ -106,7 +104,8 @@ void WindowTestoIns::Open() {
     editing_ = true;
     caretInInfoPane_ = false;
     if (InfoWindow* pane = GetInfoWindow()) pane->SetEditor(&link_);
-    if (CaretManager* caret = GetCaretManager(); caret && caret->GetOwner() != (display_ ? display_->CaretOwner() : nullptr))
+    if (CaretManager* caret = GetCaretManager();
+        caret && caret->GetOwner() != (display_ ? display_->CaretOwner() : nullptr))
         caret->Hide();
 }
 
@@ -432,8 +431,10 @@ int WindowTestoIns::IndexAt(int x) {
     while (r < position && index > 0) {
         const int w = display_->TextWidth(CStringW(all.substr(size_t(index - 1), 1).c_str()));
         position -= w;
-        if (r < position + w / 2 + 1) --index;
-        else break;
+        if (r < position + w / 2 + 1)
+            --index;
+        else
+            break;
     }
     return index;
 }

@@ -47,7 +47,14 @@ public:
     static constexpr int kCmdExtendWordLeft = 2563;
     static constexpr int kTextProtectedCell = 3013;
     // Keys that reach the line without an accelerator (its own focus).
-    enum Key { kKeyBackspace = 8, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyRight = 39, kKeyDelete = 46 };
+    enum Key {
+        kKeyBackspace = 8,
+        kKeyEnd = 35,
+        kKeyHome = 36,
+        kKeyLeft = 37,
+        kKeyRight = 39,
+        kKeyDelete = 46
+    };
     // The keypad's decimal key, as the data window remembers it.
     static constexpr int kKeyDecimal = 110;
 

@@ -23,7 +23,8 @@ constexpr int kPoints = 10;
 
 } // namespace
 
-InputLineWidget::InputLineWidget(QWidget* parent) : QWidget(parent), editor_(std::make_unique<WindowTestoIns>()) {
+InputLineWidget::InputLineWidget(QWidget* parent)
+    : QWidget(parent), editor_(std::make_unique<WindowTestoIns>()) {
     setObjectName(QStringLiteral("inputLine"));
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
@@ -199,8 +200,12 @@ void InputLineWidget::keyPressEvent(QKeyEvent* event) {
     for (const auto& [qtKey, key] : kKeys)
         if (event->key() == qtKey && editor_->IsEditing()) {
             if (event->modifiers() & Qt::ControlModifier) {
-                if (qtKey == Qt::Key_Right) editor_->RunCommand(shift ? WindowTestoIns::kCmdExtendWordRight : WindowTestoIns::kCmdWordRight);
-                if (qtKey == Qt::Key_Left) editor_->RunCommand(shift ? WindowTestoIns::kCmdExtendWordLeft : WindowTestoIns::kCmdWordLeft);
+                if (qtKey == Qt::Key_Right)
+                    editor_->RunCommand(shift ? WindowTestoIns::kCmdExtendWordRight
+                                              : WindowTestoIns::kCmdWordRight);
+                if (qtKey == Qt::Key_Left)
+                    editor_->RunCommand(shift ? WindowTestoIns::kCmdExtendWordLeft
+                                              : WindowTestoIns::kCmdWordLeft);
                 return;
             }
             editor_->KeyDown(key, shift);

@@ -10,7 +10,8 @@
 PositionTipWidget::PositionTipWidget(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      tip_(std::make_unique<WindowPosizione>()), font_(QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
+      tip_(std::make_unique<WindowPosizione>()),
+      font_(QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
     setObjectName(QStringLiteral("positionTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setEnabled(false);

@@ -39,10 +39,11 @@ bool QtClipboard::SetHtml(const std::string& utf8) {
 
 void QtClipboard::Publish() {
     auto* data = new QMimeData;
-    if (text_) data->setData(QStringLiteral("text/plain;charset=utf-8"),
-                             QString::fromStdU16String(*text_).toUtf8());
+    if (text_)
+        data->setData(QStringLiteral("text/plain;charset=utf-8"), QString::fromStdU16String(*text_).toUtf8());
     if (text_) data->setText(QString::fromStdU16String(*text_));
-    if (html_) data->setData(QStringLiteral("text/html"), QByteArray(html_->data(), qsizetype(html_->size())));
+    if (html_)
+        data->setData(QStringLiteral("text/html"), QByteArray(html_->data(), qsizetype(html_->size())));
     changing_ = true;
     clipboard_->setMimeData(data);
     changing_ = false;

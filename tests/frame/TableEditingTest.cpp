@@ -11,8 +11,8 @@
 #include "platform/qt/QtGridHost.h"
 
 #include <QMenu>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -32,7 +32,8 @@ protected:
     // A table of the document with an Amount column and rows, shown in the window.
     ODTView* ShowAmountTable(QtDataWindow& window) {
         OrvCartella* document = window.GetDocument();
-        for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit; unit = document->NextUnitInOrder(unit)) {
+        for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit;
+             unit = document->NextUnitInOrder(unit)) {
             if (!unit->IsTable() || static_cast<ODTabDati*>(unit)->GetRowCount() < 2) continue;
             ODTView* view = window.OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0);
             if (view && AmountColumn(*view) >= 0) return view;
@@ -67,7 +68,8 @@ TEST_F(TableEditingTest, TypingEnterAndUndoInTheSampleBooks) {
         QtGridHost& host = window->GetGridHost();
         const QPoint point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
         QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, point);
-        if (view->GetCursor() != Posizione(1, column)) QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, point);
+        if (view->GetCursor() != Posizione(1, column))
+            QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, point);
         ASSERT_EQ(view->GetCursor(), Posizione(1, column));
 
         QTest::keyClicks(&host, "12");
@@ -80,7 +82,7 @@ TEST_F(TableEditingTest, TypingEnterAndUndoInTheSampleBooks) {
         table->GetCellText(1, number, stored);
         CStringW shown = stored;
         view->ColumnAtIndex(column)->Type.FormatForDisplay(shown, view->ColumnAtIndex(column)->Format,
-                                                          view->FormattingLanguage());
+                                                           view->FormattingLanguage());
         EXPECT_EQ(TextToUtf8(shown), "12.00");
 
         QMenu* edit = Frame().FindMenuHolding(ODTView::kCmdUndo);

@@ -29,7 +29,9 @@ public:
 
     bool ValidateCellText(int, int, CStringW& text) override { return text != CStringW(u"bad"); }
     void DrillDown(OrvDataWindow*, int, int row, int column) override { drillDowns.push_back({row, column}); }
-    void OnCellCommitted(OrvDataWindow*, int, int row, int column) override { commits.push_back({row, column}); }
+    void OnCellCommitted(OrvDataWindow*, int, int row, int column) override {
+        commits.push_back({row, column});
+    }
     void CellEdited(int, int, int, const CStringW& text) override {
         edited.push_back(text);
         if (proposal.HasText())
@@ -102,7 +104,8 @@ protected:
     }
 
     bool Run(ODTView* view, int command) {
-        if (editor.IsEditing() && editor.GetCommandTable().HasHandler(command)) return editor.RunCommand(command);
+        if (editor.IsEditing() && editor.GetCommandTable().HasHandler(command))
+            return editor.RunCommand(command);
         if (editor.IsEditing() && !editor.EndEdit()) return false;
         return view->GetCommandTable().Execute(command);
     }

@@ -86,7 +86,8 @@ TEST_F(GridCursorTest, EnterOnAProtectedTableReportsAndStays) {
 
 TEST_F(GridCursorTest, AnEmptyTableKeepsTheCursorInRowZeroAndEnterAddsTheFirstRow) {
     ODTView* view = Show(0);
-    for (const int command : {2529, kCtrlDown, kCtrlUp, 2532, 2536, kShiftTab, kShiftDown, kShiftSpace, 2569}) {
+    for (const int command :
+         {2529, kCtrlDown, kCtrlUp, 2532, 2536, kShiftTab, kShiftDown, kShiftSpace, 2569}) {
         Run(view, command);
         EXPECT_EQ(view->GetCursor().row, 0) << command;
     }
@@ -107,8 +108,8 @@ TEST_F(GridCursorTest, ShiftSpaceSelectsWholeRowsInvertedFromTheDataAreasLeft) {
     ODTabDati* table = grid.MakeLedger(8);
     ColonnaList wide = GridDocument::LedgerView();
     for (int n = 0; n < 2; ++n)
-        wide.InsertColumn(ColumnRecord(CStringW(u"Extra"), 1040 + n, FieldTypeInfo(FieldTypeInfo::kString), 200),
-                          -1);
+        wide.InsertColumn(
+            ColumnRecord(CStringW(u"Extra"), 1040 + n, FieldTypeInfo(FieldTypeInfo::kString), 200), -1);
     table->GetViews().SetView(wide);
     ODTView* view = ShowTable(table);
     view->GoToCell(3, 2);

@@ -47,7 +47,8 @@ class GridEditTest : public GridEditFixture {
 protected:
     static std::vector<std::u16string> Texts(const RowRecord& row) {
         std::vector<std::u16string> out;
-        for (const int column : {GridDocument::kTextColumn, GridDocument::kAmountColumn, GridDocument::kDateColumn}) {
+        for (const int column :
+             {GridDocument::kTextColumn, GridDocument::kAmountColumn, GridDocument::kDateColumn}) {
             CStringW text;
             row.GetCellText(column, text);
             out.push_back(S(text));
@@ -229,8 +230,8 @@ TEST(FieldTypeParseInput, EveryTypeHasAFormThatParsesBackToItsStoredForm) {
         const char16_t* typed;
     };
     const Case cases[] = {{FieldTypeInfo::kString, u"a text"}, {FieldTypeInfo::kNumber, u"-1234.5"},
-                          {FieldTypeInfo::kAmount, u"12.5"},    {FieldTypeInfo::kDate, u"03.02.2025"},
-                          {FieldTypeInfo::kTime, u"12:30"},     {FieldTypeInfo::kBool, u"1"}};
+                          {FieldTypeInfo::kAmount, u"12.5"},   {FieldTypeInfo::kDate, u"03.02.2025"},
+                          {FieldTypeInfo::kTime, u"12:30"},    {FieldTypeInfo::kBool, u"1"}};
     for (const Case& c : cases) {
         FieldTypeInfo type(c.type);
         type.Decimals = 2;

@@ -133,7 +133,8 @@ TEST_F(GridMouseTest, ATableTabOpensItsTableAndClicksOutsideEveryAreaDoNothing) 
 
     const Posizione before = view->GetCursor();
     const PixelRect client = host.ClientRect();
-    for (const auto& [x, y] : {std::pair{client.right + 50, client.bottom + 50}, {-5, -5},
+    for (const auto& [x, y] : {std::pair{client.right + 50, client.bottom + 50},
+                               {-5, -5},
                                {view->CellsArea().right - 1, view->CellsArea().bottom - 1}}) {
         view->EvLButtonDown(kLeftHeld, x, y);
         view->EvMouseMove(kLeftHeld, x, y);
@@ -182,8 +183,8 @@ TEST_F(GridMouseTest, ContextMenusByArea) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(view->ContextMenuItems(c.x, c.y), c.items) << c.what;
-    EXPECT_EQ(MenuTexts({2169, 0, 2178, 2551, 2200}), "Undo|-|Add row|Copy from above|" +
-                                                      TextToUtf8(WindowMenuBuilder::CommandText(2200)));
+    EXPECT_EQ(MenuTexts({2169, 0, 2178, 2551, 2200}),
+              "Undo|-|Add row|Copy from above|" + TextToUtf8(WindowMenuBuilder::CommandText(2200)));
 
     table->SetDerived(100);
     table->GetRows().RowAt(view->GetCursor().row)->SetSourceRow(0);
