@@ -78,12 +78,16 @@ bool Cursore::IsVisible() {
 
 void Cursore::Show() {
     shown_ = true;
+    // The caret (only with the setting CaretAlwaysOn) goes with the frame; it
+    // is placed here, never while painting, since placing it repaints.
+    if (CaretManager* caret = GetCaretManager(); caret && IsVisible())
+        caret->Show(view_.CaretOwner(), rect_.Height(), rect_.left, rect_.top, true);
     Invalidate();
 }
 
 void Cursore::Hide() {
     shown_ = false;
-    if (CaretManager* caret = GetCaretManager()) caret->Hide();
+    if (CaretManager* caret = GetCaretManager(); caret && caret->GetOwner() == view_.CaretOwner()) caret->Hide();
     Invalidate();
 }
 
@@ -93,9 +97,6 @@ void Cursore::Invalidate() {
 
 void Cursore::Draw(Canvas& dc) {
     if (!IsVisible()) return;
-    if (shown_)
-        if (CaretManager* caret = GetCaretManager())
-            caret->Show(view_.CaretOwner(), rect_.Height(), rect_.left, rect_.top, true);
     DrawCell(dc, value_, false, view_.GetDrawingSet().cursorPen);
 }
 

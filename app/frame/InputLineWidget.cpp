@@ -105,9 +105,20 @@ void InputLineWidget::paintEvent(QPaintEvent*) {
         painter.setPen(palette().highlightedText().color());
         painter.drawText(margin_ + 2, 2 + metrics.ascent(), text);
     }
+}
+
+void InputLineWidget::Repaint() {
+    update();
+    PlaceCaret();
+}
+
+void InputLineWidget::PlaceCaret() {
     CaretManager* caret = GetCaretManager();
-    if (caret && editor_->IsEditing() && !editor_->IsCaretInInfoPane())
+    if (!caret) return;
+    if (editor_->IsEditing() && !editor_->IsCaretInInfoPane())
         caret->Show(this, height(), editor_->CaretX(), 0, false);
+    else if (caret->GetOwner() == this)
+        caret->Hide();
 }
 
 void InputLineWidget::mousePressEvent(QMouseEvent* event) {

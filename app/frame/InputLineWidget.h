@@ -24,7 +24,7 @@ public:
     WindowTestoIns& Editor() { return *editor_; }
 
     // WindowTestoInsDisplay
-    void Repaint() override { update(); }
+    void Repaint() override;
     void Beep() override;
     int TextWidth(const CStringW& text) override;
     int Margin() const override { return margin_; }
@@ -52,6 +52,9 @@ private:
     // A key the line does not edit with goes along the command road as the
     // table window's key would.
     bool RunKeyCommand(QKeyEvent* event);
+    // The caret at the editor's caret while an edit is open; placed outside
+    // painting, since placing it repaints.
+    void PlaceCaret();
 
     std::unique_ptr<WindowTestoIns> editor_;
     WindowTestoIns* previousEditor_ = nullptr;
