@@ -366,8 +366,9 @@ bool ODTView::CmdCopyFromAbove() {
         Report(kTextProtectedRows);
         return false;
     }
-    if (top <= 0) return false;
-    const RowRecord source = *table_->GetRows().RowAt(top - 1);
+    const RowRecord* above = top > 0 ? table_->GetRows().RowAt(top - 1) : nullptr;
+    if (!above) return false;
+    const RowRecord source = *above;
     auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsChanged, this, top, 0);
     step->SetName(kTextEdit);
     step->SetUnitWasModified(table_->IsModified());
@@ -446,6 +447,7 @@ void ODTView::ShowSelectionSum() {
     CStringW text;
     for (int r = top; r <= bottom; ++r) {
         const RowRecord* row = rows.RowAt(r);
+        if (!row) break;
         for (const int number : numbers) {
             ++count;
             row->GetCellText(number, text);

@@ -136,4 +136,14 @@ TEST_F(WindowTestoInsTest, EscClosesTheEditAndTheCursorHandsTheCellTextOverAgain
     EXPECT_EQ(view->GetTable()->GetRowCount(), 2);
 }
 
+TEST_F(WindowTestoInsTest, TheRightButtonOffersCutCopyAndPasteAndRunsTheChoice) {
+    Edit(u"abc");
+    editor.RunCommand(WindowTestoIns::kCmdExtendLeft);
+    display.chosen = WindowTestoIns::kCmdCut;
+    editor.RButtonDown(50, 5);
+    EXPECT_EQ(display.popup, (std::vector<int>{2172, 2174, 2149}));
+    EXPECT_EQ(S(editor.GetText()), u"ab");
+    EXPECT_EQ(clipboard.text, std::u16string(u"c"));
+}
+
 } // namespace
