@@ -119,8 +119,6 @@ public:
     // Mouse.
     static constexpr int kResizeZone = 4;
     static constexpr int kMinColumnWidth = 25; // tenths of a millimetre
-    // A column's maximum length of 0 means this many characters.
-    static constexpr int kUnlimitedLength = 10000000;
     // The cell text dialog of Shift+F2: gets the text in edit form and
     // answers the edited one; false when cancelled. Installed by the program.
     using CellTextAsk = std::function<bool(ODTView& view, CStringW& text)>;

@@ -1,6 +1,7 @@
 #include "grid/WindowTestoIns.h"
 
 #include "core/LocaleInfo.h"
+#include "document/FieldTypeInfo.h"
 #include "grid/InfoWindow.h"
 #include "grid/ODTView.h"
 #include "grid/WindowTestoInsDisplay.h"
@@ -84,7 +85,7 @@ void WindowTestoIns::ShowCellText(ODTView* view, const CStringW& text, int maxLe
     text_ = text;
     handedOver_ = text;
     caret_ = anchor_ = end_ = 0;
-    maxLength_ = maxLength > 0 ? maxLength : ODTView::kUnlimitedLength;
+    maxLength_ = maxLength > 0 ? maxLength : FieldTypeInfo::kUnlimitedLength;
     readOnly_ = readOnly;
     Repaint();
 }

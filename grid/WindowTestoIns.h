@@ -67,7 +67,7 @@ public:
     void SetDisplay(WindowTestoInsDisplay* display) { display_ = display; }
 
     // The view's cursor hands over its cell; ignored while editing. A
-    // maximum length of 0 stands for kUnlimited.
+    // maximum length of 0 stands for the field type's unlimited length.
     void ShowCellText(ODTView* view, const CStringW& text, int maxLength, bool readOnly);
     // The view goes away: an open edit is dropped without commit, the editor detached.
     void DetachView(const ODTView* view);

@@ -47,6 +47,9 @@ TEST_F(WindowTestoInsTest, TypingNeverPassesTheMaximumLength) {
     EXPECT_EQ(S(editor.GetText()), u"abcdx");
     editor.EvChar(u'\t', 1);
     EXPECT_EQ(S(editor.GetText()), u"abcdx") << "control characters are ignored";
+    editor.RunCommand(WindowTestoIns::kCmdEsc);
+    editor.ShowCellText(editor.GetView(), CStringW(u"abcdx"), 0, false);
+    EXPECT_EQ(editor.GetMaxLength(), 10000000) << "0 stands for no limit of its own";
 }
 
 TEST_F(WindowTestoInsTest, PasteDropsControlCharactersAndRefusesWhatWouldBeTooLong) {
