@@ -149,6 +149,22 @@ TEST_F(TableEditingTest, TheTableWindowsKeysAndTheInputLinesPlace) {
     QTest::keyClick(&host, Qt::Key_Escape);
     EXPECT_FALSE(editor.IsEditing());
 
+    // A click elsewhere ends the open edit first, then moves the cursor.
+    const int amount = AmountColumn(*view);
+    const int other = amount > 0 ? amount - 1 : amount + 1;
+    view->GoToCell(2, amount);
+    QTest::keyClicks(&host, "3");
+    ASSERT_TRUE(editor.IsEditing());
+    PixelRect beside;
+    ASSERT_TRUE(view->CellRect(Posizione(2, other), beside));
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((beside.left + beside.right) / 2, (beside.top + beside.bottom) / 2));
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(view->GetCursor(), Posizione(2, other));
+    CStringW stored;
+    view->GetTable()->GetCellText(2, view->ColumnAtIndex(amount)->Number, stored);
+    EXPECT_EQ(TextToUtf8(stored), "3.00");
+
     // Another unit opened in the window replaces the tool tip areas.
     host.SetTool(9999, PixelRect{0, 0, 5, 5});
     window->OpenDataUnitAt(view->GetTable()->GetUnitId(), -1, 0, 0);
