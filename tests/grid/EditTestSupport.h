@@ -27,7 +27,10 @@ class GridLogic : public OrvAction {
 public:
     explicit GridLogic(OrvCartella* document) : OrvAction(document, nullptr) {}
 
-    bool ValidateCellText(int, int, CStringW& text) override { return text != CStringW(u"bad"); }
+    bool ValidateCellText(int, int, CStringW& text) override {
+        if (onValidate) onValidate();
+        return text != CStringW(u"bad");
+    }
     void DrillDown(OrvDataWindow*, int, int row, int column) override { drillDowns.push_back({row, column}); }
     void OnCellCommitted(OrvDataWindow*, int, int row, int column) override {
         commits.push_back({row, column});
@@ -52,6 +55,7 @@ public:
     std::vector<CStringW> edited;
     std::vector<CellCommandRequest> requests;
     std::function<bool(CellCommandRequest&)> cellCommand;
+    std::function<void()> onValidate;
     CStringW proposal;
 };
 

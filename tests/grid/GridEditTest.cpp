@@ -119,6 +119,17 @@ TEST_F(GridEditTest, ARefusedTextKeepsTheEditorOpenAndChangesNothing) {
     EXPECT_TRUE(logic->commits.empty());
 }
 
+TEST_F(GridEditTest, EndingTheEditWhileItsCommitRunsIsRefused) {
+    ODTView* view = Show(2);
+    view->GoToCell(0, 0);
+    Type(view, u"new");
+    std::vector<bool> nested;
+    logic->onValidate = [&] { nested.push_back(editor.EndEdit()); };
+    EXPECT_TRUE(editor.EndEdit());
+    EXPECT_EQ(nested, std::vector<bool>{false});
+    EXPECT_EQ(grid.document->GetUndoHistory().GetUndoCount(), 1);
+}
+
 TEST_F(GridEditTest, TypingIntoAProtectedCellReportsAndOpensNothing) {
     ODTabDati* table = grid.MakeLedger(2);
     table->GetRows().RowAt(1)->SetProtection(1);
