@@ -10,7 +10,8 @@
 // the ratio must stay at most 1.3. Then the selection's sum over a select-all
 // with two Amount columns for 100,000 and 200,000 rows (linear: at most 2.2
 // apart) against parsing the same texts with the decimal type alone (at most
-// 3 times that). Each figure is the median of many runs, in milliseconds.
+// 3 times that). Each figure is the median of many runs, in milliseconds;
+// for the sum the fastest runs are printed as well, steadier on a busy machine.
 #include "core/AmountDecimal.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
@@ -211,6 +212,9 @@ Figures MeasureEditing(int rows, GridViewList& views, GridWindowList& windows, W
 struct SumFigures {
     double sum = 0;
     double parse = 0;
+    // The fastest runs: on a busy machine they show the cost without the waits.
+    double bestSum = 0;
+    double bestParse = 0;
 };
 
 SumFigures MeasureSum(int rows, GridViewList& views, GridWindowList& windows) {
@@ -221,6 +225,7 @@ SumFigures MeasureSum(int rows, GridViewList& views, GridWindowList& windows) {
     for (int i = 0; i < kSumRuns; ++i)
         times.push_back(Millis([&] { bench.view->ShowSelectionSum(); }));
     figures.sum = Median(times);
+    figures.bestSum = *std::min_element(times.begin(), times.end());
 
     std::vector<CStringW> texts;
     texts.reserve(size_t(rows) * 2);
@@ -238,6 +243,7 @@ SumFigures MeasureSum(int rows, GridViewList& views, GridWindowList& windows) {
             if (sum.IsNaN()) std::printf("?");
         }));
     figures.parse = Median(times);
+    figures.bestParse = *std::min_element(times.begin(), times.end());
     bench.End(views, windows);
     return figures;
 }
@@ -283,6 +289,9 @@ int main(int argc, char** argv) {
     std::printf("%-10d %12.3f %16.3f %10.2f\n", 200000, twoHundred.sum, twoHundred.parse,
                 twoHundred.sum / twoHundred.parse);
     std::printf("ratio 200,000 / 100,000: %.2f\n", twoHundred.sum / hundred.sum);
+    std::printf("fastest runs: sum %.3f / %.3f ms (ratio %.2f), against parsing alone %.2f / %.2f\n",
+                hundred.bestSum, twoHundred.bestSum, twoHundred.bestSum / hundred.bestSum,
+                hundred.bestSum / hundred.bestParse, twoHundred.bestSum / twoHundred.bestParse);
 
     SetCellEditor(nullptr);
     SetViewList(nullptr);
