@@ -17,6 +17,7 @@ bool QtClipboard::Clear() {
     if (!clipboard_) return false;
     text_.reset();
     html_.reset();
+    published_ = nullptr;
     changing_ = true;
     clipboard_->clear();
     changing_ = false;
@@ -46,6 +47,7 @@ void QtClipboard::Publish() {
         data->setData(QStringLiteral("text/html"), QByteArray(html_->data(), qsizetype(html_->size())));
     changing_ = true;
     clipboard_->setMimeData(data);
+    published_ = data;
     changing_ = false;
 }
 
@@ -64,8 +66,9 @@ bool QtClipboard::HasText() {
 }
 
 void QtClipboard::OnChanged() {
-    if (changing_) return;
+    if (changing_ || (published_ && clipboard_->mimeData() == published_)) return;
     text_.reset();
     html_.reset();
+    published_ = nullptr;
     NotifyForeignChange();
 }

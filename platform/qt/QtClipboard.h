@@ -11,6 +11,7 @@
 #include <string>
 
 class QClipboard;
+class QMimeData;
 
 class QtClipboard : public Clipboard {
 public:
@@ -34,4 +35,7 @@ private:
     std::optional<std::string> html_;
     // Set while this object changes the clipboard.
     bool changing_ = false;
+    // What this object put last: a change notice that still finds it is the
+    // window system confirming our own change later, not another program's.
+    const void* published_ = nullptr;
 };

@@ -49,6 +49,9 @@ TEST_F(QtClipboardTest, AChangeByAnotherProgramIsReportedOnceAndOwnChangesNever)
     ClearClipboard();
     SetClipboardText(CStringW(u"mine"));
     EXPECT_EQ(changes, 0);
+    // A window system that confirms our own change later is not another program.
+    Q_EMIT QGuiApplication::clipboard()->dataChanged();
+    EXPECT_EQ(changes, 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(std::u16string(GetClipboardText().Characters()), u"theirs");
