@@ -15,6 +15,7 @@
 #include "grid/FontCache.h"
 #include "document/FontStyle.h"
 #include "grid/GridDataWindow.h"
+#include "grid/WindowTestoIns.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
 
@@ -25,9 +26,13 @@ ODTView::ODTView(ODTabDati* table, GridDataWindow* window)
     : OrvDataView(table, window), table_(table), window_(window), host_(window->Host()), cursor_(*this, 0, 0),
       selection_(*this) {
     currentView_ = table_->GetViews().GetCurrentViewNumber();
+    RegisterCommands();
 }
 
-ODTView::~ODTView() = default;
+ODTView::~ODTView() {
+    // An edit open in this view can be committed nowhere now: it is dropped.
+    if (WindowTestoIns* editor = GetCellEditor()) editor->DetachView(this);
+}
 
 OrvCartella* ODTView::GetDocument() const {
     return table_->GetDocument();
@@ -325,8 +330,11 @@ void ODTView::Notify(int code, int a, int b) {
     case kNotifyRowMarks:
         InvalidateColumn(-1);
         break;
+    case kNotifyEditorText:
+        EditorTextChanged();
+        break;
     case kNotifyCopyZoneEnds:
-        // There is no copy zone to drop yet: the cursor is drawn again from the table.
+        CmdKeyEsc();
         cursor_.Update();
         cursor_.Invalidate();
         break;
@@ -383,25 +391,6 @@ std::u16string ODTView::HintText(int toolId) {
     CStringW text;
     GetHintText(text, toolId);
     return std::u16string(text.Characters());
-}
-
-// The host's mouse.
-
-void ODTView::MouseDown(MouseButton button, int /*modifiers*/, int x, int y) {
-    if (button != kLeftButton) return;
-    mouseDown_ = true;
-    if (firstRowBox_.Contains(x, y)) {
-        GoToCell(0, cursor_.column);
-    } else if (lastRowBox_.Contains(x, y)) {
-        GoToCell(LastRowIndex(), cursor_.column);
-    } else if (IsInCells(x, y)) {
-        const Posizione hit = HitTestCell(x, y);
-        if (hit.row >= 0 && hit.column >= 0) GoToCell(hit.row, hit.column);
-    }
-}
-
-void ODTView::MouseUp(MouseButton button, int /*modifiers*/, int /*x*/, int /*y*/) {
-    if (button == kLeftButton) mouseDown_ = false;
 }
 
 void ODTView::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) {

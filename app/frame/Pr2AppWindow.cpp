@@ -34,7 +34,9 @@
 #include "grid/GridViewList.h"
 #include "grid/GridWindowList.h"
 #include "grid/InfoWindow.h"
+#include "grid/ODTView.h"
 #include "platform/Canvas.h"
+#include "platform/PixelRect.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
@@ -209,6 +211,10 @@ void Pr2AppWindow::CreateMessageWindow() {
     // there is nothing to open and the warning's "?" stays hidden.
     if (Pr2App::HasHelpFile())
         OrvDialogWindow::SetDefaultHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
+    // Shift+F2 edits the cell's text in the resizable box, which reopens where it was left.
+    ODTView::SetCellTextAsk([place = PixelRect()](ODTView&, CStringW& text) mutable {
+        return GetPromptService().EditCellText(text, place);
+    });
 }
 
 int Pr2AppWindow::TermInstance() {
@@ -224,6 +230,7 @@ int Pr2AppWindow::TermInstance() {
         host_.reset();
     }
     OrvDialogWindow::SetDefaultHelpOpener(nullptr);
+    ODTView::SetCellTextAsk({});
     frame_.reset();
     client_ = nullptr;
     messageWindow_ = nullptr;

@@ -5,6 +5,8 @@
 #include "app/Pr2App.h"
 #include "app/frame/AcceleratorKeys.h"
 #include "app/frame/InfoPaneWidget.h"
+#include "app/frame/InputLineWidget.h"
+#include "app/frame/PositionTipWidget.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/QtText.h"
@@ -215,6 +217,12 @@ void ShBaseFrame::SetupToolbar() {
     button->setData(kCmdNewVersion);
     button->setEnabled(false);
     connect(newVersionButton_, &QPushButton::clicked, this, [this] { RunCommand(kCmdNewVersion); });
+
+    inputLine_ = new InputLineWidget(centralWidget());
+    inputLine_->setFixedHeight(inputLine_->sizeHint().height());
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, inputLine_);
+    positionTip_ = new PositionTipWidget(this);
+    positionTip_->hide();
 }
 
 void ShBaseFrame::SetupStatusBar() {
