@@ -113,6 +113,8 @@ public:
     bool ReportTransactionMessages(ODTabDati* table, const TipoMovDoppia& mov);
     // The VAT cells and 1353, 1354, 1123 of the row; true when a cell changed.
     bool StoreVatAndSideAmounts(RowRecord& row, int rowIndex);
+    // The typed amount (1352) with the document's decimals, as the sides post it.
+    CStringW FormattedRowAmount(const CStringW& typed) const;
     // 1111 from the VatCode of the debit or credit account; true when changed.
     bool SuggestVatCode(RowRecord& row, int rowIndex, bool force);
     bool AnalyseAndCompleteCurrency(RowRecord& row, int rowIndex);

@@ -245,6 +245,9 @@ void ContDoppia::RecheckAll() {
         replay(transactions, true);
         SetReplayingAllRows(false);
     }
+    // An account's findings can depend on its movements (no BClass), which
+    // were not in when its row was replayed: one pass over the accounts now.
+    CheckAccountRows(accounts, true);
     if (!interrupted) {
         // The VAT-code rows came in as new rows, which marks the transactions
         // as needing a recheck; they were all posted again after them.

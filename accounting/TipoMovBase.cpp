@@ -142,18 +142,26 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         cardPercentageTooLarge =
             vatCode.HasText() && !vatCodeNotFound && !withoutVat && IsHundredOrMore(cardPercentage);
 
-        postedVat = row.CellText(CalcoloIva::kPostedVatColumn);
-        postedVat.RemoveSign();
-        grossAmount = row.CellText(CalcoloIva::kGrossColumn);
-        grossLessPostedVat = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+        // The cells of a code that is not found stay for the user to see, but
+        // nothing posts from them: the row is in error and carries no VAT.
+        if (!vatCodeNotFound) {
+            postedVat = row.CellText(CalcoloIva::kPostedVatColumn);
+            postedVat.RemoveSign();
+            grossAmount = row.CellText(CalcoloIva::kGrossColumn);
+            grossLessPostedVat = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+        }
         vatSideAccount = row.CellText(kVatSideAccountColumn);
         vatAccountTyped = row.CellText(CalcoloIva::kVatAccountColumn);
         owner.GetAccountCodePart(vatAccount, vatAccountTyped, 0);
-        if (vatAccount.HasText() &&
-            !owner.FindAccountOrCategory(vatAccount, vatAccountTable, vatAccountRow)) {
+        if (vatAccount.HasText()) {
+            if (!owner.FindAccountOrCategory(vatAccount, vatAccountTable, vatAccountRow)) {
+                vatAccountNotFound = true;
+                vatAccountTable = 0;
+                vatAccountRow = -1;
+            }
+        } else if (postedVat.HasText()) {
+            // VAT split off with no account to take it would unbalance the books unseen.
             vatAccountNotFound = true;
-            vatAccountTable = 0;
-            vatAccountRow = -1;
         }
         vatNegative = vatMarkedNegative = row.CellText(CalcoloIva::kNegativeMarkerColumn).HasText();
     }

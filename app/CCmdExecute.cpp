@@ -192,12 +192,16 @@ void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& defi
     const int insertAt = number > 0 ? number - 1 : -1;
     const TextImportResult result = ImportRowsIntoTable(*table, definition, insertAt, request.recordUndo);
     if (!result.read) request.SetError(kErrImportNotRead, result.path);
+    // Balances and group rows follow the new rows before anyone reads or saves them.
+    if (OrvCartella* document = table->GetDocument(); document && result.rowsInserted > 0)
+        document->UpdateAfterChange();
 }
 
 void CCmdExecute::DeleteLines(CmdExecute_param& request) {
     ODTabDati* table = TableOf(request);
     if (!table || table->IsProtectedTable() || table->GetUnitId() == OrvDataUnit::kParameterTableId) return;
-    request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong());
+    if (request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong()))
+        request.document->UpdateAfterChange();
     SaveAfterBatchChange(request);
 }
 
