@@ -170,6 +170,9 @@ public:
     // PeriodDebit/PeriodCredit; rows after it, undated rows when dates are
     // required and rows with an error post nothing.
     void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages) override;
+    // The period posting of one analysed transaction with its date; false
+    // when the row posts nothing into the period columns.
+    bool PostPeriodTransaction(TipoMovDoppia& mov, const DatiSelezionaPeriodo& period);
 
 private:
     bool currency2Prepared_ = false;
@@ -212,6 +215,12 @@ private:
     // recheck would otherwise make and drop its fifty texts for every row.
     TipoMovDoppia hookRecord_;
     bool hookRecordInUse_ = false;
+    // While the recheck replays the transactions: the period whose columns
+    // each replayed row also posts into, so no row is analysed a second time.
+    const DatiSelezionaPeriodo* replayPeriod_ = nullptr;
+    // The period columns after a replay that posted them: end balances,
+    // headers, group totals.
+    void FinishPeriodBalancesOfReplay(const DatiSelezionaPeriodo& period);
     // Sets mustRecalculateAll when a change of an account code leaves
     // postings behind that the row hooks cannot move (ContDoppiaAccounts.cpp).
     void NoteAccountCodeChange(bool after, int row, int column, const CStringW& code,

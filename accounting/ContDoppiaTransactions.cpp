@@ -477,6 +477,7 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
     if (mov.notPosted) return;
     properties.mustRecalculateTotals = true;
     PostTransaction(mov, after, PostingRequest::kTotals);
+    if (after && replayPeriod_) PostPeriodTransaction(mov, *replayPeriod_);
 }
 
 bool ContDoppia::AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) {

@@ -311,6 +311,12 @@ TEST_F(DoubleEntryScenarioTest, RecheckFillsThePeriodColumnsForTheStoredPeriod) 
     }
     EXPECT_EQ(GroupCell("G1", kFirstPeriodColumn), "100.00");
     EXPECT_EQ(BalanceLine(), kExpectedBalances);
+
+    // The recheck posts the period in its replay; the command's own pass over
+    // the transactions gives the same cells.
+    const RigaList rechecked(accounts->GetRows());
+    logic->CalculatePeriodBalances(period, false);
+    EXPECT_EQ(Differences(rechecked, accounts->GetRows(), 0, -1), "");
 }
 
 TEST_F(DoubleEntryScenarioTest, EditedAmountMovesAccountsAndGroupsFollowUnlessManual) {
