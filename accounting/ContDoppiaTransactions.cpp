@@ -99,12 +99,11 @@ bool IsRowWithoutVat(const RowRecord& row) {
     if (code.GetSign() < 0) code.RemoveSign();
     if (code.HasText()) return false;
     using V = CalcoloIva;
-    return !row.HasAnyColumn(V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn) &&
-           !row.HasAnyColumn(V::kVatAmountColumn, V::kCardCommissionColumn, V::kNegativeMarkerColumn) &&
-           !row.HasAnyColumn(V::kNonDeductibleVatColumn, V::kPostedVatColumn, V::kVatAccountColumn) &&
-           !row.HasAnyColumn(V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn) &&
-           !row.HasAnyColumn(V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn) &&
-           !row.HasAnyColumn(V::kGrossLessPostedVatColumn, 0, 0);
+    return !row.HasAnyColumn(
+        {V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn, V::kVatAmountColumn,
+         V::kCardCommissionColumn, V::kNegativeMarkerColumn, V::kNonDeductibleVatColumn, V::kPostedVatColumn,
+         V::kVatAccountColumn, V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn,
+         V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn, V::kGrossLessPostedVatColumn});
 }
 
 bool IsProfitLossClass(int bclass) {
