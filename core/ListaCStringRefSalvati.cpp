@@ -17,7 +17,8 @@ CStringRef<CharT>* ListaCStringRefSalvati::Get(CStringRef<CharT>* (&slots)[kSlot
             if (r->capacity < n) continue;
             slots[i] = slots[--count];
             slots[count] = nullptr;
-            pooled_.fetch_sub(1, std::memory_order_relaxed);
+            // Only the holder of the flag changes the count: no locked add needed.
+            pooled_.store(pooled_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
             GiveBack();
             r->length = 0;
             if (r->chars) r->chars[0] = 0;
@@ -39,7 +40,7 @@ void ListaCStringRefSalvati::Put(CStringRef<CharT>* (&slots)[kSlots], int& count
     if (keep && TryTake()) {
         if (count < kSlots) {
             slots[count++] = r;
-            pooled_.fetch_add(1, std::memory_order_relaxed);
+            pooled_.store(pooled_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             GiveBack();
             return;
         }
