@@ -10,7 +10,7 @@
 //   `ledger -f FILE balance`, in the same run, for the ratio; ledger's
 //   account totals are compared with ours, so both did the same work.
 // Processor times (ledger's as a child process), wall clock beside them; best
-// of several runs, sizes taking turns. "--once" runs one recheck for a profiler.
+// of several runs, sizes taking turns. "--once" and "--warm" run one recheck for a profiler.
 #include "accounting/ContDoppia.h"
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
@@ -289,7 +289,11 @@ int main(int argc, char** argv) {
     InitCoreGlobals();
     Bench small = MakeFile(kSmall);
     // "--once": one recheck of the smaller file and nothing else, for a profiler.
-    if (argc > 1 && std::string(argv[1]) == "--once") {
+    // "--warm": the same after a first recheck has stored the computed cells,
+    // as in a file that was saved (profile with callgrind's --toggle-collect
+    // on the second call).
+    if (argc > 1 && (std::string(argv[1]) == "--once" || std::string(argv[1]) == "--warm")) {
+        if (std::string(argv[1]) == "--warm") small.logic->RecheckAll();
         std::printf("recheck %d transactions: %.1f ms\n", kSmall,
                     TimeOnce([&] { small.logic->RecheckAll(); }).cpu);
         return 0;
