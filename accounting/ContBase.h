@@ -149,6 +149,9 @@ public:
     // Posts every transaction before the period into PeriodBegin and every one
     // inside it into PeriodDebit/PeriodCredit; the base has no transactions to post.
     virtual void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages);
+    // The steps after the postings of CalculatePeriodBalances: end balances,
+    // headers and the period stored in both account tables.
+    void FinishPeriodBalances(const DatiSelezionaPeriodo& period);
 
     // The document's amounts and both currency formats.
     void SetRoundingType(int roundingType);

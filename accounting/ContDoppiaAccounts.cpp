@@ -255,7 +255,8 @@ void ContDoppia::AccountRowHook(bool after, int row, int column) {
     }
 
     if (after) {
-        ReportAccountMessages(accounts, analysed);
+        // A recheck reports the account rows once their transactions are in (RecheckAll).
+        if (!replayingAllRows_) ReportAccountMessages(accounts, analysed);
         const RowRecord* current = accounts->GetRows().RowAt(row);
         if (current && current->GetState() != analysed.rowState)
             accounts->SetRowState(row, analysed.rowState);

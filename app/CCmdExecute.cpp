@@ -310,12 +310,16 @@ void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& defi
         request.SetError(kErrImportNotRead, result.path);
     else if (result.noColumnNamed)
         request.SetError(kErrNotHandled, TextWith(kNoColumnImportedText, table->GetXmlName()));
+    // Balances and group rows follow the new rows before anyone reads or saves them.
+    if (OrvCartella* document = table->GetDocument(); document && result.rowsInserted > 0)
+        document->UpdateAfterChange();
 }
 
 void CCmdExecute::DeleteLines(CmdExecute_param& request) {
     ODTabDati* table = TableOf(request);
     if (!table || table->IsProtectedTable() || table->GetUnitId() == OrvDataUnit::kParameterTableId) return;
-    request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong());
+    if (request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong()))
+        request.document->UpdateAfterChange();
     SaveAfterBatchChange(request);
 }
 

@@ -489,4 +489,31 @@ TEST_F(CommandLineTest, SegmentedAccountRefusesTheOpenAndTheLogSaysWhy) {
     EXPECT_EQ(ReadBytes(work_ / "company.qv2"), bytes);
 }
 
+// The saved file holds group rows brought up to date after the batch change.
+TEST_F(CommandLineTest, BatchChangesSaveTheCompanyWithItsGroupRowsRecalculated) {
+    auto groups = [this] {
+        std::string out;
+        for (const char* group : {"100", "60", "40", "3", "02", "00"})
+            out += Run({"-cmd=get_cell", "-cmd_file=company.qv2", "-cmd_table=Accounts",
+                        std::string("-cmd_row=Group=") + group, "-cmd_column=Balance", "-cmd_exit=1"})
+                       .out +
+                   "|";
+        return out;
+    };
+    ASSERT_EQ(groups(), "52465.03|14485.00|12999.07|55774.07|34874.07||");
+
+    // Rows 3 and 4: the January rent (2400.00) and goods of 6485.00 with input VAT.
+    const ProgramResult deleted = Run({"-cmd=deletelines", "-cmd_file=company.qv2", "-cmd_table=Transactions",
+                                       "-cmd_p1=3", "-cmd_p2=2", "-cmd_exit=1"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(groups(), "54379.10|12085.00|7000.00|47375.00|26475.00||");
+
+    WriteBytes(work_ / "rent.txt",
+               "Date\tAccountDebit\tAccountCredit\tAmount\n20240315\t6000\t1020\t500.00\n");
+    const ProgramResult imported = Run({"-cmd=import", "-cmd_file=company.qv2", "-cmd_table=Transactions",
+                                        "-cmd_p1=rent.txt", "-cmd_exit=1"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(groups(), "53879.10|12585.00|7000.00|47875.00|26975.00||");
+}
+
 } // namespace
