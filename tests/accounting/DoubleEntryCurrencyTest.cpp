@@ -1,0 +1,247 @@
+// A multi-currency double-entry file with its Exchange rates table: the
+// direction of a conversion, the second currency, the revaluation of
+// foreign-currency accounts and the rates applied through the euro.
+
+#include "AccountingDocumentFixture.h"
+
+#include "accounting/TableCurrencyConverter.h"
+#include "document/FileInfoBuilder.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Accounts.
+constexpr int kAccount = 1011;
+constexpr int kDescription = 1012;
+constexpr int kBClass = 1013;
+constexpr int kBalance = 1025;
+constexpr int kCurrency = 1050;
+constexpr int kOpeningCurrency = 1051;
+constexpr int kBalanceCurrency = 1052;
+constexpr int kBalanceCalculated = 1053;
+constexpr int kExchangeDifference = 1054;
+constexpr int kBalanceCurrency2 = 1058;
+constexpr int kBalanceCalculatedCurrency2 = 1059;
+// Transactions.
+constexpr int kDate = 1010;
+constexpr int kDebitAccount = 1350;
+constexpr int kCreditAccount = 1351;
+constexpr int kAmount = 1352;
+constexpr int kTransactionCurrency = 1370;
+constexpr int kAmountCurrency = 1371;
+constexpr int kRate = 1372;
+// Exchange rates.
+constexpr int kRateCurrency = 1010;
+constexpr int kRateReference = 1018;
+constexpr int kRateRate = 1014;
+constexpr int kRateDecimals = 1022;
+
+class DoubleEntryCurrencyTest : public AccountingDocumentFixture {
+protected:
+    // Basic CHF, USD at 1.25 CHF... one CHF buys 1.25 USD; the accounts of
+    // the direction case and the profit and loss accounts.
+    void Open(bool withProfitLoss = true) {
+        logic = NewAccounting(130);
+        ASSERT_NE(logic, nullptr);
+        accounts = logic->GetAccounts();
+        transactions = logic->GetTransactions();
+        rates = logic->GetExchangeRates();
+        ASSERT_TRUE(accounts && transactions && rates);
+        ASSERT_TRUE(logic->GetProperties().multiCurrency);
+        ClearRows(accounts);
+        ClearRows(transactions);
+        ClearRows(rates);
+        AccountingProperties& p = logic->GetProperties();
+        p.exchangeProfitAccount = u"6800";
+        p.exchangeLossAccount = u"6900";
+        p.currencyFormat = AmountFormat(2, 1);
+        p.currency2Format = AmountFormat(2, 1);
+        usdRate = AddRow(rates, {{kRateCurrency, "USD"}, {kRateRate, "1.25"}});
+        Type(accounts, {{kAccount, "1000"}, {kBClass, "1"}, {kCurrency, "CHF"}, {kDescription, "Bank"}});
+        Type(accounts, {{kAccount, "1100"}, {kBClass, "1"}, {kCurrency, "USD"}, {kDescription, "Bank USD"}});
+        Type(accounts, {{kAccount, "2000"}, {kBClass, "2"}, {kCurrency, "USD"}, {kDescription, "Loan USD"}});
+        if (withProfitLoss) {
+            Type(accounts, {{kAccount, "6800"}, {kBClass, "4"}, {kCurrency, "CHF"}});
+            Type(accounts, {{kAccount, "6900"}, {kBClass, "3"}, {kCurrency, "CHF"}});
+        }
+        messages.Clear(true);
+    }
+
+    int Type(ODTabDati* table, const Cells& cells) {
+        EXPECT_TRUE(table->AppendEmptyRow());
+        const int row = table->GetRowCount() - 1;
+        for (const auto& [column, text] : cells) {
+            CStringW value = Utf8ToText(text);
+            EXPECT_TRUE(table->SetCellText(row, column, value)) << column << " = " << text;
+        }
+        return row;
+    }
+
+    int Account(const char* code) {
+        int row = -1;
+        EXPECT_TRUE(logic->FindAccount(Utf8ToText(code), row)) << code;
+        return row;
+    }
+    std::string AccountCell(const char* code, int column) { return Cell(accounts, Account(code), column); }
+
+    // 100 USD typed on a loan: debit 1000 (CHF), credit 2000 (USD).
+    int TypeLoan() {
+        return Type(transactions, {{kDate, "20240110"},
+                                   {kDebitAccount, "1000"},
+                                   {kCreditAccount, "2000"},
+                                   {kTransactionCurrency, "USD"},
+                                   {kAmountCurrency, "100"}});
+    }
+
+    void SetUsdRate(const char* rate) {
+        CStringW text = Utf8ToText(rate);
+        ASSERT_TRUE(rates->SetCellText(usdRate, kRateRate, text));
+    }
+
+    bool HasMessage(int id) const {
+        for (int i = 0; i < messages.GetCount(); ++i)
+            if (messages.GetMessage(i)->helpId == id) return true;
+        return false;
+    }
+
+    HookCountingContDoppia* logic = nullptr;
+    ODTabDati* accounts = nullptr;
+    ODTabDati* transactions = nullptr;
+    ODTabDati* rates = nullptr;
+    int usdRate = -1;
+};
+
+// One CHF buys 1.25 USD: 100 USD are 80 CHF (a multiplying converter would
+// give 125).
+TEST_F(DoubleEntryCurrencyTest, AnAmountInCurrencyIsDividedByTheRate) {
+    Open();
+    const int row = TypeLoan();
+    EXPECT_EQ(Cell(transactions, row, kAmount), "80.00");
+    EXPECT_EQ(Cell(transactions, row, kRate), "1.25");
+    EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("2000", kBalance), "-80.00");
+    EXPECT_EQ(AccountCell("2000", kBalanceCurrency), "-100.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
+}
+
+TEST_F(DoubleEntryCurrencyTest, TheSecondCurrencyComesFromItsRateRow) {
+    struct Case {
+        const char* name;
+        const char* currency2;
+        const char* opening1000;
+        const char* decimalPoints;
+        const char* balance1000;
+        const char* balance2000;
+    } cases[] = {
+        {"USD", "USD", "", "", "100.00", "-100.00"},
+        {"opening, stored decimals", "USD", "0.10", "", "100.13", "-100.00"},
+        {"opening, no decimals", "USD", "0.10", "0", "100.00", "-100.00"},
+        {"basic currency", "CHF", "0.10", "", "80.10", "-80.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        logic->GetProperties().currency2 = Utf8ToText(c.currency2);
+        if (*c.decimalPoints) rates->GetRows().SetCellText(usdRate, kRateDecimals, Utf8ToText(c.decimalPoints));
+        if (*c.opening1000) {
+            CStringW opening = Utf8ToText(c.opening1000);
+            ASSERT_TRUE(accounts->SetCellText(Account("1000"), kOpeningCurrency, opening));
+        }
+        TypeLoan();
+        logic->RecalculateAll();
+        EXPECT_EQ(AccountCell("1000", kBalanceCurrency2), c.balance1000);
+        EXPECT_EQ(AccountCell("2000", kBalanceCurrency2), c.balance2000);
+        if (std::string(c.currency2) == "CHF") {
+            EXPECT_EQ(AccountCell("2000", kBalanceCalculatedCurrency2), "-80.00");
+            EXPECT_EQ(logic->GetProperties().currency2Rate.HasText(), false);
+        }
+    }
+}
+
+// A loan of 100 USD taken at 1.25 is worth 100 CHF at 1.00: a loss of 20.
+TEST_F(DoubleEntryCurrencyTest, ALiabilityThatRoseIsALoss) {
+    Open();
+    TypeLoan();
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("2000", kBalanceCalculated), "-100.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "20.00");
+    EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "20.00");
+    EXPECT_EQ(AccountCell("6800", kBalanceCalculated), "");
+    EXPECT_TRUE(logic->HasUnregisteredExchangeDifferences());
+    EXPECT_FALSE(HasMessage(9414));
+}
+
+TEST_F(DoubleEntryCurrencyTest, AMissingLossAccountIsReported) {
+    Open(false);
+    TypeLoan();
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_TRUE(HasMessage(9414));
+}
+
+// 1100 bought 100 USD for 80 CHF before the rate fell to 1.00: its gain
+// cancels the loan's loss, and nothing reaches 6800 or 6900.
+TEST_F(DoubleEntryCurrencyTest, DifferencesThatCancelPostNothing) {
+    Open(false);
+    TypeLoan();
+    Type(transactions, {{kDate, "20240111"},
+                        {kDebitAccount, "1100"},
+                        {kCreditAccount, "1000"},
+                        {kTransactionCurrency, "USD"},
+                        {kAmountCurrency, "100"}});
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("1100", kExchangeDifference), "-20.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "20.00");
+    EXPECT_FALSE(HasMessage(9414));
+}
+
+// A rate of 0 or a text converts nothing: the account reports the missing
+// rate instead of revaluing its whole balance.
+TEST_F(DoubleEntryCurrencyTest, AnUnusableRateIsAMissingRate) {
+    for (const char* rate : {"0", "abc"}) {
+        SCOPED_TRACE(rate);
+        Open();
+        TypeLoan();
+        rates->GetRows().SetCellText(usdRate, kRateRate, Utf8ToText(rate));
+        logic->RecalculateAll();
+        EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
+        EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "");
+        EXPECT_TRUE(HasMessage(9501));
+        const int row = Type(transactions, {{kDate, "20240112"},
+                                            {kDebitAccount, "1000"},
+                                            {kCreditAccount, "2000"},
+                                            {kTransactionCurrency, "USD"},
+                                            {kAmountCurrency, "50"}});
+        EXPECT_EQ(Cell(transactions, row, kAmount), "");
+    }
+}
+
+// DEM and FRF tied to the euro: 700 FRF are 208.71 DEM through 106.714 EUR,
+// and the rate written is the one applied, so the row finds no fault.
+TEST_F(DoubleEntryCurrencyTest, ARateThroughTheEuroIsTheRateApplied) {
+    Open();
+    logic->GetProperties().baseCurrency = u"DEM";
+    ClearRows(rates);
+    AddRow(rates, {{kRateReference, "EUR"}, {kRateCurrency, "DEM"}, {kRateRate, "1.95583"}});
+    AddRow(rates, {{kRateReference, "EUR"}, {kRateCurrency, "FRF"}, {kRateRate, "6.55957"}});
+    Type(accounts, {{kAccount, "1200"}, {kBClass, "1"}, {kCurrency, "FRF"}});
+    Type(accounts, {{kAccount, "1300"}, {kBClass, "1"}, {kCurrency, "DEM"}});
+    messages.Clear(true);
+    const int row = Type(transactions, {{kDate, "20240110"},
+                                        {kDebitAccount, "1200"},
+                                        {kCreditAccount, "1300"},
+                                        {kTransactionCurrency, "FRF"},
+                                        {kRate, "3.3"},
+                                        {kAmountCurrency, "700"}});
+    EXPECT_EQ(Cell(transactions, row, kAmount), "208.71");
+    EXPECT_EQ(Cell(transactions, row, kRate), "3.353936083561");
+    EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
+    EXPECT_FALSE(HasMessage(5377));
+}
+
+} // namespace
