@@ -4,8 +4,11 @@
 
 #include "AccountingDocumentFixture.h"
 
-#include "accounting/TableCurrencyConverter.h"
-#include "document/FileInfoBuilder.h"
+#include "document/DataUnitPosition.h"
+#include "document/OperazioneUndo.h"
+#include "document/OrvDataWindow.h"
+#include "document/StoriaUndo.h"
+#include "document/WindowList.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +31,8 @@ constexpr int kBalanceCalculatedCurrency2 = 1059;
 constexpr int kDate = 1010;
 constexpr int kDebitAccount = 1350;
 constexpr int kCreditAccount = 1351;
+constexpr int kDoc = 1011;
+constexpr int kDescriptionColumn = 1012;
 constexpr int kAmount = 1352;
 constexpr int kTransactionCurrency = 1370;
 constexpr int kAmountCurrency = 1371;
@@ -38,8 +43,54 @@ constexpr int kRateReference = 1018;
 constexpr int kRateRate = 1014;
 constexpr int kRateDecimals = 1022;
 
+// The document's active window: it records where it was asked to show a table.
+class RecordingWindow : public OrvDataWindow {
+public:
+    explicit RecordingWindow(OrvCartella* document) : document_(document) {}
+    OrvCartella* GetDocument() const override { return document_; }
+    OrvDataView* GetCurrentView() const override { return nullptr; }
+    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
+    bool OpenDataUnit(const DataUnitPosition& position) override {
+        opened.push_back(position);
+        return true;
+    }
+    std::vector<DataUnitPosition> opened;
+
+private:
+    OrvCartella* document_;
+};
+
+class OneWindowList : public WindowList {
+public:
+    bool Contains(const OrvDataWindow* w) const override { return w == window; }
+    void NotifyDocumentWindows(OrvCartella*, int, int, int) override {}
+    void DetachDocumentWindows(OrvCartella*) override {}
+    OrvDataWindow* FindByDocument(const OrvCartella*) const override { return window; }
+    OrvDataWindow* window = nullptr;
+};
+
 class DoubleEntryCurrencyTest : public AccountingDocumentFixture {
 protected:
+    void TearDown() override {
+        if (windowListSet_) SetWindowList(previousWindows_);
+        AccountingDocumentFixture::TearDown();
+    }
+
+    RecordingWindow& ActiveWindow() {
+        window_ = std::make_unique<RecordingWindow>(document);
+        windows_.window = window_.get();
+        if (!windowListSet_) previousWindows_ = SetWindowList(&windows_);
+        windowListSet_ = true;
+        document->SetActiveWindow(window_.get());
+        return *window_;
+    }
+
+    std::vector<std::string> RowTexts(int row) {
+        return {Cell(transactions, row, kDate),          Cell(transactions, row, kDebitAccount),
+                Cell(transactions, row, kCreditAccount), Cell(transactions, row, kDescriptionColumn),
+                Cell(transactions, row, kAmount),        Cell(transactions, row, kTransactionCurrency)};
+    }
+
     // Basic CHF, USD at 1.25 CHF... one CHF buys 1.25 USD; the accounts of
     // the direction case and the profit and loss accounts.
     void Open(bool withProfitLoss = true) {
@@ -111,6 +162,12 @@ protected:
     ODTabDati* transactions = nullptr;
     ODTabDati* rates = nullptr;
     int usdRate = -1;
+
+private:
+    std::unique_ptr<RecordingWindow> window_;
+    OneWindowList windows_;
+    WindowList* previousWindows_ = nullptr;
+    bool windowListSet_ = false;
 };
 
 // One CHF buys 1.25 USD: 100 USD are 80 CHF (a multiplying converter would
@@ -242,6 +299,178 @@ TEST_F(DoubleEntryCurrencyTest, ARateThroughTheEuroIsTheRateApplied) {
     EXPECT_EQ(Cell(transactions, row, kRate), "3.353936083561");
     EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
     EXPECT_FALSE(HasMessage(5377));
+}
+
+// 9030 books the loss of the loan as one undo step and shows the new row.
+TEST_F(DoubleEntryCurrencyTest, TheExchangeDifferenceIsBookedAsOneUndoStep) {
+    Open();
+    document->GetUndoHistory().SetMaximum(10);
+    TypeLoan();
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    const int before = transactions->GetRowCount();
+    // Without a window nothing happens.
+    logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation);
+    EXPECT_EQ(transactions->GetRowCount(), before);
+
+    RecordingWindow& window = ActiveWindow();
+    Answering(true);
+    prompts.ScriptDate(u"20241231");
+    const int undoBefore = document->GetUndoHistory().GetUndoCount();
+    ASSERT_TRUE(logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation));
+    ASSERT_EQ(transactions->GetRowCount(), before + 1);
+    EXPECT_EQ(RowTexts(before), (std::vector<std::string>{"20241231", "6900", "2000",
+                                                          "Exchange rate loss Loan USD", "20.00", "CHF"}));
+    ASSERT_EQ(document->GetUndoHistory().GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5335);
+    ASSERT_FALSE(window.opened.empty());
+    EXPECT_EQ(window.opened.back().unitId, ContBase::kTransactionsId);
+    EXPECT_EQ(window.opened.back().row, before);
+    EXPECT_EQ(AccountCell("2000", kBalance), "-100.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
+    EXPECT_FALSE(logic->HasUnregisteredExchangeDifferences());
+
+    // Nothing left to book: 9437.
+    prompts.ClearAsked();
+    logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(Text(prompts.Asked()[0].text), Text(document->GetLangText(9437)));
+    EXPECT_EQ(transactions->GetRowCount(), before + 1);
+
+    ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+    EXPECT_EQ(transactions->GetRowCount(), before);
+    EXPECT_EQ(AccountCell("2000", kBalance), "-80.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "20.00");
+}
+
+// Differences that cancel still give one row per account, in Accounts order.
+TEST_F(DoubleEntryCurrencyTest, CancellingDifferencesGiveOneRowPerAccount) {
+    Open();
+    TypeLoan();
+    Type(transactions, {{kDate, "20240111"},
+                        {kDebitAccount, "1100"},
+                        {kCreditAccount, "1000"},
+                        {kTransactionCurrency, "USD"},
+                        {kAmountCurrency, "100"}});
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("6800", kBalanceCalculated), "");
+    EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "");
+    const int before = transactions->GetRowCount();
+    ActiveWindow();
+    Answering(true);
+    prompts.ScriptDate(u"20241231");
+    ASSERT_TRUE(logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation));
+    ASSERT_EQ(transactions->GetRowCount(), before + 2);
+    EXPECT_EQ(RowTexts(before), (std::vector<std::string>{"20241231", "1100", "6800",
+                                                          "Exchange rate profit Bank USD", "20.00", "CHF"}));
+    EXPECT_EQ(RowTexts(before + 1), (std::vector<std::string>{"20241231", "6900", "2000",
+                                                              "Exchange rate loss Loan USD", "20.00", "CHF"}));
+}
+
+TEST_F(DoubleEntryCurrencyTest, TheQuestionsOf9030CanStopIt) {
+    struct Case {
+        const char* name;
+        bool profitLossAccounts;
+        bool imbalance;
+        std::vector<int> answers; // to the Yes/No boxes, in order
+        bool dateCancelled;
+        std::vector<int> asked;   // text ids of the boxes
+        int rowsAdded;
+    } cases[] = {
+        {"imbalance, No", true, true, {PromptService::kNo}, false, {9439}, 0},
+        {"imbalance, Yes", true, true, {PromptService::kYes}, false, {9439, 3138}, 1},
+        {"accounts missing, No", false, false, {PromptService::kNo}, false, {9438}, 0},
+        {"date cancelled", true, false, {}, true, {3138}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        if (!c.profitLossAccounts) logic->GetProperties().exchangeLossAccount.Clear();
+        TypeLoan();
+        if (c.imbalance)
+            Type(transactions, {{kDate, "20240112"}, {kDebitAccount, "1000"}, {kAmount, "5"}});
+        SetUsdRate("1.00");
+        logic->RecalculateAll();
+        const int before = transactions->GetRowCount();
+        ActiveWindow();
+        Answering(true);
+        prompts.ClearAsked();
+        for (int answer : c.answers)
+            prompts.ScriptAnswer(answer);
+        // Scripted only where the date is asked: the script outlives a case.
+        if (c.dateCancelled)
+            prompts.ScriptDateCancel();
+        else if (c.rowsAdded > 0)
+            prompts.ScriptDate(u"20241231");
+        logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation);
+        std::vector<int> asked;
+        for (const auto& question : prompts.Asked())
+            for (int id : {9437, 9438, 9439, 3138})
+                if (Text(question.text) == Text(document->GetLangText(id))) asked.push_back(id);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(transactions->GetRowCount(), before + c.rowsAdded);
+    }
+}
+
+// 5018: the run of rows that leaves debit and credit unbalanced.
+TEST_F(DoubleEntryCurrencyTest, TheDifferenceSearchReportsUnbalancedRuns) {
+    using Rows = std::vector<Cells>;
+    struct Case {
+        const char* name;
+        Rows rows;
+        std::string reported; // "" when 5266
+        int atRow;
+        std::string subject;
+    } cases[] = {
+        {"one debit-only row",
+         {{{kDate, "20240101"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "50"}},
+          {{kDate, "20240102"}, {kDebitAccount, "1000"}, {kAmount, "100"}},
+          {{kDate, "20240103"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "30"}}},
+         "Possible difference (from row: 2  - to row: 2)",
+         1,
+         "100.00"},
+        {"two rows that cancel",
+         {{{kDate, "20240101"}, {kDebitAccount, "1000"}, {kAmount, "100"}},
+          {{kDate, "20240101"}, {kCreditAccount, "6800"}, {kAmount, "100"}},
+          {{kDate, "20240103"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "30"}}},
+         "",
+         -1,
+         ""},
+        {"open at the end",
+         {{{kDate, "20240101"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "50"}},
+          {{kDate, "20240102"}, {kDebitAccount, "1000"}, {kAmount, "100"}},
+          {{kDate, "20240103"}, {kCreditAccount, "6800"}, {kAmount, "30"}}},
+         "Possible difference (from row: 2  - to row: 3)",
+         1,
+         "70.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        for (const Cells& row : c.rows)
+            Type(transactions, row);
+        RecordingWindow& window = ActiveWindow();
+        messages.Clear(true);
+        ASSERT_TRUE(logic->ExecuteOwnCommand(ContDoppia::kCmdSearchTransactionDifference));
+        std::vector<const MessageRecord*> found;
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            const MessageRecord* record = messages.GetMessage(i);
+            if (record->helpId == 5265 || record->helpId == 5266) found.push_back(record);
+        }
+        ASSERT_EQ(found.size(), 1u);
+        if (c.reported.empty()) {
+            EXPECT_EQ(found[0]->helpId, 5266);
+            EXPECT_TRUE(window.opened.empty());
+            continue;
+        }
+        EXPECT_EQ(found[0]->helpId, 5265);
+        EXPECT_EQ(Text(found[0]->text), c.reported);
+        EXPECT_EQ(found[0]->row, c.atRow);
+        EXPECT_EQ(Text(found[0]->subject), c.subject);
+        ASSERT_FALSE(window.opened.empty());
+        EXPECT_EQ(window.opened.back().row, c.atRow);
+    }
 }
 
 } // namespace
