@@ -169,6 +169,10 @@ public:
     // 5018: the unbalanced runs of transaction rows reported.
     bool CmdSearchForTransactionDifference();
 
+    // An imported Transactions row completed (option A): its VAT part, and
+    // in a multi-currency file its currency cells (ContDoppiaImport.cpp).
+    void ProcessImportedRow(int tableId, RowRecord* row) override;
+
     // ContBase: the dispatch of a row to the analyses above.
     bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
                                TipoContiBase& out) override;

@@ -18,6 +18,7 @@ namespace {
 // Transactions.
 constexpr int kAmountColumn = 1352;
 constexpr int kCurrencyColumn = 1370;
+constexpr int kAmountCurrencyColumn = 1371;
 constexpr int kRateColumn = 1372;
 constexpr int kMultiplierColumn = 1373;
 
@@ -118,14 +119,20 @@ void TableCurrencyConverter::RoundToBasicDecimals(const CStringW& amount, CStrin
     out.SetDecimal(Decimal(amount), format.decimals, format.roundingType, false);
 }
 
-void TableCurrencyConverter::CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) {
+CStringW TableCurrencyConverter::RowCurrency(const RowRecord& row, const TipoMovDoppia& analysis) const {
     const CStringW& baseCurrency = owner_.GetProperties().baseCurrency;
     CStringW currency = row.CellText(kCurrencyColumn);
-    const CStringW typedRate = row.CellText(kRateColumn);
     if (!currency.HasText() && analysis.debit.row >= 0) currency = analysis.debit.currency;
     if ((!currency.HasText() || currency == baseCurrency) && analysis.credit.row >= 0 &&
         analysis.credit.currency.HasText())
         currency = analysis.credit.currency;
+    return currency;
+}
+
+void TableCurrencyConverter::CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) {
+    const CStringW& baseCurrency = owner_.GetProperties().baseCurrency;
+    const CStringW currency = RowCurrency(row, analysis);
+    const CStringW typedRate = row.CellText(kRateColumn);
     if (!currency.HasText()) return;
 
     CStringW rate;
@@ -147,6 +154,47 @@ void TableCurrencyConverter::CompleteTransactionCurrency(RowRecord& row, const T
         rate = rateRow.CellText(kRate);
         multiplier = rateRow.CellText(kMultiplier);
     }
+    SetOrRemove(row, kCurrencyColumn, currency);
+    SetOrRemove(row, kRateColumn, rate);
+    SetOrRemove(row, kMultiplierColumn, multiplier);
+    SetOrRemove(row, kAmountColumn, amount);
+}
+
+void TableCurrencyConverter::CompleteImportedTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) {
+    const AccountingProperties& properties = owner_.GetProperties();
+    const CStringW currency = RowCurrency(row, analysis);
+    if (!currency.HasText()) return;
+    CStringW amountInCurrency = row.CellText(kAmountCurrencyColumn);
+    CStringW amount = row.CellText(kAmountColumn);
+    const CStringW givenRate = row.CellText(kRateColumn);
+    CStringW rate;
+    CStringW multiplier;
+    if (currency == properties.baseCurrency) {
+        rate = u"1";
+        if (!amount.HasText()) amount = owner_.FormatAmount(Decimal(amountInCurrency));
+        if (!amountInCurrency.HasText() && amount.HasText())
+            amountInCurrency.SetDecimal(Decimal(amount), properties.currencyFormat.decimals,
+                                        properties.currencyFormat.roundingType, false);
+    } else {
+        RowRecord rateRow;
+        if (!GetCurrencyRate(currency, rateRow)) return;
+        using namespace ExchangeRateColumns;
+        multiplier = rateRow.CellText(kMultiplier);
+        if (givenRate.HasText()) {
+            // The given rate holds: no euro legs replace it.
+            rateRow.SetCellText(kRate, givenRate);
+            rateRow.RemoveColumn(kIntermediate);
+            if (!amount.HasText() && !ConvertWorkingRow(rateRow, amountInCurrency, amount)) return;
+            rate = givenRate;
+        } else if (amount.HasText()) {
+            if (!RateFromTwoRates(DocumentFormat().roundingType, multiplier, rate, amountInCurrency, amount))
+                return;
+        } else {
+            if (!ConvertWorkingRow(rateRow, amountInCurrency, amount)) return;
+            rate = rateRow.CellText(kRate);
+        }
+    }
+    SetOrRemove(row, kAmountCurrencyColumn, amountInCurrency);
     SetOrRemove(row, kCurrencyColumn, currency);
     SetOrRemove(row, kRateColumn, rate);
     SetOrRemove(row, kMultiplierColumn, multiplier);

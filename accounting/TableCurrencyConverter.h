@@ -25,6 +25,7 @@ public:
     bool ConvertFromBasic(const RowRecord& rateRow, const CStringW& amount, CStringW& out) override;
     void RoundToBasicDecimals(const CStringW& amount, CStringW& out) override;
     void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) override;
+    void CompleteImportedTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) override;
     void RevalueForeignCurrencyAccounts(ODTabDati* accounts, bool report) override;
 
     // The second currency's rate read from the table (currency2Rate,
@@ -40,6 +41,9 @@ private:
     // Into basic currency; a working row through the euro gets the rate applied.
     bool ConvertWorkingRow(RowRecord& rateRow, const CStringW& amount, CStringW& out);
     AmountFormat DocumentFormat() const;
+    // The currency of a row: its own, else that of the debit account, else
+    // that of the credit account.
+    CStringW RowCurrency(const RowRecord& row, const TipoMovDoppia& analysis) const;
 
     ContDoppia& owner_;
     // The rate rows found during a pass over every row (recheck,

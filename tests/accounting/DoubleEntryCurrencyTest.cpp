@@ -301,6 +301,74 @@ TEST_F(DoubleEntryCurrencyTest, ARateThroughTheEuroIsTheRateApplied) {
     EXPECT_FALSE(HasMessage(5377));
 }
 
+// An imported row (option A) keeps a given basic amount and a given rate.
+TEST_F(DoubleEntryCurrencyTest, ImportedRowsKeepWhatWasGiven) {
+    struct Case {
+        const char* name;
+        Cells given;
+        const char* amount;
+        const char* rate;
+    } cases[] = {
+        {"both amounts", {{kAmountCurrency, "100"}, {kAmount, "80"}}, "80", "1.250000000000"},
+        {"amount in currency and rate", {{kAmountCurrency, "100"}, {kRate, "1.6"}}, "62.50", "1.6"},
+        {"amount in currency alone", {{kAmountCurrency, "100"}}, "80.00", "1.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        RowRecord row;
+        row.SetCellText(kDate, u"20240110");
+        row.SetCellText(kDebitAccount, u"1000");
+        row.SetCellText(kCreditAccount, u"2000");
+        row.SetCellText(kTransactionCurrency, u"USD");
+        for (const auto& [column, text] : c.given)
+            row.SetCellText(column, Utf8ToText(text));
+        logic->ProcessImportedRow(ContBase::kTransactionsId, &row);
+        EXPECT_EQ(Text(row.CellText(kAmount)), c.amount);
+        EXPECT_EQ(Text(row.CellText(kRate)), c.rate);
+        EXPECT_EQ(Text(row.CellText(kTransactionCurrency)), "USD");
+    }
+    // Other tables are left alone.
+    Open();
+    RowRecord rate;
+    rate.SetCellText(kRateCurrency, u"USD");
+    logic->ProcessImportedRow(ContBase::kAccountsId, &rate);
+    EXPECT_EQ(Text(rate.CellText(kRateCurrency)), "USD");
+}
+
+// After F9 a recheck finds every cell as it was.
+TEST_F(DoubleEntryCurrencyTest, ARecheckAfterARecalculationChangesNoCell) {
+    Open();
+    TypeLoan();
+    Type(transactions, {{kDate, "20240111"},
+                        {kDebitAccount, "1100"},
+                        {kCreditAccount, "1000"},
+                        {kTransactionCurrency, "USD"},
+                        {kAmountCurrency, "33.33"}});
+    logic->GetProperties().currency2 = u"USD";
+    SetUsdRate("1.10");
+    logic->RecalculateAll();
+    auto snapshot = [](const ODTabDati* table) {
+        std::vector<std::string> cells;
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            for (int column = 1000; column < 1500; ++column) {
+                // The balances by period of Accounts are cleared by a recheck
+                // whatever the currencies; they are not compared here.
+                if (table->GetUnitId() == ContBase::kAccountsId && column >= 1030 && column <= 1034) continue;
+                CStringW text;
+                table->GetCellText(i, column, text);
+                if (text.HasText()) cells.push_back(std::to_string(i) + "/" + std::to_string(column) + "=" + Text(text));
+            }
+        return cells;
+    };
+    const auto accountsBefore = snapshot(accounts);
+    const auto transactionsBefore = snapshot(transactions);
+    ASSERT_FALSE(accountsBefore.empty());
+    logic->RecheckAll();
+    EXPECT_EQ(snapshot(accounts), accountsBefore);
+    EXPECT_EQ(snapshot(transactions), transactionsBefore);
+}
+
 // 9030 books the loss of the loan as one undo step and shows the new row.
 TEST_F(DoubleEntryCurrencyTest, TheExchangeDifferenceIsBookedAsOneUndoStep) {
     Open();

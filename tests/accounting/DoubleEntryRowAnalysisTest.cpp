@@ -73,6 +73,7 @@ public:
     }
     void RoundToBasicDecimals(const CStringW& amount, CStringW& out) override { out = amount; }
     void CompleteTransactionCurrency(RowRecord&, const TipoMovDoppia&) override {}
+    void CompleteImportedTransactionCurrency(RowRecord&, const TipoMovDoppia&) override {}
     void RevalueForeignCurrencyAccounts(ODTabDati*, bool) override {}
 
 private:
