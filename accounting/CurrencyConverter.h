@@ -36,4 +36,8 @@ public:
     virtual void CompleteImportedTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) = 0;
     // The exchange differences of the foreign-currency accounts, before the group totals.
     virtual void RevalueForeignCurrencyAccounts(ODTabDati* accounts, bool report) = 0;
+    // Around a pass over many rows that changes no rate (nested pairs): a
+    // converter may then keep the rates it found. Nothing by default.
+    virtual void BeginRatePass() {}
+    virtual void EndRatePass() {}
 };

@@ -66,7 +66,7 @@ AmountFormat TableCurrencyConverter::DocumentFormat() const {
 bool TableCurrencyConverter::GetCurrencyRate(const CStringW& currency, RowRecord& rateRow) {
     const ODTabDati* table = owner_.GetExchangeRates();
     const RigaList* rates = table ? &table->GetRows() : nullptr;
-    const bool inPass = revaluing_ || owner_.IsReplayingAllRows();
+    const bool inPass = passDepth_ > 0 || owner_.IsReplayingAllRows();
     if (!inPass) {
         passRates_.clear();
         rateRow = RowRecord();
@@ -252,19 +252,21 @@ bool TableCurrencyConverter::ConvertToCurrency2(const CStringW& currency, const 
     return true;
 }
 
+void TableCurrencyConverter::BeginRatePass() {
+    if (passDepth_++ == 0) passRates_.clear();
+}
+
+void TableCurrencyConverter::EndRatePass() {
+    if (passDepth_ > 0 && --passDepth_ == 0) passRates_.clear();
+}
+
 void TableCurrencyConverter::RevalueForeignCurrencyAccounts(ODTabDati* accounts, bool report) {
     AccountingProperties& properties = owner_.GetProperties();
     if (!properties.multiCurrency || !accounts) return;
     struct Pass {
         TableCurrencyConverter& self;
-        explicit Pass(TableCurrencyConverter& s) : self(s) {
-            self.passRates_.clear();
-            self.revaluing_ = true;
-        }
-        ~Pass() {
-            self.revaluing_ = false;
-            self.passRates_.clear();
-        }
+        explicit Pass(TableCurrencyConverter& s) : self(s) { self.BeginRatePass(); }
+        ~Pass() { self.EndRatePass(); }
     } pass(*this);
 
     PrepareCurrency2();

@@ -27,6 +27,8 @@ public:
     void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) override;
     void CompleteImportedTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) override;
     void RevalueForeignCurrencyAccounts(ODTabDati* accounts, bool report) override;
+    void BeginRatePass() override;
+    void EndRatePass() override;
 
     // The second currency's rate read from the table (currency2Rate,
     // currency2Multiplier, and the decimals of currency2Format when the
@@ -46,9 +48,9 @@ private:
     CStringW RowCurrency(const RowRecord& row, const TipoMovDoppia& analysis) const;
 
     ContDoppia& owner_;
-    // The rate rows found during a pass over every row (recheck,
-    // revaluation), which changes no rate: the lookup, and above all the
+    // The rate rows found during a pass over every row (recheck, balances by
+    // period, revaluation), which changes no rate: the lookup, and above all the
     // cross-rate search, is made once per currency instead of once per row.
     std::map<std::u16string, std::pair<bool, RowRecord>> passRates_;
-    bool revaluing_ = false;
+    int passDepth_ = 0;
 };
