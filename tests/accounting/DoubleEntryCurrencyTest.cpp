@@ -5,11 +5,13 @@
 #include "AccountingDocumentFixture.h"
 
 #include "document/DataUnitPosition.h"
+#include "document/FileInfoBuilder.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvDataWindow.h"
 #include "document/StoriaUndo.h"
 #include "document/WindowList.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ constexpr int kRateCurrency = 1010;
 constexpr int kRateReference = 1018;
 constexpr int kRateRate = 1014;
 constexpr int kRateDecimals = 1022;
+// The file-information item of an exchange difference not booked (5547).
+constexpr char kUnbookedDifferenceItem[] = "ExchangeRateProfitNotRegistered";
 
 // The document's active window: it records where it was asked to show a table.
 class RecordingWindow : public OrvDataWindow {
@@ -151,6 +155,21 @@ protected:
         ASSERT_TRUE(rates->SetCellText(usdRate, kRateRate, text));
     }
 
+    // The XML ids of the file-information items.
+    std::vector<std::string> FileInfoIds() {
+        FileInfoBuilder info(document);
+        logic->AddFileInfo(info);
+        std::vector<std::string> ids;
+        const RigaList& rows = info.GetRows();
+        for (int i = 0; i < rows.GetCount(); ++i)
+            ids.push_back(Text(rows.RowAt(i)->CellText(FileInfoBuilder::kIdXmlColumn)));
+        return ids;
+    }
+    bool FileInfoHas(const std::string& id) {
+        const std::vector<std::string> ids = FileInfoIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
     bool HasMessage(int id) const {
         for (int i = 0; i < messages.GetCount(); ++i)
             if (messages.GetMessage(i)->helpId == id) return true;
@@ -229,6 +248,7 @@ TEST_F(DoubleEntryCurrencyTest, ALiabilityThatRoseIsALoss) {
     EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "20.00");
     EXPECT_EQ(AccountCell("6800", kBalanceCalculated), "");
     EXPECT_TRUE(logic->HasUnregisteredExchangeDifferences());
+    EXPECT_TRUE(FileInfoHas(kUnbookedDifferenceItem));
     EXPECT_FALSE(HasMessage(9414));
 }
 
@@ -397,6 +417,7 @@ TEST_F(DoubleEntryCurrencyTest, TheExchangeDifferenceIsBookedAsOneUndoStep) {
     EXPECT_EQ(AccountCell("2000", kBalance), "-100.00");
     EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
     EXPECT_FALSE(logic->HasUnregisteredExchangeDifferences());
+    EXPECT_FALSE(FileInfoHas(kUnbookedDifferenceItem));
 
     // Nothing left to book: 9437.
     prompts.ClearAsked();
