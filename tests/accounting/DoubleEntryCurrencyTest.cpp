@@ -295,6 +295,9 @@ TEST_F(DoubleEntryCurrencyTest, AnUnusableRateIsAMissingRate) {
                                             {kTransactionCurrency, "USD"},
                                             {kAmountCurrency, "50"}});
         EXPECT_EQ(Cell(transactions, row, kAmount), "");
+        EXPECT_EQ(Cell(transactions, row, kAmountCurrency), "50.00");
+        EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateError);
+        EXPECT_TRUE(HasMessage(5377));
     }
 }
 
