@@ -51,6 +51,18 @@ void StepProgress() {
     if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
 }
 
+// The rates stay as they are while a pass analyses every row.
+class RatePass {
+public:
+    explicit RatePass(ContDoppia& logic) : converter_(logic.GetCurrencyConverter()) { converter_.BeginRatePass(); }
+    ~RatePass() { converter_.EndRatePass(); }
+    RatePass(const RatePass&) = delete;
+    RatePass& operator=(const RatePass&) = delete;
+
+private:
+    CurrencyConverter& converter_;
+};
+
 void ShowTransactionsAt(OrvCartella& document, int row) {
     OrvDataWindow* window = document.GetActiveWindow();
     if (!window) return;
@@ -85,6 +97,7 @@ bool ContDoppia::BuildExchangeDifferenceTransactions(const CStringW& date, RigaL
     const CStringW profitText = document ? document->GetLangText(kProfitText) : CStringW();
     const RigaList& rows = accounts->GetRows();
     const AccountKeyCounts counts(rows);
+    const RatePass pass(*this);
     ProgressScope progress(rows.GetCount(), 0);
     TipoContiDoppia account;
     for (int i = 0; i < rows.GetCount(); ++i) {
@@ -167,6 +180,7 @@ bool ContDoppia::CmdSearchForTransactionDifference() {
     }
     const AmountFormat format = document->GetBaseData().amountFormat;
     const int rowCount = transactions->GetRowCount();
+    const RatePass pass(*this);
     ProgressScope progress(rowCount, 0);
 
     AmountDecimal sum;
