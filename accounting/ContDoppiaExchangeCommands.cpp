@@ -54,7 +54,9 @@ void StepProgress() {
 // The rates stay as they are while a pass analyses every row.
 class RatePass {
 public:
-    explicit RatePass(ContDoppia& logic) : converter_(logic.GetCurrencyConverter()) { converter_.BeginRatePass(); }
+    explicit RatePass(ContDoppia& logic) : converter_(logic.GetCurrencyConverter()) {
+        converter_.BeginRatePass();
+    }
     ~RatePass() { converter_.EndRatePass(); }
     RatePass(const RatePass&) = delete;
     RatePass& operator=(const RatePass&) = delete;
@@ -136,7 +138,8 @@ bool ContDoppia::CreateExchangeDifferenceTransactions(CStringW& date) {
     if (!document || !transactions) return false;
     if (!date.HasText()) {
         date = GetTodayDate();
-        if (properties.closingDate.HasText() && properties.closingDate.Units() < date.Units()) date = properties.closingDate;
+        if (properties.closingDate.HasText() && properties.closingDate.Units() < date.Units())
+            date = properties.closingDate;
         if (!GetPromptService().AskDate(document->GetLangText(kInsertDateText),
                                         document->GetLangText(kProgramTitleText), date))
             return false;

@@ -74,7 +74,9 @@ void ReverseInPlace(RowRecord& row) {
     SetOrRemove(row, kCurrencyReference, currency);
 }
 
-bool DateMatches(const RowRecord& row, const CStringW& date) { return Cell(row, kDate) == date; }
+bool DateMatches(const RowRecord& row, const CStringW& date) {
+    return Cell(row, kDate) == date;
+}
 
 } // namespace
 
@@ -118,7 +120,8 @@ bool FindReverseRate(const RigaList& rows, const CStringW& date, const CStringW&
             RowRecord reversed = row;
             ReverseRateRow(reference, reversed);
             CStringW decimals;
-            if (GetCurrencyDecimals(rows, currency, decimals)) SetOrRemove(reversed, kDecimalPoints, decimals);
+            if (GetCurrencyDecimals(rows, currency, decimals))
+                SetOrRemove(reversed, kDecimalPoints, decimals);
             out = reversed;
             return true;
         }
@@ -242,13 +245,14 @@ bool FindCrossRate(const RigaList& rows, const CStringW& date, const CStringW& r
     }
     made.RemoveColumn(kDecimalPoints);
     CStringW currencyDecimals;
-    if (GetCurrencyDecimals(rows, currency, currencyDecimals)) SetOrRemove(made, kDecimalPoints, currencyDecimals);
+    if (GetCurrencyDecimals(rows, currency, currencyDecimals))
+        SetOrRemove(made, kDecimalPoints, currencyDecimals);
     out = made;
     return true;
 }
 
-bool GetCurrencyRateRow(const AccountingProperties& properties, const RigaList* rates, const CStringW& currency,
-                        RowRecord& out) {
+bool GetCurrencyRateRow(const AccountingProperties& properties, const RigaList* rates,
+                        const CStringW& currency, RowRecord& out) {
     if (properties.secondCurrency) {
         out = RowRecord();
         CStringW upper = currency;
@@ -269,8 +273,8 @@ bool GetCurrencyRateRow(const AccountingProperties& properties, const RigaList* 
     const CStringW none;
     if (FindExchangeRate(*rates, none, none, currency, out)) return true;
     if (FindExchangeRate(*rates, none, properties.baseCurrency, currency, out)) return true;
-    return FindCrossRate(*rates, none, properties.baseCurrency, currency, out, properties.currencyFormat.decimals,
-                         properties.currencyFormat.roundingType);
+    return FindCrossRate(*rates, none, properties.baseCurrency, currency, out,
+                         properties.currencyFormat.decimals, properties.currencyFormat.roundingType);
 }
 
 bool ConvertToReference(int decimals, int roundingType, const RowRecord& rateRow, const CStringW& amount,

@@ -65,8 +65,8 @@ bool FindCrossRate(const RigaList& rows, const CStringW& date, const CStringW& r
                    const CStringW& currency, RowRecord& out, int decimals, int roundingType);
 // The rate row of currency against the basic currency of the file: the fixed
 // second currency, a direct or reversed row, or a cross rate.
-bool GetCurrencyRateRow(const AccountingProperties& properties, const RigaList* rates, const CStringW& currency,
-                        RowRecord& out);
+bool GetCurrencyRateRow(const AccountingProperties& properties, const RigaList* rates,
+                        const CStringW& currency, RowRecord& out);
 // amount into the rate row's reference currency; false (out empty) when the
 // rate is empty, zero or not a number. An empty amount gives true, out empty.
 bool ConvertToReference(int decimals, int roundingType, const RowRecord& rateRow, const CStringW& amount,
@@ -76,8 +76,8 @@ bool ConvertFromReference(int decimals, int roundingType, const RowRecord& rateR
                           CStringW& out);
 // The rate (12 decimals) that turns second into first with the multiplier;
 // false when a value is empty or zero.
-bool RateFromTwoRates(int roundingType, const CStringW& multiplier, CStringW& out,
-                      const CStringW& first, const CStringW& second);
+bool RateFromTwoRates(int roundingType, const CStringW& multiplier, CStringW& out, const CStringW& first,
+                      const CStringW& second);
 // A cross rate through the euro: the amount into euro rounded to 3 decimals,
 // then into the reference; the working row's Rate becomes the rate applied.
 // False unless the row's intermediate currency is the euro.

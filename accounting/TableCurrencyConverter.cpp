@@ -54,7 +54,9 @@ AmountDecimal Decimal(const CStringW& text) {
     return value;
 }
 
-std::u16string Key(const CStringW& text) { return std::u16string(text.Units()); }
+std::u16string Key(const CStringW& text) {
+    return std::u16string(text.Units());
+}
 
 } // namespace
 
@@ -106,7 +108,8 @@ bool TableCurrencyConverter::ConvertToBasicAtOpeningRate(const RowRecord& rateRo
     return ConvertWorkingRow(working, amount, out);
 }
 
-bool TableCurrencyConverter::ConvertFromBasic(const RowRecord& rateRow, const CStringW& amount, CStringW& out) {
+bool TableCurrencyConverter::ConvertFromBasic(const RowRecord& rateRow, const CStringW& amount,
+                                              CStringW& out) {
     const AmountFormat format = owner_.GetProperties().currencyFormat;
     return ConvertFromReference(format.decimals, format.roundingType, rateRow, amount, out);
 }
@@ -160,7 +163,8 @@ void TableCurrencyConverter::CompleteTransactionCurrency(RowRecord& row, const T
     SetOrRemove(row, kAmountColumn, amount);
 }
 
-void TableCurrencyConverter::CompleteImportedTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) {
+void TableCurrencyConverter::CompleteImportedTransactionCurrency(RowRecord& row,
+                                                                 const TipoMovDoppia& analysis) {
     const AccountingProperties& properties = owner_.GetProperties();
     const CStringW currency = RowCurrency(row, analysis);
     if (!currency.HasText()) return;
@@ -238,14 +242,14 @@ bool TableCurrencyConverter::ConvertToCurrency2(const CStringW& currency, const 
         RowRecord rateRow;
         SetOrRemove(rateRow, ExchangeRateColumns::kMultiplier, properties.currency2Multiplier);
         SetOrRemove(rateRow, ExchangeRateColumns::kRate, properties.currency2Rate);
-        ConvertFromReference(properties.currency2Format.decimals, properties.currency2Format.roundingType, rateRow,
-                             amountInBasic, value);
+        ConvertFromReference(properties.currency2Format.decimals, properties.currency2Format.roundingType,
+                             rateRow, amountInBasic, value);
     }
     AmountDecimal number = Decimal(value);
     if (properties.currency2Format.decimals < properties.currencyFormat.decimals) {
         CStringW rounded;
-        rounded.SetDecimal(number, properties.currency2Format.decimals, properties.currency2Format.roundingType,
-                           false);
+        rounded.SetDecimal(number, properties.currency2Format.decimals,
+                           properties.currency2Format.roundingType, false);
         number = Decimal(rounded);
     }
     out.SetDecimal(number, properties.currencyFormat.decimals, properties.currencyFormat.roundingType, false);
@@ -271,8 +275,9 @@ void TableCurrencyConverter::RevalueForeignCurrencyAccounts(ODTabDati* accounts,
 
     PrepareCurrency2();
     RigaList& rows = accounts->GetRows();
-    const int written[] = {kBalanceCalculatedColumn,  kExchangeDifferenceColumn, kOpeningCurrency2Column,
-                           kDebitCurrency2Column,     kCreditCurrency2Column,    kBalanceCurrency2Column,
+    const int written[] = {kBalanceCalculatedColumn,         kExchangeDifferenceColumn,
+                           kOpeningCurrency2Column,          kDebitCurrency2Column,
+                           kCreditCurrency2Column,           kBalanceCurrency2Column,
                            kBalanceCalculatedCurrency2Column};
     for (int column : written)
         rows.RemoveColumnFromAll(column);
@@ -311,7 +316,8 @@ void TableCurrencyConverter::RevalueForeignCurrencyAccounts(ODTabDati* accounts,
             text.SetDecimal(balance, format.decimals, format.roundingType, false);
             SetOrRemove(row, kBalanceCalculatedColumn, text);
         } else if (report) {
-            if (MsgMgr* messages = GetMsgMgr()) messages->ReportValueInUnit(accounts, target, kProfitAccountNotFoundText);
+            if (MsgMgr* messages = GetMsgMgr())
+                messages->ReportValueInUnit(accounts, target, kProfitAccountNotFoundText);
         }
     }
 

@@ -141,8 +141,7 @@ double ThreadMilliseconds() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-template <class F>
-double TimeOnce(F work) {
+template <class F> double TimeOnce(F work) {
     const double start = ThreadMilliseconds();
     work();
     return ThreadMilliseconds() - start;
@@ -166,8 +165,8 @@ int main() {
     std::printf("recheck %d transactions, 6 rate rows:   %8.1f ms\n", kSmall, fewBest);
     std::printf("recheck %d transactions, 60 rate rows:  %8.1f ms  (%.2fx, at most 1.3x)\n", kSmall, manyBest,
                 manyBest / fewBest);
-    std::printf("recheck %d transactions, 6 rate rows:   %8.1f ms  (%.2fx, at most 2.2x)\n", kLarge, largeBest,
-                largeBest / fewBest);
+    std::printf("recheck %d transactions, 6 rate rows:   %8.1f ms  (%.2fx, at most 2.2x)\n", kLarge,
+                largeBest, largeBest / fewBest);
     const bool ok = manyBest <= 1.3 * fewBest && largeBest <= 2.2 * fewBest;
     std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
     return ok ? 0 : 1;

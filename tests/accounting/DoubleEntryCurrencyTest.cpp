@@ -221,7 +221,8 @@ TEST_F(DoubleEntryCurrencyTest, TheSecondCurrencyComesFromItsRateRow) {
         SCOPED_TRACE(c.name);
         Open();
         logic->GetProperties().currency2 = Utf8ToText(c.currency2);
-        if (*c.decimalPoints) rates->GetRows().SetCellText(usdRate, kRateDecimals, Utf8ToText(c.decimalPoints));
+        if (*c.decimalPoints)
+            rates->GetRows().SetCellText(usdRate, kRateDecimals, Utf8ToText(c.decimalPoints));
         if (*c.opening1000) {
             CStringW opening = Utf8ToText(c.opening1000);
             ASSERT_TRUE(accounts->SetCellText(Account("1000"), kOpeningCurrency, opening));
@@ -380,7 +381,8 @@ TEST_F(DoubleEntryCurrencyTest, ARecheckAfterARecalculationChangesNoCell) {
                 if (table->GetUnitId() == ContBase::kAccountsId && column >= 1030 && column <= 1034) continue;
                 CStringW text;
                 table->GetCellText(i, column, text);
-                if (text.HasText()) cells.push_back(std::to_string(i) + "/" + std::to_string(column) + "=" + Text(text));
+                if (text.HasText())
+                    cells.push_back(std::to_string(i) + "/" + std::to_string(column) + "=" + Text(text));
             }
         return cells;
     };
@@ -456,8 +458,9 @@ TEST_F(DoubleEntryCurrencyTest, CancellingDifferencesGiveOneRowPerAccount) {
     ASSERT_EQ(transactions->GetRowCount(), before + 2);
     EXPECT_EQ(RowTexts(before), (std::vector<std::string>{"20241231", "1100", "6800",
                                                           "Exchange rate profit Bank USD", "20.00", "CHF"}));
-    EXPECT_EQ(RowTexts(before + 1), (std::vector<std::string>{"20241231", "6900", "2000",
-                                                              "Exchange rate loss Loan USD", "20.00", "CHF"}));
+    EXPECT_EQ(RowTexts(before + 1),
+              (std::vector<std::string>{"20241231", "6900", "2000", "Exchange rate loss Loan USD", "20.00",
+                                        "CHF"}));
 }
 
 TEST_F(DoubleEntryCurrencyTest, TheQuestionsOf9030CanStopIt) {
@@ -467,7 +470,7 @@ TEST_F(DoubleEntryCurrencyTest, TheQuestionsOf9030CanStopIt) {
         bool imbalance;
         std::vector<int> answers; // to the Yes/No boxes, in order
         bool dateCancelled;
-        std::vector<int> asked;   // text ids of the boxes
+        std::vector<int> asked; // text ids of the boxes
         int rowsAdded;
     } cases[] = {
         {"imbalance, No", true, true, {PromptService::kNo}, false, {9439}, 0},
@@ -480,8 +483,7 @@ TEST_F(DoubleEntryCurrencyTest, TheQuestionsOf9030CanStopIt) {
         Open();
         if (!c.profitLossAccounts) logic->GetProperties().exchangeLossAccount.Clear();
         TypeLoan();
-        if (c.imbalance)
-            Type(transactions, {{kDate, "20240112"}, {kDebitAccount, "1000"}, {kAmount, "5"}});
+        if (c.imbalance) Type(transactions, {{kDate, "20240112"}, {kDebitAccount, "1000"}, {kAmount, "5"}});
         SetUsdRate("1.00");
         logic->RecalculateAll();
         const int before = transactions->GetRowCount();

@@ -27,9 +27,13 @@ RigaList RateRows(const std::vector<Cells>& rows) {
     return list;
 }
 
-std::string CellOf(const RowRecord& row, int column) { return TextToUtf8(row.CellText(column)); }
+std::string CellOf(const RowRecord& row, int column) {
+    return TextToUtf8(row.CellText(column));
+}
 
-CStringW T(const char* text) { return Utf8ToText(text); }
+CStringW T(const char* text) {
+    return Utf8ToText(text);
+}
 
 TEST(ExchangeRatesTest, AReversedRowConvertsBothWays) {
     const RigaList rows = RateRows({{{kCurrencyReference, "CHF"}, {kCurrency, "USD"}, {kRate, "0.9"}}});
@@ -102,7 +106,8 @@ TEST(ExchangeRatesTest, AmountsAtTheDigitLimitConvertWithoutCrash) {
     CStringW out;
     ConvertToReference(2, 1, row, T("9999999999999999999999999999999.99"), out);
     ConvertFromReference(2, 1, row, T("9999999999999999999999999999999.99"), out);
-    EXPECT_TRUE(ConvertToReference(2, 1, RateRow({{kRate, "1"}}), T("999999999999999999999999999999.99"), out));
+    EXPECT_TRUE(
+        ConvertToReference(2, 1, RateRow({{kRate, "1"}}), T("999999999999999999999999999999.99"), out));
     EXPECT_EQ(TextToUtf8(out), "999999999999999999999999999999.99");
 }
 

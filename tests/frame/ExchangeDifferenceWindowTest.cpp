@@ -47,8 +47,9 @@ TEST_F(ExchangeDifferenceWindowTest, TheBookedDifferenceIsTheCurrentRow) {
 
     // 100 USD borrowed at 1.25 (80 CHF), then the rate falls to 1.00.
     ODTabDati* transactions = logic->GetTransactions();
-    const int loan = TypeRow(transactions, {{1010, u"20240110"}, {1350, u"1000"}, {1351, u"2000"},
-                                            {1370, u"USD"}, {1371, u"100"}});
+    const int loan =
+        TypeRow(transactions,
+                {{1010, u"20240110"}, {1350, u"1000"}, {1351, u"2000"}, {1370, u"USD"}, {1371, u"100"}});
     CStringW amount;
     transactions->GetCellText(loan, 1352, amount);
     EXPECT_EQ(TextToUtf8(amount), "80.00");
