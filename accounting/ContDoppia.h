@@ -157,6 +157,24 @@ public:
     void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis);
     void RevalueForeignCurrencyAccounts(ODTabDati* table, bool report);
 
+    // Exchange differences and the difference search (ContDoppiaExchangeCommands.cpp).
+    // 9030 and 5018; false for other commands.
+    bool ExecuteExchangeOrDifferenceCommand(int commandId);
+    // One transaction row per account of class 1 to 4 with an exchange
+    // difference (a positive one is a loss), dated date.
+    bool BuildExchangeDifferenceTransactions(const CStringW& date, RigaList& out);
+    // Those rows appended to Transactions as one undo step; an empty date is
+    // asked first. False when the date is cancelled.
+    bool CreateExchangeDifferenceTransactions(CStringW& date);
+    // 9030: nothing without an active window.
+    bool CmdCreateTransactionForExchangeRateVariation();
+    // 5018: the unbalanced runs of transaction rows reported.
+    bool CmdSearchForTransactionDifference();
+
+    // An imported Transactions row completed (option A): its VAT part, and
+    // in a multi-currency file its currency cells (ContDoppiaImport.cpp).
+    void ProcessImportedRow(int tableId, RowRecord* row) override;
+
     // ContBase: the dispatch of a row to the analyses above.
     bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
                                TipoContiBase& out) override;

@@ -132,12 +132,11 @@ bool ContDoppia::AnalyseAccountRow(ODTabDati* table, int row, const RowRecord& r
                     out.openingRate = out.currentRate;
                     rateRow.SetCellText(kRateOpeningColumn, out.currentRate);
                 }
-                if (out.openingRate.HasText() || !out.openingInCurrency.HasText())
-                    ConvertToBasicAtOpeningRate(rateRow, out.openingInCurrency, out.convertedOpening);
-                else
+                // A rate that is empty, zero or unreadable converts nothing:
+                // the rate is missing, and no difference is made of it.
+                if (!ConvertToBasicAtOpeningRate(rateRow, out.openingInCurrency, out.convertedOpening))
                     out.rateMissing = true;
-                if (out.currentRate.HasText() || !out.balanceInCurrency.HasText()) {
-                    ConvertToBasic(rateRow, out.balanceInCurrency, out.convertedBalance);
+                if (ConvertToBasic(rateRow, out.balanceInCurrency, out.convertedBalance)) {
                     const OrvCartella* document = GetDocument();
                     const AmountFormat format =
                         document ? document->GetBaseData().amountFormat : AmountFormat();

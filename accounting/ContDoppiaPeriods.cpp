@@ -20,7 +20,10 @@ constexpr int kPeriodLinesPerRow = 2;
 } // namespace
 
 void ContDoppia::CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool withMessages) {
+    // Every row is analysed again; the rates stay as they are meanwhile.
+    GetCurrencyConverter().BeginRatePass();
     ContBase::CalculatePeriodBalances(period, withMessages);
+    GetCurrencyConverter().EndRatePass();
     // The group rows carry the period totals of their members too.
     RecalculateGroupTotals(accounts);
     if (accounts) accounts->GetViews().SetLinesPerRow(kPeriodLinesPerRow);

@@ -184,9 +184,13 @@ void AnalyseCurrency(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row
     RowRecord working;
     working.SetCellText(kRateMultiplier, mov.multiplier);
     working.SetCellText(kRateRate, mov.rate);
-    logic.ConvertToBasic(working, mov.amountInCurrency, mov.calculatedBasicAmount);
+    const bool converted = logic.ConvertToBasic(working, mov.amountInCurrency, mov.calculatedBasicAmount);
     logic.ConvertFromBasic(working, mov.amount, mov.calculatedAmountInCurrency);
-    if (AmountsDiffer(Decimal(mov.calculatedBasicAmount), Decimal(mov.amount)))
+    // A rate that is empty, zero or unreadable converts nothing: the amount
+    // in currency has no basic amount behind it.
+    if (!converted)
+        mov.rateNotCalculated = true;
+    else if (AmountsDiffer(Decimal(mov.calculatedBasicAmount), Decimal(mov.amount)))
         mov.rateNotCalculated =
             !(properties.rateValidFromBaseCurrency &&
               !AmountsDiffer(Decimal(mov.calculatedAmountInCurrency), Decimal(mov.amountInCurrency)));

@@ -52,6 +52,8 @@ const std::map<int, const char*> kBuilt = {
     {5002, "sorts the transactions by date"},
     {5004, "the VAT/Sales tax report sheet, then the report table"},
     {5010, "the recurring transactions table in the window"},
+    {5018, "searches for the transactions that leave a difference"},
+    {9030, "the transactions for the exchange differences"},
     {24310, "ends the program"},
     {24362, "tiles the windows"},
 };
