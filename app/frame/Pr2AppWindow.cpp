@@ -1,7 +1,9 @@
 #include "app/frame/Pr2AppWindow.h"
 
+#include "app/AppDocumentList.h"
 #include "app/Pr2App.h"
 #include "app/frame/DlgAboutApplication.h"
+#include "app/frame/FillLanguageList.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/QtCaretDisplay.h"
@@ -47,8 +49,6 @@ constexpr int kShowNormal = 1;
 constexpr int kDefaultDpi = 96;
 // Keys of the language list's rows.
 constexpr int kRowKey = 1;
-constexpr int kRowText = 3;
-constexpr int kRowSortText = 4;
 
 ProgramSettings& Settings(Pr2App& app) {
     return app.GetSettings() ? *app.GetSettings() : CurrentProgramSettings();
@@ -182,6 +182,22 @@ void Pr2AppWindow::InitMainWindow() {
     frame_->SetStartPage(&startPage_);
     host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_);
     previousHost_ = SetDocumentHost(host_.get());
+    if (AppDocumentList* documents = app_.GetDocuments()) {
+        AppDocumentList::WindowReactions reactions;
+        reactions.refreshForLanguage = [this] {
+            if (frame_) frame_->RefreshAfterLanguageChange();
+        };
+        // Fonts made again at the new face and zoom on the next paint.
+        reactions.clearFontCache = [this] {
+            const ProgramSettings& settings = Settings(app_);
+            SetScreenFontSettings(settings.FontName, settings.Zoom);
+            ScreenFontCache().Clear();
+        };
+        reactions.layOutInfoPane = [this] {
+            if (frame_) frame_->SetupInfoPane();
+        };
+        documents->SetWindowReactions(std::move(reactions));
+    }
     frame_->SetupWindow();
     if (Settings(app_).mainWindowMaximised)
         frame_->showMaximized();
@@ -208,6 +224,7 @@ int Pr2AppWindow::TermInstance() {
     // Each document still open closes without a question (the user agreed
     // when the frame closed) and the settings are saved.
     const int exitCode = app_.TermInstance();
+    if (AppDocumentList* documents = app_.GetDocuments()) documents->SetWindowReactions({});
     if (host_) {
         SetDocumentHost(previousHost_);
         host_.reset();
@@ -298,30 +315,8 @@ bool Pr2AppWindow::ShouldChooseLanguage() {
 void Pr2AppWindow::ChooseProgramLanguage() {
     LanguageModules* modules = GetLanguageModules();
     if (!modules || !ShouldChooseLanguage()) return;
-    const int defaultLanguage = modules->ChooseDefaultLanguage();
     ListaContCampo choices;
-    std::vector<int> available;
-    modules->GetAvailableLanguages(available);
-    CStringW name;
-    modules->GetDisplayName(name, defaultLanguage, true);
-    CStringW first = LoadLangString(kDefaultLanguageText);
-    first += CStringW(u" [");
-    first += name;
-    first += u']';
-    ContCampo row;
-    row.SetInt(kRowKey, 0);
-    row.SetText(kRowText, first);
-    // The default entry sorts first.
-    row.SetText(kRowSortText, CStringW());
-    choices.Add(row);
-    for (const int language : available) {
-        modules->GetDisplayName(name, language, true);
-        ContCampo entry;
-        entry.SetInt(kRowKey, language);
-        entry.SetText(kRowText, name);
-        entry.SetText(kRowSortText, name);
-        choices.Add(entry);
-    }
+    FillLanguageList(choices, modules->ChooseDefaultLanguage(), 0, true);
     choices.SortByKey4(true);
     ProgramSettings& settings = Settings(app_);
     CStringW current;

@@ -9,6 +9,7 @@
 #include "services/MsgMgr.h"
 
 #include "app/frame/DlgFindReplacePrendiDati.h"
+#include "app/frame/DlgImpostazioniBase.h"
 #include "app/frame/DlgInputBox.h"
 #include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxMinMax.h"
@@ -209,4 +210,11 @@ bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,
                                              const ListaContCampo& sortColumns) {
     VatReportSheet sheet(Owner(), options, sortColumns);
     return sheet.exec() == QDialog::Accepted;
+}
+
+bool QtPromptService::DoEditProgramOptions(ProgramSettings& settings) {
+    DlgImpostazioniBase dialog(Owner(), settings);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    settings.Assign(dialog.settings);
+    return true;
 }

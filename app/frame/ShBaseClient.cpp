@@ -87,9 +87,11 @@ void ShBaseClient::SetHooks(ClientHooks hooks) {
 // Commands
 
 void ShBaseClient::RegisterCommands() {
-    // New and Program options wait for their dialogs.
+    // New waits for its dialogs.
     commands_.SetDisabled(kCmdNew);
-    commands_.SetDisabled(kCmdProgramOptions);
+    commands_.SetHandler(kCmdProgramOptions, [] {
+        if (DocumentList* documents = GetDocumentList()) documents->ProgramOptions();
+    });
     commands_.SetHandler(kCmdOpen, [this] {
         DocumentList* documents = GetDocumentList();
         if (!documents) return;
