@@ -34,6 +34,7 @@ const std::map<int, const char*> kBuilt = {
     {2167, "opens recent file 4"},
     {2168, "opens recent file 5"},
     {2233, "the program options dialog, applied in the window"},
+    {2228, "the file-properties sheet, one undo step"},
     {2229, "the file-information table in the window"},
     {2240, "a second window on the document"},
     {2243, "switches the warning dialog on or off"},
