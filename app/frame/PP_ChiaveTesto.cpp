@@ -95,7 +95,7 @@ void PP_ChiaveTesto::SetupPage() {
     modify_->setEnabled(false);
     remove_->setEnabled(false);
 
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ShowRow(row); });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { ShowRow(list_->GetCurSel()); });
     connect(key_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(value_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(add_, &QPushButton::clicked, this, [this] { AddOrModify(); });

@@ -10,6 +10,8 @@
 
 #include "app/frame/DlgFindReplacePrendiDati.h"
 #include "app/frame/DlgImpostazioniBase.h"
+#include "app/frame/DlgImpostazioniNuova.h"
+#include "app/frame/DlgOrvCartellaScegliNuova.h"
 #include "app/frame/DlgInputBox.h"
 #include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxMinMax.h"
@@ -19,7 +21,9 @@
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/ShBaseFrame.h"
 #include "core/ListaContCampo.h"
+#include "services/ProgramSettings.h"
 #include "services/SearchParams.h"
+#include "document/DocumentHost.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -216,5 +220,23 @@ bool QtPromptService::DoEditProgramOptions(ProgramSettings& settings) {
     DlgImpostazioniBase dialog(Owner(), settings);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     settings.Assign(dialog.settings);
+    return true;
+}
+
+bool QtPromptService::DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) {
+    ProgramSettings* settings = GetDocumentHost().GetProgramSettings();
+    ProgramSettings& kept = settings ? *settings : CurrentProgramSettings();
+    DlgOrvCartellaScegliNuova dialog(Owner(), kept);
+    dialog.templates.Assign(templates);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    choice.type = dialog.GetFileType();
+    choice.file = dialog.GetExampleName();
+    return true;
+}
+
+bool QtPromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) {
+    DlgImpostazioniNuova dialog(Owner(), descriptor, languageOnly);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    descriptor = dialog.descriptor;
     return true;
 }

@@ -34,5 +34,7 @@ protected:
     void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
     // VatReportSheet over the active window.
     bool DoEditProgramOptions(ProgramSettings& settings) override;
+    bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) override;
+    bool DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) override;
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
 };

@@ -87,8 +87,11 @@ void ShBaseClient::SetHooks(ClientHooks hooks) {
 // Commands
 
 void ShBaseClient::RegisterCommands() {
-    // New waits for its dialogs.
-    commands_.SetDisabled(kCmdNew);
+    commands_.SetHandler(kCmdNew, [this] {
+        DocumentList* documents = GetDocumentList();
+        if (!documents) return;
+        if (OrvCartella* document = documents->NewFileInteractive()) ShowDocument(document, 1);
+    });
     commands_.SetHandler(kCmdProgramOptions, [] {
         if (DocumentList* documents = GetDocumentList()) documents->ProgramOptions();
     });

@@ -22,6 +22,7 @@ namespace {
 // builds a command adds it here and takes it out of CommandsNotBuilt.
 const std::map<int, const char*> kBuilt = {
     {2000, "the about box"},
+    {2141, "the new-file dialogs, then the new document in a window"},
     {2142, "the file dialog, then the document in a window"},
     {2143, "closes the document (asking to save a changed one)"},
     {2144, "closes every document"},

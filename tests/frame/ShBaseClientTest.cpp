@@ -272,7 +272,7 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     const auto enabled = [this](int id) { return Client().QueryCommand(id).enabled; };
 
     // Waiting for their dialogs or exporters.
-    for (int id : {ShBaseClient::kCmdNew, DocumentCommandTable::kCmdExportExcel,
+    for (int id : {DocumentCommandTable::kCmdExportExcel,
                    DocumentCommandTable::kCmdExportHtml, DocumentCommandTable::kCmdExportXml,
                    DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdSendMail}) {
         EXPECT_FALSE(enabled(id)) << id;
@@ -280,7 +280,7 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     }
     for (int id : {ShBaseClient::kCmdOpen, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
                    DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow,
-                   ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties})
+                   ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties, ShBaseClient::kCmdNew})
         EXPECT_TRUE(enabled(id)) << id;
 
     // Save: only while modified and not busy; Save all follows the list.
