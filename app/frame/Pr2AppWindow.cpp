@@ -11,6 +11,9 @@
 #include "app/frame/QtTimerScheduler.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
+#include "app/frame/TPrinterAbortDlgN.h"
+#include "app/frame/QtText.h"
+#include "platform/qt/PrinterN.h"
 #include "app/frame/WindowDocumentHost.h"
 #include "services/CaretManager.h"
 #include "services/MsgMgr.h"
@@ -38,6 +41,7 @@
 #include "platform/qt/QtSystemColours.h"
 
 #include <QGuiApplication>
+#include <QPrintDialog>
 #include <QScreen>
 
 namespace {
@@ -230,6 +234,7 @@ int Pr2AppWindow::TermInstance() {
         host_.reset();
     }
     OrvDialogWindow::SetDefaultHelpOpener(nullptr);
+    printer_.reset();
     frame_.reset();
     client_ = nullptr;
     messageWindow_ = nullptr;
@@ -252,8 +257,7 @@ void Pr2AppWindow::RegisterCommands() {
     commands_.SetHandler(kCmdSupport, [] { OpenWebPageByKey(CStringW(u"support")); });
     commands_.SetHandler(kCmdUpdates, [] { OpenWebPageByKey(CStringW(u"update")); });
     commands_.SetHandler(kCmdNewVersion, [] { OpenWebPageByKey(CStringW(u"newversion")); });
-    // The application printer comes with printing.
-    commands_.SetDisabled(kCmdPrinterSetup);
+    commands_.SetHandler(kCmdPrinterSetup, [this] { PrinterSetup(); });
 }
 
 bool Pr2AppWindow::RunCommandLine() {
@@ -334,4 +338,53 @@ void Pr2AppWindow::ChooseProgramLanguage() {
     settings.LangIDProgram = language;
     modules->SetCurrentLanguage(language);
     if (frame_) frame_->RefreshAfterLanguageChange();
+}
+
+// Printer
+
+namespace {
+
+CStringW FromU16(const std::u16string& text) {
+    CStringW result;
+    result.SetText(text.data(), unsigned(text.size()));
+    return result;
+}
+
+} // namespace
+
+PrinterN& Pr2AppWindow::GetPrinter() {
+    if (printer_) return *printer_;
+    printer_ = std::make_unique<PrinterN>();
+    printer_->SetProgressMaker([this](const std::u16string& title, const std::u16string& device,
+                                      const std::u16string& output) -> std::unique_ptr<PrintProgress> {
+        auto dialog = std::make_unique<TPrinterAbortDlgN>(frame_.get(), FromU16(title), FromU16(device),
+                                                          FromU16(output));
+        dialog->show();
+        return dialog;
+    });
+    printer_->SetPdfFileChooser([](std::u16string& path) {
+        PromptService::FileChoice request;
+        request.save = true;
+        request.defaultExtension = CStringW(u"pdf");
+        request.filter = CStringW(u"PDF (*.pdf)|*.pdf|");
+        request.askBeforeOverwrite = true;
+        CStringW chosen;
+        if (!GetPromptService().ChooseFile(request, chosen)) return false;
+        path.assign(chosen.GetData(), chosen.GetLength());
+        return true;
+    });
+    return *printer_;
+}
+
+CStringW Pr2AppWindow::GetPrinterDescription() {
+    PrinterN& printer = GetPrinter();
+    const std::u16string device = printer.GetDeviceName();
+    const std::u16string output = printer.GetOutputName();
+    return FromU16(device.empty() ? output : device + u", " + output);
+}
+
+void Pr2AppWindow::PrinterSetup() {
+    QPrintDialog dialog(&GetPrinter().GetQPrinter(), frame_.get());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.exec();
 }

@@ -19,6 +19,7 @@
 #include "app/frame/DlgModificaTestoCella.h"
 #include "app/frame/DlgReplaceSingle.h"
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/Pr2AppWindow.h"
 #include "app/frame/ShBaseFrame.h"
 #include "core/ListaContCampo.h"
 #include "services/ProgramSettings.h"
@@ -172,6 +173,10 @@ bool QtPromptService::DoEditCellText(CStringW& text, PixelRect& rect) {
 
 bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
     DlgStampaVai box(Owner());
+    if (Pr2AppWindow* window = GetAppWindow()) {
+        box.SetPrinterDescription([window] { return window->GetPrinterDescription(); });
+        box.SetPrinterSetup([window] { window->PrinterSetup(); });
+    }
     box.zoom = fields.zoom;
     box.copies = fields.copies;
     box.selectedRowsOnly = fields.selectedRowsOnly;

@@ -29,6 +29,7 @@ const std::map<int, const char*> kBuilt = {
     {2145, "saves the document"},
     {2146, "the file dialog, then the document saved under the name"},
     {2147, "saves every changed document"},
+    {2161, "Qt's print dialog choosing the application printer"},
     {2164, "opens recent file 1"},
     {2165, "opens recent file 2"},
     {2166, "opens recent file 3"},
