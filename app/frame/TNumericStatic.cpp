@@ -13,6 +13,5 @@ void TNumericStatic::SetNumber(int n) {
     const qsizetype place = shown.indexOf(QStringLiteral("%d"));
     if (place >= 0) shown.replace(place, 2, QString::number(n));
     setText(shown);
-    show();
-    repaint();
+    if (!isVisible()) show();
 }

@@ -10,8 +10,8 @@ public:
     TNumericStatic(QWidget* parent, int controlId, const QString& templateText, int number = 0);
 
     int GetNumber() const { return number_; }
-    // Stores n; when n > 0 the text shows it, the control is shown and
-    // repainted at once.
+    // Stores n; when n > 0 the text shows it and the control is shown. It
+    // is painted when the print loop lets events run after the page.
     void SetNumber(int n);
 
 private:

@@ -45,8 +45,13 @@ void TPrinterAbortDlgN::SetPage(int page) {
     page_->SetNumber(page);
 }
 
+// Events run at most every kEventInterval ms: often enough for the page
+// number and a click on Cancel, rarely enough not to slow a fast job.
 bool TPrinterAbortDlgN::IsCancelled() {
-    QApplication::processEvents();
+    if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventIntervalMs) {
+        QApplication::processEvents();
+        sinceEvents_.start();
+    }
     return cancelled_;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/PrintProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QPushButton;
 class TNumericStatic;
@@ -22,6 +23,7 @@ public:
     static constexpr int kControlUnused = 103;
     static constexpr int kControlPage = 104;
     static constexpr int kControlLastPage = 105;
+    static constexpr int kEventIntervalMs = 20;
 
     TPrinterAbortDlgN(QWidget* parent, const CStringW& title, const CStringW& device, const CStringW& output);
 
@@ -42,4 +44,5 @@ private:
     TNumericStatic* lastPage_;
     QPushButton* cancel_;
     bool cancelled_ = false;
+    QElapsedTimer sinceEvents_;
 };

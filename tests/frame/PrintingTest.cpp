@@ -2,6 +2,8 @@
 // dialog: every page reaches the file, the dialog counts the pages, Cancel
 // stops after the page being drawn and leaves no file, a folder that cannot
 // be written fails cleanly. The PDF is read back with pdfinfo and pdftotext.
+#include "app/frame/OpenPrintPreview.h"
+#include "app/frame/PrintPreviewWindow.h"
 #include "app/frame/TFormattedStatic.h"
 #include "app/frame/TNumericStatic.h"
 #include "app/frame/TPrinterAbortDlgN.h"
@@ -221,6 +223,63 @@ TEST(PrintingDialogTest, TemplatesAreFilledAsTextAndTheDialogCannotBeClosed) {
     EXPECT_FALSE(dialog.close());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.IsCancelled());
+}
+
+} // namespace
+
+namespace {
+
+// What the preview saw while it ran.
+struct PreviewSeen {
+    bool setupFlag = false;
+    bool mainVisible = true;
+    bool previewVisible = false;
+    QRect startedAt;
+};
+
+// A preview that records what it saw and moves itself before it ends.
+class FakePreview : public PrintPreviewWindow {
+public:
+    FakePreview(QWidget* main, int result, PreviewSeen& seen) : main_(main), result_(result), seen_(seen) {}
+    void SetSetupFlag(bool flag) override { seen_.setupFlag = flag; }
+    QWidget* GetWidget() override { return &widget_; }
+    int RunModal() override {
+        seen_.mainVisible = main_->isVisible();
+        seen_.previewVisible = widget_.isVisible();
+        seen_.startedAt = widget_.geometry();
+        widget_.setGeometry(QRect(40, 50, 420, 330));
+        return result_;
+    }
+
+private:
+    QWidget* main_;
+    QWidget widget_;
+    int result_;
+    PreviewSeen& seen_;
+};
+
+TEST(PrintPreviewTest, ThePreviewTakesTheMainWindowsPlace) {
+    QWidget main;
+    main.setGeometry(QRect(10, 20, 500, 400));
+    main.show();
+    const QRect before = main.geometry();
+    PrinterN printer;
+    FakePrintout printout(1);
+    PreviewSeen seen;
+    const int result = OpenPrintPreview(
+        printer, printout, CStringW(u"Journal"), true,
+        [&](Printer&, Printout&, const CStringW& title) -> std::unique_ptr<PrintPreviewWindow> {
+            EXPECT_EQ(title, CStringW(u"Journal"));
+            return std::make_unique<FakePreview>(&main, PrintPreviewWindow::kResultSetup, seen);
+        },
+        &main);
+    EXPECT_EQ(result, PrintPreviewWindow::kResultSetup);
+    EXPECT_TRUE(seen.setupFlag);
+    EXPECT_FALSE(seen.mainVisible);
+    EXPECT_TRUE(seen.previewVisible);
+    EXPECT_EQ(seen.startedAt, before);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.geometry(), QRect(40, 50, 420, 330));
 }
 
 } // namespace
