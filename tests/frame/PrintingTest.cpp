@@ -2,7 +2,11 @@
 // dialog: every page reaches the file, the dialog counts the pages, Cancel
 // stops after the page being drawn and leaves no file, a folder that cannot
 // be written fails cleanly. The PDF is read back with pdfinfo and pdftotext.
+#include "AppWindowFixture.h"
+
+#include "app/frame/DlgStampaVai.h"
 #include "app/frame/OpenPrintPreview.h"
+#include "app/frame/QtPromptService.h"
 #include "app/frame/PrintPreviewWindow.h"
 #include "app/frame/TFormattedStatic.h"
 #include "app/frame/TNumericStatic.h"
@@ -15,6 +19,8 @@
 #include "platform/qt/PrinterN.h"
 
 #include <QApplication>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -280,6 +286,65 @@ TEST(PrintPreviewTest, ThePreviewTakesTheMainWindowsPlace) {
     EXPECT_EQ(seen.startedAt, before);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.geometry(), QRect(40, 50, 420, 330));
+}
+
+} // namespace
+
+namespace {
+
+class PrintingInTheWindowTest : public AppWindowFixture {};
+
+TEST_F(PrintingInTheWindowTest, ThePrintDialogDescribesTheApplicationPrinterAndSetsItUp) {
+    Start();
+    ASSERT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
+    PrinterN& printer = GetAppWindow()->GetPrinter();
+    EXPECT_EQ(&printer, &GetAppWindow()->GetPrinter());
+    printer.SetPdfFile((folder_ / "out.pdf").u16string());
+    const std::string description = TextToUtf8(GetAppWindow()->GetPrinterDescription());
+    EXPECT_EQ(description, "PDF, " + (folder_ / "out.pdf").string());
+
+    QtPromptService dialogs;
+    SetPromptService(&dialogs);
+    std::string shown;
+    bool setupEnabled = false;
+    int setups = 0;
+    DlgStampaVai* printBox = nullptr;
+    QTimer poll;
+    poll.setInterval(5);
+    // The answers run from their own timer shots: a dialog opened inside this
+    // timer's slot would wait for it forever.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("answered").toBool()) return;
+        modal->setProperty("answered", true);
+        if (auto* box = qobject_cast<DlgStampaVai*>(modal)) {
+            printBox = box;
+            shown = qobject_cast<QLabel*>(box->Item(DlgStampaVai::kControlPrinter))->text().toStdString();
+            auto* setup = qobject_cast<QPushButton*>(box->Item(DlgStampaVai::kControlPrinterSetup));
+            setupEnabled = setup->isEnabled();
+            QTimer::singleShot(0, setup, [setup] { setup->click(); });
+        } else if (auto* setup = qobject_cast<QPrintDialog*>(modal)) {
+            ++setups;
+            QTimer::singleShot(0, setup, [setup] { setup->reject(); });
+            if (DlgStampaVai* box = printBox) {
+                printBox = nullptr;
+                QTimer::singleShot(20, box, [box] {
+                    qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdCancel))->click();
+                });
+            }
+        } else {
+            modal->close();
+        }
+    });
+    poll.start();
+    PromptService::PrintFields fields;
+    EXPECT_FALSE(GetPromptService().EditPrintFields(fields));
+    EXPECT_TRUE(Frame().RunCommand(Pr2AppWindow::kCmdPrinterSetup));
+    poll.stop();
+    SetPromptService(&prompts_);
+    EXPECT_EQ(shown, description);
+    EXPECT_TRUE(setupEnabled);
+    EXPECT_EQ(setups, 2);
 }
 
 } // namespace

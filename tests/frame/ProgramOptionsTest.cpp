@@ -91,8 +91,14 @@ TEST(ProgramOptionsDialogTest, ControlsAreReadBackOnOk) {
     settings.LangIDProgram = 0;
     settings.LimitSmartFill = 50;
     settings.CheckForProgramUpdate = true;
+    // Blanks at its end are not part of the face.
+    settings.FontName = Utf8ToText("DejaVu Sans ");
     DlgImpostazioniBase dialog(nullptr, settings);
     dialog.show();
+    auto* font = qobject_cast<TLComboBox*>(dialog.Item(DlgImpostazioniBase::kControlFont));
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->count(), 0);
+    EXPECT_EQ(TextToUtf8(font->GetText()).rfind("DejaVu Sans", 0), 0u) << TextToUtf8(font->GetText());
     auto* language = qobject_cast<TLComboBox*>(dialog.Item(DlgImpostazioniBase::kControlLanguage));
     ASSERT_NE(language, nullptr);
     EXPECT_EQ(language->GetCurSel(), 0);
@@ -120,7 +126,7 @@ TEST(ProgramOptionsDialogTest, ControlsAreReadBackOnOk) {
     EXPECT_EQ(dialog.settings.LimitSmartFill, 0);
     EXPECT_FALSE(dialog.settings.CheckForProgramUpdate);
     EXPECT_EQ(dialog.settings.LangIDProgram, 0);
-    EXPECT_TRUE(dialog.settings.FontName.HasText());
+    EXPECT_EQ(TextToUtf8(dialog.settings.FontName).rfind("DejaVu Sans", 0), 0u);
 }
 
 TEST(ProgramOptionsDialogTest, ExtensionsAreNormalised) {
