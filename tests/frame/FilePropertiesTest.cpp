@@ -20,6 +20,7 @@
 #include "grid/DocumentCommandTable.h"
 #include "services/MsgMgr.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -214,6 +215,11 @@ TEST_F(FilePropertiesTest, ALanguageWithoutModuleIsOffered) {
     GetLanguageModules()->GetDisplayName(german, 7, false);
     ASSERT_TRUE(german.HasText());
     EXPECT_EQ(combo->GetText(), german);
+    // The creation language is shown by its name.
+    CStringW english;
+    GetLanguageModules()->GetDisplayName(english, 9, false);
+    EXPECT_EQ(Control<QLabel>(*sheet.GetPage(0), PP_DatiBase_Varia::kControlCreation)->text().toStdString(),
+              TextToUtf8(english));
     sheet.Cmd200(OrvDialogWindow::kIdOk);
     EXPECT_EQ(data.LangID_current, 7);
 }

@@ -146,6 +146,27 @@ TEST_F(NewFileChooserTest, TheUsersCountryIsChosenAndKeptAlsoOnCancel) {
     }
 }
 
+TEST_F(NewFileChooserTest, MalformedTemplateRowsAreHarmless) {
+    ProgramSettings settings;
+    DlgOrvCartellaScegliNuova dialog(nullptr, settings);
+    // A country without code or name, a template without group, kind or file.
+    ContCampo country;
+    country.SetText(1, W("country"));
+    dialog.templates.Add(country);
+    ContCampo broken;
+    broken.SetText(1, W("abc"));
+    broken.SetText(4, W("No kind"));
+    dialog.templates.Add(broken);
+    dialog.templates.Add(ContCampo());
+    dialog.userLanguage = 1031;
+    dialog.show();
+    auto* examples = qobject_cast<TLListBox*>(dialog.Item(DlgOrvCartellaScegliNuova::kControlExamples));
+    ASSERT_GE(examples->count(), 1);
+    EXPECT_EQ(TextToUtf8(examples->GetItemString(examples->count() - 1)), TextToUtf8(LoadLangString(3359)));
+    qobject_cast<QPushButton*>(dialog.Item(OrvDialogWindow::kIdOk))->click();
+    EXPECT_EQ(dialog.result(), OrvDialogWindow::kIdOk);
+}
+
 TEST_F(NewFileChooserTest, ListsFollowTheSelectionAndADoubleClickCloses) {
     ProgramSettings settings;
     DlgOrvCartellaScegliNuova dialog(nullptr, settings);

@@ -12,11 +12,14 @@
 #include "core/LangString.h"
 #include "core/LanguageIds.h"
 #include "core/LanguageModules.h"
+#include "core/ProductConstants.h"
 #include "grid/FontCache.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <fstream>
 
 namespace {
 
@@ -211,6 +214,36 @@ TEST_F(ProgramOptionsInTheWindowTest, OkTakesEffectAndCancelChangesNothing) {
     ASSERT_NE(font, nullptr);
     EXPECT_GT(font->LineHeight(), lineHeightBefore);
     EXPECT_GT(pane->height(), paneBefore);
+}
+
+TEST_F(ProgramOptionsInTheWindowTest, ANewLanguageRetitlesTheMenus) {
+    Start();
+    // A language folder with the English module and a small German one.
+    const std::filesystem::path langs = folder_ / "langdll";
+    std::filesystem::create_directories(langs);
+    std::filesystem::copy_file(std::filesystem::path(ORV_SOURCE_DIR) / "resources/lang/orv5000.enu",
+                               langs / "orv5000.enu");
+    {
+        std::ofstream german(langs / "orv5000.deu");
+        german << "orvlang 1\nversion " << TextToUtf8(GetProgramVersionText()) << "\n\n[strings]\n"
+               << "1262 Deutsch\n1263 deu\n1264 7\n1265 German\n1266 1252\n3200 Meldungen\n3271 &Hilfe\n"
+               << "\n[menu 3050]\npopup &Datei\n    item 24310 &Beenden\nend\n"
+               << "\n[menu 3052]\npopup &Hilfe\n    item 2000 &Info...\nend\n\n[end]\n";
+    }
+    LanguageModules* modules = GetLanguageModules();
+    const CStringW installed = modules->GetFolder();
+    modules->SetFolder(Utf8ToText(langs.string() + "/"));
+    RunOptions([](DlgImpostazioniBase& dialog) {
+        auto* language = qobject_cast<TLComboBox*>(dialog.Item(DlgImpostazioniBase::kControlLanguage));
+        const int german = language->findText(QStringLiteral("Deutsch"), Qt::MatchStartsWith);
+        ASSERT_GE(german, 0);
+        language->setCurrentIndex(german);
+        Click(dialog, OrvDialogWindow::kIdOk);
+    });
+    EXPECT_EQ(app_->GetSettings()->LangIDProgram, 7);
+    EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"&Datei", "&Hilfe"}));
+    modules->SetFolder(installed);
+    modules->SetCurrentLanguage(9);
 }
 
 } // namespace
