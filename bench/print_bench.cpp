@@ -62,8 +62,8 @@ double TimeJob(bool withDialog, const std::u16string& path) {
     if (withDialog)
         printer.SetProgressMaker([](const std::u16string&, const std::u16string&,
                                     const std::u16string&) -> std::unique_ptr<PrintProgress> {
-            auto dialog =
-                std::make_unique<TPrinterAbortDlgN>(nullptr, CStringW(u"Bench"), CStringW(u"PDF"), CStringW());
+            auto dialog = std::make_unique<TPrinterAbortDlgN>(nullptr, CStringW(u"Bench"), CStringW(u"PDF"),
+                                                              CStringW());
             dialog->show();
             return dialog;
         });

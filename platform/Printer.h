@@ -3,10 +3,9 @@
 // program's own page loop with a progress window that can cancel it; a
 // cancelled or failed job leaves nothing half-written.
 
-#include <string>
-
 #include <functional>
 #include <memory>
+#include <string>
 
 class PrintProgress;
 class Printout;
@@ -14,8 +13,8 @@ class Printout;
 class Printer {
 public:
     // Makes the progress window of a job: (title, device name, output name).
-    using ProgressMaker =
-        std::function<std::unique_ptr<PrintProgress>(const std::u16string&, const std::u16string&, const std::u16string&)>;
+    using ProgressMaker = std::function<std::unique_ptr<PrintProgress>(
+        const std::u16string&, const std::u16string&, const std::u16string&)>;
 
     virtual ~Printer() = default;
 

@@ -13,8 +13,8 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,7 +38,8 @@ DlgImpostazioniBase::DlgImpostazioniBase(QWidget* parent, const ProgramSettings&
       infoLines_(new TLEdit(this, kControlInfoLines)), smartFill_(new TLEdit(this, kControlSmartFill)),
       undo_(new TLEdit(this, kControlUndo)), autosave_(new QCheckBox(Text(kControlAutosave), this)),
       interval_(new TLEdit(this, kControlInterval)), backup_(new QCheckBox(Text(kControlBackup), this)),
-      folder_(new TLEdit(this, kControlFolder)), sumSelection_(new QCheckBox(Text(kControlSumSelection), this)),
+      folder_(new TLEdit(this, kControlFolder)),
+      sumSelection_(new QCheckBox(Text(kControlSumSelection), this)),
       recentFiles_(new QCheckBox(Text(kControlRecentFiles), this)),
       caret_(new QCheckBox(Text(kControlCaret), this)), updates_(new QCheckBox(Text(kControlUpdates), this)),
       news_(new QCheckBox(Text(kControlNews), this)), secure_(new TLEdit(this, kControlSecureExtensions)),
@@ -130,8 +131,8 @@ void DlgImpostazioniBase::SetupWindow() {
     DialogControls::FillListFromRows(language_, languages_, current, true);
 
     interval_->setEnabled(settings.SaveAutomatically);
-    associate_->setText(Text(kControlAssociate).replace(QStringLiteral("@1"),
-                                                        QtText::ToQString(GetDocumentExtension())));
+    associate_->setText(
+        Text(kControlAssociate).replace(QStringLiteral("@1"), QtText::ToQString(GetDocumentExtension())));
 }
 
 void DlgImpostazioniBase::ToggleAutosave() {

@@ -33,7 +33,8 @@ void AddRounding(ListaContCampo& rows, int key, int nameOfType, int position) {
 
 } // namespace
 
-DlgImpostazioniNuova::DlgImpostazioniNuova(QWidget* parent, const NewFileDescriptor& source, bool languageOnly)
+DlgImpostazioniNuova::DlgImpostazioniNuova(QWidget* parent, const NewFileDescriptor& source,
+                                           bool languageOnly)
     : OrvDialogWindow(parent, kDialogId), descriptor(source), languageOnly_(languageOnly),
       language_(new TLComboBox(this, kControlLanguage, false)), decimals_(new TLEdit(this, kControlDecimals)),
       currencyDecimals_(new TLEdit(this, kControlCurrencyDecimals)),
@@ -96,7 +97,8 @@ void DlgImpostazioniNuova::SetupWindow() {
 
     int presented = descriptor.language;
     if (presented == 0)
-        if (const LanguageModules* modules = GetLanguageModules()) presented = modules->ChooseDefaultLanguage();
+        if (const LanguageModules* modules = GetLanguageModules())
+            presented = modules->ChooseDefaultLanguage();
     languages_.RemoveAll();
     FillLanguageList(languages_, presented, 0, true);
     CStringW current;
@@ -126,6 +128,7 @@ void DlgImpostazioniNuova::Finish() {
     descriptor.roundingType =
         roundings_.GetAt(rounding_->GetCurSel(), row) ? row.GetInt(DialogControls::kKeyKey) : 0;
     descriptor.withAddressColumns = address_->isChecked();
-    descriptor.language = languages_.GetAt(language_->GetCurSel(), row) ? row.GetInt(DialogControls::kKeyKey) : 0;
+    descriptor.language =
+        languages_.GetAt(language_->GetCurSel(), row) ? row.GetInt(DialogControls::kKeyKey) : 0;
     done(kIdOk);
 }

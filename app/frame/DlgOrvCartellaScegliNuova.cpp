@@ -45,7 +45,8 @@ CStringW FirstTwo(const CStringW& code) {
 
 DlgOrvCartellaScegliNuova::DlgOrvCartellaScegliNuova(QWidget* parent, ProgramSettings& settings)
     : OrvDialogWindow(parent, kDialogId), userLanguage(GetUserLocaleId()), settings_(settings),
-      groupList_(new TLListBox(this, kControlGroups)), applicationList_(new TLListBox(this, kControlApplications)),
+      groupList_(new TLListBox(this, kControlGroups)),
+      applicationList_(new TLListBox(this, kControlApplications)),
       exampleList_(new TLListBox(this, kControlExamples)),
       countryCombo_(new TLComboBox(this, kControlCountries, false)) {
     helpTopic = kHelpTopic;
@@ -56,7 +57,8 @@ DlgOrvCartellaScegliNuova::DlgOrvCartellaScegliNuova(QWidget* parent, ProgramSet
     const struct {
         int label;
         QWidget* list;
-    } columns[] = {{kGroupLabel, groupList_}, {kApplicationLabel, applicationList_}, {kExampleLabel, exampleList_}};
+    } columns[] = {
+        {kGroupLabel, groupList_}, {kApplicationLabel, applicationList_}, {kExampleLabel, exampleList_}};
     int column = 0;
     for (const auto& c : columns) {
         lists->addWidget(MakeLabel(c.label, c.list), 0, column);

@@ -53,6 +53,7 @@ void FillLanguageList(ListaContCampo& rows, int defaultLanguage, int currentLang
     modules->GetAvailableLanguages(available);
     for (const int language : available)
         AddLanguage(rows, *modules, language, withEnglishName);
-    if (currentLanguage > 0 && std::find(available.begin(), available.end(), currentLanguage) == available.end())
+    if (currentLanguage > 0 &&
+        std::find(available.begin(), available.end(), currentLanguage) == available.end())
         AddLanguage(rows, *modules, currentLanguage, withEnglishName);
 }

@@ -33,8 +33,8 @@ bool PP_DatiBase_Password::Check(bool store) {
     confirmText.MakeUpper();
     MsgMgr* messages = GetMsgMgr();
     // An old text typed for a file without password does not match either.
-    const bool oldMatches = data_.HasPassword() ? DocumentBaseData::PasswordMatches(data_.PW, oldText)
-                                                : !oldText.HasText();
+    const bool oldMatches =
+        data_.HasPassword() ? DocumentBaseData::PasswordMatches(data_.PW, oldText) : !oldText.HasText();
     if (!oldMatches) {
         if (messages) messages->Report(kInvalidPasswordText);
         return false;

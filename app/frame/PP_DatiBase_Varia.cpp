@@ -41,7 +41,8 @@ bool PP_DatiBase_Varia::StoreData() {
     if (!IsBuilt()) return true;
     ContCampo row;
     const int selected = language_->GetCurSel();
-    data_.LangID_current = selected >= 0 && languages_.GetAt(selected, row) ? row.GetInt(DialogControls::kKeyKey) : 0;
+    data_.LangID_current =
+        selected >= 0 && languages_.GetAt(selected, row) ? row.GetInt(DialogControls::kKeyKey) : 0;
     return true;
 }
 

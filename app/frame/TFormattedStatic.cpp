@@ -15,7 +15,8 @@ QString TFormattedStatic::Fill(const QString& templateText, const QString& first
     const QString* texts[] = {&first, &second};
     int used = 0;
     for (qsizetype i = 0; i < templateText.size(); ++i) {
-        if (used < 2 && templateText[i] == u'%' && i + 1 < templateText.size() && templateText[i + 1] == u's') {
+        if (used < 2 && templateText[i] == u'%' && i + 1 < templateText.size() &&
+            templateText[i + 1] == u's') {
             result += *texts[used++];
             ++i;
             continue;

@@ -21,9 +21,10 @@ TPrinterAbortDlgN::TPrinterAbortDlgN(QWidget* parent, const CStringW& title, con
     setModal(false);
     cancel_->setObjectName(QString::number(kControlCancel));
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
-    auto* titleText = new TFormattedStatic(this, kControlTitle, DialogText::Get(kDialogId, kControlTitle), title);
-    auto* deviceText =
-        new TFormattedStatic(this, kControlDevice, DialogText::Get(kDialogId, kControlDevice), device, output);
+    auto* titleText =
+        new TFormattedStatic(this, kControlTitle, DialogText::Get(kDialogId, kControlTitle), title);
+    auto* deviceText = new TFormattedStatic(this, kControlDevice, DialogText::Get(kDialogId, kControlDevice),
+                                            device, output);
     auto* pages = new QHBoxLayout;
     pages->addWidget(page_);
     pages->addWidget(lastPage_);

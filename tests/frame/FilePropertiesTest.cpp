@@ -57,7 +57,7 @@ TEST_F(FilePropertiesTest, PasswordCases) {
         const char* old;
         const char* typedNew;
         const char* confirm;
-        int message; // 0: the sheet closes
+        int message;           // 0: the sheet closes
         const char* opensWith; // "": no password afterwards
     } cases[] = {
         {"", "", "geheim", "geheim", 0, "GeHeIm"},
@@ -153,8 +153,11 @@ TEST_F(TextsPageTest, ExactlyOneButtonFitsWhatIsTyped) {
         const char* value;
         bool add, modify, remove;
     } cases[] = {
-        {"A", "1", false, false, true},  {"A", "9", false, true, false}, {"C", "x", true, false, false},
-        {"", "x", false, false, false},  {"a", "1", true, false, false},
+        {"A", "1", false, false, true},
+        {"A", "9", false, true, false},
+        {"C", "x", true, false, false},
+        {"", "x", false, false, false},
+        {"a", "1", true, false, false},
         // A tab or a line break would break the list's form: refused.
         {"C\tD", "x", false, false, false},
     };
@@ -241,7 +244,8 @@ TEST_F(FilePropertiesTest, TheSheetThroughTheMenuIsOneUndoStep) {
             const int pages[] = {4028, 4031, 4034, 4090};
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(sheet->GetPage(i)->GetDialogId(), pages[i]);
-            Control<TLEdit>(*sheet->GetPage(0), PP_DatiBase_Base::kControlLeft)->setText(QStringLiteral("Neu AG"));
+            Control<TLEdit>(*sheet->GetPage(0), PP_DatiBase_Base::kControlLeft)
+                ->setText(QStringLiteral("Neu AG"));
             sheet->Button(ok ? OrvDialogWindow::kIdOk : OrvDialogWindow::kIdCancel)->click();
         });
     };

@@ -178,7 +178,8 @@ TEST_F(NewFileChooserTest, ListsFollowTheSelectionAndADoubleClickCloses) {
     dialog.templates.Add(example);
     dialog.show();
     auto* groups = qobject_cast<TLListBox*>(dialog.Item(DlgOrvCartellaScegliNuova::kControlGroups));
-    auto* applications = qobject_cast<TLListBox*>(dialog.Item(DlgOrvCartellaScegliNuova::kControlApplications));
+    auto* applications =
+        qobject_cast<TLListBox*>(dialog.Item(DlgOrvCartellaScegliNuova::kControlApplications));
     auto* examples = qobject_cast<TLListBox*>(dialog.Item(DlgOrvCartellaScegliNuova::kControlExamples));
     ListaContCampo expected;
     ListFileKindGroups(expected);

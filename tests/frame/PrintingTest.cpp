@@ -6,8 +6,8 @@
 
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/OpenPrintPreview.h"
-#include "app/frame/QtPromptService.h"
 #include "app/frame/PrintPreviewWindow.h"
+#include "app/frame/QtPromptService.h"
 #include "app/frame/TFormattedStatic.h"
 #include "app/frame/TNumericStatic.h"
 #include "app/frame/TPrinterAbortDlgN.h"
@@ -19,13 +19,13 @@
 #include "platform/qt/PrinterN.h"
 
 #include <QApplication>
-#include <QPrintDialog>
-#include <QTimer>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -215,8 +215,9 @@ TEST(PrintingDialogTest, TemplatesAreFilledAsTextAndTheDialogCannotBeClosed) {
     EXPECT_EQ(page.text(), QStringLiteral("Now printing Page 12"));
 
     // Texts holding "%" stay as they are; a template with other places is safe.
-    EXPECT_EQ(TFormattedStatic::Fill(QStringLiteral("%s on %s"), QStringLiteral("100%s"), QStringLiteral("%d")),
-              QStringLiteral("100%s on %d"));
+    EXPECT_EQ(
+        TFormattedStatic::Fill(QStringLiteral("%s on %s"), QStringLiteral("100%s"), QStringLiteral("%d")),
+        QStringLiteral("100%s on %d"));
     EXPECT_EQ(TFormattedStatic::Fill(QStringLiteral("%x %s %s %s %n"), QStringLiteral("a"), QString()),
               QStringLiteral("%x a  %s %n"));
 

@@ -44,9 +44,9 @@ TEST(ProgramOptionsDialogTest, OutOfRangeNumbersKeepItOpen) {
         const char* text;
         bool closes;
     } cases[] = {
-        {D::kControlZoom, "19", false},     {D::kControlZoom, "301", false},
-        {D::kControlZoom, "20", true},      {D::kControlZoom, "300", true},
-        {D::kControlUndo, "101", false},    {D::kControlUndo, "100", true},
+        {D::kControlZoom, "19", false},      {D::kControlZoom, "301", false},
+        {D::kControlZoom, "20", true},       {D::kControlZoom, "300", true},
+        {D::kControlUndo, "101", false},     {D::kControlUndo, "100", true},
         {D::kControlInfoLines, "21", false}, {D::kControlInfoLines, "0", true},
     };
     for (const auto& c : cases) {
@@ -140,7 +140,8 @@ TEST(ProgramOptionsDialogTest, ExtensionsAreNormalised) {
         {".PDF  .Txt", " pdf txt"}, {"doc   xls", "doc xls"}, {"", ""}, {"..", " "}, {"a.b", "a b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextToUtf8(DlgImpostazioniBase::NormaliseExtensions(Utf8ToText(c.typed))), c.stored) << c.typed;
+        EXPECT_EQ(TextToUtf8(DlgImpostazioniBase::NormaliseExtensions(Utf8ToText(c.typed))), c.stored)
+            << c.typed;
 }
 
 TEST(ProgramOptionsDialogTest, BrowseTakesTheChosenFolder) {
