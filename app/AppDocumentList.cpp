@@ -58,3 +58,16 @@ bool AppDocumentList::GetColumnDisplayName(const DataUnitRef& unit, int column, 
     out = record->GetName();
     return true;
 }
+
+void AppDocumentList::RefreshForLanguage() {
+    DocumentList::RefreshForLanguage();
+    if (reactions_.refreshForLanguage) reactions_.refreshForLanguage();
+}
+
+void AppDocumentList::ClearFontCache() {
+    if (reactions_.clearFontCache) reactions_.clearFontCache();
+}
+
+void AppDocumentList::LayOutInfoPane() {
+    if (reactions_.layOutInfoPane) reactions_.layOutInfoPane();
+}

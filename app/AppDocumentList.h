@@ -9,6 +9,8 @@
 #include "services/MessageTargetResolver.h"
 #include "document/DocumentList.h"
 
+#include <functional>
+
 class AppDocumentList : public DocumentList, public MessageTargetResolver {
 public:
     explicit AppDocumentList(ProgramSettings* settings);
@@ -23,6 +25,21 @@ public:
     CStringW GetUnitDisplayName(const DataUnitRef& unit) const override;
     bool GetColumnDisplayName(const DataUnitRef& unit, int column, CStringW& out) const override;
 
+    // What the window does when the program options change: new language
+    // texts, the screen fonts made again, the info pane laid out.
+    struct WindowReactions {
+        std::function<void()> refreshForLanguage;
+        std::function<void()> clearFontCache;
+        std::function<void()> layOutInfoPane;
+    };
+    void SetWindowReactions(WindowReactions reactions) { reactions_ = std::move(reactions); }
+
+protected:
+    void RefreshForLanguage() override;
+    void ClearFontCache() override;
+    void LayOutInfoPane() override;
+
 private:
+    WindowReactions reactions_;
     OrvDataUnit* FindOpenUnit(const DataUnitRef& unit) const;
 };

@@ -75,10 +75,10 @@ bool PromptService::ChooseNewFile(const ListaContCampo& templates, NewFileChoice
     return DoChooseNewFile(templates, choice);
 }
 
-bool PromptService::EditNewFileSettings(NewFileDescriptor& descriptor) {
+bool PromptService::EditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) {
     if (!CanAsk()) return false;
     Record(Kind::kNewFileSettings, CStringW(), CStringW());
-    return DoEditNewFileSettings(descriptor);
+    return DoEditNewFileSettings(descriptor, languageOnly);
 }
 
 bool PromptService::EditProgramOptions(ProgramSettings& settings) {
@@ -238,7 +238,7 @@ bool PromptService::DoChooseNewFile(const ListaContCampo&, NewFileChoice& choice
     return true;
 }
 
-bool PromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor) {
+bool PromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool) {
     return editNewFile_ && editNewFile_(descriptor);
 }
 

@@ -123,7 +123,8 @@ public:
     // The new-file dialog over the kinds and the templates found; false on Cancel.
     bool ChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice);
     // The settings of a new file, edited on the descriptor; false on Cancel.
-    bool EditNewFileSettings(NewFileDescriptor& descriptor);
+    // languageOnly: only the language is offered (the conversion of old files).
+    bool EditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly = false);
     // The program options, edited on a working copy; false on Cancel.
     bool EditProgramOptions(ProgramSettings& settings);
     // The message manager's warning for a new message (line: the message's
@@ -219,7 +220,7 @@ protected:
                                CStringW& typed);
     virtual bool DoChooseFile(const FileChoice& request, CStringW& path);
     virtual bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice);
-    virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor);
+    virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly);
     virtual bool DoEditProgramOptions(ProgramSettings& settings);
     virtual int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
     virtual bool DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date);

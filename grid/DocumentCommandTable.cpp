@@ -2,6 +2,7 @@
 
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
+#include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 
 DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<bool()> isBusy,
@@ -17,8 +18,12 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
         if (openWindow) openWindow(document_);
     });
     SetHandler(kCmdNothing, [] {});
+    SetHandler(kCmdProperties, [this] {
+        OrvAction* logic = document_.GetAction();
+        if (logic && logic->ShowPropertiesDialog(nullptr)) document_.UpdateAfterChange();
+    });
     // Their work comes with their own dialogs and exporters: shown, not available.
-    for (int id : {kCmdSendMail, kCmdMerge, kCmdProperties, kCmdExportExcel, kCmdExportHtml, kCmdExportXml,
+    for (int id : {kCmdSendMail, kCmdMerge, kCmdExportExcel, kCmdExportHtml, kCmdExportXml,
                    kCmdCompare})
         SetDisabled(id);
 }

@@ -41,6 +41,7 @@ class ListaContCampo;
 class SystemColours;
 class ViewList;
 class WindowList;
+class PrinterN;
 
 class Pr2AppWindow {
 public:
@@ -100,6 +101,14 @@ public:
     static bool ShouldChooseLanguage();
     void ChooseProgramLanguage();
 
+    // The application printer, made on first use.
+    PrinterN& GetPrinter();
+    // Device name, ", " and output when there is a device; the output alone
+    // otherwise.
+    CStringW GetPrinterDescription();
+    // Qt's print dialog, used to choose the printer only.
+    void PrinterSetup();
+
     Pr2App& GetApp() const { return app_; }
     ShBaseFrame* GetFrame() const { return frame_.get(); }
     ShBaseClient* GetClient() const { return client_; }
@@ -155,6 +164,7 @@ private:
     std::string commandSocketFolder_;
     std::function<void(const CStringW&, const CStringW&)> errorBox_;
     std::unique_ptr<CommandSocketServer> commandServer_;
+    std::unique_ptr<PrinterN> printer_;
 };
 
 // The application's window half while it exists; null before and after (and

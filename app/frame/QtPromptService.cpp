@@ -9,6 +9,9 @@
 #include "services/MsgMgr.h"
 
 #include "app/frame/DlgFindReplacePrendiDati.h"
+#include "app/frame/DlgImpostazioniBase.h"
+#include "app/frame/DlgImpostazioniNuova.h"
+#include "app/frame/DlgOrvCartellaScegliNuova.h"
 #include "app/frame/DlgInputBox.h"
 #include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxMinMax.h"
@@ -16,9 +19,12 @@
 #include "app/frame/DlgModificaTestoCella.h"
 #include "app/frame/DlgReplaceSingle.h"
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/Pr2AppWindow.h"
 #include "app/frame/ShBaseFrame.h"
 #include "core/ListaContCampo.h"
+#include "services/ProgramSettings.h"
 #include "services/SearchParams.h"
+#include "document/DocumentHost.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -167,6 +173,10 @@ bool QtPromptService::DoEditCellText(CStringW& text, PixelRect& rect) {
 
 bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
     DlgStampaVai box(Owner());
+    if (Pr2AppWindow* window = GetAppWindow()) {
+        box.SetPrinterDescription([window] { return window->GetPrinterDescription(); });
+        box.SetPrinterSetup([window] { window->PrinterSetup(); });
+    }
     box.zoom = fields.zoom;
     box.copies = fields.copies;
     box.selectedRowsOnly = fields.selectedRowsOnly;
@@ -209,4 +219,29 @@ bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,
                                              const ListaContCampo& sortColumns) {
     VatReportSheet sheet(Owner(), options, sortColumns);
     return sheet.exec() == QDialog::Accepted;
+}
+
+bool QtPromptService::DoEditProgramOptions(ProgramSettings& settings) {
+    DlgImpostazioniBase dialog(Owner(), settings);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    settings.Assign(dialog.settings);
+    return true;
+}
+
+bool QtPromptService::DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) {
+    ProgramSettings* settings = GetDocumentHost().GetProgramSettings();
+    ProgramSettings& kept = settings ? *settings : CurrentProgramSettings();
+    DlgOrvCartellaScegliNuova dialog(Owner(), kept);
+    dialog.templates.Assign(templates);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    choice.type = dialog.GetFileType();
+    choice.file = dialog.GetExampleName();
+    return true;
+}
+
+bool QtPromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) {
+    DlgImpostazioniNuova dialog(Owner(), descriptor, languageOnly);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    descriptor = dialog.descriptor;
+    return true;
 }
