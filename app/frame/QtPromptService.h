@@ -35,4 +35,6 @@ protected:
     void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
     // VatReportSheet over the active window.
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
+    // ExportOptionsSheet over the active window.
+    bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) override;
 };

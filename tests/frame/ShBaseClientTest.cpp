@@ -273,12 +273,15 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
 
     // Waiting for their dialogs or exporters.
     for (int id : {ShBaseClient::kCmdNew, ShBaseClient::kCmdProgramOptions,
-                   DocumentCommandTable::kCmdProperties, DocumentCommandTable::kCmdExportExcel,
-                   DocumentCommandTable::kCmdExportHtml, DocumentCommandTable::kCmdExportXml,
-                   DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdSendMail}) {
+                   DocumentCommandTable::kCmdProperties, DocumentCommandTable::kCmdMerge,
+                   DocumentCommandTable::kCmdSendMail}) {
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(Client().RouteCommand(id)) << id;
     }
+    // An accounting file has no plain file export.
+    for (int id : {DocumentCommandTable::kCmdExportExcel, DocumentCommandTable::kCmdExportHtml,
+                   DocumentCommandTable::kCmdExportXml})
+        EXPECT_FALSE(enabled(id)) << id;
     for (int id : {ShBaseClient::kCmdOpen, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
                    DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow})
         EXPECT_TRUE(enabled(id)) << id;
