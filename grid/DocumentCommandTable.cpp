@@ -3,8 +3,8 @@
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
 #include "document/OrvAction.h"
-#include "document/WholeFileExporter.h"
 #include "document/OrvCartella.h"
+#include "document/WholeFileExporter.h"
 
 #include <utility>
 
@@ -23,9 +23,9 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
     SetHandler(kCmdNothing, [] {});
     // The logic's export with its option sheet, greyed where the logic has
     // none (an accounting file, until its own export exists).
-    for (const auto& [id, type] : {std::pair{kCmdExportExcel, int(kExportExcel)},
-                                   std::pair{kCmdExportHtml, int(kExportHtml)},
-                                   std::pair{kCmdExportXml, int(kExportXml)}}) {
+    for (const auto& [id, type] :
+         {std::pair{kCmdExportExcel, int(kExportExcel)}, std::pair{kCmdExportHtml, int(kExportHtml)},
+          std::pair{kCmdExportXml, int(kExportXml)}}) {
         SetHandler(id, [this, type = type] {
             if (OrvAction* action = document_.GetAction(); action && action->CanExportFile())
                 action->ExportFile(type, true);

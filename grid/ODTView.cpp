@@ -433,8 +433,8 @@ bool ODTView::ExportTable(int format) {
     SelectionBlock(firstRow, firstColumn, lastRow, lastColumn);
     // One cell selected: the whole table.
     const bool block = firstRow != lastRow || firstColumn != lastColumn;
-    const bool done = GetDocumentHost().ExportTable(*table_, format, block, firstRow, firstColumn, lastRow,
-                                                    lastColumn);
+    const bool done =
+        GetDocumentHost().ExportTable(*table_, format, block, firstRow, firstColumn, lastRow, lastColumn);
     if (selection_.ComputeRect()) host_.Invalidate(selection_.Rect());
     return done;
 }

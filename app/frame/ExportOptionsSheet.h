@@ -13,7 +13,8 @@ class ExportOptionsPageForm;
 class ExportOptionsSheet : public TLPropertySheet {
     Q_OBJECT
 public:
-    ExportOptionsSheet(QWidget* parent, const PromptService::ExportSheet& request, ConvertTo_Parametri& options);
+    ExportOptionsSheet(QWidget* parent, const PromptService::ExportSheet& request,
+                       ConvertTo_Parametri& options);
 
     ExportOptionsPageForm* Page(int index) const;
     // Runs modally; true on OK.

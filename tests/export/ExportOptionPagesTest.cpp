@@ -4,8 +4,8 @@
 #include "ExportSheetSupport.h"
 
 #include "core/LangString.h"
-#include "export/ConvertTo_Parametri.h"
 #include "export/ConvertToPage.h"
+#include "export/ConvertTo_Parametri.h"
 #include "export/DlgConvertToHtml_Options.h"
 #include "export/Dlg_ConvertTo_IncludeBase.h"
 
@@ -179,7 +179,8 @@ TEST_F(ExportOptionPagesTest, ChoosersOfferTheirFiltersAndStoreNamesInsideTheFol
         page->Command(c.button);
         EXPECT_EQ(TextToUtf8(Control(*page, c.edit).text), outside) << c.dialogId;
         page->Command(c.button);
-        EXPECT_EQ(TextToUtf8(Control(*page, c.edit).text), outside) << c.dialogId << ": Cancel keeps the edit";
+        EXPECT_EQ(TextToUtf8(Control(*page, c.edit).text), outside)
+            << c.dialogId << ": Cancel keeps the edit";
         ASSERT_EQ(prompts.fileDialogs.size(), 3u) << c.dialogId;
         const PromptService::FileChoice& first = prompts.fileDialogs.front();
         EXPECT_TRUE(first.filter == LoadLangString(c.filter)) << c.dialogId << "/" << c.button;

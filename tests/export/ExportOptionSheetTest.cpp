@@ -17,18 +17,19 @@ class ExportOptionSheetTest : public ExportSheetFixture {
 protected:
     // The sheet answers `ok` after edit changed the working copy; each sheet is recorded.
     void ScriptSheet(bool ok, std::function<void(ConvertTo_Parametri&)> edit = {}) {
-        prompts.ScriptExportOptions([this, ok, edit](const PromptService::ExportSheet& sheet,
-                                                     ConvertTo_Parametri& options) {
-            sheets.push_back(sheet);
-            seen.push_back(options);
-            options.displayFile = false;
-            if (edit) edit(options);
-            return ok;
-        });
+        prompts.ScriptExportOptions(
+            [this, ok, edit](const PromptService::ExportSheet& sheet, ConvertTo_Parametri& options) {
+                sheets.push_back(sheet);
+                seen.push_back(options);
+                options.displayFile = false;
+                if (edit) edit(options);
+                return ok;
+            });
     }
     bool Stored(const char* key, int type) {
         ConvertTo_Parametri probe(type);
-        return probe.LoadFromParams(document->GetParamRows(), CStringW(u"VARIA"), Utf8ToText(key), CStringW());
+        return probe.LoadFromParams(document->GetParamRows(), CStringW(u"VARIA"), Utf8ToText(key),
+                                    CStringW());
     }
 
     std::vector<PromptService::ExportSheet> sheets;

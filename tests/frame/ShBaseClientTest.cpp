@@ -272,9 +272,9 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     const auto enabled = [this](int id) { return Client().QueryCommand(id).enabled; };
 
     // Waiting for their dialogs or exporters.
-    for (int id : {ShBaseClient::kCmdNew, ShBaseClient::kCmdProgramOptions,
-                   DocumentCommandTable::kCmdProperties, DocumentCommandTable::kCmdMerge,
-                   DocumentCommandTable::kCmdSendMail}) {
+    for (int id :
+         {ShBaseClient::kCmdNew, ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties,
+          DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdSendMail}) {
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(Client().RouteCommand(id)) << id;
     }
