@@ -20,6 +20,10 @@ public:
     std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType) override;
     bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
                          CStringW& out) override;
+    // ArchiviaToSingolaTabella from its stored options, never rechecking or
+    // writing contents, run with its sheet.
+    bool ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow, int firstColumn,
+                     int lastRow, int lastColumn) override;
 
     bool IsUnitOpen(const DataUnitRef& unit) const override;
     CStringW GetUnitDisplayName(const DataUnitRef& unit) const override;

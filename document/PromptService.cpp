@@ -93,6 +93,12 @@ bool PromptService::EditVatReportOptions(RiassuntoIva_Parametri& options, const 
     return DoEditVatReportOptions(options, sortColumns);
 }
 
+bool PromptService::EditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
+    if (!CanAsk()) return false;
+    Record(Kind::kExportOptions, sheet.title, CStringW());
+    return DoEditExportOptions(sheet, options);
+}
+
 int PromptService::CountAsked(Kind kind) const {
     return int(
         std::count_if(asked_.begin(), asked_.end(), [&](const Question& q) { return q.kind == kind; }));
@@ -294,6 +300,10 @@ void PromptService::DoShowMessageOk(const CStringW&, const CStringW&) {}
 
 bool PromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo&) {
     return editVatReport_ && editVatReport_(options);
+}
+
+bool PromptService::DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
+    return editExport_ && editExport_(sheet, options);
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

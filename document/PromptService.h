@@ -24,8 +24,10 @@
 #include <utility>
 #include <vector>
 
+class ConvertTo_Parametri;
 class ListaContCampo;
 class NewFileDescriptor;
+class OrvCartella;
 class ProgramSettings;
 class SearchParams;
 class RiassuntoIva_Parametri;
@@ -56,7 +58,8 @@ public:
         kSearch,
         kConfirmReplace,
         kMessageOk,
-        kVatReportOptions
+        kVatReportOptions,
+        kExportOptions
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -92,6 +95,16 @@ public:
         bool selectedRowsOnly = false;
         int zoom = 0;
         bool preview = false;
+    };
+
+    // The export's option sheet: its title, the document exported, the
+    // dialog numbers of its pages in order, and whether the selection-only
+    // box is hidden.
+    struct ExportSheet {
+        CStringW title;
+        OrvCartella* document = nullptr;
+        std::vector<int> pages;
+        bool hideSelection = false;
     };
 
     // One question as it was asked.
@@ -171,6 +184,9 @@ public:
     // copy; sortColumns: the sort combo's entries (ListTableColumns of
     // Transactions). On OK the copy's start page is the page left current.
     bool EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
+    // The export's option sheet on a working copy; on OK the copy's start
+    // page is the page shown last. False on Cancel.
+    bool EditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -208,6 +224,11 @@ public:
         editVatReport_ = std::move(edit);
     }
 
+    // Called for each export sheet; without one the sheet is cancelled.
+    void ScriptExportOptions(std::function<bool(const ExportSheet&, ConvertTo_Parametri&)> edit) {
+        editExport_ = std::move(edit);
+    }
+
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
     int CountAsked(Kind kind) const;
@@ -235,6 +256,7 @@ protected:
     virtual int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect);
     virtual void DoShowMessageOk(const CStringW& text, const CStringW& caption);
     virtual bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
+    virtual bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -255,6 +277,7 @@ private:
     std::function<bool(PrintFields&)> editPrint_;
     std::function<int(SearchParams&)> editSearch_;
     std::function<bool(RiassuntoIva_Parametri&)> editVatReport_;
+    std::function<bool(const ExportSheet&, ConvertTo_Parametri&)> editExport_;
 };
 
 // The installed service, or a headless one with no script.

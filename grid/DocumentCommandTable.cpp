@@ -4,6 +4,9 @@
 #include "document/FileInfo.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
+#include "document/WholeFileExporter.h"
+
+#include <utility>
 
 DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<bool()> isBusy,
                                            std::function<void(OrvCartella&)> openWindow)
@@ -22,8 +25,21 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
         OrvAction* logic = document_.GetAction();
         if (logic && logic->ShowPropertiesDialog(nullptr)) document_.UpdateAfterChange();
     });
-    // Their work comes with their own dialogs and exporters: shown, not available.
-    for (int id : {kCmdSendMail, kCmdMerge, kCmdExportExcel, kCmdExportHtml, kCmdExportXml,
-                   kCmdCompare})
+    // The logic's export with its option sheet, greyed where the logic has
+    // none (an accounting file, until its own export exists).
+    for (const auto& [id, type] :
+         {std::pair{kCmdExportExcel, int(kExportExcel)}, std::pair{kCmdExportHtml, int(kExportHtml)},
+          std::pair{kCmdExportXml, int(kExportXml)}}) {
+        SetHandler(id, [this, type = type] {
+            if (OrvAction* action = document_.GetAction(); action && action->CanExportFile())
+                action->ExportFile(type, true);
+        });
+        SetEnabler(id, [this](CommandState& state) {
+            const OrvAction* action = document_.GetAction();
+            state.enabled = action && action->CanExportFile();
+        });
+    }
+    // Their work comes with their own dialogs: shown, not available.
+    for (int id : {kCmdSendMail, kCmdMerge, kCmdCompare})
         SetDisabled(id);
 }

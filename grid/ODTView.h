@@ -101,6 +101,9 @@ public:
     static constexpr int kCmdSetupFields = 2200;
     static constexpr int kCmdSelectView = 2201;
     static constexpr int kCmdHideTable = 2285;
+    static constexpr int kCmdExportRowsExcel = 2204;
+    static constexpr int kCmdExportRowsHtml = 2205;
+    static constexpr int kCmdExportRowsXml = 2206;
     // Texts.
     static constexpr int kTextProtectedCell = 3013;
     static constexpr int kTextProtectedRows = 3015;
@@ -323,6 +326,10 @@ public:
     // whole), made by the export's page writer through the documents' host;
     // the HTML side of the copy. False when no writer exists.
     bool SelectionToHtml(CStringW& out);
+    // Commands 2204-2206: this table exported to a format (ExportType) with
+    // its option sheet, limited to the selection when it covers more than
+    // one cell.
+    bool ExportTable(int format);
     const Posizione& GetEditPosition() const { return editPosition_; }
     void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
     // Wheel movement not yet worth a row, in units of delta times lines.
@@ -332,6 +339,9 @@ private:
     void RegisterCommands();
     WindowTestoIns* Editor() const;
     bool IsEditingHere() const;
+    // The selection as a block of rows and view columns (whole rows and
+    // columns taken whole), from 0.
+    void SelectionBlock(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const;
     // Selects by the area hit (corner: all, header: row, title: column, cell:
     // the cell) and moves the cursor as a click there does.
     void SelectByHit(int x, int y);

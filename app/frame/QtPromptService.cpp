@@ -2,6 +2,7 @@
 
 #include "app/Pr2App.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
+#include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/QtText.h"
 #include "app/frame/VatReportSheet.h"
 #include "services/MessageRecord.h"
@@ -213,6 +214,11 @@ int QtPromptService::DoConfirmReplace(const CStringW& found, CStringW& replaceme
 
 void QtPromptService::DoShowMessageOk(const CStringW& text, const CStringW& caption) {
     QMessageBox::information(Owner(), QtText::ToQString(caption), QtText::ToQString(text), QMessageBox::Ok);
+}
+
+bool QtPromptService::DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
+    ExportOptionsSheet dialog(Owner(), sheet, options);
+    return dialog.Edit();
 }
 
 bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,

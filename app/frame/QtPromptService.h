@@ -37,4 +37,6 @@ protected:
     bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) override;
     bool DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) override;
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
+    // ExportOptionsSheet over the active window.
+    bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) override;
 };
