@@ -10,6 +10,8 @@
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 #include "platform/qt/QtMessageFilter.h"
+#include "platform/DisplayProbe.h"
+#include "platform/InstanceMarker.h"
 #include "platform/LocalSocketEndpoint.h"
 #include "services/IpcFrame.h"
 
@@ -41,11 +43,22 @@ bool HasText(const char* value) {
     return value && *value;
 }
 
-// A window system to open the window on: an X or Wayland display, or a Qt
-// platform chosen explicitly (offscreen in tests).
+// A window system to open the window on: an X or Wayland display that
+// answers, or a Qt platform chosen explicitly (offscreen in tests). The window
+// system's library would end the process on a display that does not answer,
+// so a named display is tried first; when none answers the program says so
+// and runs as without a display.
 bool HasDisplay() {
-    return HasText(std::getenv("DISPLAY")) || HasText(std::getenv("WAYLAND_DISPLAY")) ||
-           HasText(std::getenv("QT_QPA_PLATFORM"));
+    if (HasText(std::getenv("QT_QPA_PLATFORM"))) return true;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (!HasText(wayland) && !HasText(x11)) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (HasText(wayland) && DisplayProbe::CanReachWayland(wayland, runtime ? runtime : "")) return true;
+    if (HasText(x11) && DisplayProbe::CanReachX11(x11)) return true;
+    std::fprintf(stderr, "orvane: the display \"%s\" cannot be reached; running without a window\n",
+                 HasText(x11) ? x11 : wayland);
+    return false;
 }
 
 bool AsksToExit(int argc, char** argv) {
@@ -181,6 +194,8 @@ int main(int argc, char** argv) {
     std::string send;
     if (FindSwitch(argc, argv, "-ipc_send", send)) return RunClientMode(argc, argv, send);
     if (argc > 1 && HandOverFiles(argc, argv)) return 0;
+    // Held for the whole run: other programs can see that an instance runs.
+    const InstanceMarker marker(LocalSocketEndpoint::DefaultFolder(), TextToUtf8(GetProgramId()));
     // "-cmd_exit=1" never opens a window, even where a display exists.
     if (AsksToExit(argc, argv) || !HasDisplay()) return RunWithoutWindow(argc, argv);
     return RunWithWindow(argc, argv);
