@@ -13,6 +13,7 @@
 #include "platform/DisplayProbe.h"
 #include "platform/InstanceMarker.h"
 #include "platform/LocalSocketEndpoint.h"
+#include "platform/TerminationSignals.h"
 #include "services/IpcFrame.h"
 
 #include <QApplication>
@@ -91,7 +92,12 @@ int RunWithoutWindow(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 1;
     }
-    return app.RunWithoutWindow(std::cout, std::cerr);
+    // A signal lets the command finish (its writes are temporary files
+    // renamed into place); the program then ends as after its command.
+    TerminationSignals::Install();
+    const int exitCode = app.RunWithoutWindow(std::cout, std::cerr);
+    if (const int number = TerminationSignals::Received()) return 128 + number;
+    return exitCode;
 }
 
 // The value of "-key=value" among the arguments; false when absent.
@@ -166,6 +172,7 @@ int RunWithWindow(int argc, char** argv) {
     Pr2App app(argc, argv, true);
     Pr2AppWindow window(app);
     window.SetCommandSocketFolder(LocalSocketEndpoint::DefaultFolder());
+    window.SetHandlesTerminationSignals(true);
     if (!window.InitInstance()) return 1;
     QApplication::exec();
     return window.TermInstance();
