@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -250,5 +251,45 @@ TEST_F(DesktopRunTest, SignalsEndTheWindowRunKeepingChangesInAutomaticCopies) {
         EXPECT_EQ(copied.out, infoAfter);
         fs::remove(copy);
         fs::remove(SettingsFile());
+    }
+}
+
+TEST_F(DesktopRunTest, SignalsDuringAHeadlessImportLeaveTheDocumentOldOrNew) {
+    {
+        std::ofstream rows(work_ / "rows.txt", std::ios::binary);
+        rows << "Doc\tAmount\tDescription\n";
+        for (int i = 0; i < 100000; ++i) rows << i << '\t' << i % 1000 << ".50\tRow " << i << '\n';
+    }
+    const std::string before = ReadAll(work_ / "t.qv2");
+    const auto lineCount = [&] {
+        const ProgramResult info = RunProgram(
+            kProgram, {"-cmd=get_tableinfo", "-cmd_file=t.qv2", "-cmd_table=Transactions", "-cmd_exit=1"},
+            work_.string(), environment_);
+        return info.out.substr(0, info.out.find('\r'));
+    };
+    const std::string oldCount = lineCount();
+    ASSERT_EQ(oldCount.substr(0, 10), "LineCount\t");
+    // One signal: the import finishes and is saved, then 143. Two: the end
+    // comes at once, before or after the rename, never in between.
+    for (const int signals : {1, 2}) {
+        SCOPED_TRACE(signals);
+        const int pid = StartProgram(
+            kProgram, {"-cmd=import", "-cmd_file=t.qv2", "-cmd_table=Transactions", "-cmd_p1=rows.txt", "-cmd_exit=1"},
+            work_.string(), environment_, (root_ / "import.log").string());
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        if (signals == 2) kill(pid, SIGTERM);
+        EXPECT_EQ(SignalProgram(pid, SIGTERM), 143) << ReadAll(root_ / "import.log");
+        const std::string count = lineCount();
+        if (signals == 1) {
+            EXPECT_NE(count, oldCount) << "the running import finishes";
+        }
+        if (count == oldCount) {
+            EXPECT_EQ(ReadAll(work_ / "t.qv2"), before);
+        } else {
+            EXPECT_EQ(count, "LineCount\t" + std::to_string(std::stoi(oldCount.substr(10)) + 100000));
+        }
+        fs::remove(work_ / "t.qv2");
+        fs::copy_file(kSamples / "books.qv2", work_ / "t.qv2");
     }
 }
