@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -235,13 +236,17 @@ TEST_F(FileTypeRegistrationTest, HangingOrMissingToolsDoNotStopTheRegistration) 
     // Only a hanging mime tool and a recording default-setter are in PATH.
     const std::string bin = root_ / "bin";
     std::filesystem::create_directories(bin);
-    WriteAll(bin + "/update-mime-database", "#!/bin/sh\nexec /bin/sleep 5\n");
+    WriteAll(bin + "/update-mime-database", "#!/bin/sh\necho $$ > \"" + (root_ / "hung.pid") + "\"\nexec /bin/sleep 30\n");
     WriteAll(bin + "/xdg-mime", "#!/bin/sh\necho \"$@\" > \"" + (root_ / "xdg-mime.args") + "\"\n");
     std::filesystem::permissions(bin + "/update-mime-database", std::filesystem::perms::owner_all);
     std::filesystem::permissions(bin + "/xdg-mime", std::filesystem::perms::owner_all);
     env_.Set("PATH", bin);
-    DesktopFileType::UpdateDesktopDatabases(root_ / "data", 200);
+    DesktopFileType::UpdateDesktopDatabases(root_ / "data", 500);
     EXPECT_EQ(ReadAll(root_ / "xdg-mime.args"), "default orvane.desktop application/x-orvane-document\n");
+    // The hanging tool was ended, not left behind.
+    const std::string hung = ReadAll(root_ / "hung.pid");
+    ASSERT_FALSE(hung.empty());
+    EXPECT_NE(kill(std::stoi(hung), 0), 0);
 
     // A mimeapps.list that is no list at all: the tool's own business, the
     // entry and the type are still in place.
