@@ -269,8 +269,8 @@ std::string GetMachineSettingsFilePath() {
 }
 
 std::unique_ptr<SettingsStore> MakeMachineSettingsStore() {
-    return std::make_unique<FileSettingsStore>(Units(GetProductConstant(5)), GetMachineSettingsFilePath(), 0644,
-                                               0755);
+    return std::make_unique<FileSettingsStore>(Units(GetProductConstant(5)), GetMachineSettingsFilePath(),
+                                               0644, 0755);
 }
 
 std::unique_ptr<SettingsStore> MakeUserSettingsStore() {

@@ -29,10 +29,14 @@ bool IsCleanUtf8(const std::string& text) {
         }
         size_t length = 0;
         unsigned code = 0;
-        if (c >= 0xc2 && c <= 0xdf) length = 2, code = c & 0x1f;
-        else if (c >= 0xe0 && c <= 0xef) length = 3, code = c & 0x0f;
-        else if (c >= 0xf0 && c <= 0xf4) length = 4, code = c & 0x07;
-        else return false;
+        if (c >= 0xc2 && c <= 0xdf)
+            length = 2, code = c & 0x1f;
+        else if (c >= 0xe0 && c <= 0xef)
+            length = 3, code = c & 0x0f;
+        else if (c >= 0xf0 && c <= 0xf4)
+            length = 4, code = c & 0x07;
+        else
+            return false;
         if (i + length > n) return false;
         for (size_t k = 1; k < length; ++k) {
             if ((p[i + k] & 0xc0) != 0x80) return false;
@@ -50,11 +54,20 @@ std::string XmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -21,11 +21,13 @@ bool ConnectLocal(const std::string& path, bool abstractName) {
     const size_t offset = abstractName ? 1 : 0;
     if (path.empty() || path.size() + offset >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstractName ? 0 : 1));
+    const socklen_t length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstractName ? 0 : 1));
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     int rc;
-    do rc = connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
+    do
+        rc = connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
     while (rc != 0 && errno == EINTR);
     close(fd);
     return rc == 0;
@@ -46,8 +48,8 @@ bool ConnectTcp(const std::string& host, int port, int timeoutMs) {
             pollfd p{fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            reached = poll(&p, 1, timeoutMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
-                      error == 0;
+            reached = poll(&p, 1, timeoutMs) == 1 &&
+                      getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
         }
         close(fd);
     }
@@ -67,11 +69,13 @@ bool DisplayProbe::CanReachX11(const std::string& display, int timeoutMs) {
     }
     const std::string rest = display.substr(colon + 1);
     size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
+        ++digits;
     if (digits == 0 || digits > 5 || (digits < rest.size() && rest[digits] != '.')) return false;
     const int number = std::stoi(rest.substr(0, digits));
-    if (!host.empty() && host[0] == '/') return ConnectLocal(display.substr(0, colon) + ":" + rest.substr(0, digits), false) ||
-                                                 ConnectLocal(host, false);
+    if (!host.empty() && host[0] == '/')
+        return ConnectLocal(display.substr(0, colon) + ":" + rest.substr(0, digits), false) ||
+               ConnectLocal(host, false);
     if (host.empty() || host == "unix") {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
         return ConnectLocal(path, false) || ConnectLocal(path, true);

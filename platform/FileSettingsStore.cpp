@@ -388,7 +388,8 @@ FileSettingsStore::FileSettingsStore(std::u16string rootPath, std::string filePa
     : SettingsStore(std::move(rootPath)), path_(std::move(filePath)), fileMode_(fileMode),
       folderMode_(folderMode) {}
 
-bool FileSettingsStore::WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
+bool FileSettingsStore::WriteFileAtomically(const std::string& path, const std::string& bytes,
+                                            unsigned mode) {
     return ReplaceFileAtomically(path, bytes, mode);
 }
 

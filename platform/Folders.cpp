@@ -170,7 +170,8 @@ std::string MachineConfigFolder() {
         size_t start = 0;
         while (start <= list.size()) {
             const size_t colon = list.find(':', start);
-            const std::string entry = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            const std::string entry =
+                list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
             if (!entry.empty() && entry[0] == '/') {
                 const std::string folder = WithoutTrailingSlashes(entry);
                 return folder.empty() ? std::string("/") : folder;

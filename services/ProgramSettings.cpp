@@ -446,7 +446,8 @@ bool ProgramSettings::RegisterFileType(bool showMessage) const {
     const std::string glob = "*" + TextToUtf8(LoadLangString(kTextDocumentExtension));
     bool written = DesktopFileType::WriteMimePackage(dataHome, glob);
     written = DesktopFileType::WriteDesktopEntry(dataHome, exePath) && written;
-    if (!written && showMessage && FileTypeMessageBox()) FileTypeMessageBox()(LoadLangString(kTextCannotRegister));
+    if (!written && showMessage && FileTypeMessageBox())
+        FileTypeMessageBox()(LoadLangString(kTextCannotRegister));
     DesktopFileType::UpdateDesktopDatabases(dataHome);
 
     if (baseKey_.HasText() && !exePath.empty()) {

@@ -37,8 +37,8 @@
 #include "grid/InfoWindow.h"
 #include "grid/ODTView.h"
 #include "platform/Canvas.h"
-#include "platform/TerminationSignals.h"
 #include "platform/PixelRect.h"
+#include "platform/TerminationSignals.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
@@ -275,7 +275,8 @@ void Pr2AppWindow::StartCommandServer() {
 
 void Pr2AppWindow::WatchTerminationSignals() {
     if (!handlesSignals_ || !TerminationSignals::Install()) return;
-    signalNotifier_ = std::make_unique<QSocketNotifier>(TerminationSignals::ReadDescriptor(), QSocketNotifier::Read);
+    signalNotifier_ =
+        std::make_unique<QSocketNotifier>(TerminationSignals::ReadDescriptor(), QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
         TerminationSignals::Drain();
         if (const int number = TerminationSignals::Received()) EndBySignal(number);

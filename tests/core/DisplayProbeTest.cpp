@@ -21,7 +21,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 4) == 0;
+        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              listen(fd_, 4) == 0;
     }
     ~Listener() {
         if (fd_ >= 0) close(fd_);
@@ -69,7 +70,8 @@ TEST(DisplayProbeTest, X11OverTcpAnswersWhereAServerListens) {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(uint16_t(6000 + n));
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0) number = n;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0)
+            number = n;
     }
     ASSERT_GE(number, 0);
     EXPECT_TRUE(DisplayProbe::CanReachX11("127.0.0.1:" + std::to_string(number) + ".0"));

@@ -68,17 +68,22 @@ std::vector<std::string> ExecArguments(const std::string& entry, const std::vect
     for (size_t i = 0; i < unescaped.size(); ++i) {
         const char c = unescaped[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < unescaped.size()) current += unescaped[++i];
-            else if (c == '"') quoted = false;
-            else current += c;
+            if (c == '\\' && i + 1 < unescaped.size())
+                current += unescaped[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                current += c;
         } else if (c == ' ') {
             if (in) args.push_back(current);
             current.clear();
             in = false;
         } else {
             in = true;
-            if (c == '"') quoted = true;
-            else current += c;
+            if (c == '"')
+                quoted = true;
+            else
+                current += c;
         }
     }
     if (in) args.push_back(current);
@@ -141,10 +146,13 @@ protected:
                           (root_ / "other").string(), WindowEnvironment());
     }
     std::string Cell(const fs::path& file, int row) const {
-        return Client("request", "GETCELL;" + file.string() + ";Transactions;" + std::to_string(row) + ";Doc;XML").out;
+        return Client("request",
+                      "GETCELL;" + file.string() + ";Transactions;" + std::to_string(row) + ";Doc;XML")
+            .out;
     }
     void StartWindow(const std::vector<std::string>& files) {
-        window_ = StartProgram(kProgram, files, work_.string(), WindowEnvironment(), (root_ / "window.log").string());
+        window_ = StartProgram(kProgram, files, work_.string(), WindowEnvironment(),
+                               (root_ / "window.log").string());
         ASSERT_GT(window_, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -191,9 +199,10 @@ TEST_F(DesktopRunTest, AnUnreachableDisplayRunsTheCommandWithoutAWindow) {
 
 TEST_F(DesktopRunTest, TheRegisteredEntryHandsTheFileToTheRunningWindow) {
     // The entry registration writes for this program (P: the executable's own path).
-    ASSERT_TRUE(DesktopFileType::WriteDesktopEntry((root_ / "data").string(), fs::canonical(kProgram).string()));
-    const std::vector<std::string> argv =
-        ExecArguments(ReadAll(root_ / "data/applications/orvane.desktop"), {(root_ / "other/b.qv2").string()});
+    ASSERT_TRUE(
+        DesktopFileType::WriteDesktopEntry((root_ / "data").string(), fs::canonical(kProgram).string()));
+    const std::vector<std::string> argv = ExecArguments(ReadAll(root_ / "data/applications/orvane.desktop"),
+                                                        {(root_ / "other/b.qv2").string()});
     ASSERT_EQ(argv.size(), 2u);
     EXPECT_EQ(argv[0], fs::canonical(kProgram).string());
 
@@ -225,8 +234,8 @@ TEST_F(DesktopRunTest, SignalsEndTheWindowRunKeepingChangesInAutomaticCopies) {
         const std::string info = "cmd=get_tableinfo cmd_file=" + file.string() + " cmd_table=Transactions";
         const std::string infoBefore = Client("request", info).out;
         ASSERT_EQ(infoBefore.substr(0, 10), "LineCount\t");
-        const ProgramResult deleted =
-            Client("request", "cmd=deletelines cmd_file=" + file.string() + " cmd_table=Transactions cmd_p1=1 cmd_p2=1");
+        const ProgramResult deleted = Client("request", "cmd=deletelines cmd_file=" + file.string() +
+                                                            " cmd_table=Transactions cmd_p1=1 cmd_p2=1");
         EXPECT_EQ(deleted.exitCode, 0) << deleted.out;
         const std::string infoAfter = Client("request", info).out;
         ASSERT_NE(infoAfter, infoBefore);
@@ -258,7 +267,8 @@ TEST_F(DesktopRunTest, SignalsDuringAHeadlessImportLeaveTheDocumentOldOrNew) {
     {
         std::ofstream rows(work_ / "rows.txt", std::ios::binary);
         rows << "Doc\tAmount\tDescription\n";
-        for (int i = 0; i < 100000; ++i) rows << i << '\t' << i % 1000 << ".50\tRow " << i << '\n';
+        for (int i = 0; i < 100000; ++i)
+            rows << i << '\t' << i % 1000 << ".50\tRow " << i << '\n';
     }
     const std::string before = ReadAll(work_ / "t.qv2");
     const auto lineCount = [&] {
@@ -274,7 +284,8 @@ TEST_F(DesktopRunTest, SignalsDuringAHeadlessImportLeaveTheDocumentOldOrNew) {
     for (const int signals : {1, 2}) {
         SCOPED_TRACE(signals);
         const int pid = StartProgram(
-            kProgram, {"-cmd=import", "-cmd_file=t.qv2", "-cmd_table=Transactions", "-cmd_p1=rows.txt", "-cmd_exit=1"},
+            kProgram,
+            {"-cmd=import", "-cmd_file=t.qv2", "-cmd_table=Transactions", "-cmd_p1=rows.txt", "-cmd_exit=1"},
             work_.string(), environment_, (root_ / "import.log").string());
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(800));

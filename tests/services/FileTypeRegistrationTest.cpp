@@ -1,4 +1,3 @@
-#include "services/ProgramSettings.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
 #include "core/Utf8.h"
@@ -7,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextSource.h"
+#include "services/ProgramSettings.h"
 #include "tests/core/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ std::string Output(const std::string& line, int* status = nullptr) {
     if (FILE* pipe = popen(line.c_str(), "r")) {
         char buffer[512];
         size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         const int rc = pclose(pipe);
         if (status) *status = rc;
     }
@@ -67,17 +68,22 @@ std::vector<std::string> SplitExec(const std::string& value) {
     for (size_t i = 0; i < unescaped.size(); ++i) {
         const char c = unescaped[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < unescaped.size()) current += unescaped[++i];
-            else if (c == '"') quoted = false;
-            else current += c;
+            if (c == '\\' && i + 1 < unescaped.size())
+                current += unescaped[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                current += c;
         } else if (c == ' ') {
             if (inArgument) args.push_back(current);
             current.clear();
             inArgument = false;
         } else {
             inArgument = true;
-            if (c == '"') quoted = true;
-            else current += c;
+            if (c == '"')
+                quoted = true;
+            else
+                current += c;
         }
     }
     if (inArgument) args.push_back(current);
@@ -104,9 +110,7 @@ std::string MachineValue(const std::string& file, const char16_t* name) {
     FileSettingsStore store(root, file);
     SettingsKey key;
     std::u16string value;
-    if (!store.OpenKey(root + u"\\General", false, key) ||
-        !key.ReadText(name, value))
-        return "<missing>";
+    if (!store.OpenKey(root + u"\\General", false, key) || !key.ReadText(name, value)) return "<missing>";
     CStringW text;
     text.SetText(value.data(), unsigned(value.size()));
     return TextToUtf8(text);
@@ -127,7 +131,8 @@ protected:
         env_.Set("DESKTOP_SESSION", std::nullopt);
         oldTexts_ = InstallTextSource(&texts_);
         settings_.SetBaseKey(GetProductConstant(5));
-        ProgramSettings::SetFileTypeMessageBox([this](const CStringW& text) { messages_.push_back(TextToUtf8(text)); });
+        ProgramSettings::SetFileTypeMessageBox(
+            [this](const CStringW& text) { messages_.push_back(TextToUtf8(text)); });
     }
     void TearDown() override {
         ProgramSettings::SetFileTypeMessageBox({});
@@ -154,9 +159,11 @@ TEST_F(FileTypeRegistrationTest, TheDesktopToolsAcceptTheEntriesAndMakeThemTheDe
     const std::string exe = Folders::ExecutablePath();
     EXPECT_EQ(SplitExec(ExecValue(ReadAll(entry))), (std::vector<std::string>{exe, "%F"}));
 
-    EXPECT_NE(ReadAll(root_ / "data/mime/globs2").find(":application/x-orvane-document:*.qv2\n"), std::string::npos);
+    EXPECT_NE(ReadAll(root_ / "data/mime/globs2").find(":application/x-orvane-document:*.qv2\n"),
+              std::string::npos);
     EXPECT_EQ(Output("xdg-mime query default application/x-orvane-document"), "orvane.desktop\n");
-    EXPECT_NE(ReadAll(root_ / "data/applications/mimeinfo.cache").find("application/x-orvane-document=orvane.desktop"),
+    EXPECT_NE(ReadAll(root_ / "data/applications/mimeinfo.cache")
+                  .find("application/x-orvane-document=orvane.desktop"),
               std::string::npos);
 
     const std::string machine = GetMachineSettingsFilePath();
@@ -175,10 +182,11 @@ TEST_F(FileTypeRegistrationTest, TheDesktopToolsAcceptTheEntriesAndMakeThemTheDe
 
 TEST_F(FileTypeRegistrationTest, ExecGivesBackEveryProgramPath) {
     const std::vector<std::string> paths = {
-        "/opt/orvane/bin/orvane",      "/opt/my programs/orvane",     "/opt/\"quoted\"/orvane",
-        "/opt/$HOME/orvane",           "/opt/`id`/orvane",            "/opt/back\\slash/orvane",
-        "/opt/100%/orvane%F",          "/opt/a'b;c&d|e<f>g*h?#(i)~/x", "/opt/\\\"$`% all/orvane",
-        "/opt/caf\xc3\xa9/orvane",
+        "/opt/orvane/bin/orvane",  "/opt/my programs/orvane",
+        "/opt/\"quoted\"/orvane",  "/opt/$HOME/orvane",
+        "/opt/`id`/orvane",        "/opt/back\\slash/orvane",
+        "/opt/100%/orvane%F",      "/opt/a'b;c&d|e<f>g*h?#(i)~/x",
+        "/opt/\\\"$`% all/orvane", "/opt/caf\xc3\xa9/orvane",
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
@@ -195,8 +203,8 @@ TEST_F(FileTypeRegistrationTest, ExecGivesBackEveryProgramPath) {
 
 TEST_F(FileTypeRegistrationTest, PathsNoExecLineCanCarryAreRefused) {
     for (const std::string& path : {std::string("/opt/new\nline/orvane"), std::string("/opt/tab\t/orvane"),
-                                     std::string("/opt/del\x7f/orvane"), std::string("/opt/bad\xff/orvane"),
-                                     std::string("/opt/c1\xc2\x85/orvane"), std::string()}) {
+                                    std::string("/opt/del\x7f/orvane"), std::string("/opt/bad\xff/orvane"),
+                                    std::string("/opt/c1\xc2\x85/orvane"), std::string()}) {
         EXPECT_EQ(DesktopFileType::QuoteExecArgument(path), "");
         EXPECT_FALSE(DesktopFileType::WriteDesktopEntry(root_ / "data", path));
     }
@@ -236,7 +244,8 @@ TEST_F(FileTypeRegistrationTest, HangingOrMissingToolsDoNotStopTheRegistration) 
     // Only a hanging mime tool and a recording default-setter are in PATH.
     const std::string bin = root_ / "bin";
     std::filesystem::create_directories(bin);
-    WriteAll(bin + "/update-mime-database", "#!/bin/sh\necho $$ > \"" + (root_ / "hung.pid") + "\"\nexec /bin/sleep 30\n");
+    WriteAll(bin + "/update-mime-database",
+             "#!/bin/sh\necho $$ > \"" + (root_ / "hung.pid") + "\"\nexec /bin/sleep 30\n");
     WriteAll(bin + "/xdg-mime", "#!/bin/sh\necho \"$@\" > \"" + (root_ / "xdg-mime.args") + "\"\n");
     std::filesystem::permissions(bin + "/update-mime-database", std::filesystem::perms::owner_all);
     std::filesystem::permissions(bin + "/xdg-mime", std::filesystem::perms::owner_all);
@@ -270,7 +279,7 @@ TEST(MachineConfigFolderTest, FirstAbsoluteEntryOfTheListElseTheSystemFolder) {
         std::optional<std::string> dirs;
         std::string folder;
     } cases[] = {
-        {std::nullopt, "/etc/xdg"},   {std::string(""), "/etc/xdg"},      {std::string("/a:/b"), "/a"},
+        {std::nullopt, "/etc/xdg"},     {std::string(""), "/etc/xdg"},         {std::string("/a:/b"), "/a"},
         {std::string("rel:/b/"), "/b"}, {std::string("rel:also"), "/etc/xdg"}, {std::string(":/c//"), "/c"},
     };
     for (const auto& c : cases) {
