@@ -330,13 +330,13 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Temporary file in the target's folder, synced, renamed over the target, then
 // the folder synced so that the rename itself survives a crash.
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes) {
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, unsigned mode) {
     const std::string folder = FolderOf(target);
     const size_t slash = target.rfind('/');
     std::string temp = folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode_t(mode)) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -383,8 +383,15 @@ private:
 
 } // namespace
 
-FileSettingsStore::FileSettingsStore(std::u16string rootPath, std::string filePath)
-    : SettingsStore(std::move(rootPath)), path_(std::move(filePath)) {}
+FileSettingsStore::FileSettingsStore(std::u16string rootPath, std::string filePath, unsigned fileMode,
+                                     unsigned folderMode)
+    : SettingsStore(std::move(rootPath)), path_(std::move(filePath)), fileMode_(fileMode),
+      folderMode_(folderMode) {}
+
+bool FileSettingsStore::WriteFileAtomically(const std::string& path, const std::string& bytes,
+                                            unsigned mode) {
+    return ReplaceFileAtomically(path, bytes, mode);
+}
 
 FileSettingsStore::~FileSettingsStore() {
     Flush();
@@ -514,7 +521,7 @@ void FileSettingsStore::Refresh() {
 bool FileSettingsStore::Persist() {
     if (path_.empty()) return false;
     const std::string folder = FolderOf(path_);
-    if (!Folders::MakeFolderPath(folder, 0700)) return false;
+    if (!Folders::MakeFolderPath(folder, folderMode_)) return false;
     FolderLock lock(folder);
     // Apply our changes to the file as it is now, not as it was when we read it.
     Refresh();
@@ -523,10 +530,10 @@ bool FileSettingsStore::Persist() {
     if (std::unique_ptr<char, void (*)(void*)> real(realpath(path_.c_str(), nullptr), std::free); real)
         target = real.get();
     if (damaged_ && !damagedCopyMade_ && !lastBytes_.empty()) {
-        if (!ReplaceFileAtomically(target + ".damaged", lastBytes_)) return false;
+        if (!ReplaceFileAtomically(target + ".damaged", lastBytes_, fileMode_)) return false;
         damagedCopyMade_ = true;
     }
-    if (!ReplaceFileAtomically(target, Serialize(CurrentTree()))) return false;
+    if (!ReplaceFileAtomically(target, Serialize(CurrentTree()), fileMode_)) return false;
     seen_ = CurrentIdentity();
     return true;
 }

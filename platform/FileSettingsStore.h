@@ -29,13 +29,20 @@
 
 class FileSettingsStore : public SettingsStore {
 public:
-    // filePath: the file; its folder is made (0700) when a write needs it.
-    FileSettingsStore(std::u16string rootPath, std::string filePath);
+    // filePath: the file; its folder is made (folderMode) when a write needs
+    // it. The user's file is private; a machine-wide one is readable by all.
+    FileSettingsStore(std::u16string rootPath, std::string filePath, unsigned fileMode = 0600,
+                      unsigned folderMode = 0700);
     ~FileSettingsStore() override;
 
     const std::string& FilePath() const { return path_; }
     // True when the last reading skipped lines that did not parse.
     bool LastReadWasDamaged() const { return damaged_; }
+
+    // bytes into path through a synced temporary file of the same folder
+    // renamed over it, the file given mode; false when any step failed (the
+    // old file is then untouched).
+    static bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode);
 
     // The file's text for a tree and the tree of a text; exposed for tests.
     static std::string Serialize(const Tree& tree);
@@ -61,6 +68,8 @@ private:
     bool ReadFile(Tree& tree);
 
     std::string path_;
+    unsigned fileMode_;
+    unsigned folderMode_;
     Identity seen_;
     bool damaged_ = false;
     bool damagedCopyMade_ = false;

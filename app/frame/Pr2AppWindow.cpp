@@ -42,13 +42,19 @@
 #include "grid/ODTView.h"
 #include "platform/Canvas.h"
 #include "platform/PixelRect.h"
+#include "platform/TerminationSignals.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -97,6 +103,11 @@ bool Pr2AppWindow::InitInstance() {
     InitMainWindow();
     CreateMessageWindow();
     StartCommandServer();
+    WatchTerminationSignals();
+    // The file-type registration tells its failure in the OK box, now that
+    // the client exists.
+    ProgramSettings::SetFileTypeMessageBox(
+        [](const CStringW& text) { GetPromptService().ShowMessageOk(text, CStringW()); });
     const LanguageModules* modules = GetLanguageModules();
     if (modules && FileExists(modules->GetFolder()) && !app_.GetStartupRequest().exitAfter)
         ChooseProgramLanguage();
@@ -240,6 +251,11 @@ void Pr2AppWindow::CreateMessageWindow() {
 int Pr2AppWindow::TermInstance() {
     if (ended_) return app_.GetExitCode();
     ended_ = true;
+    ProgramSettings::SetFileTypeMessageBox({});
+    if (signalNotifier_) {
+        signalNotifier_.reset();
+        TerminationSignals::Uninstall();
+    }
     commandServer_.reset();
     app_.GetExecutor().SetDocumentShower(nullptr);
     // Each document still open closes without a question (the user agreed
@@ -276,6 +292,56 @@ void Pr2AppWindow::StartCommandServer() {
         errorBox_(text, caption);
     else
         QMessageBox::critical(nullptr, QtText::ToQString(caption), QtText::ToQString(text));
+}
+
+void Pr2AppWindow::WatchTerminationSignals() {
+    if (!handlesSignals_ || !TerminationSignals::Install()) return;
+    signalNotifier_ =
+        std::make_unique<QSocketNotifier>(TerminationSignals::ReadDescriptor(), QSocketNotifier::Read);
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        TerminationSignals::Drain();
+        if (const int number = TerminationSignals::Received()) EndBySignal(number);
+    });
+}
+
+namespace {
+
+// Ends every open modal dialog as Cancel, innermost first.
+void CancelModalDialogs() {
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal) modal->hide();
+    }
+}
+
+} // namespace
+
+void Pr2AppWindow::EndBySignal(int signalNumber) {
+    if (endingSignal_ != 0 || ended_) return;
+    endingSignal_ = signalNumber;
+    CancelModalDialogs();
+    QTimer::singleShot(0, [this] { FinishEndBySignal(); });
+}
+
+void Pr2AppWindow::FinishEndBySignal() {
+    if (ended_) return;
+    // The code that ran the dialogs must first return to the main loop, so
+    // that none of it comes back to a document closed here.
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+        CancelModalDialogs();
+        QTimer::singleShot(10, [this] { FinishEndBySignal(); });
+        return;
+    }
+    if (frame_) frame_->StorePlacement();
+    if (AppDocumentList* documents = app_.GetDocuments()) documents->CloseAllKeepingAutomaticCopies();
+    app_.SetExitCode(128 + endingSignal_);
+    if (frame_) frame_->close();
+    QCoreApplication::exit(128 + endingSignal_);
 }
 
 void Pr2AppWindow::RegisterCommands() {
