@@ -24,7 +24,13 @@
 #include <utility>
 #include <vector>
 
+class ColonnaList;
+class ColumnRecord;
+class ExtractionCondition;
 class ListaContCampo;
+class ODTabDati;
+class StruCampiChiaviSort;
+class TipoVisteList;
 class NewFileDescriptor;
 class ProgramSettings;
 class SearchParams;
@@ -56,7 +62,12 @@ public:
         kSearch,
         kConfirmReplace,
         kMessageOk,
-        kVatReportOptions
+        kVatReportOptions,
+        kSortKeys,
+        kExtraction,
+        kFieldList,
+        kColumnDisplay,
+        kViewManager
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -170,6 +181,19 @@ public:
     // copy; sortColumns: the sort combo's entries (ListTableColumns of
     // Transactions). On OK the copy's start page is the page left current.
     bool EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
+    // The table dialogs of the grid, each on a working copy that is given
+    // back only on OK. The sort keys over the table's columns.
+    bool EditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request);
+    // The extraction condition; language: the editing form of the comparison text.
+    bool EditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                        ExtractionCondition& condition);
+    // The fields of a view (index: the line selected first); fixedStructure
+    // hides the buttons that change the table's data definition.
+    bool EditFieldList(ColonnaList& view, int index, bool fixedStructure);
+    // The display attributes of one column.
+    bool EditColumnDisplay(ColumnRecord& column);
+    // The views of the table.
+    bool EditViews(const ODTabDati& table, TipoVisteList& views);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -207,6 +231,13 @@ public:
         editVatReport_ = std::move(edit);
     }
 
+    // Called for each table dialog; without one the dialog is cancelled.
+    void ScriptSortRequest(std::function<bool(StruCampiChiaviSort&)> edit) { editSort_ = std::move(edit); }
+    void ScriptExtraction(std::function<bool(ExtractionCondition&)> edit) { editExtraction_ = std::move(edit); }
+    void ScriptFieldList(std::function<bool(ColonnaList&, int)> edit) { editFieldList_ = std::move(edit); }
+    void ScriptColumnDisplay(std::function<bool(ColumnRecord&)> edit) { editColumn_ = std::move(edit); }
+    void ScriptViews(std::function<bool(TipoVisteList&)> edit) { editViews_ = std::move(edit); }
+
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
     int CountAsked(Kind kind) const;
@@ -234,6 +265,12 @@ protected:
     virtual int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect);
     virtual void DoShowMessageOk(const CStringW& text, const CStringW& caption);
     virtual bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
+    virtual bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request);
+    virtual bool DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                  ExtractionCondition& condition);
+    virtual bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure);
+    virtual bool DoEditColumnDisplay(ColumnRecord& column);
+    virtual bool DoEditViews(const ODTabDati& table, TipoVisteList& views);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -254,6 +291,11 @@ private:
     std::function<bool(PrintFields&)> editPrint_;
     std::function<int(SearchParams&)> editSearch_;
     std::function<bool(RiassuntoIva_Parametri&)> editVatReport_;
+    std::function<bool(StruCampiChiaviSort&)> editSort_;
+    std::function<bool(ExtractionCondition&)> editExtraction_;
+    std::function<bool(ColonnaList&, int)> editFieldList_;
+    std::function<bool(ColumnRecord&)> editColumn_;
+    std::function<bool(TipoVisteList&)> editViews_;
 };
 
 // The installed service, or a headless one with no script.

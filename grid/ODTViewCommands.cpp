@@ -93,6 +93,7 @@ void ODTView::RegisterCommands() {
         RedoLastStep();
     });
     commands_.SetEnabler(kCmdRedo, [this](CommandState& state) { SetUndoText(state, true); });
+    RegisterTableCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

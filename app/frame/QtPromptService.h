@@ -35,4 +35,11 @@ protected:
     void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
     // VatReportSheet over the active window.
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
+    // The grid's table dialogs.
+    bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) override;
+    bool DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                          ExtractionCondition& condition) override;
+    bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) override;
+    bool DoEditColumnDisplay(ColumnRecord& column) override;
+    bool DoEditViews(const ODTabDati& table, TipoVisteList& views) override;
 };
