@@ -107,16 +107,20 @@ bool ODTView::ExtractRows(int column, const CStringW& text, int row, bool ask) {
 }
 
 bool ODTView::RunExtraction(const ExtractionCondition& condition, int sourceRow) {
-    OrvCartella* document = GetDocument();
-    ODTabDati* selections = table_->GetUnitId() == OrvDataUnit::kDerivedTableId
-                                ? table_
-                                : ShowRowsAsSelection(*document, table_->GetUnitId());
-    if (!selections) return false;
     ExtractionCondition test(condition);
     FieldTypeInfo type;
-    if (selections->GetColumnType(test.GetColumn(), type))
+    if (table_->GetColumnType(test.GetColumn(), type))
         test.SetNumeric(type.Type == FieldTypeInfo::kNumber || type.Type == FieldTypeInfo::kAmount);
-    selections->GetRows().RemoveRowsNotMatching(test);
+    ODTabDati* selections = nullptr;
+    if (table_->GetUnitId() == OrvDataUnit::kDerivedTableId) {
+        // The Selections table filters itself.
+        selections = table_;
+        selections->GetRows().RemoveRowsNotMatching(test);
+    } else {
+        // Only the matching rows are copied into the Selections table.
+        selections = ShowRowsAsSelection(*GetDocument(), table_->GetUnitId(), &test);
+    }
+    if (!selections) return false;
     selections->NotifyViews(kNotifyWholeTable, 0, 0);
 
     DataUnitPosition position;

@@ -349,3 +349,30 @@ TEST_F(TableCommandsTest, ATitleDoubleClickEditsTheColumnAndMovesTheCursorEither
     EXPECT_EQ(view->GetCursor().column, 1);
     EXPECT_EQ(view->GetCursor().row, 0);
 }
+
+TEST_F(TableCommandsTest, EmptyTablesAndTablesWithoutViewsAreHandled) {
+    ODTView* empty = Show(0);
+    prompts.ScriptSortRequest([](StruCampiChiaviSort&) { return true; });
+    EXPECT_TRUE(empty->SortRows());
+    ScriptContains(u"apple");
+    EXPECT_TRUE(Run(empty, ODTView::kCmdExtractRows));
+    ASSERT_NE(Selections(), nullptr);
+    EXPECT_EQ(Selections()->GetRowCount(), 0);
+    EXPECT_EQ(window.opened.back().row, 0);
+
+    auto bare = std::make_unique<ODTabDati>(grid.document.get(), 300);
+    bare->SetShown(true);
+    ODTabDati* table = bare.get();
+    grid.document->AddUnit(std::move(bare));
+    ODTView* view = ShowTable(table);
+    int lines = -1;
+    prompts.ScriptFieldList([&](ColonnaList& fields, int) {
+        lines = fields.GetCount();
+        return true;
+    });
+    EXPECT_TRUE(view->SetUpFields());
+    EXPECT_EQ(lines, 0);
+    prompts.ScriptViews([](TipoVisteList&) { return true; });
+    EXPECT_TRUE(view->RunViewManager());
+    EXPECT_FALSE(view->EditColumnDisplayAt(0));
+}
