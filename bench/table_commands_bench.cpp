@@ -120,7 +120,8 @@ ODTabDati* MakeTable(OrvCartella& document, int rows) {
     for (int i = 0; i < rows; ++i) {
         RowRecord row;
         const std::string text =
-            (i % 100 == 37 ? "Matched supplies, invoice " : "Office supplies, invoice ") + std::to_string(i + 1);
+            (i % 100 == 37 ? "Matched supplies, invoice " : "Office supplies, invoice ") +
+            std::to_string(i + 1);
         row.SetCellText(kDescriptionColumn, Utf8ToText(text.c_str()));
         seed = seed * 1103515245u + 12345u;
         const std::string amount = std::to_string(seed % 1000000) + "." + std::to_string(10 + seed % 90);
@@ -219,7 +220,8 @@ struct ExtractFigures {
     double fastest = 0;
 };
 
-ExtractFigures MeasureExtraction(int rows, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
+ExtractFigures MeasureExtraction(int rows, GridViewList& views, GridWindowList& windows,
+                                 PromptService& prompts) {
     Bench bench(rows, views, windows);
     prompts.ScriptExtraction([](ExtractionCondition& condition) {
         condition.SetColumn(kDescriptionColumn);
@@ -267,13 +269,15 @@ int main(int argc, char** argv) {
 
     std::printf("table commands, median of %d runs, ms\n", kRuns);
     const SortFigures sort = MeasureSort(100000, views, windows, prompts);
-    std::printf("sort 100,000 rows: command with undo step %.2f, table sort alone %.2f, ratio %.2f (at most 1.5)\n",
-                sort.command, sort.sortOnly, sort.command / sort.sortOnly);
+    std::printf(
+        "sort 100,000 rows: command with undo step %.2f, table sort alone %.2f, ratio %.2f (at most 1.5)\n",
+        sort.command, sort.sortOnly, sort.command / sort.sortOnly);
     // The larger table first: the heap left by the sort runs must not favour it.
     const ExtractFigures large = MeasureExtraction(200000, views, windows, prompts);
     const ExtractFigures small = MeasureExtraction(100000, views, windows, prompts);
-    std::printf("extract 1 %% (median of %d): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f (at most 2.2)\n",
-                kExtractRuns, small.median, large.median, large.median / small.median);
+    std::printf(
+        "extract 1 %% (median of %d): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f (at most 2.2)\n",
+        kExtractRuns, small.median, large.median, large.median / small.median);
     std::printf("extract 1 %% (fastest): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f\n", small.fastest,
                 large.fastest, large.fastest / small.fastest);
     SetPromptService(nullptr);

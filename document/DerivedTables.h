@@ -28,7 +28,8 @@ ODTabDati* ResetDerivedTable(OrvCartella& document, int id);
 // Every row of the source (or those that satisfy keep), protected, as the
 // selection 1000 ("Selections(Name)"); the document's windows hear of it.
 // Null when the source is missing or is the selection itself.
-ODTabDati* ShowRowsAsSelection(OrvCartella& document, int sourceId, const ExtractionCondition* keep = nullptr);
+ODTabDati* ShowRowsAsSelection(OrvCartella& document, int sourceId,
+                               const ExtractionCondition* keep = nullptr);
 
 // Table 1001 with the source's memorized rows (one empty row when it has
 // none), after pending memorized texts were written back. Null when the

@@ -233,7 +233,9 @@ public:
 
     // Called for each table dialog; without one the dialog is cancelled.
     void ScriptSortRequest(std::function<bool(StruCampiChiaviSort&)> edit) { editSort_ = std::move(edit); }
-    void ScriptExtraction(std::function<bool(ExtractionCondition&)> edit) { editExtraction_ = std::move(edit); }
+    void ScriptExtraction(std::function<bool(ExtractionCondition&)> edit) {
+        editExtraction_ = std::move(edit);
+    }
     void ScriptFieldList(std::function<bool(ColonnaList&, int)> edit) { editFieldList_ = std::move(edit); }
     void ScriptColumnDisplay(std::function<bool(ColumnRecord&)> edit) { editColumn_ = std::move(edit); }
     void ScriptViews(std::function<bool(TipoVisteList&)> edit) { editViews_ = std::move(edit); }

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int kStyleCodes[DlgColDatiVisModel::kStyleRowCount] = {0, 80, 1104, 100, 1124, 120, 1144, 140, 1164};
+constexpr int kStyleCodes[DlgColDatiVisModel::kStyleRowCount] = {0,   80,   1104, 100, 1124,
+                                                                 120, 1144, 140,  1164};
 constexpr int kDefaultStyleText = 3624;
 constexpr int kBoldText = 3622;
 constexpr int kBoldFlag = 0x400;

@@ -7,7 +7,8 @@ DlgScegliCampiPerSortModel::DlgScegliCampiPerSortModel(const ColonnaList& column
     : columns_(columns), request_(request) {
     for (int key = 0; key < kKeys; ++key) {
         int index = 0;
-        const int entry = request.key[key] > 0 && columns_.FindColumnIndex(request.key[key], index) ? index + 1 : 0;
+        const int entry =
+            request.key[key] > 0 && columns_.FindColumnIndex(request.key[key], index) ? index + 1 : 0;
         SetEntry(key, entry);
     }
     selectedOnly_ = request.selectedRowsOnly;

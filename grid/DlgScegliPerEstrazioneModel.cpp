@@ -7,7 +7,8 @@ DlgScegliPerEstrazioneModel::DlgScegliPerEstrazioneModel(const ColonnaList& colu
                                                          bool selectionsTable, int language)
     : columns_(columns), condition_(condition), selectionsTable_(selectionsTable), language_(language) {
     int index = 0;
-    if (condition.GetColumn() > 0 && columns_.FindColumnIndex(condition.GetColumn(), index)) entry_ = index + 1;
+    if (condition.GetColumn() > 0 && columns_.FindColumnIndex(condition.GetColumn(), index))
+        entry_ = index + 1;
     SetConditionIndex(condition.GetCondition());
     text_ = condition.GetComparisonText();
     if (const ColumnRecord* column = entry_ > 0 ? columns_.ColumnAt(entry_ - 1) : nullptr)

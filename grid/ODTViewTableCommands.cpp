@@ -10,9 +10,9 @@
 #include "document/DerivedTables.h"
 #include "document/DocumentHost.h"
 #include "document/ODTabDati.h"
-#include "document/OrvDataUnit.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
+#include "document/OrvDataUnit.h"
 #include "document/PromptService.h"
 #include "document/TipoVisteList.h"
 #include "document/ViewNotification.h"
@@ -206,7 +206,8 @@ bool ODTView::EditColumnDisplayAt(int columnIndex) {
     }
     table_->NotifyViews(kNotifyViewLayout, currentView_, 0);
     int index = columnIndex;
-    if (!columns_.FindColumnIndex(number, index)) index = std::min(columnIndex, std::max(LastColumnIndex(), 0));
+    if (!columns_.FindColumnIndex(number, index))
+        index = std::min(columnIndex, std::max(LastColumnIndex(), 0));
     selection_.Set(Posizione(firstRow_, index), false, false);
     cursor_.MoveTo(firstRow_, index);
     return stored;

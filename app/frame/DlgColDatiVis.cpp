@@ -25,7 +25,8 @@ constexpr int kFirstAlignmentText = 3350;
 
 DlgColDatiVis::DlgColDatiVis(QWidget* parent, const ColumnRecord& column)
     : OrvDialogWindow(parent, kDialogId), model_(column), style_(new TLComboBox(this, kControlStyle, false)),
-      alignment_(new TLComboBox(this, kControlAlignment, false)), wrap_(new QCheckBox(Text(kControlWrap), this)),
+      alignment_(new TLComboBox(this, kControlAlignment, false)),
+      wrap_(new QCheckBox(Text(kControlWrap), this)),
       protected_(new QCheckBox(Text(kControlProtected), this)),
       visible_(new QCheckBox(Text(kControlVisible), this)) {
     helpTopic = kHelpTopic;

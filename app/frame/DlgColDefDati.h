@@ -29,7 +29,8 @@ public:
     static constexpr int kRefusedText = 3093;
     static constexpr int kErrorCaption = 3615;
 
-    DlgColDefDati(QWidget* parent, const ColumnRecord& column, const ColonnaList& otherFields, bool isNewField);
+    DlgColDefDati(QWidget* parent, const ColumnRecord& column, const ColonnaList& otherFields,
+                  bool isNewField);
 
     const ColumnRecord& GetColumn() const { return model_.GetColumn(); }
 

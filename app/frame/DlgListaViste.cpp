@@ -45,7 +45,8 @@ DlgListaViste::DlgListaViste(QWidget* parent, const CStringW& tableName, const C
 
     auto* top = new QGridLayout;
     int row = 0;
-    for (const auto& [id, text] : {std::pair{kControlTableName, tableName}, std::pair{kControlTableXmlName, tableXmlName}}) {
+    for (const auto& [id, text] :
+         {std::pair{kControlTableName, tableName}, std::pair{kControlTableXmlName, tableXmlName}}) {
         auto* value = new QLabel(QtText::ToQString(text), this);
         value->setTextFormat(Qt::PlainText);
         top->addWidget(new QLabel(Text(id), this), row, 0);

@@ -15,8 +15,8 @@ class DlgScegliCampiPerSort : public OrvDialogWindow {
 public:
     static constexpr int kDialogId = 4064;
     static constexpr int kHelpTopic = 2241;
-    static constexpr int kControlFirstCombo = 14;     // 14..16
-    static constexpr int kControlFirstAscending = 17; // 17..19
+    static constexpr int kControlFirstCombo = 14;      // 14..16
+    static constexpr int kControlFirstAscending = 17;  // 17..19
     static constexpr int kControlFirstDescending = 20; // 20..22
     static constexpr int kControlSelectedOnly = 23;
     static constexpr int kControlFirstNumber = 25; // 25..27

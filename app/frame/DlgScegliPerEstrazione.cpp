@@ -18,7 +18,8 @@ DlgScegliPerEstrazione::DlgScegliPerEstrazione(QWidget* parent, const ColonnaLis
       allRows_(new QCheckBox(Text(kControlAllRows), this)),
       selection_(new QGroupBox(Text(kControlSelection), this)),
       field_(new TLComboBox(selection_, kControlField, false)),
-      condition_(new TLComboBox(selection_, kControlCondition, false)), text_(new TLEdit(selection_, kControlText)),
+      condition_(new TLComboBox(selection_, kControlCondition, false)),
+      text_(new TLEdit(selection_, kControlText)),
       ignoreCase_(new QCheckBox(Text(kControlIgnoreCase), selection_)),
       invert_(new QCheckBox(Text(kControlInvert), this)) {
     helpTopic = kHelpTopic;
@@ -28,8 +29,8 @@ DlgScegliPerEstrazione::DlgScegliPerEstrazione(QWidget* parent, const ColonnaLis
     Number(invert_, kControlInvert);
     auto* fields = new QGridLayout(selection_);
     int row = 0;
-    for (QWidget* control : {static_cast<QWidget*>(field_), static_cast<QWidget*>(condition_),
-                             static_cast<QWidget*>(text_)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(field_), static_cast<QWidget*>(condition_), static_cast<QWidget*>(text_)}) {
         fields->addWidget(MakeLabel(control->objectName().toInt(), control), row, 0);
         fields->addWidget(control, row++, 1);
     }

@@ -104,7 +104,9 @@ TEST_F(TableCommandsInTheWindowTest, SortAndExtractRowsFromTheDataMenu) {
             ASSERT_NE(box, nullptr);
             EXPECT_NE(box->parentWidget(), nullptr);
             // The cursor's column is the first key already.
-            EXPECT_GT(qobject_cast<TLComboBox*>(box->Item(DlgScegliCampiPerSort::kControlFirstCombo))->GetCurSel(), 0);
+            EXPECT_GT(
+                qobject_cast<TLComboBox*>(box->Item(DlgScegliCampiPerSort::kControlFirstCombo))->GetCurSel(),
+                0);
             qobject_cast<QRadioButton*>(box->Item(DlgScegliCampiPerSort::kControlFirstDescending))->click();
             qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
         });
@@ -129,7 +131,8 @@ TEST_F(TableCommandsInTheWindowTest, SortAndExtractRowsFromTheDataMenu) {
             auto* box = qobject_cast<DlgScegliPerEstrazione*>(&modal);
             ASSERT_NE(box, nullptr);
             // Not blank: every row with an amount.
-            qobject_cast<TLComboBox*>(box->Item(DlgScegliPerEstrazione::kControlCondition))->setCurrentIndex(10);
+            qobject_cast<TLComboBox*>(box->Item(DlgScegliPerEstrazione::kControlCondition))
+                ->setCurrentIndex(10);
             qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
         });
         RunMenuCommand(ODTView::kCmdExtractRows);

@@ -10,15 +10,15 @@
 #include "app/frame/TLComboBox.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
-#include "document/PromptService.h"
-#include "document/TipoVisteList.h"
-#include "services/MessageWindow.h"
-#include "services/MsgMgr.h"
 #include "core/ExtractionCondition.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/FieldTypeInfo.h"
+#include "document/PromptService.h"
+#include "document/TipoVisteList.h"
+#include "services/MessageWindow.h"
+#include "services/MsgMgr.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,8 +36,10 @@ constexpr int kDate = 1030;
 ColonnaList Columns() {
     ColonnaList view;
     view.SetViewNumber(1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Description"), kText, FieldTypeInfo(FieldTypeInfo::kString), 400), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Amount"), kAmount, FieldTypeInfo(FieldTypeInfo::kAmount), 250), -1);
+    view.InsertColumn(
+        ColumnRecord(CStringW(u"Description"), kText, FieldTypeInfo(FieldTypeInfo::kString), 400), -1);
+    view.InsertColumn(ColumnRecord(CStringW(u"Amount"), kAmount, FieldTypeInfo(FieldTypeInfo::kAmount), 250),
+                      -1);
     view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 250), -1);
     return view;
 }
@@ -128,7 +130,8 @@ TEST(SortKeysDialogTest, OkNeedsAFirstKeyAndTheDirectionsStayExclusive) {
     EXPECT_TRUE(descending->isChecked());
     EXPECT_FALSE(ascending->isChecked());
     // The other keys' pairs are untouched.
-    EXPECT_TRUE(Control<QRadioButton>(dialog, DlgScegliCampiPerSort::kControlFirstAscending + 1)->isChecked());
+    EXPECT_TRUE(
+        Control<QRadioButton>(dialog, DlgScegliCampiPerSort::kControlFirstAscending + 1)->isChecked());
     Click(dialog, OrvDialogWindow::kIdOk);
     EXPECT_EQ(dialog.result(), OrvDialogWindow::kIdOk);
     EXPECT_EQ(dialog.GetSortRequest().key[0], kAmount);
@@ -224,7 +227,8 @@ TEST(ColumnDisplayDialogTest, OkGivesTheEditedColumnAndASystemColumnsProtectionI
 }
 
 TEST_F(AskablePrompts, FieldDataRefusesAUsedNameAndStaysOpen) {
-    ColumnRecord field(CStringW(), ColumnRecord::kFirstUserColumn, FieldTypeInfo(FieldTypeInfo::kString), 400);
+    ColumnRecord field(CStringW(), ColumnRecord::kFirstUserColumn, FieldTypeInfo(FieldTypeInfo::kString),
+                       400);
     DlgColDefDati dialog(nullptr, field, Columns(), true);
     dialog.show();
     EXPECT_TRUE(dialog.Item(DlgColDefDati::kControlName)->isEnabled());

@@ -119,7 +119,8 @@ TEST_F(FieldAndViewModelsTest, FieldDataRefusesEmptyAndUsedNamesAndNegativeCount
     for (const Case c : {Case{u"", u"", false}, Case{u"Amount", u"", false}, Case{u"Note", u"Amount", false},
                          Case{u"Note", u"", true}}) {
         SCOPED_TRACE(TextToUtf8(CStringW(c.name)));
-        ColumnRecord field(CStringW(), ColumnRecord::kFirstUserColumn, FieldTypeInfo(FieldTypeInfo::kString), 400);
+        ColumnRecord field(CStringW(), ColumnRecord::kFirstUserColumn, FieldTypeInfo(FieldTypeInfo::kString),
+                           400);
         DlgColDefDatiModel model(field, fields, true);
         model.name = CStringW(c.name);
         model.xmlName = CStringW(c.xml);

@@ -201,7 +201,11 @@ TEST_F(TableCommandsTest, AmountsCompareAsNumbersAndTextsAsTexts) {
         std::vector<std::u16string> kept;
     };
     const Case cases[] = {
-        {kAmount, {u"9.00", u"100.00", u"25.00"}, ExtractionCondition::kGreater, u"10", {u"100.00", u"25.00"}},
+        {kAmount,
+         {u"9.00", u"100.00", u"25.00"},
+         ExtractionCondition::kGreater,
+         u"10",
+         {u"100.00", u"25.00"}},
         {kAmount, {u"9.00", u"", u"-1.00"}, ExtractionCondition::kLessOrEqual, u"abc", {u"", u"-1.00"}},
         {kText, {u"9", u"100", u"25"}, ExtractionCondition::kGreater, u"3", {u"9"}},
     };
