@@ -1,7 +1,12 @@
 #include "document/PromptService.h"
 
 #include "core/DateUtils.h"
+#include "core/ExtractionCondition.h"
 #include "core/ListaContCampo.h"
+#include "core/StruCampiChiaviSort.h"
+#include "document/ColonnaList.h"
+#include "document/ColumnRecord.h"
+#include "document/TipoVisteList.h"
 #include "services/MsgMgr.h"
 #include "services/SearchParams.h"
 
@@ -97,6 +102,52 @@ bool PromptService::EditExportOptions(const ExportSheet& sheet, ConvertTo_Parame
     if (!CanAsk()) return false;
     Record(Kind::kExportOptions, sheet.title, CStringW());
     return DoEditExportOptions(sheet, options);
+}
+
+bool PromptService::EditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) {
+    if (!CanAsk()) return false;
+    Record(Kind::kSortKeys, CStringW(), CStringW());
+    StruCampiChiaviSort edited(request);
+    if (!DoEditSortRequest(columns, edited)) return false;
+    request.Assign(edited);
+    return true;
+}
+
+bool PromptService::EditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                   ExtractionCondition& condition) {
+    if (!CanAsk()) return false;
+    Record(Kind::kExtraction, condition.GetComparisonText(), CStringW());
+    ExtractionCondition edited(condition);
+    if (!DoEditExtraction(columns, selectionsTable, language, edited)) return false;
+    condition.Assign(edited);
+    return true;
+}
+
+bool PromptService::EditFieldList(ColonnaList& view, int index, bool fixedStructure) {
+    if (!CanAsk()) return false;
+    Record(Kind::kFieldList, view.GetName(), CStringW());
+    ColonnaList edited(view);
+    if (!DoEditFieldList(edited, index, fixedStructure)) return false;
+    view.Assign(edited);
+    return true;
+}
+
+bool PromptService::EditColumnDisplay(ColumnRecord& column) {
+    if (!CanAsk()) return false;
+    Record(Kind::kColumnDisplay, column.Name, CStringW());
+    ColumnRecord edited(column);
+    if (!DoEditColumnDisplay(edited)) return false;
+    column = edited;
+    return true;
+}
+
+bool PromptService::EditViews(const ODTabDati& table, TipoVisteList& views) {
+    if (!CanAsk()) return false;
+    Record(Kind::kViewManager, CStringW(), CStringW());
+    TipoVisteList edited(views);
+    if (!DoEditViews(table, edited)) return false;
+    views = edited;
+    return true;
 }
 
 int PromptService::CountAsked(Kind kind) const {
@@ -304,6 +355,26 @@ bool PromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, cons
 
 bool PromptService::DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
     return editExport_ && editExport_(sheet, options);
+}
+
+bool PromptService::DoEditSortRequest(const ColonnaList&, StruCampiChiaviSort& request) {
+    return editSort_ && editSort_(request);
+}
+
+bool PromptService::DoEditExtraction(const ColonnaList&, bool, int, ExtractionCondition& condition) {
+    return editExtraction_ && editExtraction_(condition);
+}
+
+bool PromptService::DoEditFieldList(ColonnaList& view, int index, bool) {
+    return editFieldList_ && editFieldList_(view, index);
+}
+
+bool PromptService::DoEditColumnDisplay(ColumnRecord& column) {
+    return editColumn_ && editColumn_(column);
+}
+
+bool PromptService::DoEditViews(const ODTabDati&, TipoVisteList& views) {
+    return editViews_ && editViews_(views);
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

@@ -25,7 +25,13 @@
 #include <vector>
 
 class ConvertTo_Parametri;
+class ColonnaList;
+class ColumnRecord;
+class ExtractionCondition;
 class ListaContCampo;
+class ODTabDati;
+class StruCampiChiaviSort;
+class TipoVisteList;
 class NewFileDescriptor;
 class OrvCartella;
 class ProgramSettings;
@@ -59,7 +65,12 @@ public:
         kConfirmReplace,
         kMessageOk,
         kVatReportOptions,
-        kExportOptions
+        kExportOptions,
+        kSortKeys,
+        kExtraction,
+        kFieldList,
+        kColumnDisplay,
+        kViewManager
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -187,6 +198,19 @@ public:
     // The export's option sheet on a working copy; on OK the copy's start
     // page is the page shown last. False on Cancel.
     bool EditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options);
+    // The table dialogs of the grid, each on a working copy that is given
+    // back only on OK. The sort keys over the table's columns.
+    bool EditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request);
+    // The extraction condition; language: the editing form of the comparison text.
+    bool EditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                        ExtractionCondition& condition);
+    // The fields of a view (index: the line selected first); fixedStructure
+    // hides the buttons that change the table's data definition.
+    bool EditFieldList(ColonnaList& view, int index, bool fixedStructure);
+    // The display attributes of one column.
+    bool EditColumnDisplay(ColumnRecord& column);
+    // The views of the table.
+    bool EditViews(const ODTabDati& table, TipoVisteList& views);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -228,6 +252,14 @@ public:
     void ScriptExportOptions(std::function<bool(const ExportSheet&, ConvertTo_Parametri&)> edit) {
         editExport_ = std::move(edit);
     }
+    // Called for each table dialog; without one the dialog is cancelled.
+    void ScriptSortRequest(std::function<bool(StruCampiChiaviSort&)> edit) { editSort_ = std::move(edit); }
+    void ScriptExtraction(std::function<bool(ExtractionCondition&)> edit) {
+        editExtraction_ = std::move(edit);
+    }
+    void ScriptFieldList(std::function<bool(ColonnaList&, int)> edit) { editFieldList_ = std::move(edit); }
+    void ScriptColumnDisplay(std::function<bool(ColumnRecord&)> edit) { editColumn_ = std::move(edit); }
+    void ScriptViews(std::function<bool(TipoVisteList&)> edit) { editViews_ = std::move(edit); }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -257,6 +289,12 @@ protected:
     virtual void DoShowMessageOk(const CStringW& text, const CStringW& caption);
     virtual bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
     virtual bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options);
+    virtual bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request);
+    virtual bool DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                  ExtractionCondition& condition);
+    virtual bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure);
+    virtual bool DoEditColumnDisplay(ColumnRecord& column);
+    virtual bool DoEditViews(const ODTabDati& table, TipoVisteList& views);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -278,6 +316,11 @@ private:
     std::function<int(SearchParams&)> editSearch_;
     std::function<bool(RiassuntoIva_Parametri&)> editVatReport_;
     std::function<bool(const ExportSheet&, ConvertTo_Parametri&)> editExport_;
+    std::function<bool(StruCampiChiaviSort&)> editSort_;
+    std::function<bool(ExtractionCondition&)> editExtraction_;
+    std::function<bool(ColonnaList&, int)> editFieldList_;
+    std::function<bool(ColumnRecord&)> editColumn_;
+    std::function<bool(TipoVisteList&)> editViews_;
 };
 
 // The installed service, or a headless one with no script.

@@ -97,6 +97,7 @@ void ODTView::RegisterCommands() {
          {std::pair{kCmdExportRowsExcel, int(kExportExcel)}, std::pair{kCmdExportRowsHtml, int(kExportHtml)},
           std::pair{kCmdExportRowsXml, int(kExportXml)}})
         commands_.SetHandler(id, [this, format = format] { ExportTable(format); });
+    RegisterTableCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

@@ -3,6 +3,9 @@
 #include "app/Pr2App.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/ExportOptionsSheet.h"
+#include "app/frame/DlgColDatiVis.h"
+#include "app/frame/DlgListaCampi.h"
+#include "app/frame/DlgListaViste.h"
 #include "app/frame/QtText.h"
 #include "app/frame/VatReportSheet.h"
 #include "services/MessageRecord.h"
@@ -19,11 +22,14 @@
 #include "app/frame/DlgInputBoxPassword.h"
 #include "app/frame/DlgModificaTestoCella.h"
 #include "app/frame/DlgReplaceSingle.h"
+#include "app/frame/DlgScegliCampiPerSort.h"
+#include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/Pr2AppWindow.h"
 #include "app/frame/ShBaseFrame.h"
 #include "core/ListaContCampo.h"
 #include "services/ProgramSettings.h"
+#include "document/ODTabDati.h"
 #include "services/SearchParams.h"
 #include "document/DocumentHost.h"
 
@@ -249,5 +255,41 @@ bool QtPromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool 
     DlgImpostazioniNuova dialog(Owner(), descriptor, languageOnly);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     descriptor = dialog.descriptor;
+    return true;
+}
+
+bool QtPromptService::DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) {
+    DlgScegliCampiPerSort box(Owner(), columns, request);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    request.Assign(box.GetSortRequest());
+    return true;
+}
+
+bool QtPromptService::DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                       ExtractionCondition& condition) {
+    DlgScegliPerEstrazione box(Owner(), columns, condition, selectionsTable, language);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    condition.Assign(box.GetCondition());
+    return true;
+}
+
+bool QtPromptService::DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) {
+    DlgListaCampi box(Owner(), view, index, fixedStructure);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    view.Assign(box.GetWorkingView());
+    return true;
+}
+
+bool QtPromptService::DoEditColumnDisplay(ColumnRecord& column) {
+    DlgColDatiVis box(Owner(), column);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    column = box.GetColumn();
+    return true;
+}
+
+bool QtPromptService::DoEditViews(const ODTabDati& table, TipoVisteList& views) {
+    DlgListaViste box(Owner(), table.GetName(), table.GetXmlName(), views);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    views = box.GetViews();
     return true;
 }

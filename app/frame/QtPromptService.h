@@ -39,4 +39,11 @@ protected:
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
     // ExportOptionsSheet over the active window.
     bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) override;
+    // The grid's table dialogs.
+    bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) override;
+    bool DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                          ExtractionCondition& condition) override;
+    bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) override;
+    bool DoEditColumnDisplay(ColumnRecord& column) override;
+    bool DoEditViews(const ODTabDati& table, TipoVisteList& views) override;
 };
