@@ -8,6 +8,7 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
+#include "export/RowCellReader.h"
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
 
@@ -46,6 +47,39 @@ CStringW ExcelDate(CStringW text) {
 
 std::u16string_view View(const CStringW& text) {
     return text.Units();
+}
+
+void AppendCell(ExportText& out, int index, std::u16string_view value, std::u16string_view type,
+                std::u16string_view styleId) {
+    using namespace std::string_view_literals;
+    out += u"<Cell ss:Index=\""sv;
+    ConvertTabellaTo::AppendInt(out, index);
+    out += u'"';
+    if (!styleId.empty()) {
+        out += u" ss:StyleID=\""sv;
+        out += styleId;
+        out += u'"';
+    }
+    out += u"><Data"sv;
+    if (!type.empty()) {
+        out += u" ss:Type=\""sv;
+        out += type;
+        out += u'"';
+    }
+    out += u'>';
+    ConvertTabellaTo::AppendEscaped(out, value);
+    out += u"</Data>\r\n</Cell>\r\n"sv;
+}
+
+// The same as WriteCell with Number(value), "Number" and no style, written
+// without making the text first.
+void AppendNumberCell(ExportText& out, int index, int value) {
+    using namespace std::string_view_literals;
+    out += u"<Cell ss:Index=\""sv;
+    ConvertTabellaTo::AppendInt(out, index);
+    out += u"\"><Data ss:Type=\"Number\">"sv;
+    ConvertTabellaTo::AppendInt(out, value);
+    out += u"</Data>\r\n</Cell>\r\n"sv;
 }
 
 } // namespace
@@ -288,23 +322,7 @@ CStringW ConvToExcel::BuildColumnName(const ColumnRecord& column, bool useXmlNam
 
 void ConvToExcel::WriteCell(ExportText& out, int index, const CStringW& value, std::u16string_view type,
                             std::u16string_view styleId) {
-    Append(out, u"<Cell ss:Index=\"");
-    AppendInt(out, index);
-    out += u'"';
-    if (!styleId.empty()) {
-        Append(out, u" ss:StyleID=\"");
-        Append(out, styleId);
-        out += u'"';
-    }
-    Append(out, u"><Data");
-    if (!type.empty()) {
-        Append(out, u" ss:Type=\"");
-        Append(out, type);
-        out += u'"';
-    }
-    out += u'>';
-    AppendEscaped(out, value);
-    Append(out, u"</Data>\r\n</Cell>\r\n");
+    AppendCell(out, index, value.Units(), type, styleId);
 }
 
 void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table,
@@ -416,8 +434,14 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
     const int first = std::max(0, options_.firstRow);
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
     std::vector<const char16_t*> types;
-    for (const ExportColumn& column : columns)
+    std::vector<int> numbers;
+    for (const ExportColumn& column : columns) {
         types.push_back(GetCellType(column.record.Type.Type));
+        numbers.push_back(column.record.Number);
+    }
+    RowCellReader cells(numbers);
+    std::u16string scratch;
+    using namespace std::string_view_literals;
     CStringW value;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
@@ -426,22 +450,28 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
         if (!row) continue;
         if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
-        Append(out, u"<Row ss:Index=\"");
+        out += u"<Row ss:Index=\""sv;
         AppendInt(out, index - first + kFirstDataRow);
         out += u'"';
         AppendAttribute(out, u"ss:StyleID", FontStyleToText(row->GetStyle()), false);
-        Append(out, u">\r\n");
-        WriteCell(out, 2, Number(index + 1), u"Number", u"");
+        out += u">\r\n"sv;
+        AppendNumberCell(out, 2, index + 1);
         // An empty Number is no number: the cell is left out.
-        if (row->GetState() != 0) WriteCell(out, 3, Number(row->GetState()), u"Number", u"");
-        if (row->GetRowKey() != 0) WriteCell(out, 4, Number(row->GetRowKey()), u"Number", u"");
+        if (row->GetState() != 0) AppendNumberCell(out, 3, int(row->GetState()));
+        if (row->GetRowKey() != 0) AppendNumberCell(out, 4, int(row->GetRowKey()));
         if (row->GetSourceRow() >= 0)
-            WriteCell(out, 5, Number(static_cast<long long>(row->GetSourceRow()) + 1), u"Number", u"");
+            AppendNumberCell(out, 5, int(static_cast<long long>(row->GetSourceRow()) + 1));
+        cells.Read(*row);
         for (size_t i = 0; i < columns.size(); ++i) {
-            value.Clear();
-            row->GetCellText(columns[i].record.Number, value);
-            if (!value.HasText()) continue;
             const int type = columns[i].record.Type.Type;
+            if (type != FieldTypeInfo::kDate && type != FieldTypeInfo::kTime) {
+                // Written as stored: no copy.
+                const std::u16string_view text = cells.GetView(i, scratch);
+                if (!text.empty()) AppendCell(out, int(i) + kFirstDataColumn, text, types[i], u"");
+                continue;
+            }
+            cells.GetText(i, value);
+            if (!value.HasText()) continue;
             if (type == FieldTypeInfo::kDate) {
                 value = ExcelDate(value);
             } else {
@@ -450,7 +480,7 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
             }
             WriteCell(out, int(i) + kFirstDataColumn, value, types[i], u"");
         }
-        AppendEndTag(out, u"Row");
+        out += u"</Row>\r\n"sv;
     }
 }
 
