@@ -210,11 +210,13 @@ void ConvToExcel::WriteNames(ExportText& out) {
     written.reserve(names_.size());
     for (const NamedRange& range : names_) {
         StepProgress();
-        if (!written.insert(range.name.Units()).second) continue;
-        Append(out, u"<NamedRange ");
-        AppendAttribute(out, u"ss:Name", range.name, true);
-        AppendAttribute(out, u"ss:RefersTo", range.reference, true);
-        Append(out, u"/>\r\n");
+        if (!written.insert(std::u16string_view(range.name)).second) continue;
+        // Two blanks, as the attribute writer put them.
+        Append(out, u"<NamedRange  ss:Name=\"");
+        AppendEscaped(out, range.name);
+        Append(out, u"\" ss:RefersTo=\"");
+        AppendEscaped(out, range.reference);
+        Append(out, u"\"/>\r\n");
     }
     AppendEndTag(out, u"Names");
 }
@@ -500,16 +502,18 @@ void ConvToExcel::WriteWorksheetOptions(ExportText& out) {
 }
 
 void ConvToExcel::AddCellName(int row, int column, const CStringW& name) {
+    AddCellNameText(row, column, name.Units());
+}
+
+void ConvToExcel::AddCellNameText(int row, int column, std::u16string_view name) {
     if (++nameCount_ > kMaxNames) return;
     std::u16string reference = u"'";
     reference += View(sheetName_);
     reference += u"'!R";
-    reference += View(Number(row));
+    AppendInt(reference, row);
     reference += u'C';
-    reference += View(Number(column));
-    CStringW text;
-    text.SetText(reference.data(), unsigned(reference.size()));
-    names_.push_back({name, text});
+    AppendInt(reference, column);
+    names_.push_back({std::u16string(name), std::move(reference)});
 }
 
 void ConvToExcel::AddRangeName(int row1, int column1, int row2, int column2, const CStringW& name) {
@@ -524,9 +528,7 @@ void ConvToExcel::AddRangeName(int row1, int column1, int row2, int column2, con
     reference += View(Number(row2));
     reference += u'C';
     reference += View(Number(column2));
-    CStringW text;
-    text.SetText(reference.data(), unsigned(reference.size()));
-    names_.push_back({name, text});
+    names_.push_back({std::u16string(name.Units()), std::move(reference)});
 }
 
 void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportColumn>& columns) {
@@ -554,7 +556,13 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
     ProgressScope progress(table->GetRowCount(), kPreparingDataText);
     const int first = std::max(0, options_.firstRow);
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
+    // Room for the names that will be kept, so the list is not copied as it grows.
+    const long long wanted = std::min<long long>(
+        kMaxNames, static_cast<long long>(names_.size()) + static_cast<long long>(columnCount) *
+                                                               std::max(0, last - first + 1));
+    if (wanted > static_cast<long long>(names_.capacity())) names_.reserve(size_t(wanted));
     CStringW identifier;
+    std::u16string joined;
     for (int index = first; index <= last; ++index) {
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
@@ -569,10 +577,10 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
         const CStringW rowName = MakeName(identifier);
         if (!rowName.HasText()) continue;
         for (int i = 0; i < columnCount; ++i) {
-            CStringW name = rowName;
-            name += fill;
-            name += columnNames[i];
-            AddCellName(index - first + kFirstDataRow, i + kFirstDataColumn, name);
+            joined.assign(rowName.Units());
+            joined += fill;
+            joined += columnNames[i].Units();
+            AddCellNameText(index - first + kFirstDataRow, i + kFirstDataColumn, joined);
         }
     }
 }
