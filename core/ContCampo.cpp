@@ -64,10 +64,23 @@ private:
 
 // The first item with key (any non-zero key); not Valid() when there is none.
 ItemCursor FindItem(const ContCampo& bag, unsigned key) {
-    ItemCursor it(bag);
-    while (it.Valid() && it.Key() != key)
-        it.Next();
-    return it;
+    // The cursor's walk (same bounds, same stops) on plain positions: every
+    // cell a report or an export reads is looked up here.
+    const char16_t* c = bag.GetData();
+    const uint64_t length = c && bag.GetLength() < bag.GetCapacity() ? bag.GetLength() : 0;
+    uint64_t pos = 0;
+    while (pos + kHeaderUnits <= length && c[pos] != 0) {
+        if (c[pos] == key) return ItemCursor(bag, unsigned(pos));
+        uint32_t n;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&n, c + pos + 1, sizeof n);
+        else
+            n = uint32_t(c[pos + 1]) | (uint32_t(c[pos + 2]) << 16);
+        const uint64_t next = pos + kHeaderUnits + n;
+        if (next >= length || n > uint64_t(INT_MAX)) break;
+        pos = next;
+    }
+    return ItemCursor();
 }
 
 ItemCursor FindValidKey(const ContCampo& bag, int key) {
