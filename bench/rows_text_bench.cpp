@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +38,8 @@ constexpr int kRuns = 3;
 
 class BenchLogic : public OrvAction {
 public:
-    BenchLogic(OrvCartella* document, const NewFileDescriptor& descriptor) : OrvAction(document, &descriptor) {}
+    BenchLogic(OrvCartella* document, const NewFileDescriptor& descriptor)
+        : OrvAction(document, &descriptor) {}
 };
 
 ODTabDati* AddTable(OrvCartella& document, int id) {
@@ -49,9 +50,12 @@ ODTabDati* AddTable(OrvCartella& document, int id) {
     ColonnaList view;
     view.SetViewNumber(1);
     for (int c = 0; c < kColumns; ++c) {
-        FieldTypeInfo type(c == 0 ? FieldTypeInfo::kDate : c == 1 ? FieldTypeInfo::kAmount : FieldTypeInfo::kString);
+        FieldTypeInfo type(c == 0   ? FieldTypeInfo::kDate
+                           : c == 1 ? FieldTypeInfo::kAmount
+                                    : FieldTypeInfo::kString);
         if (type.Type == FieldTypeInfo::kAmount) type.Decimals = 2;
-        view.InsertColumn(ColumnRecord(Utf8ToText("Column" + std::to_string(c + 1)), kFirstColumn + c, type, 100), -1);
+        view.InsertColumn(
+            ColumnRecord(Utf8ToText("Column" + std::to_string(c + 1)), kFirstColumn + c, type, 100), -1);
     }
     table->GetViews().SetView(view);
     ODTabDati* raw = table.get();
@@ -81,7 +85,8 @@ double Best(const std::function<void()>& run) {
     for (int r = 0; r < kRuns; ++r) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }

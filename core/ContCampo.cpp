@@ -488,12 +488,14 @@ void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const 
             joined.append(units);
             continue;
         }
-        const bool wrap = units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
+        const bool wrap =
+            units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
         // A closing quote right after a backslash would read as \", so it goes
         // before the value's trailing backslashes.
         size_t body = units.size();
         if (wrap)
-            while (body > 0 && units[body - 1] == u'\\') --body;
+            while (body > 0 && units[body - 1] == u'\\')
+                --body;
         if (wrap) joined.push_back(u'"');
         for (size_t i = 0; i < body; ++i) {
             if (units[i] == u'"') joined.push_back(u'\\');

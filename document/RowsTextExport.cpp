@@ -1,6 +1,5 @@
 #include "document/RowsTextExport.h"
 
-#include "services/MsgMgr.h"
 #include "core/CodePage.h"
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
@@ -14,6 +13,7 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/TextImport.h"
+#include "services/MsgMgr.h"
 
 #include <algorithm>
 #include <string>

@@ -1,13 +1,11 @@
 #include "document/TextImport.h"
 
-#include "services/CmdExecute_param.h"
-#include "services/MsgMgr.h"
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
+#include "core/LangString.h"
 #include "core/ListNode.h"
 #include "core/ListaCStringRefSalvati.h"
 #include "core/ListaContCampo.h"
-#include "core/LangString.h"
 #include "core/LocaleInfo.h"
 #include "document/ColonnaList.h"
 #include "document/DefStrutDatiExport.h"
@@ -17,6 +15,8 @@
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
+#include "services/CmdExecute_param.h"
+#include "services/MsgMgr.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -123,7 +123,9 @@ char16_t DetectFieldSeparator(const CStringW& text) {
     for (size_t i = 0; i < units.size() && lines < 10; ++i) {
         const char16_t ch = units[i];
         if (ch == u'\r' || ch == u'\n') {
-            if (i + 1 < units.size() && (units[i + 1] == u'\r' || units[i + 1] == u'\n') && units[i + 1] != ch) ++i;
+            if (i + 1 < units.size() && (units[i + 1] == u'\r' || units[i + 1] == u'\n') &&
+                units[i + 1] != ch)
+                ++i;
             ++lines;
             continue;
         }

@@ -48,10 +48,14 @@ std::string Shown(const std::u16string& text) {
 
 TEST(RowsText, EveryValueReadsBackExactlyWithEachSeparator) {
     const std::vector<std::u16string> values = {
-        u"plain", u"a\tb", u"a,b", u"a;b", u"say \"hi\"", u"\\\"", u"ends\\", u"a,b\\",
-        u"a;b\\\\", u"\\\\", u"\\", u"x\ty\\", u"cr\rhere", u"lf\nhere", u"crlf\r\nhere",
-        u"\r\n", u"\"", u"\"a,b\"", u"a,\"", u"\"\\", u"z\u00fcrich \u20ac \U0001F600", u"\"\t,;\r\n\\",
-        u" blank ", u"12\" screen",
+        u"plain",        u"a\tb",       u"a,b",
+        u"a;b",          u"say \"hi\"", u"\\\"",
+        u"ends\\",       u"a,b\\",      u"a;b\\\\",
+        u"\\\\",         u"\\",         u"x\ty\\",
+        u"cr\rhere",     u"lf\nhere",   u"crlf\r\nhere",
+        u"\r\n",         u"\"",         u"\"a,b\"",
+        u"a,\"",         u"\"\\",       u"z\u00fcrich \u20ac \U0001F600",
+        u"\"\t,;\r\n\\", u" blank ",    u"12\" screen",
     };
     for (char16_t separator : {u'\t', u',', u';'}) {
         ListaContCampo rows;

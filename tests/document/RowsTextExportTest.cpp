@@ -47,11 +47,15 @@ protected:
         table->SetSaveStructure(true);
         ColonnaList view;
         view.SetViewNumber(1);
-        view.InsertColumn(ColumnRecord(CStringW(u"Text"), kText, FieldTypeInfo(FieldTypeInfo::kString), 10), -1);
+        view.InsertColumn(ColumnRecord(CStringW(u"Text"), kText, FieldTypeInfo(FieldTypeInfo::kString), 10),
+                          -1);
         view.InsertColumn(ColumnRecord(CStringW(u"Amount"), kAmount, AmountType(), 10), -1);
-        view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 10), -1);
-        view.InsertColumn(ColumnRecord(CStringW(u"Time"), kTime, FieldTypeInfo(FieldTypeInfo::kTime), 10), -1);
-        view.InsertColumn(ColumnRecord(CStringW(u"Note"), kNote, FieldTypeInfo(FieldTypeInfo::kString), 10), -1);
+        view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 10),
+                          -1);
+        view.InsertColumn(ColumnRecord(CStringW(u"Time"), kTime, FieldTypeInfo(FieldTypeInfo::kTime), 10),
+                          -1);
+        view.InsertColumn(ColumnRecord(CStringW(u"Note"), kNote, FieldTypeInfo(FieldTypeInfo::kString), 10),
+                          -1);
         table->GetViews().SetView(view);
         if (withRows) {
             const std::vector<std::vector<const char16_t*>> rows = {
@@ -146,7 +150,8 @@ TEST_F(RowsTextExportTest, VisibleColumnsFollowTheViewAndTheHeaderCanBeLeftOut) 
     view.InsertColumn(hidden, -1);
     view.InsertColumn(ColumnRecord(CStringW(u"Text"), kText, FieldTypeInfo(FieldTypeInfo::kString), 10), -1);
     EXPECT_EQ(GetRowsTextColumns(*books, view, true), (std::vector<int>{kNote, kText}));
-    EXPECT_EQ(GetRowsTextColumns(*books, view, false), (std::vector<int>{kText, kAmount, kDate, kTime, kNote}));
+    EXPECT_EQ(GetRowsTextColumns(*books, view, false),
+              (std::vector<int>{kText, kAmount, kDate, kTime, kNote}));
 
     DefStrutDatiExport options;
     options.columnHeader = false;

@@ -485,11 +485,8 @@ TEST_F(TextImportTest, TextFormatRefusesANumberWhoseCutWouldDropDigits) {
         const char16_t* want;
         bool refused;
     } cases[] = {
-        {"1,234.50", u"", true},
-        {"12abc", u"12.00", false},
-        {"12.50 CHF", u"12.50", false},
-        {"-3.5", u"-3.50", false},
-        {"1.2.3", u"", true},
+        {"1,234.50", u"", true},   {"12abc", u"12.00", false}, {"12.50 CHF", u"12.50", false},
+        {"-3.5", u"-3.50", false}, {"1.2.3", u"", true},
     };
     for (const auto& c : cases) {
         document->DeleteUnit(kTableId);
@@ -502,7 +499,8 @@ TEST_F(TextImportTest, TextFormatRefusesANumberWhoseCutWouldDropDigits) {
         EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{c.want})) << c.amount;
         EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"row"}));
         if (c.refused)
-            EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3026:" + std::u16string(Utf8ToText(c.amount).Characters())}));
+            EXPECT_EQ(Messages(), (std::vector<std::u16string>{
+                                      u"3026:" + std::u16string(Utf8ToText(c.amount).Characters())}));
         else
             EXPECT_EQ(messages.GetCount(), 0) << c.amount;
     }
