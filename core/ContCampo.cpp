@@ -396,7 +396,14 @@ bool ContCampo::Equals(const ContCampo& other) const {
 
 // ---- Separated texts and the old 8-bit form
 
-void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted) {
+void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted, QuoteRule rule) {
+    if (rule == kQuoteAtFieldStart) {
+        // Line ends are ordinary characters of a single text.
+        RecordEnd end = kEndText;
+        Clear();
+        SplitFieldsOf(text.Units(), 0, separator, quoted, false, false, end);
+        return;
+    }
     Clear();
     const char16_t* p = text.GetData();
     const unsigned n = text.GetLength();
@@ -425,6 +432,58 @@ void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted)
     store();
 }
 
+size_t ContCampo::SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                              bool acrossLines, RecordEnd& end) {
+    Clear();
+    return SplitFieldsOf(text, start, separator, quoted, true, acrossLines, end);
+}
+
+size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                                bool stopAtLineEnd, bool acrossLines, RecordEnd& end) {
+    std::u16string field;
+    int key = 1;
+    bool inGroup = false;
+    bool groupCrossedLine = false;
+    bool fieldStart = true;
+    // Keys only grow here, so every field is appended without a search.
+    const auto store = [&] {
+        if (!field.empty() && key <= kMaxKey)
+            AppendItem(unsigned(key), field.data(), unsigned(field.size()), GetLength());
+        field.clear();
+    };
+    const size_t n = text.size();
+    for (size_t i = start; i < n; ++i) {
+        const char16_t ch = text[i];
+        if (stopAtLineEnd && (ch == u'\r' || ch == u'\n') && !(inGroup && acrossLines)) {
+            store();
+            const char16_t other = ch == u'\r' ? u'\n' : u'\r';
+            if (i + 1 < n && text[i + 1] == other) ++i;
+            end = kEndLine;
+            return i + 1;
+        }
+        if (quoted && ch == u'\\' && i + 1 < n && text[i + 1] == u'"') {
+            field.push_back(u'"');
+            ++i;
+        } else if (quoted && ch == u'"' && (inGroup || fieldStart)) {
+            inGroup = !inGroup;
+            groupCrossedLine = false;
+        } else if (ch == separator && !inGroup) {
+            store();
+            // Past the last key the fields are read but not kept.
+            if (key <= kMaxKey) ++key;
+            fieldStart = true;
+            continue;
+        } else if (ch) {
+            if (ch == u'\r' || ch == u'\n') groupCrossedLine = true;
+            field.push_back(ch);
+        }
+        fieldStart = false;
+    }
+    store();
+    end = inGroup && groupCrossedLine ? kEndTextInsideGroup : kEndText;
+    return n;
+}
+
 void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const {
     const int maxKey = MaxKey();
     // One walk finds the first item of every key; absent keys still keep their place.
@@ -438,10 +497,25 @@ void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const 
         if (!IsValidFieldKey(k) || firstOfKey[size_t(k)] == kNoItem) continue;
         ReadValue(ItemCursor(*this, firstOfKey[size_t(k)]), value);
         const std::u16string_view units = value.Characters();
-        const bool wrap = quote && units.find(separator) != std::u16string_view::npos;
+        if (!quote) {
+            joined.append(units);
+            continue;
+        }
+        const bool wrap =
+            units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
+        // A closing quote right after a backslash would read as \", so it goes
+        // before the value's trailing backslashes.
+        size_t body = units.size();
+        if (wrap)
+            while (body > 0 && units[body - 1] == u'\\')
+                --body;
         if (wrap) joined.push_back(u'"');
-        joined.append(units);
+        for (size_t i = 0; i < body; ++i) {
+            if (units[i] == u'"') joined.push_back(u'\\');
+            joined.push_back(units[i]);
+        }
         if (wrap) joined.push_back(u'"');
+        joined.append(units.substr(body));
     }
     out.SetText(joined.data(), unsigned(joined.size()));
 }

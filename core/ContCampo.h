@@ -66,8 +66,30 @@ public:
     int FindKeyByValueNoCase(const CStringW& text) const;
     bool Equals(const ContCampo& other) const;
 
-    // Fields of a separated text under keys 1, 2, 3 ...; empty fields stay absent.
-    void SplitText(const CStringW& text, char16_t separator, bool quoted);
+    // How double quotes group when a text is split with quoting on. Rows text:
+    // a quote opens a group only where a field starts (elsewhere it is the
+    // character itself), the next quote closes it. Command strings
+    // (name="a b"): every quote opens or closes a group.
+    enum QuoteRule { kQuoteAtFieldStart, kQuoteAnywhere };
+    // Where a record read by SplitRecord stopped.
+    enum RecordEnd { kEndLine, kEndText, kEndTextInsideGroup };
+
+    // Fields of a separated text under keys 1, 2, 3 ...; empty fields stay
+    // absent, fields past kMaxKey are ignored, NUL units dropped. With quoting,
+    // \" gives a double quote (a backslash before anything else is itself).
+    void SplitText(const CStringW& text, char16_t separator, bool quoted,
+                   QuoteRule rule = kQuoteAtFieldStart);
+    // One record of text from start, fields as SplitText with the rows rule;
+    // it ends at a line end (CR, LF, CR LF, LF CR, consumed) or the text's end.
+    // With acrossLines a line end inside a group belongs to the field as
+    // written. Answers the position after the record; end says how it ended
+    // (kEndTextInsideGroup: the text ended inside a group that crossed a line).
+    size_t SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                       bool acrossLines, RecordEnd& end);
+    // The writer that SplitRecord reads back exactly (with quote): keys 1 to
+    // the highest, an absent key an empty field; a double quote is written \",
+    // a value holding the separator, CR or LF is enclosed in double quotes
+    // with the closing quote before a trailing run of backslashes.
     void JoinValues(CStringW& out, char16_t separator, bool quote) const;
 
     // The 8-bit form of old files: byte 1 and a key byte start an item. Reads up
@@ -84,4 +106,6 @@ private:
     bool RemoveItemAt(unsigned pos);
     // Writes a new item after the readable items, which end at unit end.
     int AppendItem(unsigned key, const char16_t* value, unsigned n, unsigned end);
+    size_t SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                         bool stopAtLineEnd, bool acrossLines, RecordEnd& end);
 };

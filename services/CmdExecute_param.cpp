@@ -30,7 +30,7 @@ void CmdExecute_param::ReadCommandString(const CStringW& text) {
     flat.ReplaceChar(u'\r', u' ');
     flat.ReplaceChar(u'\n', u' ');
     ContCampo items;
-    items.SplitText(flat, u' ', true);
+    items.SplitText(flat, u' ', true, ContCampo::kQuoteAnywhere);
     ParsePairs(items);
 }
 

@@ -435,30 +435,6 @@ TEST(ContCampo, SplitTextQuoting) {
     }
 }
 
-TEST(ContCampo, ValueWithDoubleQuoteIsNotEscapedByJoin) {
-    // Join does not escape inner quotes; splitting its output again reads each
-    // quote as a toggle, so the value loses its quotes. Known; reading stays sound.
-    ContCampo bag = BagOf({{1, u"say \"hi\";now"}, {2, u"b"}});
-    CStringW joined;
-    bag.JoinValues(joined, u';', true);
-    EXPECT_EQ(U8(joined), "\"say \"hi\";now\";b");
-    ContCampo again;
-    again.SplitText(joined, u';', true);
-    EXPECT_EQ(Keys(again), (std::vector<int>{1, 2}));
-    EXPECT_EQ(Value(again, 1), "say hi;now");
-    EXPECT_EQ(Value(again, 2), "b");
-    EXPECT_TRUE(again.IsWellFormed());
-
-    // An odd number of quotes moves the field boundaries.
-    bag = BagOf({{1, u"6\" pipe;x"}, {2, u"b"}});
-    bag.JoinValues(joined, u';', true);
-    EXPECT_EQ(U8(joined), "\"6\" pipe;x\";b");
-    again.SplitText(joined, u';', true);
-    EXPECT_EQ(Keys(again), (std::vector<int>{1, 2}));
-    EXPECT_EQ(Value(again, 1), "6 pipe");
-    EXPECT_EQ(Value(again, 2), "x;b");
-}
-
 TEST(ContCampo, SplitTextStopsAtTheLastValidKey) {
     std::u16string text(32699, u';');
     text += u"last";
