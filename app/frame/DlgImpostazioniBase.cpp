@@ -57,8 +57,9 @@ DlgImpostazioniBase::DlgImpostazioniBase(QWidget* parent, const ProgramSettings&
     connect(autosave_, &QCheckBox::clicked, this, [this] { ToggleAutosave(); });
     QPushButton* browse = MakeButton(kControlBrowse);
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
-    // Registering the file type belongs to the desktop integration, not built yet.
-    associate_->setEnabled(false);
+    // Makes the program the opener of its documents for this user at once;
+    // a failure is told by message 3140.
+    connect(associate_, &QPushButton::clicked, this, [this] { settings.RegisterFileType(true); });
     QPushButton* ok = MakeButton(kIdOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { Finish(); });

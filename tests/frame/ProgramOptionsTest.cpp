@@ -3,6 +3,7 @@
 // default language, autosave drives its interval; in the window the command
 // opens it and OK takes effect at once while Cancel changes nothing.
 #include "AppWindowFixture.h"
+#include "../core/TestEnvironment.h"
 
 #include "app/frame/DlgImpostazioniBase.h"
 #include "app/frame/InfoPaneWidget.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -118,7 +120,7 @@ TEST(ProgramOptionsDialogTest, ControlsAreReadBackOnOk) {
     EXPECT_EQ(Edit(dialog, DlgImpostazioniBase::kControlSmartFill)->text(), QStringLiteral("50"));
     EXPECT_EQ(dialog.Item(DlgImpostazioniBase::kControlAssociate)->property("text").toString(),
               QStringLiteral("&Associate '.qv2' files to this program"));
-    EXPECT_FALSE(dialog.Item(DlgImpostazioniBase::kControlAssociate)->isEnabled());
+    EXPECT_TRUE(dialog.Item(DlgImpostazioniBase::kControlAssociate)->isEnabled());
 
     Edit(dialog, DlgImpostazioniBase::kControlSecureExtensions)->setText(QStringLiteral(".PDF  .Txt"));
     Edit(dialog, DlgImpostazioniBase::kControlSmartFill)->setText(QStringLiteral("-5"));
@@ -130,6 +132,24 @@ TEST(ProgramOptionsDialogTest, ControlsAreReadBackOnOk) {
     EXPECT_FALSE(dialog.settings.CheckForProgramUpdate);
     EXPECT_EQ(dialog.settings.LangIDProgram, 0);
     EXPECT_EQ(TextToUtf8(dialog.settings.FontName).rfind("DejaVu Sans", 0), 0u);
+}
+
+// "Associate" registers the file type for the user at once, in the user's data folder.
+TEST(ProgramOptionsDialogTest, AssociateRegistersTheFileTypeForTheUser) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "orv-associate-test";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", data.string());
+    env.Set("XDG_CONFIG_DIRS", (data / "machine").string());
+    env.Set("XDG_CONFIG_HOME", (data / "config").string());
+    ProgramSettings settings;
+    DlgImpostazioniBase dialog(nullptr, settings);
+    dialog.show();
+    Click(dialog, DlgImpostazioniBase::kControlAssociate);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "applications" / "orvane.desktop"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "mime" / "packages" / "orvane-mime.xml"));
+    std::filesystem::remove_all(data);
 }
 
 TEST(ProgramOptionsDialogTest, ExtensionsAreNormalised) {
