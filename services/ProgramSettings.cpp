@@ -1,11 +1,14 @@
 #include "services/ProgramSettings.h"
 
+#include "services/MsgMgr.h"
+
 #include "core/DateUtils.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/NumberText.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
+#include "core/Utf8.h"
 #include "platform/Clock.h"
 #include "platform/FontSource.h"
 #include "platform/SettingsStore.h"
@@ -16,6 +19,9 @@
 #include <string_view>
 
 namespace {
+
+// "The settings file cannot be read: ..."
+constexpr int kTextSettingsUnreadable = 9540;
 
 constexpr int kTextSecureFileFilter = 3440;
 constexpr int kTextPreferredFont = 3444;
@@ -226,6 +232,13 @@ void ProgramSettings::LoadSettings() {
     RegOpenKey(store, SettingsKeyPath(kKeyGeneral, false), true, general);
     RegOpenKey(store, SettingsKeyPath(kKeyRecentFileList, false), true, recentFiles);
     RegOpenKey(store, SettingsKeyPath(kKeyAutobackup, false), true, autobackup);
+    if (store.StorageUnreadable() && !unreadableReported_) {
+        // The user's own settings stay untouched on disk: this run keeps the
+        // defaults and saves nothing over them.
+        unreadableReported_ = true;
+        if (MsgMgr* messages = GetMsgMgr())
+            messages->ReportValue(Utf8ToText(GetSettingsFilePath()), kTextSettingsUnreadable);
+    }
 
     ReadText(general, u"FontName", FontName);
     ReadText(general, u"LastDirectory", LastDirectory);
