@@ -232,7 +232,8 @@ int ContCampo::AppendNewKey(int key, const CStringW& value) {
     if (!MakeUnique()) return 10;
     // Growing by half again keeps a bag built item by item linear.
     const uint64_t needed = uint64_t(GetLength()) + value.GetLength() + kHeaderUnits + 1;
-    if (needed > GetCapacity() && needed < 0x7FFFFFFFu) Reserve(unsigned(std::min<uint64_t>(needed + needed / 2, 0x7FFFFFFEu)));
+    if (needed > GetCapacity() && needed < 0x7FFFFFFFu)
+        Reserve(unsigned(std::min<uint64_t>(needed + needed / 2, 0x7FFFFFFEu)));
     return AppendItem(unsigned(key), value.GetData(), value.GetLength(), GetLength());
 }
 

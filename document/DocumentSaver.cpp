@@ -268,8 +268,9 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
             return fail(kChangedByOtherProgramText);
         }
     }
-    if (makeBackup && CurrentProgramSettings().CreateBackup && (ownFile || !IsFileReadOnlyOrLocked(oldPath)) &&
-        targetExists && !MakeBackup(newPath) && showMessages) {
+    if (makeBackup && CurrentProgramSettings().CreateBackup &&
+        (ownFile || !IsFileReadOnlyOrLocked(oldPath)) && targetExists && !MakeBackup(newPath) &&
+        showMessages) {
         ReportPath(newPath + CStringW(u".bak"), kBackupFailedText);
     }
     TakePermissions(target, written);

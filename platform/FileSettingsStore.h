@@ -59,8 +59,8 @@ private:
         uint64_t device = 0, inode = 0;
         int64_t size = 0, seconds = 0, nanoseconds = 0;
         bool operator==(const Identity& o) const {
-            return exists == o.exists && unreachable == o.unreachable && device == o.device && inode == o.inode && size == o.size &&
-                   seconds == o.seconds && nanoseconds == o.nanoseconds;
+            return exists == o.exists && unreachable == o.unreachable && device == o.device &&
+                   inode == o.inode && size == o.size && seconds == o.seconds && nanoseconds == o.nanoseconds;
         }
     };
     Identity CurrentIdentity() const;

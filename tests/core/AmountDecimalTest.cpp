@@ -176,7 +176,7 @@ TEST(AmountDecimal, SetTextParsesNumbersAndRejectsTheRest) {
         const char* text;
         const char* expected; // nullptr: not-a-number
     } cases[] = {
-        {"12.50", "12.50"}, {"-0.5", "-0.5"},  {"+7", "7"},        {"1e2", "100"},  {".5", "0.5"},
+        {"12.50", "12.50"}, {"-0.5", "-0.5"},  {"+7", "7"},        {"1e2", "100"},   {".5", "0.5"},
         {"", "0"},          {"12,5", nullptr}, {" 12", nullptr},   {"12 ", nullptr}, {"1'000", nullptr},
         {"abc", nullptr},   {"-", nullptr},    {"1.2.3", nullptr},
     };

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -351,7 +351,8 @@ namespace {
 
 bool IsEightDigitCalendarDate(const std::string& text) {
     if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    return IsValidDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)));
+    return IsValidDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                       std::stoi(text.substr(6, 2)));
 }
 
 } // namespace
@@ -413,7 +414,8 @@ TEST(FieldTypeInfo, NumbersAreStoredInPlainDigitsAndReadBackEqual) {
                 // The expected text: the digits of m x 10^(k + decimals), the
                 // point before the last `decimals` of them.
                 std::string digits = std::to_string(m) + std::string(size_t(k + decimals), '0');
-                if (digits.size() <= size_t(decimals)) digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
+                if (digits.size() <= size_t(decimals))
+                    digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
                 std::string expected = digits;
                 if (decimals > 0) expected.insert(expected.size() - size_t(decimals), ".");
                 const size_t longest = decimals > 0 ? 27 : 28;

@@ -3,6 +3,7 @@
 // rows, and no temporary file is left behind.
 #include "CommandLineFixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -45,19 +46,24 @@ TEST_F(SharedFileTest, ASecondWriterNeverSilentlyOverwritesTheFirst) {
         fs::copy_file(original, work_ / "books.qv2", fs::copy_options::overwrite_existing);
         fs::remove(work_ / "books.qv2.bak");
         ProgramResult a;
+        std::atomic<bool> aEnded = false;
         std::thread first([&] {
             a = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_p1=a.txt",
                      "-cmd_exit=1"});
+            aEnded = true;
         });
         const auto started = std::chrono::steady_clock::now();
         if (run % 3 == 2) {
             // B starts while A is still importing.
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 800)(random)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 800)(random)));
         } else {
             // B starts as soon as A's save has begun, after a short random delay.
-            while (!TempFileExists() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+            while (!TempFileExists() && !aEnded &&
+                   std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
         }
         const ProgramResult b = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions",
                                      "-cmd_p1=b.txt", "-cmd_exit=1"});

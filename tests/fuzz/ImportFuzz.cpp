@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!document) return 0;
     document->SetFileName(Utf8ToText(env.folder + "/books.qv2"));
     ODTabDati* table = document->GetTable(TestKindLogic::kTableId);
-    const TextImportResult result =
-        ImportTextFileRows(*table, Utf8ToText(env.path), 0, CStringW(u"A"), true);
+    const TextImportResult result = ImportTextFileRows(*table, Utf8ToText(env.path), 0, CStringW(u"A"), true);
     fuzz::Check(result.rowsInserted == table->GetRowCount(), "every inserted row is in the table");
     std::remove(env.path.c_str());
     messages.Clear(true);

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every key met is written and removed: what was set is what is read.
     const CStringW value(u"set value");
-    for (unsigned pos = bag.NextItem(ContCampo::kNoItem); pos != ContCampo::kNoItem; pos = bag.NextItem(pos)) {
+    for (unsigned pos = bag.NextItem(ContCampo::kNoItem); pos != ContCampo::kNoItem;
+         pos = bag.NextItem(pos)) {
         const int key = bag.GetData()[pos];
         ContCampo changed(bag);
         changed.SetText(key, value);

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CStringW date = input;
     CheckDateText(date);
-    for (const int kind : {FieldTypeInfo::kNumber, FieldTypeInfo::kAmount, FieldTypeInfo::kDate, FieldTypeInfo::kTime}) {
+    for (const int kind :
+         {FieldTypeInfo::kNumber, FieldTypeInfo::kAmount, FieldTypeInfo::kDate, FieldTypeInfo::kTime}) {
         FieldTypeInfo type(kind);
         type.Decimals = int(size % 13);
         CheckColumn(type, input, false);
