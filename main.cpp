@@ -2,6 +2,7 @@
 // the command line (if any) then runs from the window's start-up timer. With
 // "-cmd_exit=1", or without a display, no window opens: the command runs, its
 // answer goes to standard output and its error code becomes the exit code.
+#include "app/CommandSocketClient.h"
 #include "app/Pr2App.h"
 #include "app/frame/Pr2AppWindow.h"
 #include "services/CmdExecute_param.h"
@@ -9,13 +10,18 @@
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 #include "platform/qt/QtMessageFilter.h"
+#include "platform/LocalSocketEndpoint.h"
+#include "services/IpcFrame.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,7 +29,13 @@ constexpr char kUsage[] =
     "usage: orvane [FILE.qv2 ...]\n"
     "       orvane -cmd=COMMAND [-cmd_file=FILE] [-cmd_table=TABLE] [-cmd_row=ROW] [-cmd_column=COLUMN]\n"
     "              [-cmd_p1=...] [-cmd_p2=...] [-cmd_op=LETTERS] [-log_file=FILE] [-cmd_exit=1]\n"
+    "       orvane -ipc_send=execute|request -ipc_topic=TOPIC -ipc_data=TEXT [-ipc_service=NAME]\n"
     "       orvane --version\n";
+
+// Client mode: no instance answers (EX_UNAVAILABLE), or the switches are wrong.
+constexpr int kExitNoInstance = 69;
+constexpr int kExitUsage = 1;
+constexpr int kErrNotHandled = 11;
 
 bool HasText(const char* value) {
     return value && *value;
@@ -69,12 +81,78 @@ int RunWithoutWindow(int argc, char** argv) {
     return app.RunWithoutWindow(std::cout, std::cerr);
 }
 
+// The value of "-key=value" among the arguments; false when absent.
+bool FindSwitch(int argc, char** argv, const char* key, std::string& value) {
+    const size_t length = std::strlen(key);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], key, length) == 0 && argv[i][length] == '=') {
+            value = argv[i] + length + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One transaction sent to the running instance; its data goes to standard
+// output exactly, its error code becomes the exit code.
+int RunClientMode(int argc, char** argv, const std::string& send) {
+    std::string topic, data, service = TextToUtf8(GetProgramId());
+    FindSwitch(argc, argv, "-ipc_service", service);
+    const bool execute = send == "execute";
+    if ((!execute && send != "request") || !FindSwitch(argc, argv, "-ipc_topic", topic) ||
+        !FindSwitch(argc, argv, "-ipc_data", data)) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    if (data.size() + 5 > IpcFrame::kMaxClientBody || !IpcFrame::IsCleanText(data)) {
+        std::fputs("orvane: -ipc_data must be UTF-8 without NUL, at most 64 KiB\n", stderr);
+        return kExitUsage;
+    }
+    CommandSocketClient client(LocalSocketEndpoint::DefaultFolder(), TextToUtf8(GetProgramId()));
+    std::string why;
+    IpcFrame reply;
+    if (!client.Connect(service, topic, why) ||
+        !client.Transact(execute ? IpcFrame::kExecute : IpcFrame::kRequest, data, reply, why)) {
+        std::fprintf(stderr, "orvane: %s\n", why.c_str());
+        return kExitNoInstance;
+    }
+    if (execute) return reply.flag || reply.errorCode != 0 ? reply.errorCode : kErrNotHandled;
+    std::fwrite(reply.text1.data(), 1, reply.text1.size(), stdout);
+    return reply.errorCode;
+}
+
+// "orvane FILE..." while an instance runs: each existing file goes to that
+// instance's window, quoted as the desktop's open sends it (the instance takes
+// off one pair of quotes, so a name with quotes of its own arrives whole). False when there is nothing to hand over or no instance
+// takes it: the program then starts as usual.
+bool HandOverFiles(int argc, char** argv) {
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i][0] || argv[i][0] == '-') return false;
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
+        if (!error && std::filesystem::is_regular_file(path, error))
+            paths.push_back(path.lexically_normal().string());
+    }
+    if (paths.empty()) return false;
+    for (const std::string& path : paths) {
+        CommandSocketClient client(LocalSocketEndpoint::DefaultFolder(), TextToUtf8(GetProgramId()));
+        std::string why;
+        IpcFrame reply;
+        if (!client.Connect(TextToUtf8(GetProgramId()), "SYSTEM", why) ||
+            !client.Transact(IpcFrame::kExecute, "\"" + path + "\"", reply, why))
+            return false;
+    }
+    return true;
+}
+
 int RunWithWindow(int argc, char** argv) {
     QtMessageFilter::Install();
     // Qt takes its own options (-platform ...) out of the arguments first.
     QApplication qt(argc, argv);
     Pr2App app(argc, argv, true);
     Pr2AppWindow window(app);
+    window.SetCommandSocketFolder(LocalSocketEndpoint::DefaultFolder());
     if (!window.InitInstance()) return 1;
     QApplication::exec();
     return window.TermInstance();
@@ -100,6 +178,9 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    std::string send;
+    if (FindSwitch(argc, argv, "-ipc_send", send)) return RunClientMode(argc, argv, send);
+    if (argc > 1 && HandOverFiles(argc, argv)) return 0;
     // "-cmd_exit=1" never opens a window, even where a display exists.
     if (AsksToExit(argc, argv) || !HasDisplay()) return RunWithoutWindow(argc, argv);
     return RunWithWindow(argc, argv);

@@ -208,7 +208,9 @@ bool CalcoloIva::Calculate(const RowRecord& row, const CStringW& amount) {
         vatRate.MakeNegative();
         vatAmount.MakeNegative();
         postedVat.MakeNegative();
-        nonDeductibleVat.MakeNegative();
+        // Rounding may post more than the VAT, so the part kept back can be
+        // negative already: its sign turns, so posted + kept back stays the VAT.
+        nonDeductibleVat.ToggleSign();
     }
 
     effectiveRate = vatRate;

@@ -122,6 +122,10 @@ public:
     bool PrepareNewRow(ODTabDati* table, RowRecord& row) override;
     void RecalculateAll() override;
     void RecheckAll() override;
+    // An accounting file is exported with its own export (cards, VAT
+    // periods), which does not exist yet: never as a plain export.
+    bool ExportFile(int exportKind, bool askOptions) override;
+    bool ExportFileWithParams(CmdExecute_param& request) override;
     void LoadKindSettings() override;
     void SaveKindSettings() override;
     bool ConfirmOpen(bool showMessages) override;
@@ -145,6 +149,9 @@ public:
     // Posts every transaction before the period into PeriodBegin and every one
     // inside it into PeriodDebit/PeriodCredit; the base has no transactions to post.
     virtual void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages);
+    // The steps after the postings of CalculatePeriodBalances: end balances,
+    // headers and the period stored in both account tables.
+    void FinishPeriodBalances(const DatiSelezionaPeriodo& period);
 
     // The document's amounts and both currency formats.
     void SetRoundingType(int roundingType);

@@ -128,8 +128,19 @@ void ContBase::ClearSystemProtectedCells(int tableId, int row, int column) {
 }
 
 bool ContBase::WriteSideAmounts(RowRecord& row, const TipoMovBase& analysis) const {
-    bool changed = false;
+    // Most rows post no VAT and no cost centre and hold none of these cells:
+    // one walk over the row settles it.
     CStringW amount, inCurrency;
+    const bool posts = (properties.hasVat && analysis.GetVatPosting(amount, inCurrency)) ||
+                       analysis.GetCostCentre1Posting(amount, inCurrency) ||
+                       analysis.GetCostCentre2Posting(amount, inCurrency) ||
+                       analysis.GetCostCentre3Posting(amount, inCurrency);
+    if (!posts && !row.HasAnyColumn({kVatAccountAmountColumn, kCostCentreColumns[0].amount,
+                                     kCostCentreColumns[0].amountInCurrency, kCostCentreColumns[1].amount,
+                                     kCostCentreColumns[1].amountInCurrency, kCostCentreColumns[2].amount,
+                                     kCostCentreColumns[2].amountInCurrency}))
+        return false;
+    bool changed = false;
     if (properties.hasVat) {
         if (!analysis.GetVatPosting(amount, inCurrency)) amount = CStringW();
         changed |= SetIfChanged(row, kVatAccountAmountColumn, amount);

@@ -70,6 +70,10 @@ void ContBase::CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool 
     RebuildKeyIndexes(true);
     InitPeriodBegin();
     PostPeriodTransactions(period, withMessages);
+    FinishPeriodBalances(period);
+}
+
+void ContBase::FinishPeriodBalances(const DatiSelezionaPeriodo& period) {
     ComputePeriodEnd();
     for (ODTabDati* table : {accounts, categories}) {
         if (!table) continue;

@@ -25,7 +25,9 @@ bool ContBase::ReportTransactionMessages(ODTabDati* table, const TipoMovBase& mo
     report(mov.cardPercentageWithAmountType, RowMessages::kCardPercentageWithAmountType, none);
     report(mov.cardPercentageTooLarge, RowMessages::kCardPercentageTooLarge, none);
     report(mov.vatDataDiffer, RowMessages::kVatDataDiffer, mov.vatCode);
-    report(mov.vatAccountNotFound, RowMessages::kVatAccountNotFound, mov.vatAccount);
+    // A VAT account that is missing altogether is named by the VAT code that lacks it.
+    report(mov.vatAccountNotFound, RowMessages::kVatAccountNotFound,
+           mov.vatAccount.HasText() ? mov.vatAccount : mov.vatCode);
     report(mov.vatAccountNotInBasicCurrency, RowMessages::kVatAccountNotInBasicCurrency, mov.vatAccount);
     report(mov.vatGreaterThanAmount, RowMessages::kVatGreaterThanAmount, none);
     const TipoMovBase::CostCentre* centres[3] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
@@ -51,7 +53,8 @@ bool ContBase::ReportVatCodeRowMessages(const TipoRigaCodIva& row) {
         if (flag) messages->ReportValueAt(vatCodes, subject, text, row.rowIndex, 0);
     };
     report(row.codeExistsTwice, RowMessages::kCodeExistsTwice, row.code);
-    report(row.vatAccountNotFound, RowMessages::kCodeVatAccountNotFound, row.vatAccount);
+    report(row.vatAccountNotFound, RowMessages::kCodeVatAccountNotFound,
+           row.vatAccount.HasText() ? row.vatAccount : row.code);
     report(row.vatAccountNotInBasicCurrency, RowMessages::kVatAccountNotInBasicCurrency, row.vatAccount);
     report(row.groupWithCode, RowMessages::kGroupWithCode, row.code);
     report(row.grNotFound, RowMessages::kGrNotFound, row.gr);

@@ -2,10 +2,12 @@
 // its entries in the info pane.
 
 #include "accounting/AccountKeyCounts.h"
+#include "accounting/CalcoloIva.h"
 #include "accounting/ContBase.h"
 #include "services/InfoPane.h"
 #include "accounting/TipoRigaCodIva.h"
 #include "accounting/TotalsHelpers.h"
+#include "core/AmountDecimal.h"
 #include "core/LangString.h"
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
@@ -53,6 +55,25 @@ bool AffectsVatCalculation(int column) {
     }
 }
 
+// A code whose transactions carry VAT: a rate other than zero, or the
+// amount is the VAT itself.
+bool SplitsOffVat(const RowRecord& row) {
+    CStringW type;
+    row.GetCellText(kAmountTypeColumn, type);
+    if (type.HasText() && type.ToInt() == CalcoloIva::kAmountIsVat) return true;
+    CStringW rate;
+    row.GetCellText(kVatRateColumn, rate);
+    if (!rate.HasText()) return false;
+    AmountDecimal value;
+    rate.ToDecimal(value);
+    return !value.IsSpecial() && !value.IsZero();
+}
+
+// A missing VAT account is named by the code that lacks it.
+const CStringW& VatAccountSubject(const TipoRigaCodIva& row) {
+    return row.vatAccount.HasText() ? row.vatAccount : row.code;
+}
+
 } // namespace
 
 bool ContBase::AnalyseVatCodeRow(int rowIndex, const RowRecord& row, TipoRigaCodIva& out,
@@ -75,6 +96,9 @@ bool ContBase::AnalyseVatCodeRow(int rowIndex, const RowRecord& row, TipoRigaCod
                                out.vatAccountCurrency);
             out.vatAccountNotInBasicCurrency = out.vatAccountCurrency != properties.baseCurrency;
         }
+    } else if (out.code.HasText() && !properties.vatAccount.HasText() && SplitsOffVat(row)) {
+        // Its transactions would split off VAT that no account takes.
+        out.vatAccountNotFound = true;
     }
 
     if (out.code.HasText() || out.group.HasText() || out.gr.HasText()) {
@@ -136,7 +160,7 @@ void ContBase::ShowVatCodeRowInfo(int row, int column) {
         const CStringW& subject;
     } findings[] = {
         {analysed.codeExistsTwice, kCodeExistsText, analysed.code},
-        {analysed.vatAccountNotFound, kVatAccountNotFoundText, analysed.vatAccount},
+        {analysed.vatAccountNotFound, kVatAccountNotFoundText, VatAccountSubject(analysed)},
         {analysed.groupWithCode, kGroupWithCodeText, analysed.code},
         {analysed.grNotFound, kGroupNotFoundText, analysed.gr},
         {analysed.groupEqualsGr, kGroupEqualsGrText, analysed.gr},

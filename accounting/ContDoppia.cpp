@@ -68,8 +68,8 @@ std::vector<int> ContDoppia::GetMenuItems(int menuId) {
 
 // The reports, the new year, the exchange differences and the difference
 // search are not built yet: the commands refuse until then.
-bool ContDoppia::ExecuteOwnCommand(int /*commandId*/) {
-    return false;
+bool ContDoppia::ExecuteOwnCommand(int commandId) {
+    return ExecuteExchangeOrDifferenceCommand(commandId);
 }
 
 bool ContDoppia::Find(int commandId, bool enableQuery, bool& enabled) {

@@ -113,6 +113,8 @@ public:
     bool ReportTransactionMessages(ODTabDati* table, const TipoMovDoppia& mov);
     // The VAT cells and 1353, 1354, 1123 of the row; true when a cell changed.
     bool StoreVatAndSideAmounts(RowRecord& row, int rowIndex);
+    // The typed amount (1352) with the document's decimals, as the sides post it.
+    CStringW FormattedRowAmount(const CStringW& typed) const;
     // 1111 from the VatCode of the debit or credit account; true when changed.
     bool SuggestVatCode(RowRecord& row, int rowIndex, bool force);
     bool AnalyseAndCompleteCurrency(RowRecord& row, int rowIndex);
@@ -155,6 +157,24 @@ public:
     void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis);
     void RevalueForeignCurrencyAccounts(ODTabDati* table, bool report);
 
+    // Exchange differences and the difference search (ContDoppiaExchangeCommands.cpp).
+    // 9030 and 5018; false for other commands.
+    bool ExecuteExchangeOrDifferenceCommand(int commandId);
+    // One transaction row per account of class 1 to 4 with an exchange
+    // difference (a positive one is a loss), dated date.
+    bool BuildExchangeDifferenceTransactions(const CStringW& date, RigaList& out);
+    // Those rows appended to Transactions as one undo step; an empty date is
+    // asked first. False when the date is cancelled.
+    bool CreateExchangeDifferenceTransactions(CStringW& date);
+    // 9030: nothing without an active window.
+    bool CmdCreateTransactionForExchangeRateVariation();
+    // 5018: the unbalanced runs of transaction rows reported.
+    bool CmdSearchForTransactionDifference();
+
+    // An imported Transactions row completed (option A): its VAT part, and
+    // in a multi-currency file its currency cells (ContDoppiaImport.cpp).
+    void ProcessImportedRow(int tableId, RowRecord* row) override;
+
     // ContBase: the dispatch of a row to the analyses above.
     bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
                                TipoContiBase& out) override;
@@ -168,6 +188,9 @@ public:
     // PeriodDebit/PeriodCredit; rows after it, undated rows when dates are
     // required and rows with an error post nothing.
     void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages) override;
+    // The period posting of one analysed transaction with its date; false
+    // when the row posts nothing into the period columns.
+    bool PostPeriodTransaction(TipoMovDoppia& mov, const DatiSelezionaPeriodo& period);
 
 private:
     bool currency2Prepared_ = false;
@@ -210,6 +233,12 @@ private:
     // recheck would otherwise make and drop its fifty texts for every row.
     TipoMovDoppia hookRecord_;
     bool hookRecordInUse_ = false;
+    // While the recheck replays the transactions: the period whose columns
+    // each replayed row also posts into, so no row is analysed a second time.
+    const DatiSelezionaPeriodo* replayPeriod_ = nullptr;
+    // The period columns after a replay that posted them: end balances,
+    // headers, group totals.
+    void FinishPeriodBalancesOfReplay(const DatiSelezionaPeriodo& period);
     // Sets mustRecalculateAll when a change of an account code leaves
     // postings behind that the row hooks cannot move (ContDoppiaAccounts.cpp).
     void NoteAccountCodeChange(bool after, int row, int column, const CStringW& code,

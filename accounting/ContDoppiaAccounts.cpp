@@ -132,12 +132,11 @@ bool ContDoppia::AnalyseAccountRow(ODTabDati* table, int row, const RowRecord& r
                     out.openingRate = out.currentRate;
                     rateRow.SetCellText(kRateOpeningColumn, out.currentRate);
                 }
-                if (out.openingRate.HasText() || !out.openingInCurrency.HasText())
-                    ConvertToBasicAtOpeningRate(rateRow, out.openingInCurrency, out.convertedOpening);
-                else
+                // A rate that is empty, zero or unreadable converts nothing:
+                // the rate is missing, and no difference is made of it.
+                if (!ConvertToBasicAtOpeningRate(rateRow, out.openingInCurrency, out.convertedOpening))
                     out.rateMissing = true;
-                if (out.currentRate.HasText() || !out.balanceInCurrency.HasText()) {
-                    ConvertToBasic(rateRow, out.balanceInCurrency, out.convertedBalance);
+                if (ConvertToBasic(rateRow, out.balanceInCurrency, out.convertedBalance)) {
                     const OrvCartella* document = GetDocument();
                     const AmountFormat format =
                         document ? document->GetBaseData().amountFormat : AmountFormat();
@@ -255,7 +254,8 @@ void ContDoppia::AccountRowHook(bool after, int row, int column) {
     }
 
     if (after) {
-        ReportAccountMessages(accounts, analysed);
+        // A recheck reports the account rows once their transactions are in (RecheckAll).
+        if (!replayingAllRows_) ReportAccountMessages(accounts, analysed);
         const RowRecord* current = accounts->GetRows().RowAt(row);
         if (current && current->GetState() != analysed.rowState)
             accounts->SetRowState(row, analysed.rowState);

@@ -2,10 +2,10 @@
 // file's currency converter.
 
 #include "accounting/ContDoppia.h"
-#include "accounting/NoRateCurrencyConverter.h"
+#include "accounting/TableCurrencyConverter.h"
 
 CurrencyConverter& ContDoppia::GetCurrencyConverter() {
-    if (!currencyConverter_) currencyConverter_ = std::make_unique<NoRateCurrencyConverter>(*this);
+    if (!currencyConverter_) currencyConverter_ = std::make_unique<TableCurrencyConverter>(*this);
     return *currencyConverter_;
 }
 

@@ -20,10 +20,39 @@ constexpr int kPeriodLinesPerRow = 2;
 } // namespace
 
 void ContDoppia::CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool withMessages) {
+    // Every row is analysed again; the rates stay as they are meanwhile.
+    GetCurrencyConverter().BeginRatePass();
     ContBase::CalculatePeriodBalances(period, withMessages);
+    GetCurrencyConverter().EndRatePass();
     // The group rows carry the period totals of their members too.
     RecalculateGroupTotals(accounts);
     if (accounts) accounts->GetViews().SetLinesPerRow(kPeriodLinesPerRow);
+}
+
+void ContDoppia::FinishPeriodBalancesOfReplay(const DatiSelezionaPeriodo& period) {
+    RebuildKeyIndexes(true);
+    FinishPeriodBalances(period);
+    RecalculateGroupTotals(accounts);
+    if (accounts) accounts->GetViews().SetLinesPerRow(kPeriodLinesPerRow);
+}
+
+bool ContDoppia::PostPeriodTransaction(TipoMovDoppia& mov, const DatiSelezionaPeriodo& period) {
+    if (properties.dateRequired && !mov.date.HasText()) return false;
+    int kind = PostingRequest::kNone;
+    if (period.Contains(mov.date))
+        kind = PostingRequest::kPeriodMovement;
+    else if (period.IsBeforeBegin(mov.date))
+        kind = PostingRequest::kPeriodBegin;
+    else
+        return false;
+    if (mov.rowState == RowRecord::kStateError) return false;
+    if (properties.hasVat) PostVat(mov, true, kind);
+    PostDebit(mov, true, kind);
+    PostCredit(mov, true, kind);
+    PostCostCentre1(mov, true, kind);
+    PostCostCentre2(mov, true, kind);
+    PostCostCentre3(mov, true, kind);
+    return true;
 }
 
 void ContDoppia::PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool withMessages) {
@@ -44,25 +73,13 @@ void ContDoppia::PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool
         if (!stored) continue;
         const CStringW date = stored->CellText(TipoMovBase::kDateColumn);
         if (properties.dateRequired && !date.HasText()) continue;
-        int kind = PostingRequest::kNone;
-        if (period.Contains(date))
-            kind = PostingRequest::kPeriodMovement;
-        else if (period.IsBeforeBegin(date))
-            kind = PostingRequest::kPeriodBegin;
-        else
-            continue;
+        if (!period.Contains(date) && !period.IsBeforeBegin(date)) continue;
 
         // The analysis may work on the row it is given; the table's row stays untouched.
         RowRecord row(*stored);
         AnalyseTransactionRow(i, row, mov);
         if (withMessages) ReportTransactionMessages(transactions, mov);
-        if (mov.rowState == RowRecord::kStateError) continue;
-        if (properties.hasVat) PostVat(mov, true, kind);
-        PostDebit(mov, true, kind);
-        PostCredit(mov, true, kind);
-        PostCostCentre1(mov, true, kind);
-        PostCostCentre2(mov, true, kind);
-        PostCostCentre3(mov, true, kind);
+        PostPeriodTransaction(mov, period);
     }
     EndPostingBatch();
 }

@@ -242,14 +242,26 @@ void ContDoppia::RecheckAll() {
         };
         replay(accounts, true);
         replay(vatTable, false);
+        // The period columns are posted in the same pass as the balances:
+        // PeriodBegin starts from the openings the account rows just got.
+        const DatiSelezionaPeriodo& period = properties.balanceByPeriodOptions.period;
+        InitPeriodBegin();
+        replayPeriod_ = &period;
         replay(transactions, true);
+        replayPeriod_ = nullptr;
         SetReplayingAllRows(false);
     }
+    // An account's findings can depend on its movements (no BClass), which
+    // were not in when its row was replayed: one pass over the accounts now.
+    CheckAccountRows(accounts, true);
     if (!interrupted) {
         // The VAT-code rows came in as new rows, which marks the transactions
         // as needing a recheck; they were all posted again after them.
         properties.mustRecalculateAll = false;
-        CalculatePeriodBalances(properties.balanceByPeriodOptions.period, false);
+        FinishPeriodBalancesOfReplay(properties.balanceByPeriodOptions.period);
+    } else {
+        // An interrupted recheck leaves no half-posted period behind.
+        ClearPeriodColumns();
     }
 
     SetNotifyViews({accounts, transactions, totals, vatTable}, true);

@@ -99,12 +99,11 @@ bool IsRowWithoutVat(const RowRecord& row) {
     if (code.GetSign() < 0) code.RemoveSign();
     if (code.HasText()) return false;
     using V = CalcoloIva;
-    return !row.HasAnyColumn(V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn) &&
-           !row.HasAnyColumn(V::kVatAmountColumn, V::kCardCommissionColumn, V::kNegativeMarkerColumn) &&
-           !row.HasAnyColumn(V::kNonDeductibleVatColumn, V::kPostedVatColumn, V::kVatAccountColumn) &&
-           !row.HasAnyColumn(V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn) &&
-           !row.HasAnyColumn(V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn) &&
-           !row.HasAnyColumn(V::kGrossLessPostedVatColumn, 0, 0);
+    return !row.HasAnyColumn(
+        {V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn, V::kVatAmountColumn,
+         V::kCardCommissionColumn, V::kNegativeMarkerColumn, V::kNonDeductibleVatColumn, V::kPostedVatColumn,
+         V::kVatAccountColumn, V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn,
+         V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn, V::kGrossLessPostedVatColumn});
 }
 
 bool IsProfitLossClass(int bclass) {
@@ -122,7 +121,9 @@ void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& sid
     side.typed = row.CellText(accountColumn);
     logic.GetAccountCodePart(side.key, side.typed, 0);
     side.key = ContBase::StripBracketedCode(side.key);
-    side.amount = row.CellText(amountColumn);
+    // Without its VAT code the row posts no VAT, so each side takes the whole
+    // amount (a locked row may still hold the split of a code since removed).
+    side.amount = mov.vatCodeNotFound ? logic.FormattedRowAmount(mov.amount) : row.CellText(amountColumn);
     if (side.key.HasText()) {
         if (!logic.FindAccount(side.key, side.row)) {
             side.row = -1;
@@ -183,9 +184,13 @@ void AnalyseCurrency(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row
     RowRecord working;
     working.SetCellText(kRateMultiplier, mov.multiplier);
     working.SetCellText(kRateRate, mov.rate);
-    logic.ConvertToBasic(working, mov.amountInCurrency, mov.calculatedBasicAmount);
+    const bool converted = logic.ConvertToBasic(working, mov.amountInCurrency, mov.calculatedBasicAmount);
     logic.ConvertFromBasic(working, mov.amount, mov.calculatedAmountInCurrency);
-    if (AmountsDiffer(Decimal(mov.calculatedBasicAmount), Decimal(mov.amount)))
+    // A rate that is empty, zero or unreadable converts nothing: the amount
+    // in currency has no basic amount behind it.
+    if (!converted)
+        mov.rateNotCalculated = true;
+    else if (AmountsDiffer(Decimal(mov.calculatedBasicAmount), Decimal(mov.amount)))
         mov.rateNotCalculated =
             !(properties.rateValidFromBaseCurrency &&
               !AmountsDiffer(Decimal(mov.calculatedAmountInCurrency), Decimal(mov.amountInCurrency)));
@@ -322,10 +327,7 @@ bool ContDoppia::ReportTransactionMessages(ODTabDati* table, const TipoMovDoppia
 }
 
 bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
-    const CStringW typed = row.CellText(kAmountColumn);
-    const OrvCartella* document = GetDocument();
-    const int decimals = document ? document->GetBaseData().amountFormat.decimals : 0;
-    const CStringW amount = IsFormattedAmount(typed, decimals) ? typed : FormatAmount(Decimal(typed));
+    const CStringW amount = FormattedRowAmount(row.CellText(kAmountColumn));
     CStringW debitAmount = amount;
     CStringW creditAmount = amount;
     CStringW vatSideAccount;
@@ -365,6 +367,12 @@ bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
             row.RemoveColumn(column);
     }
     return true;
+}
+
+CStringW ContDoppia::FormattedRowAmount(const CStringW& typed) const {
+    const OrvCartella* document = GetDocument();
+    const int decimals = document ? document->GetBaseData().amountFormat.decimals : 0;
+    return IsFormattedAmount(typed, decimals) ? typed : FormatAmount(Decimal(typed));
 }
 
 bool ContDoppia::SuggestVatCode(RowRecord& row, int rowIndex, bool force) {
@@ -472,6 +480,7 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
     if (mov.notPosted) return;
     properties.mustRecalculateTotals = true;
     PostTransaction(mov, after, PostingRequest::kTotals);
+    if (after && replayPeriod_) PostPeriodTransaction(mov, *replayPeriod_);
 }
 
 bool ContDoppia::AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) {

@@ -31,6 +31,13 @@ public:
     // Currency, rate, multiplier and amount of a transaction row from its
     // amount in currency; a currency without rate leaves the row unchanged.
     virtual void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) = 0;
+    // The same for an imported row: a given basic amount is kept (the rate is
+    // then computed from the two amounts) and a given rate is kept.
+    virtual void CompleteImportedTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis) = 0;
     // The exchange differences of the foreign-currency accounts, before the group totals.
     virtual void RevalueForeignCurrencyAccounts(ODTabDati* accounts, bool report) = 0;
+    // Around a pass over many rows that changes no rate (nested pairs): a
+    // converter may then keep the rates it found. Nothing by default.
+    virtual void BeginRatePass() {}
+    virtual void EndRatePass() {}
 };

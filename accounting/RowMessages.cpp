@@ -30,7 +30,8 @@ int AddTransactionInfoEntries(const TipoMovBase& mov, int firstEntry) {
     red(mov.lockedPeriod, RowMessages::kLockedPeriod, DateSubject(mov));
     red(mov.vatCodeNotFound, RowMessages::kVatCodeNotFound, mov.vatCode);
     red(mov.vatDataDiffer, RowMessages::kVatDataDiffer, mov.vatCode);
-    red(mov.vatAccountNotFound, RowMessages::kVatAccountNotFound, mov.vatAccount);
+    red(mov.vatAccountNotFound, RowMessages::kVatAccountNotFound,
+        mov.vatAccount.HasText() ? mov.vatAccount : mov.vatCode);
     red(mov.vatAccountNotInBasicCurrency, RowMessages::kVatAccountNotInBasicCurrency, mov.vatAccount);
     red(mov.vatGreaterThanAmount, RowMessages::kVatGreaterThanAmount, mov.vatAccount);
     const TipoMovBase::CostCentre* centres[3] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};

@@ -131,9 +131,17 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         }
     }
 
-    vatGreaterThanAmount = row.CellText(CalcoloIva::kTooLargeMarkerColumn).EqualsText(u"1");
+    // Most rows hold none of the VAT cells read below: one walk over the row
+    // tells, where each read would walk the whole row to find nothing.
+    using V = CalcoloIva;
+    const bool vatCells =
+        vatCode.HasText() ||
+        row.HasAnyColumn({V::kTooLargeMarkerColumn, V::kCardPercentageColumn, V::kAmountTypeColumn,
+                          V::kPostedVatColumn, V::kGrossColumn, V::kGrossLessPostedVatColumn,
+                          kVatSideAccountColumn, V::kVatAccountColumn, V::kNegativeMarkerColumn});
+    if (vatCells) vatGreaterThanAmount = row.CellText(CalcoloIva::kTooLargeMarkerColumn).EqualsText(u"1");
 
-    if (hasVat) {
+    if (hasVat && vatCells) {
         const CStringW cardPercentage = row.CellText(CalcoloIva::kCardPercentageColumn);
         const bool withoutVat = IsAmountTypeWithoutVat(row.CellText(CalcoloIva::kAmountTypeColumn));
         if (!vatCodeNotFound) cardPercentageWithAmountType = cardPercentage.HasText() && withoutVat;
@@ -142,18 +150,26 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         cardPercentageTooLarge =
             vatCode.HasText() && !vatCodeNotFound && !withoutVat && IsHundredOrMore(cardPercentage);
 
-        postedVat = row.CellText(CalcoloIva::kPostedVatColumn);
-        postedVat.RemoveSign();
-        grossAmount = row.CellText(CalcoloIva::kGrossColumn);
-        grossLessPostedVat = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+        // The cells of a code that is not found stay for the user to see, but
+        // nothing posts from them: the row is in error and carries no VAT.
+        if (!vatCodeNotFound) {
+            postedVat = row.CellText(CalcoloIva::kPostedVatColumn);
+            postedVat.RemoveSign();
+            grossAmount = row.CellText(CalcoloIva::kGrossColumn);
+            grossLessPostedVat = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+        }
         vatSideAccount = row.CellText(kVatSideAccountColumn);
         vatAccountTyped = row.CellText(CalcoloIva::kVatAccountColumn);
         owner.GetAccountCodePart(vatAccount, vatAccountTyped, 0);
-        if (vatAccount.HasText() &&
-            !owner.FindAccountOrCategory(vatAccount, vatAccountTable, vatAccountRow)) {
+        if (vatAccount.HasText()) {
+            if (!owner.FindAccountOrCategory(vatAccount, vatAccountTable, vatAccountRow)) {
+                vatAccountNotFound = true;
+                vatAccountTable = 0;
+                vatAccountRow = -1;
+            }
+        } else if (postedVat.HasText()) {
+            // VAT split off with no account to take it would unbalance the books unseen.
             vatAccountNotFound = true;
-            vatAccountTable = 0;
-            vatAccountRow = -1;
         }
         vatNegative = vatMarkedNegative = row.CellText(CalcoloIva::kNegativeMarkerColumn).HasText();
     }
@@ -163,6 +179,7 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         int column;
         char16_t prefix;
     };
+    if (!row.HasAnyColumn(kCostCentre1Column, kCostCentre2Column, kCostCentre3Column)) return true;
     for (const Slot& slot :
          {Slot{&costCentre1, kCostCentre1Column, u'.'}, Slot{&costCentre2, kCostCentre2Column, u','},
           Slot{&costCentre3, kCostCentre3Column, u';'}}) {

@@ -6,6 +6,8 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/OrvDataUnit.h"
+#include "export/ArchiviaToNormale.h"
+#include "export/ConvertTabellaToHtml.h"
 
 AppDocumentList::AppDocumentList(ProgramSettings* settings) : DocumentList(settings) {}
 
@@ -15,6 +17,18 @@ ODTabDati* AppDocumentList::CreateDerivedTable(OrvCartella& document, int newId,
 
 bool AppDocumentList::CommitMemorizedTextTable(OrvCartella& document) {
     return ::CommitMemorizedTextTable(document);
+}
+
+std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCartella& document,
+                                                                          int exportType) {
+    if (exportType < kExportHtml || exportType > kExportExcel) return nullptr;
+    return std::make_unique<ArchiviaToNormale>(&document, exportType);
+}
+
+bool AppDocumentList::SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow,
+                                      int lastColumn, CStringW& out) {
+    out = ConvertTabellaToHtml::SelectionToHtml(&table, firstRow, firstColumn, lastRow, lastColumn);
+    return out.HasText();
 }
 
 OrvDataUnit* AppDocumentList::FindOpenUnit(const DataUnitRef& unit) const {

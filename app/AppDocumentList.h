@@ -1,7 +1,7 @@
 #pragma once
 // The program's list of open documents: the document list together with what
 // the application adds to the documents' host. Without windows that is the
-// derived tables (selections, memorized texts, file information, differences)
+// exporters, the derived tables (selections, memorized texts, file information, differences)
 // and the answers the message manager needs about the units its messages
 // name, so that a log names the table, row and column of each message.
 // The window layer derives from it for the windows and dialogs.
@@ -15,6 +15,9 @@ public:
 
     ODTabDati* CreateDerivedTable(OrvCartella& document, int newId, int sourceId) override;
     bool CommitMemorizedTextTable(OrvCartella& document) override;
+    std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType) override;
+    bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                         CStringW& out) override;
 
     bool IsUnitOpen(const DataUnitRef& unit) const override;
     CStringW GetUnitDisplayName(const DataUnitRef& unit) const override;

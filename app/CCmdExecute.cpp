@@ -1,10 +1,12 @@
 #include "app/CCmdExecute.h"
 
+#include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
 #include "document/DefStrutDatiExport.h"
+#include "export/ArchiviaToSingolaTabella.h"
 #include "document/DocumentList.h"
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
@@ -27,6 +29,7 @@ constexpr int kNeedsTableText = 3296;
 constexpr int kNotASwitchText = 3297;
 constexpr int kNoColumnImportedText = 3298;
 constexpr int kNoFileGivenText = 3290;
+constexpr int kNoCommandText = 3301;
 
 bool Is(const CmdExecute_param& request, const char16_t* name) {
     return request.cmd.EqualsText(name);
@@ -80,7 +83,9 @@ void AppendCause(CStringW& causes, const CStringW& cause) {
 // Why nothing took the request, naming what was typed or missing.
 CStringW NotHandledText(const CmdExecute_param& request) {
     CStringW causes;
-    if (!IsKnownCommand(request.cmd))
+    if (!request.cmd.HasText())
+        AppendCause(causes, LoadLangString(kNoCommandText));
+    else if (!IsKnownCommand(request.cmd))
         AppendCause(causes, TextWith(kUnknownCommandText, request.cmd));
     else if (request.cmd.EqualsText(u"export") || request.cmd.StartsWith(CStringW(u"acc_")))
         AppendCause(causes, TextAndPath(kUnavailableText, request.cmd));
@@ -102,7 +107,9 @@ CStringW NotHandledText(const CmdExecute_param& request) {
 
 CCmdExecute::~CCmdExecute() = default;
 
-void CCmdExecute::ShowDocument(OrvCartella&) {}
+void CCmdExecute::ShowDocument(OrvCartella& document) {
+    if (documentShower_) documentShower_(document);
+}
 
 ODTabDati* CCmdExecute::TableOf(const CmdExecute_param& request) {
     return request.unit && request.unit->IsTable() ? static_cast<ODTabDati*>(request.unit) : nullptr;
@@ -136,9 +143,9 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
 
     const bool closes =
         request.document && (Is(request, u"file_close") || (request.startupRequest && request.exitAfter));
-    // A caller on the command line learns from the exit code and the log's first
+    // A caller on the command line or the socket learns from the exit code and the log's first
     // line that nothing ran; "file_close" is taken when it closes below.
-    if (request.startupRequest && !request.handled && request.errorCode == 0 &&
+    if ((request.startupRequest || request.otherProgram) && !request.handled && request.errorCode == 0 &&
         !(Is(request, u"file_close") && request.document))
         request.SetError(kErrNotHandled, NotHandledText(request));
 
@@ -303,12 +310,16 @@ void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& defi
         request.SetError(kErrImportNotRead, result.path);
     else if (result.noColumnNamed)
         request.SetError(kErrNotHandled, TextWith(kNoColumnImportedText, table->GetXmlName()));
+    // Balances and group rows follow the new rows before anyone reads or saves them.
+    if (OrvCartella* document = table->GetDocument(); document && result.rowsInserted > 0)
+        document->UpdateAfterChange();
 }
 
 void CCmdExecute::DeleteLines(CmdExecute_param& request) {
     ODTabDati* table = TableOf(request);
     if (!table || table->IsProtectedTable() || table->GetUnitId() == OrvDataUnit::kParameterTableId) return;
-    request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong());
+    if (request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong()))
+        request.document->UpdateAfterChange();
     SaveAfterBatchChange(request);
 }
 
@@ -324,14 +335,31 @@ void CCmdExecute::Save(CmdExecute_param& request, const CStringW& path) {
 }
 
 void CCmdExecute::Export(CmdExecute_param& request) {
-    // The whole-file export runs when the kind's logic has an exporter; the
-    // one-table export does not exist yet.
-    if (!request.unit && request.document->GetAction() &&
-        request.document->GetAction()->ExportFileWithParams(request)) {
-        request.handled = true;
+    // One table: its own export with the request's options only. The whole
+    // file: the kind's logic (an accounting file has no plain export). What
+    // wrote nothing stays unhandled (011) with its reason in the log: the
+    // export's own message (3061 and the path), else "not available".
+    MsgMgr* messages = GetMsgMgr();
+    const int messagesBefore = messages ? messages->GetCount() : 0;
+    if (request.unit) {
+        ODTabDati* table = TableOf(request);
+        const int type = ExportTypeFromName(request.cmd_p2);
+        if (table && type != kExportNone) {
+            ArchiviaToSingolaTabella exporter(table, type);
+            exporter.ReadCommandParameters(request.values);
+            request.handled = exporter.Execute(false);
+        }
+    } else if (request.document->GetAction()) {
+        request.handled = request.document->GetAction()->ExportFileWithParams(request);
+    }
+    if (request.handled) return;
+    if (!messages || messages->GetCount() == messagesBefore) {
+        ReportUnavailable(request);
         return;
     }
-    ReportUnavailable(request);
+    // The export said why (3061 about the target): the answer says the same.
+    const MessageRecord* last = messages->GetMessage(messages->GetCount() - 1);
+    if (last) request.SetError(kErrNotHandled, TextAndPath(kSaveFailedText, last->subject));
 }
 
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {

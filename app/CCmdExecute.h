@@ -16,6 +16,8 @@
 #include "services/CmdExecute_param.h"
 #include "core/CStringW.h"
 
+#include <functional>
+
 class DefStrutDatiExport;
 class ODTabDati;
 class OrvCartella;
@@ -57,6 +59,10 @@ public:
     // The text the last request's log file got, or would have got without log_file.
     const CStringW& GetLastLogText() const { return lastLogText_; }
 
+    // The window run brings a document's window forward through this; without
+    // it (no window) ShowDocument does nothing.
+    void SetDocumentShower(std::function<void(OrvCartella&)> shower) { documentShower_ = std::move(shower); }
+
 protected:
     // Brings the document's window to the front; nothing without windows.
     virtual void ShowDocument(OrvCartella& document);
@@ -87,4 +93,5 @@ private:
 
     CmdExecute_param lastRequest_;
     CStringW lastLogText_;
+    std::function<void(OrvCartella&)> documentShower_;
 };

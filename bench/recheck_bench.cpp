@@ -9,14 +9,18 @@
 // - the same postings written as a ledger journal and balanced by
 //   `ledger -f FILE balance`, in the same run, for the ratio; ledger's
 //   account totals are compared with ours, so both did the same work.
+// - the whole program as a process, `orvane -cmd=calc_all -cmd_file=FILE
+//   -cmd_exit=1` on the saved 100,000 transactions (start, open, recheck,
+//   close), beside ledger's process;
 // Processor times (ledger's as a child process), wall clock beside them; best
-// of several runs, sizes taking turns. "--once" runs one recheck for a profiler.
+// of several runs, sizes taking turns. "--once" and "--warm" run one recheck for a profiler.
 #include "accounting/ContDoppia.h"
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/DocumentBaseData.h"
+#include "document/DocumentSaver.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
@@ -27,11 +31,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -265,6 +271,17 @@ bool TimeLedger(const std::string& path, Timing& best) {
     return rc == 0;
 }
 
+// The program run as a caller would run it, with its settings in the folder.
+int TimeProgram(const std::string& folder, const std::string& path, Timing& best) {
+    const std::string command = "env QT_QPA_PLATFORM=offscreen HOME=" + folder +
+                                " XDG_CONFIG_HOME=" + folder + " XDG_RUNTIME_DIR=" + folder +
+                                " " ORV_PROGRAM " -cmd=calc_all -cmd_file=" + path +
+                                " -cmd_exit=1 > /dev/null 2>&1";
+    int rc = 0;
+    best.Keep(TimeOnce([&] { rc = std::system(command.c_str()); }, ChildrenMilliseconds));
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
 // Typed amounts with automatic recalculation, as the grid commits them.
 void TimeEdits(Bench& bench, double& mean, double& worst) {
     double total = 0;
@@ -289,7 +306,11 @@ int main(int argc, char** argv) {
     InitCoreGlobals();
     Bench small = MakeFile(kSmall);
     // "--once": one recheck of the smaller file and nothing else, for a profiler.
-    if (argc > 1 && std::string(argv[1]) == "--once") {
+    // "--warm": the same after a first recheck has stored the computed cells,
+    // as in a file that was saved (profile with callgrind's --toggle-collect
+    // on the second call).
+    if (argc > 1 && (std::string(argv[1]) == "--once" || std::string(argv[1]) == "--warm")) {
+        if (std::string(argv[1]) == "--warm") small.logic->RecheckAll();
         std::printf("recheck %d transactions: %.1f ms\n", kSmall,
                     TimeOnce([&] { small.logic->RecheckAll(); }).cpu);
         return 0;
@@ -317,7 +338,19 @@ int main(int argc, char** argv) {
             ledgerRan = TimeLedger(journal, ledger);
     }
     std::remove(journal.c_str());
-    rmdir(folder);
+
+    // The same file saved, then opened and rechecked by the program.
+    const std::string saved = std::string(folder) + "/recheck.qv2";
+    Timing program;
+    // A file needs its parameter table, which the timed document did without.
+    small.document->EnsureParameterTable();
+    const bool savedFile = DocumentSaver::SaveToPath(*small.document, Text(saved));
+    int programExit = savedFile ? 0 : -1;
+    for (int round = 0; round < kRounds && programExit == 0; ++round)
+        programExit = TimeProgram(folder, saved, program);
+    const bool programRan = programExit == 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 
     double editMean = 0, editWorst = 0;
     TimeEdits(small, editMean, editWorst);
@@ -340,6 +373,15 @@ int main(int argc, char** argv) {
         std::printf("  accounts whose balance differs from ledger's: %d\n", differences);
     } else {
         std::printf("  ledger: not run (install the Debian package ledger)\n");
+    }
+    if (programRan) {
+        std::printf("  orvane -cmd=calc_all, same %d transactions saved: %8.1f ms (%8.1f)\n", kSmall,
+                    program.cpu, program.wall);
+        if (ledgerRan)
+            std::printf("  program / ledger: %.2f (wall clock %.2f)\n", program.cpu / ledger.cpu,
+                        program.wall / ledger.wall);
+    } else {
+        std::printf("  program: not run (%s %d)\n", savedFile ? "exit code" : "file not saved", programExit);
     }
     std::printf("  one typed amount with automatic recalculation: mean %.3f ms, worst %.3f ms (limit 50)\n",
                 editMean, editWorst);

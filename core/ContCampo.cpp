@@ -312,6 +312,31 @@ bool ContCampo::HasAnyKey(int k1, int k2, int k3) const {
     return false;
 }
 
+bool ContCampo::HasAnyKey(std::initializer_list<int> keys) const {
+    // Keys within 64 of each other are tested with one mask per item.
+    unsigned low = unsigned(kMaxKey) + 1, high = 0;
+    for (int k : keys) {
+        if (!IsValidFieldKey(k)) continue;
+        low = std::min(low, unsigned(k));
+        high = std::max(high, unsigned(k));
+    }
+    if (high == 0) return false;
+    if (high - low < 64) {
+        uint64_t mask = 0;
+        for (int k : keys)
+            if (IsValidFieldKey(k)) mask |= uint64_t(1) << (unsigned(k) - low);
+        for (ItemCursor it(*this); it.Valid(); it.Next()) {
+            const unsigned key = it.Key();
+            if (key >= low && key <= high && (mask >> (key - low) & 1)) return true;
+        }
+        return false;
+    }
+    for (ItemCursor it(*this); it.Valid(); it.Next())
+        for (int k : keys)
+            if (IsValidFieldKey(k) && it.Key() == unsigned(k)) return true;
+    return false;
+}
+
 int ContCampo::MaxKey() const {
     unsigned highest = 0;
     for (ItemCursor it(*this); it.Valid(); it.Next())

@@ -10,6 +10,7 @@
 
 #include "core/CStringW.h"
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
 
     // Keys
     bool HasAnyKey(int k1, int k2, int k3) const;
+    // The same for any number of keys, in one walk over the items.
+    bool HasAnyKey(std::initializer_list<int> keys) const;
     int MaxKey() const;
     int CountItems() const;
     bool IsEmpty() const { return GetLength() == 0; }

@@ -1,11 +1,13 @@
 #pragma once
 // Process-wide pool that recycles small and medium text buffers, so that the
 // many short-lived texts of a recalculation do not each cost an allocation.
-// A thread that finds the pool in use bypasses it instead of waiting.
+// A thread that finds the pool in use bypasses it instead of waiting. The
+// pooled records sit in a stack per character type, so a Get looks only at
+// what is pooled and a Put is one store.
 
 #include "core/CStringRef.h"
 
-#include <mutex>
+#include <atomic>
 
 class ListaCStringRefSalvati {
 public:
@@ -20,10 +22,10 @@ public:
     // The process's pool, null before InitStringGlobals and after DestroyStringGlobals.
     static ListaCStringRefSalvati* Instance();
 
-    CStringRefW* GetW(uint32_t n) { return Get(wide_, n); }
-    CStringRefA* GetA(uint32_t n) { return Get(narrow_, n); }
-    void PutW(CStringRefW* r) { Put(wide_, r); }
-    void PutA(CStringRefA* r) { Put(narrow_, r); }
+    CStringRefW* GetW(uint32_t n) { return Get(wide_, wideCount_, n); }
+    CStringRefA* GetA(uint32_t n) { return Get(narrow_, narrowCount_, n); }
+    void PutW(CStringRefW* r) { Put(wide_, wideCount_, r); }
+    void PutA(CStringRefA* r) { Put(narrow_, narrowCount_, r); }
     template <typename CharT> CStringRef<CharT>* Get(uint32_t n);
     template <typename CharT> void Put(CStringRef<CharT>* r);
 
@@ -31,16 +33,22 @@ public:
     int PooledCount() const { return pooled_.load(std::memory_order_relaxed); }
 
     // For tests: holds the pool as another thread would while it works on the slots.
-    bool TryTake() { return busy_.try_lock(); }
-    void GiveBack() { busy_.unlock(); }
+    bool TryTake() { return !busy_.test_and_set(std::memory_order_acquire); }
+    void GiveBack() { busy_.clear(std::memory_order_release); }
 
 private:
-    template <typename CharT> CStringRef<CharT>* Get(CStringRef<CharT>* (&slots)[kSlots], uint32_t n);
-    template <typename CharT> void Put(CStringRef<CharT>* (&slots)[kSlots], CStringRef<CharT>* r);
+    template <typename CharT>
+    CStringRef<CharT>* Get(CStringRef<CharT>* (&slots)[kSlots], int& count, uint32_t n);
+    template <typename CharT> void Put(CStringRef<CharT>* (&slots)[kSlots], int& count, CStringRef<CharT>* r);
 
-    std::mutex busy_;
+    // A flag, not a mutex: taking and giving back cost a few instructions,
+    // and a thread that finds it set goes around the pool.
+    std::atomic_flag busy_;
+    // Records 0 .. count - 1 are pooled, the newest last.
     CStringRefA* narrow_[kSlots] = {};
     CStringRefW* wide_[kSlots] = {};
+    int narrowCount_ = 0;
+    int wideCount_ = 0;
     std::atomic<int> pooled_{0};
 
     friend void InitStringGlobals();

@@ -57,6 +57,11 @@ std::unique_ptr<WholeFileExporter> DocumentHost::MakeWholeFileExporter(OrvCartel
     return nullptr;
 }
 
+bool DocumentHost::SelectionToHtml(ODTabDati&, int, int, int, int, CStringW& out) {
+    out.Clear();
+    return false;
+}
+
 ProgramSettings* DocumentHost::GetProgramSettings() {
     return nullptr;
 }

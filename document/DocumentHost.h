@@ -60,6 +60,11 @@ public:
 
     // The whole-document exporter of a type (ExportType); null when none.
     virtual std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType);
+    // out = the XHTML page of a block of the table's current view (row
+    // indexes, indexes of its visible columns, inclusive), as the grid's copy
+    // puts it on the clipboard; false when no exporter exists.
+    virtual bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                                 CStringW& out);
 
     // The program's settings; null when the host keeps none.
     virtual ProgramSettings* GetProgramSettings();

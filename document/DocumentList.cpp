@@ -1,5 +1,7 @@
 #include "document/DocumentList.h"
 
+#include "services/SorgenteCopy.h"
+
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
 #include "core/FileUtils.h"
@@ -304,7 +306,9 @@ bool DocumentList::IsApplicationBusy() const {
     return false;
 }
 
-void DocumentList::ReleasePendingClipboardData() {}
+void DocumentList::ReleasePendingClipboardData() {
+    ::ReleasePendingClipboardData();
+}
 
 void DocumentList::RefreshForLanguage() {
     if (startPage_) startPage_->RefreshTexts();

@@ -145,7 +145,7 @@ protected:
     // Reactions of the layers above.
     // True while the program was busy within the last four seconds.
     virtual bool IsApplicationBusy() const;
-    // Forgets the marker of the last copy to the clipboard.
+    // Releases the program's copy source (the marker of the last copy).
     virtual void ReleasePendingClipboardData();
     // The program language changed: windows and menus take the new texts.
     virtual void RefreshForLanguage();

@@ -80,6 +80,10 @@ bool RowRecord::HasAnyColumn(int c1, int c2, int c3) const {
     return values_.HasAnyKey(c1, c2, c3) || inputTexts_.HasAnyKey(c1, c2, c3);
 }
 
+bool RowRecord::HasAnyColumn(std::initializer_list<int> columns) const {
+    return values_.HasAnyKey(columns) || inputTexts_.HasAnyKey(columns);
+}
+
 bool RowRecord::GetInputText(int column, CStringW& out) const {
     return inputTexts_.GetText(column, out);
 }

@@ -55,6 +55,7 @@ public:
     void RenameColumn(int oldColumn, int newColumn);
     // The values, else the input texts, hold one of the valid columns.
     bool HasAnyColumn(int c1, int c2, int c3) const;
+    bool HasAnyColumn(std::initializer_list<int> columns) const;
     ContCampo GetValues() const { return values_; }
     ContCampo GetInputTexts() const { return inputTexts_; }
     bool GetInputText(int column, CStringW& out) const;

@@ -4,13 +4,15 @@
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 #include "grid/CellaNormale.h"
+#include "services/CaretManager.h"
 #include "grid/DrawingSet.h"
 #include "grid/GridDataWindow.h"
 #include "grid/ODTView.h"
+#include "grid/WindowTestoIns.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
 
-Cursore::Cursore(ODTView& view, int row, int column) : Posizione(row, column), view_(view) {}
+Cursore::Cursore(ODTView& view, int row, int column) : Posizione(row, column), OggettiODTView(view) {}
 
 void Cursore::MoveTo(int newRow, int newColumn) {
     Set(newRow, newColumn);
@@ -48,7 +50,7 @@ void Cursore::Update() {
     OrvCartella* document = view_.GetDocument();
     GridDataWindow* window = view_.GetGridWindow();
     if (document->GetActiveWindow() != window) return;
-    view_.SetEditPosition(row, column);
+    HandToEditor();
     CStringW status;
     status.SetInt(row + 1, true);
     status += u'/';
@@ -58,6 +60,12 @@ void Cursore::Update() {
     window->ShowStatusText(status);
     if (OrvAction* logic = document->GetAction())
         logic->UpdateInfoPane(view_.GetTable()->GetUnitId(), row, column_.Number);
+}
+
+void Cursore::HandToEditor() {
+    view_.SetEditPosition(row, column);
+    if (WindowTestoIns* editor = GetCellEditor())
+        editor->ShowCellText(&view_, editText_, column_.Type.MaxLength, protected_);
 }
 
 bool Cursore::IsVisible() {
@@ -70,11 +78,16 @@ bool Cursore::IsVisible() {
 
 void Cursore::Show() {
     shown_ = true;
+    // The caret (only with the setting CaretAlwaysOn) goes with the frame; it
+    // is placed here, never while painting, since placing it repaints.
+    if (CaretManager* caret = GetCaretManager(); caret && IsVisible())
+        caret->Show(view_.CaretOwner(), rect_.Height(), rect_.left, rect_.top, true);
     Invalidate();
 }
 
 void Cursore::Hide() {
     shown_ = false;
+    if (CaretManager* caret = GetCaretManager(); caret && caret->GetOwner() == view_.CaretOwner()) caret->Hide();
     Invalidate();
 }
 
@@ -84,6 +97,15 @@ void Cursore::Invalidate() {
 
 void Cursore::Draw(Canvas& dc) {
     if (!IsVisible()) return;
+    DrawCell(dc, value_, false, view_.GetDrawingSet().cursorPen);
+}
+
+void Cursore::DrawWhileEditing(Canvas& dc, const CStringW& editorText) {
+    if (!IsVisible()) return;
+    DrawCell(dc, editorText, true, view_.GetDrawingSet().editingPen);
+}
+
+void Cursore::DrawCell(Canvas& dc, const CStringW& text, bool typed, const Pen& pen) {
     const DrawingSet& set = view_.GetDrawingSet();
     const PixelRect& r = rect_;
     dc.PushClip(view_.DataArea());
@@ -91,10 +113,11 @@ void Cursore::Draw(Canvas& dc) {
 
     CellaNormale cell(view_);
     cell.SetRect(r.left, r.top, r.Width(), r.Height());
-    cell.SetText(value_);
+    cell.SetText(text);
     cell.alignment = column_.Alignment;
     cell.SetFormat(column_.Format);
-    cell.dataType = column_.Type;
+    // Text being typed shows as typed, without the column's formatting.
+    if (!typed) cell.dataType = column_.Type;
     cell.marked = protected_;
     cell.pageBreak = row_.GetPageBreak();
     cell.style = style_;
@@ -102,8 +125,7 @@ void Cursore::Draw(Canvas& dc) {
     cell.lines = row_.GetWrappedLines();
     cell.DrawContent(dc);
 
-    if (shown_) {
-        const Pen& pen = set.cursorPen;
+    if (shown_ || typed) {
         dc.DrawLine(r.left, r.bottom - 2, r.left, r.top, pen);
         dc.DrawLine(r.left, r.top, r.right - 2, r.top, pen);
         dc.DrawLine(r.right - 2, r.top, r.right - 2, r.bottom - 2, pen);

@@ -9,12 +9,14 @@
 #include "core/Posizione.h"
 #include "document/ColumnRecord.h"
 #include "document/RowRecord.h"
+#include "grid/OggettiODTView.h"
 #include "platform/PixelRect.h"
 
 class Canvas;
+struct Pen;
 class ODTView;
 
-class Cursore : public Posizione {
+class Cursore : public Posizione, public OggettiODTView {
 public:
     Cursore(ODTView& view, int row, int column);
 
@@ -28,6 +30,8 @@ public:
     void Update();
     // Copies of the row and view column under the cursor and their texts.
     void Load();
+    // The input line shows the cell: its edit text, length limit and protection.
+    void HandToEditor();
     // The table has rows, the view has columns and the cell is on screen;
     // also stores the cell's rectangle.
     bool IsVisible();
@@ -36,6 +40,8 @@ public:
     void Hide();
     // The cell's content on the window colour, and the frame while shown.
     void Draw(Canvas& dc);
+    // The same with the in-cell editor's text as typed and the editing frame.
+    void DrawWhileEditing(Canvas& dc, const CStringW& editorText);
     // Marks the cell's rectangle for repainting when it is on screen.
     void Invalidate();
 
@@ -50,7 +56,8 @@ public:
     int Style() const { return style_; }
 
 private:
-    ODTView& view_;
+    void DrawCell(Canvas& dc, const CStringW& text, bool typed, const Pen& framePen);
+
     PixelRect rect_;
     bool shown_ = false;
     bool protected_ = false;

@@ -7,6 +7,9 @@
 #include "core/CStringW.h"
 #include "document/OrvDataWindow.h"
 
+#include <vector>
+
+class CaretWindow;
 class GridHost;
 class OrvDataView;
 
@@ -33,4 +36,14 @@ public:
     // The view whose table the info pane describes (null: none).
     virtual void SetInfoPaneView(OrvDataView* /*view*/) {}
     virtual void ShowStatusText(const CStringW& /*text*/) {}
+    // The window that owns the program's caret for the grid; null: none.
+    virtual CaretWindow* GetCaretWindow() { return nullptr; }
+    // The frame restored when minimised and brought to the top (a refused edit).
+    virtual void BringToFront() {}
+    // The context menu of command ids (0 a separator) at a client point; the
+    // chosen command runs on the window's road.
+    virtual void ShowPopupMenu(const std::vector<int>& /*commands*/, int /*x*/, int /*y*/) {}
+    // The last key pressed in the window (WindowTestoIns::kKeyDecimal for the
+    // keypad's decimal key).
+    virtual int GetLastKeyDown() const { return 0; }
 };

@@ -15,6 +15,7 @@
 #include "grid/FontCache.h"
 #include "document/FontStyle.h"
 #include "grid/GridDataWindow.h"
+#include "grid/WindowTestoIns.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
 
@@ -25,9 +26,13 @@ ODTView::ODTView(ODTabDati* table, GridDataWindow* window)
     : OrvDataView(table, window), table_(table), window_(window), host_(window->Host()), cursor_(*this, 0, 0),
       selection_(*this) {
     currentView_ = table_->GetViews().GetCurrentViewNumber();
+    RegisterCommands();
 }
 
-ODTView::~ODTView() = default;
+ODTView::~ODTView() {
+    // An edit open in this view can be committed nowhere now: it is dropped.
+    if (WindowTestoIns* editor = GetCellEditor()) editor->DetachView(this);
+}
 
 OrvCartella* ODTView::GetDocument() const {
     return table_->GetDocument();
@@ -325,8 +330,11 @@ void ODTView::Notify(int code, int a, int b) {
     case kNotifyRowMarks:
         InvalidateColumn(-1);
         break;
+    case kNotifyEditorText:
+        EditorTextChanged();
+        break;
     case kNotifyCopyZoneEnds:
-        // There is no copy zone to drop yet: the cursor is drawn again from the table.
+        CmdKeyEsc();
         cursor_.Update();
         cursor_.Invalidate();
         break;
@@ -385,28 +393,30 @@ std::u16string ODTView::HintText(int toolId) {
     return std::u16string(text.Characters());
 }
 
-// The host's mouse.
-
-void ODTView::MouseDown(MouseButton button, int /*modifiers*/, int x, int y) {
-    if (button != kLeftButton) return;
-    mouseDown_ = true;
-    if (firstRowBox_.Contains(x, y)) {
-        GoToCell(0, cursor_.column);
-    } else if (lastRowBox_.Contains(x, y)) {
-        GoToCell(LastRowIndex(), cursor_.column);
-    } else if (IsInCells(x, y)) {
-        const Posizione hit = HitTestCell(x, y);
-        if (hit.row >= 0 && hit.column >= 0) GoToCell(hit.row, hit.column);
-    }
-}
-
-void ODTView::MouseUp(MouseButton button, int /*modifiers*/, int /*x*/, int /*y*/) {
-    if (button == kLeftButton) mouseDown_ = false;
-}
-
 void ODTView::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) {
     if (bar == GridHost::kVertical)
         EvVScroll(code, position);
     else
         EvHScroll(code, position);
+}
+
+bool ODTView::SelectionToHtml(CStringW& out) {
+    out.Clear();
+    if (!table_) return false;
+    const Posizione& topLeft = selection_.GetTopLeft();
+    const Posizione& bottomRight = selection_.GetBottomRight();
+    int firstRow = std::min(topLeft.row, bottomRight.row);
+    int lastRow = std::max(topLeft.row, bottomRight.row);
+    int firstColumn = std::min(topLeft.column, bottomRight.column);
+    int lastColumn = std::max(topLeft.column, bottomRight.column);
+    if (selection_.WholeRows()) {
+        firstColumn = 0;
+        lastColumn = columns_.GetCount() - 1;
+    }
+    if (selection_.WholeColumns()) {
+        firstRow = 0;
+        lastRow = table_->GetRowCount() - 1;
+    }
+    return GetDocumentHost().SelectionToHtml(*table_, std::max(0, firstRow), std::max(0, firstColumn),
+                                             lastRow, lastColumn, out);
 }

@@ -26,11 +26,15 @@
 #include "grid/ZonaSelezione.h"
 #include "platform/GridHostClient.h"
 #include "platform/PixelRect.h"
+#include "services/CommandTable.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class Canvas;
+class CaretWindow;
+class WindowTestoIns;
 class GridDataWindow;
 class GridHost;
 class ODTabDati;
@@ -65,6 +69,61 @@ public:
     static constexpr int kScrollUnits = 60000;
     // A wheel notch.
     static constexpr int kWheelDelta = 120;
+    // Keys and commands of the grid (accelerator table 2500).
+    static constexpr int kCmdFirstMove = 2523;   // ..2538: cursor moves
+    static constexpr int kCmdLastMove = 2538;
+    static constexpr int kCmdEnter = 2537;
+    static constexpr int kCmdFirstExtend = 2560; // ..2577: selection
+    static constexpr int kCmdLastExtend = 2577;
+    static constexpr int kCmdEsc = 2549;
+    static constexpr int kCmdF2 = 2546;
+    static constexpr int kCmdShiftF2 = 2547;
+    static constexpr int kCmdCopyFromAbove = 2551;
+    static constexpr int kCmdShiftF4 = 2552;
+    static constexpr int kCmdExecute = 2553;
+    static constexpr int kCmdShiftF6 = 2554;
+    static constexpr int kCmdContextKey = 2555;
+    static constexpr int kCmdUndo = 2169;
+    static constexpr int kCmdRedo = 2170;
+    // Context menu commands.
+    static constexpr int kCmdCut = 2172;
+    static constexpr int kCmdCopy = 2174;
+    static constexpr int kCmdPaste = 2149;
+    static constexpr int kCmdInsertRow = 2176;
+    static constexpr int kCmdDeleteRows = 2177;
+    static constexpr int kCmdAddRow = 2178;
+    static constexpr int kCmdPasteRows = 2179;
+    static constexpr int kCmdCopyRows = 2180;
+    static constexpr int kCmdDuplicateRow = 2181;
+    static constexpr int kCmdRowsToFile = 2183;
+    static constexpr int kCmdRowsFromFile = 2184;
+    static constexpr int kCmdShowSourceRow = 2194;
+    static constexpr int kCmdSetupFields = 2200;
+    static constexpr int kCmdSelectView = 2201;
+    static constexpr int kCmdHideTable = 2285;
+    // Texts.
+    static constexpr int kTextProtectedCell = 3013;
+    static constexpr int kTextProtectedRows = 3015;
+    static constexpr int kTextProtectedTable = 3019;
+    static constexpr int kTextSum = 3264;
+    static constexpr int kTextCount = 3265;
+    static constexpr int kTextUndoNamed = 3315;
+    static constexpr int kTextUndo = 3314;
+    static constexpr int kTextNoUndo = 3316;
+    static constexpr int kTextRedoNamed = 3318;
+    static constexpr int kTextRedo = 3317;
+    static constexpr int kTextNoRedo = 3319;
+    static constexpr int kTextInsertRows = 3325;
+    static constexpr int kTextEdit = 3337;
+    static constexpr int kTextEditView = 3340;
+    // Mouse.
+    static constexpr int kResizeZone = 4;
+    static constexpr int kMinColumnWidth = 25; // tenths of a millimetre
+    // The cell text dialog of Shift+F2: gets the text in edit form and
+    // answers the edited one; false when cancelled. Installed by the program.
+    using CellTextAsk = std::function<bool(ODTView& view, CStringW& text)>;
+    static void SetCellTextAsk(CellTextAsk ask);
+    static bool HasCellTextAsk();
 
     // The table's current view; cursor and selection at (0, 0).
     ODTView(ODTabDati* table, GridDataWindow* window);
@@ -97,12 +156,65 @@ public:
     void EvHScroll(GridHostClient::ScrollCode code, int position);
     void EvMouseWheel(int modifiers, int delta);
 
+    // Commands (the data window routes them here after the editor).
+    CommandTable& GetCommandTable() { return commands_; }
+    // A cursor move code of the keyboard (1..18).
+    void MoveCursor(int code);
+    bool HasProtectedColumnInRange(int first, int last) const;
+    bool IsCellProtected(int row, int columnIndex) const;
+    // Esc: releases the copy source and ends the history's edit; false when
+    // there was none.
+    bool CmdKeyEsc();
+    void UndoLastStep();
+    void RedoLastStep();
+    // Count and sum of the selection's numbers in the status bar (setting SumSelection).
+    void ShowSelectionSum();
+    // Stores the editor's text at the edit position as one undo step; false
+    // when the table refused it (the editor keeps the text).
+    bool CommitCellEdit();
+    // F6 / Shift+F6 (kind 1 / 2) with text, else the cursor cell's text.
+    bool ExecuteCellCommand(int kind, const CStringW& text);
+    void GetCurrentCellText(CStringW& out) const;
+    bool CmdKeyF2();
+    bool CmdKeyShiftF2();
+    bool CmdCopyFromAbove();
+    // The context menu at a client point: its items (0 a separator).
+    std::vector<int> ContextMenuItems(int x, int y);
+    void ShowContextMenu(int x, int y);
+    // The editor's text changed (notification 20): the editing frame shows it.
+    void EditorTextChanged();
+    CaretWindow* CaretOwner() const;
+
+    // Mouse and typing.
+    void EvLButtonDown(int modifiers, int x, int y);
+    void EvLButtonUp(int modifiers, int x, int y);
+    void EvLButtonDblClk(int modifiers, int x, int y);
+    void EvMouseMove(int modifiers, int x, int y);
+    void EvRButtonDown(int modifiers, int x, int y);
+    void EvChar(char16_t ch, int repeat);
+    void DragSelect(int x, int y);
+    void ExtendSelectionUp(int n);
+    void ExtendSelectionDown(int n);
+    void ExtendSelectionLeft();
+    void ExtendSelectionRight();
+    bool ClickTableTab(int x, int y);
+    bool ClickViewTab(int x, int y);
+    bool IsResizing() const { return resizing_; }
+    bool IsMouseDown() const { return mouseDown_; }
+    // The thumb's tip text for a scroll position: "Row:" and the row, padded.
+    CStringW PositionTipText(int position);
+    // The position tip for a dragged thumb at position, left of the bar.
+    void ShowPositionTip(int position);
+
     // The host's events.
     void Paint(Canvas& dc, const PixelRect& update) override;
     std::u16string HintText(int toolId) override;
     void Size(int width, int height) override { EvSize(width, height); }
     void MouseDown(MouseButton button, int modifiers, int x, int y) override;
     void MouseUp(MouseButton button, int modifiers, int x, int y) override;
+    void MouseDoubleClick(MouseButton button, int modifiers, int x, int y) override;
+    void MouseMove(int modifiers, int x, int y) override;
+    void Char(char16_t ch, int repeat) override { EvChar(ch, repeat); }
     void Wheel(int modifiers, int delta, int /*x*/, int /*y*/) override { EvMouseWheel(modifiers, delta); }
     void Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) override;
 
@@ -207,12 +319,27 @@ public:
 
     Cursore& GetCursor() { return cursor_; }
     ZonaSelezione& GetSelection() { return selection_; }
+    // out = the XHTML page of the selection (whole rows and columns taken
+    // whole), made by the export's page writer through the documents' host;
+    // the HTML side of the copy. False when no writer exists.
+    bool SelectionToHtml(CStringW& out);
     const Posizione& GetEditPosition() const { return editPosition_; }
     void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
     // Wheel movement not yet worth a row, in units of delta times lines.
     int WheelRemainder() const { return wheelRemainder_; }
 
 private:
+    void RegisterCommands();
+    WindowTestoIns* Editor() const;
+    bool IsEditingHere() const;
+    // Selects by the area hit (corner: all, header: row, title: column, cell:
+    // the cell) and moves the cursor as a click there does.
+    void SelectByHit(int x, int y);
+    int FirstUnprotectedColumn() const;
+    void ReportInTable(int textId) const;
+    void Report(int textId) const;
+    void SetUndoText(CommandState& state, bool redo);
+    void CommitColumnResize(int x);
     bool HasDrawingSet() const;
     // The font every layout measure is taken with; null without a drawing set.
     const Font* TitleFont() const;
@@ -272,4 +399,5 @@ private:
     Posizione editPosition_;
     int hScrollEnd_ = 0;
     int wheelRemainder_ = 0;
+    CommandTable commands_;
 };

@@ -11,6 +11,7 @@
 #include "grid/CellaNormale.h"
 #include "grid/CellaTitolo.h"
 #include "grid/DrawingSet.h"
+#include "grid/WindowTestoIns.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
 
@@ -46,7 +47,12 @@ void ODTView::PaintDataArea(Canvas& dc, const PixelRect& update) {
     if (update.left < dataArea_.left + rowHeaderWidth_) PaintRowHeaders(dc, update);
     PaintCells(dc, update);
     selection_.Draw(dc);
-    if (cursor_.IsVisible() && cursor_.CellRectangle().Intersects(update)) cursor_.Draw(dc);
+    if (cursor_.IsVisible() && cursor_.CellRectangle().Intersects(update)) {
+        if (IsEditingHere())
+            cursor_.DrawWhileEditing(dc, Editor()->GetText());
+        else
+            cursor_.Draw(dc);
+    }
 }
 
 void ODTView::PaintCorner(Canvas& dc) {
@@ -85,7 +91,7 @@ void ODTView::PaintColumnTitles(Canvas& dc, const PixelRect& update) {
 
 void ODTView::PaintRowHeaders(Canvas& dc, const PixelRect& update) {
     const PixelRect rows = RowsArea();
-    const bool extracted = table_->GetSourceTable() > 0;
+    const bool extracted = table_->GetDerived() > 0;
     int y = rows.top;
     for (int r = firstRow_; r < RowCount() && y < rows.bottom && y < update.bottom; ++r) {
         const RowRecord& row = *table_->GetRows().RowAt(r);

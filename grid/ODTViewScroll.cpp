@@ -2,9 +2,16 @@
 // and by going to a cell.
 #include "grid/ODTView.h"
 
+#include "core/LangString.h"
+#include "document/ODTabDati.h"
+#include "document/OrvAction.h"
+#include "document/OrvCartella.h"
+#include "grid/WindowPosizione.h"
+
 #include "platform/GridHost.h"
 
 #include <algorithm>
+#include <string>
 
 // What is pending is painted from the state before a scroll, so the pixels
 // the scroll moves are right; the scroll itself then invalidates the strip it
@@ -199,13 +206,44 @@ void ODTView::EvVScroll(GridHostClient::ScrollCode code, int position) {
         host_.Invalidate(dataArea_);
         host_.UpdateNow();
         break;
+    case kThumbTrack:
+        ShowPositionTip(position);
+        break;
     case kEndScroll:
+        if (WindowPosizione* tip = GetPositionTip()) tip->Hide();
         host_.SetFocus();
         break;
     default:
-        // The position tip while the thumb is dragged comes with the in-cell editor.
         break;
     }
+}
+
+CStringW ODTView::PositionTipText(int position) {
+    const long long row = std::min<long long>(1LL * position * ScrollScale(RowCount()), std::max(LastRowIndex(), 0));
+    const std::string digits = std::to_string(row + 1);
+    std::u16string number(digits.begin(), digits.end());
+    if (number.size() < 5) number.insert(0, 5 - number.size(), u' ');
+    CStringW text = LoadLangString(kTextRow);
+    text += u':';
+    text += CStringW(number.c_str());
+    if (OrvAction* logic = GetDocument()->GetAction()) logic->GetKeyDescription(table_->GetUnitId(), int(row), text);
+    return text;
+}
+
+void ODTView::ShowPositionTip(int position) {
+    WindowPosizione* tip = GetPositionTip();
+    if (!tip) return;
+    tip->SetText(PositionTipText(position));
+    if (tip->IsShown()) return;
+    // Beside the bar, at the thumb's height between the two arrows.
+    int minimum = 0;
+    int maximum = 0;
+    host_.GetScrollRange(GridHost::kVertical, minimum, maximum);
+    const int arrow = host_.ScrollBarHeight();
+    const int track = std::max(vScrollBar_.Height() - 2 * arrow, 0);
+    const int range = std::max(maximum - minimum, 1);
+    const int y = vScrollBar_.top + arrow + int(1LL * track * (position - minimum) / range);
+    tip->ShowAt(host_, vScrollBar_.left, y, true);
 }
 
 void ODTView::EvHScroll(GridHostClient::ScrollCode code, int position) {

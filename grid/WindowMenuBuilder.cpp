@@ -129,3 +129,41 @@ bool WindowMenuBuilder::RebuildRecentFileItems(Menu& popup) {
     popup.insert(exit, items.begin(), items.end());
     return true;
 }
+
+namespace {
+
+const WindowMenuBuilder::MenuItem* FindCommandItem(const WindowMenuBuilder::Menu& menu, int command) {
+    using Kind = WindowMenuBuilder::MenuItem::Kind;
+    for (const WindowMenuBuilder::MenuItem& item : menu) {
+        if (item.kind == Kind::Popup) {
+            if (const auto* inner = FindCommandItem(item.items, command)) return inner;
+        } else if (item.kind == Kind::Command && item.command == command) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+CStringW PlainText(std::u16string_view text) {
+    std::u16string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\b' || text[i] == u'\t') break;
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') plain += u'&', ++i;
+            continue;
+        }
+        plain += text[i];
+    }
+    while (!plain.empty() && (plain.back() == u'.' || plain.back() == u' '))
+        plain.pop_back();
+    return CStringW(plain.c_str());
+}
+
+} // namespace
+
+CStringW WindowMenuBuilder::CommandText(int commandId) {
+    for (const int id : {kTableMenu, kFrameMenu, kWindowMenu, kHelpMenu})
+        if (const Menu* menu = LoadMenu(id))
+            if (const MenuItem* item = FindCommandItem(*menu, commandId)) return PlainText(item->text);
+    return LoadLangString(commandId);
+}

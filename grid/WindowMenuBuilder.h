@@ -57,6 +57,11 @@ public:
     // when at least one was inserted. False when popup holds no Exit item.
     static bool RebuildRecentFileItems(Menu& popup);
 
+    // A command's text as a menu item outside the bar (context menus): the
+    // item's text in the table, frame, window or help menu without its "&",
+    // accelerator part and trailing dots, else the command's string.
+    static CStringW CommandText(int commandId);
+
 private:
     static bool AppendFirstPopup(Menu& bar, int menuId, int titleId);
 };

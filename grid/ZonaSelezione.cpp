@@ -1,12 +1,13 @@
 #include "grid/ZonaSelezione.h"
 
+#include "document/ODTabDati.h"
 #include "grid/ODTView.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
 
 #include <algorithm>
 
-ZonaSelezione::ZonaSelezione(ODTView& view) : view_(view) {}
+ZonaSelezione::ZonaSelezione(ODTView& view) : OggettiODTView(view) {}
 
 void ZonaSelezione::Set(const Posizione& p, bool wholeRows, bool wholeColumns) {
     wholeRows_ = wholeRows;
@@ -123,4 +124,116 @@ void ZonaSelezione::Show() {
 void ZonaSelezione::Hide() {
     if (shown_ && ComputeRect()) view_.Host().Invalidate(rect_);
     shown_ = false;
+}
+
+bool ZonaSelezione::IsProtected() const {
+    return view_.GetTable()->HasProtectedRowInRange(topLeft_.row, bottomRight_.row) ||
+           view_.HasProtectedColumnInRange(topLeft_.column, bottomRight_.column);
+}
+
+void ZonaSelezione::RedrawChange(const ZonaSelezione& previous) {
+    // Drawing is retained: the old and the new block are painted again from
+    // the new state, which inverts exactly what changed.
+    ZonaSelezione old(previous);
+    if (old.ComputeRect()) view_.Host().Invalidate(old.Rect());
+    shown_ = true;
+    if (ComputeRect()) view_.Host().Invalidate(rect_);
+    view_.ShowSelectionSum();
+}
+
+void ZonaSelezione::Extend(int code) {
+    ODTView& v = view_;
+    const int lastRow = RowCount() - 1;
+    const int lastColumn = ColumnCount() - 1;
+    if (lastRow < 0 || lastColumn < 0) return;
+    const ZonaSelezione before(*this);
+    int r = end_.row;
+    int c = end_.column;
+    switch (code) {
+    case 1:
+    case 16:
+        if (c < lastColumn) ++c;
+        break;
+    case 2:
+    case 15:
+        if (c > 0) --c;
+        break;
+    case 3:
+        if (r > 0) --r;
+        break;
+    case 4:
+        if (r < lastRow) ++r;
+        break;
+    case 5:
+    case 6:
+        if (code == 5)
+            v.PageUp();
+        else
+            v.PageDown();
+        SetEnd(Posizione(v.FirstVisibleRow(), c));
+        v.Host().Invalidate(v.DataArea());
+        v.ShowSelectionSum();
+        return;
+    case 7:
+        c = 0;
+        break;
+    case 8:
+        c = lastColumn;
+        break;
+    case 9:
+        r = 0;
+        c = 0;
+        break;
+    case 10:
+        r = lastRow;
+        c = lastColumn;
+        break;
+    case 11:
+        if (c < lastColumn) {
+            ++c;
+        } else if (r < lastRow) {
+            ++r;
+            c = 0;
+        }
+        break;
+    case 12:
+        if (c > 0) {
+            --c;
+        } else if (r > 0) {
+            --r;
+            c = lastColumn;
+        }
+        break;
+    case 13:
+    case 14:
+        if (code == 13) {
+            wholeRows_ = true;
+            anchor_ = Posizione(anchor_.row, 0);
+            end_ = Posizione(end_.row, lastColumn);
+        } else {
+            wholeColumns_ = true;
+            anchor_ = Posizione(0, anchor_.column);
+            end_ = Posizione(lastRow, end_.column);
+        }
+        Normalize();
+        v.GetCursor().Hide();
+        RedrawChange(before);
+        v.GetCursor().Show();
+        return;
+    case 17:
+    case 18: {
+        const ColumnRecord* column = v.ColumnAtIndex(c);
+        const int number = column ? column->Number : 0;
+        r = code == 17 ? RowEdgeDown(r, number) : RowEdgeUp(r, number);
+        break;
+    }
+    default:
+        return;
+    }
+    if (r == end_.row && c == end_.column) return;
+    v.GetCursor().Hide();
+    v.EnsureVisible(r, c);
+    SetEnd(Posizione(r, c));
+    RedrawChange(before);
+    v.GetCursor().Show();
 }

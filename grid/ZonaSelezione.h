@@ -5,17 +5,18 @@
 // state whenever it paints; showing and hiding invalidate its rectangle.
 
 #include "core/Posizione.h"
+#include "grid/OggettiODTView.h"
 #include "platform/PixelRect.h"
 
 class Canvas;
 class ODTView;
 
-class ZonaSelezione {
+class ZonaSelezione : public OggettiODTView {
 public:
     explicit ZonaSelezione(ODTView& view);
     ZonaSelezione(const ZonaSelezione& other) = default;
     ZonaSelezione& operator=(const ZonaSelezione&) = delete;
-    virtual ~ZonaSelezione() = default;
+    ~ZonaSelezione() override = default;
 
     // The screen rectangle of the block (stored); false with an empty one
     // for a single cell, a block off screen, or no rows or columns.
@@ -37,6 +38,15 @@ public:
     bool Contains(int row, int column) const;
     bool IsSingleCell() const { return topLeft_ == bottomRight_; }
     bool IntersectsVisibleArea() const;
+    // A protected or locked row, or a protected view column, inside the block.
+    bool IsProtected() const;
+
+    // Keyboard selection: moves the end by a move code (the cursor's codes;
+    // 13 whole rows, 14 whole columns); the cursor stays where it is.
+    void Extend(int code);
+    // What changed on screen against the selection as it was before, then
+    // the selection's sum in the status bar.
+    void RedrawChange(const ZonaSelezione& previous);
 
     bool IsShown() const { return shown_; }
     bool WholeRows() const { return wholeRows_; }
@@ -48,7 +58,6 @@ public:
     const PixelRect& Rect() const { return rect_; }
 
 protected:
-    ODTView& view_;
     bool shown_ = false;
     Posizione anchor_;
     Posizione end_;

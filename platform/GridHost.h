@@ -62,6 +62,7 @@ public:
     // Setting an id again moves its area.
     virtual void SetTool(int id, const PixelRect& rect) = 0;
     virtual void RemoveTool(int id) = 0;
+    virtual void RemoveAllTools() = 0;
 
     // A device context of the window for measuring outside painting (fonts,
     // text widths). Nothing drawn on it reaches the screen.

@@ -32,6 +32,9 @@ public:
         kAlt = 0x20
     };
 
+    // The keypad's decimal key, told apart from the full stop.
+    static constexpr int kKeyDecimal = 110;
+
     virtual ~GridHostClient() = default;
 
     // Draw everything that lies in update from the client's state; the canvas
@@ -53,6 +56,10 @@ public:
     // mouse (kThumbTrack) and stays where it was released (kThumbPosition)
     // unless the client sets another position.
     virtual void Scroll(GridHost::ScrollBar /*bar*/, ScrollCode /*code*/, int /*position*/) {}
+    // A key went down, before its character (if any) comes: the host's key
+    // code (kKeyDecimal for the keypad's decimal key, else the window
+    // system's code), with the modifier bits.
+    virtual void KeyDown(int /*key*/, int /*modifiers*/) {}
     virtual void Char(char16_t /*ch*/, int /*repeat*/) {}
     virtual void FocusChanged(bool /*hasFocus*/) {}
 };

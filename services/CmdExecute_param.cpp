@@ -153,6 +153,22 @@ void CmdExecute_param::SetErrorText(int code, const CStringW& text) {
     errorText += text;
 }
 
+bool CmdExecute_param::QuoteValue(const CStringW& value, CStringW& out) {
+    const std::u16string_view units = value.Characters();
+    if (units.find_first_of(u"\t\r\n") != std::u16string_view::npos) return false;
+    size_t end = units.size();
+    while (end > 0 && units[end - 1] == u'\\') --end;
+    std::u16string quoted(1, u'"');
+    for (size_t i = 0; i < end; ++i) {
+        if (units[i] == u'"') quoted.push_back(u'\\');
+        quoted.push_back(units[i]);
+    }
+    quoted.push_back(u'"');
+    quoted.append(units.substr(end));
+    out.SetText(quoted.data(), unsigned(quoted.size()));
+    return true;
+}
+
 void ParseLetterOption(const CStringW& options, char16_t letter, bool& flag) {
     if (options.ContainsChar(letter)) flag = true;
     if (options.ContainsChar(ToLowerW(letter))) flag = false;

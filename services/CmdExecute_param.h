@@ -37,6 +37,11 @@ public:
     void SetErrorText(int code, const CStringW& text);
 
     static constexpr int kErrorNotCarriedOut = 11;
+    // The value written so that ReadCommandString gives it back whole after "key=":
+    // in double quotes, an inner '"' as \", trailing backslashes after the
+    // closing quote (inside they would escape it). TAB, CR and LF cannot be
+    // carried (ReadCommandString turns them into blanks): false then.
+    static bool QuoteValue(const CStringW& value, CStringW& out);
 
     NamedValues values;
     OrvCartella* document = nullptr;
@@ -59,6 +64,9 @@ public:
     CStringW errorText;
     bool externalCaller = true;
     bool startupRequest = false;
+    // Sent by another program over the command socket: like the start-up
+    // request, a request no command took ends with error 011.
+    bool otherProgram = false;
     bool exitAfter = false;
     bool recordUndo = true;
     bool handled = false;

@@ -1,11 +1,13 @@
 #include "app/frame/Pr2AppWindow.h"
 
 #include "app/Pr2App.h"
+#include "app/frame/CommandSocketServer.h"
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/QtCaretDisplay.h"
 #include "app/frame/QtPromptService.h"
+#include "app/frame/QtText.h"
 #include "app/frame/QtTimerScheduler.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
@@ -21,6 +23,7 @@
 #include "core/ListaContCampo.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
+#include "core/Utf8.h"
 #include "core/VersionNumber.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"
@@ -31,11 +34,14 @@
 #include "grid/GridViewList.h"
 #include "grid/GridWindowList.h"
 #include "grid/InfoWindow.h"
+#include "grid/ODTView.h"
 #include "platform/Canvas.h"
+#include "platform/PixelRect.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 namespace {
@@ -86,6 +92,7 @@ bool Pr2AppWindow::InitInstance() {
     CreateWindowGlobals();
     InitMainWindow();
     CreateMessageWindow();
+    StartCommandServer();
     const LanguageModules* modules = GetLanguageModules();
     if (modules && FileExists(modules->GetFolder()) && !app_.GetStartupRequest().exitAfter)
         ChooseProgramLanguage();
@@ -175,6 +182,10 @@ void Pr2AppWindow::InitMainWindow() {
     hooks.setInfoPaneView = [](OrvDataView* /*view*/) {};
     hooks.openWebPage = [](const CStringW& key) { OpenWebPageByKey(key); };
     client_->SetHooks(std::move(hooks));
+    // Commands that show a document bring its window forward.
+    app_.GetExecutor().SetDocumentShower([this](OrvCartella& document) {
+        if (client_) client_->ShowDocument(&document, kShowNormal);
+    });
     client_->SetStartPage(&startPage_);
     client_->SetPortal(&portal_);
 
@@ -200,11 +211,17 @@ void Pr2AppWindow::CreateMessageWindow() {
     // there is nothing to open and the warning's "?" stays hidden.
     if (Pr2App::HasHelpFile())
         OrvDialogWindow::SetDefaultHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
+    // Shift+F2 edits the cell's text in the resizable box, which reopens where it was left.
+    ODTView::SetCellTextAsk([place = PixelRect()](ODTView&, CStringW& text) mutable {
+        return GetPromptService().EditCellText(text, place);
+    });
 }
 
 int Pr2AppWindow::TermInstance() {
     if (ended_) return app_.GetExitCode();
     ended_ = true;
+    commandServer_.reset();
+    app_.GetExecutor().SetDocumentShower(nullptr);
     // Each document still open closes without a question (the user agreed
     // when the frame closed) and the settings are saved.
     const int exitCode = app_.TermInstance();
@@ -213,12 +230,30 @@ int Pr2AppWindow::TermInstance() {
         host_.reset();
     }
     OrvDialogWindow::SetDefaultHelpOpener(nullptr);
+    ODTView::SetCellTextAsk({});
     frame_.reset();
     client_ = nullptr;
     messageWindow_ = nullptr;
     DestroyWindowGlobals();
     if (g_appWindow == this) g_appWindow = nullptr;
     return exitCode;
+}
+
+void Pr2AppWindow::StartCommandServer() {
+    if (commandSocketFolder_.empty()) return;
+    commandServer_ =
+        std::make_unique<CommandSocketServer>(app_.GetExecutor(), commandSocketFolder_, TextToUtf8(GetProgramId()));
+    std::string why;
+    const CommandSocketServer::StartResult result = commandServer_->Start(why);
+    if (result == CommandSocketServer::StartResult::kServing) return;
+    commandServer_.reset();
+    if (result == CommandSocketServer::StartResult::kOtherInstance) return;
+    const CStringW text = LoadLangString(kCommandServerFailedText);
+    const CStringW caption = LoadLangString(kCommandServerCaptionText);
+    if (errorBox_)
+        errorBox_(text, caption);
+    else
+        QMessageBox::critical(nullptr, QtText::ToQString(caption), QtText::ToQString(text));
 }
 
 void Pr2AppWindow::RegisterCommands() {

@@ -16,9 +16,12 @@
 #include "services/StartPageService.h"
 #include "core/CStringW.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class CaretManager;
+class CommandSocketServer;
 class DlgAboutApplication;
 class GridViewList;
 class GridWindowList;
@@ -54,6 +57,8 @@ public:
     static constexpr int kChooseLanguageText = 3177;
     static constexpr int kDefaultLanguageText = 3170;
     static constexpr int kChooseLanguageHelp = 2243;
+    static constexpr int kCommandServerFailedText = 3390;
+    static constexpr int kCommandServerCaptionText = 3391;
 
     // scheduler: the client's timers (not owned; null: the window system's).
     explicit Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler = nullptr);
@@ -66,6 +71,13 @@ public:
     // window (shown), the message window, the language choice, the start-up
     // checks, then timer 101. False when the application could not start.
     bool InitInstance();
+    // The folder of the command socket, set before InitInstance; empty (the
+    // default, as in tests) serves nothing.
+    void SetCommandSocketFolder(const std::string& folder) { commandSocketFolder_ = folder; }
+    // How a failed start of the command server is shown (text, caption);
+    // a message box unless replaced.
+    void SetErrorBox(std::function<void(const CStringW&, const CStringW&)> box) { errorBox_ = std::move(box); }
+    CommandSocketServer* GetCommandServer() const { return commandServer_.get(); }
     // After the main window closed: Pr2App::TermInstance (documents closed,
     // settings saved), then the window and its objects go. The exit code.
     int TermInstance();
@@ -104,6 +116,10 @@ private:
     void InitMainWindow();
     void CreateMessageWindow();
     void RegisterCommands();
+    // The first window instance serves the command socket; a later one (the
+    // lock is taken) stays silent, any other failure is shown and the program
+    // goes on without a server.
+    void StartCommandServer();
 
     Pr2App& app_;
     std::unique_ptr<TimerScheduler> ownScheduler_;
@@ -136,6 +152,9 @@ private:
     std::unique_ptr<ShBaseFrame> frame_;
     ShBaseClient* client_ = nullptr;
     MsgWin* messageWindow_ = nullptr;
+    std::string commandSocketFolder_;
+    std::function<void(const CStringW&, const CStringW&)> errorBox_;
+    std::unique_ptr<CommandSocketServer> commandServer_;
 };
 
 // The application's window half while it exists; null before and after (and

@@ -18,6 +18,12 @@
 #include "platform/qt/QtGridHost.h"
 
 #include "app/frame/AcceleratorKeys.h"
+#include "app/frame/QtText.h"
+#include "grid/WindowMenuBuilder.h"
+#include "grid/WindowTestoIns.h"
+#include "services/CaretManager.h"
+
+#include <QMenu>
 
 #include <QResizeEvent>
 #include <QShortcut>
@@ -41,7 +47,7 @@ bool IsBusy() {
 } // namespace
 
 QtDataWindow::QtDataWindow(ShBaseClient& client, OrvCartella* document, QWidget* parent)
-    : QWidget(parent), client_(client), document_(document), host_(new QtGridHost(this)) {
+    : QWidget(parent), client_(client), document_(document), host_(new QtGridHost(this)), caretWindow_(host_) {
     host_->SetClient(this);
     if (document_) {
         logicLink_ = std::make_unique<LogicCommandTarget>(document_->GetAction());
@@ -53,6 +59,7 @@ QtDataWindow::QtDataWindow(ShBaseClient& client, OrvCartella* document, QWidget*
 
 QtDataWindow::~QtDataWindow() {
     view_ = nullptr;
+    if (CaretManager* caret = GetCaretManager()) caret->DestroyFor(&caretWindow_);
     host_->SetClient(nullptr);
     if (GetClient() == &client_ && client_.GetHooks().clearInfoPane) client_.GetHooks().clearInfoPane();
     if (GridWindowList* windows = Windows()) windows->Remove(this);
@@ -142,6 +149,8 @@ ODTView* QtDataWindow::OpenDataUnitView(const DataUnitPosition& requested) {
     if (client_.GetHooks().setInfoPaneView) client_.GetHooks().setInfoPaneView(nullptr);
     if (!view) return nullptr;
 
+    // The previous unit's tool tip areas go; the view registers its own as it paints.
+    host_->RemoveAllTools();
     view_ = view;
     view->ShowAt(position);
     update();
@@ -233,15 +242,35 @@ void QtDataWindow::LoadAccelerators() {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         const int id = command;
-        QObject::connect(shortcut, &QShortcut::activated, this, [this, id] {
-            const auto& run = client_.GetHooks().runCommand;
-            if (run)
-                run(id);
-            else
-                client_.RouteCommand(id);
-        });
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
         shortcuts_.push_back(shortcut);
+        // Qt reports Shift+Tab as Backtab and the keypad's Enter as a key of its own.
+        const QKeyCombination combination = keys[0];
+        QList<QKeySequence> alternatives;
+        if (combination.key() == Qt::Key_Tab && (combination.keyboardModifiers() & Qt::ShiftModifier)) {
+            alternatives.append(QKeySequence(QKeyCombination(combination.keyboardModifiers(), Qt::Key_Backtab)));
+            alternatives.append(QKeySequence(Qt::Key_Backtab));
+        }
+        if (combination.key() == Qt::Key_Return)
+            alternatives.append(QKeySequence(
+                QKeyCombination(combination.keyboardModifiers() | Qt::KeypadModifier, Qt::Key_Enter)));
+        for (const QKeySequence& alternative : alternatives) {
+            auto* extra = new QShortcut(alternative, this);
+            extra->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(extra, &QShortcut::activated, this, [this, id] { RunCommand(id); });
+            shortcuts_.push_back(extra);
+        }
     }
+}
+
+void QtDataWindow::RunCommand(int commandId) {
+    const auto& run = client_.GetHooks().runCommand;
+    if (run)
+        run(commandId);
+    else
+        client_.RouteCommand(commandId);
+    // The input line keeps showing the cell the command left the cursor on.
+    if (WindowTestoIns* editor = GetCellEditor()) editor->Repaint();
 }
 
 bool QtDataWindow::BuildWindowMenu(OrvDataView& view) {
@@ -253,6 +282,29 @@ bool QtDataWindow::BuildWindowMenu(OrvDataView& view) {
 
 void QtDataWindow::SetInfoPaneView(OrvDataView* view) {
     if (client_.GetHooks().setInfoPaneView) client_.GetHooks().setInfoPaneView(view);
+}
+
+void QtDataWindow::BringToFront() {
+    Pr2MDIChild* child = GetChild();
+    if (!child) return;
+    if (child->isMinimized()) child->showNormal();
+    client_.setActiveSubWindow(child);
+    child->raise();
+}
+
+void QtDataWindow::ShowPopupMenu(const std::vector<int>& commands, int x, int y) {
+    QMenu menu(this);
+    for (const int command : commands) {
+        if (command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QtText::ToQString(WindowMenuBuilder::CommandText(command)));
+        action->setData(command);
+        action->setEnabled(client_.QueryCommand(command).enabled);
+    }
+    const QAction* chosen = menu.exec(host_->mapToGlobal(QPoint(x, y)));
+    if (chosen) RunCommand(chosen->data().toInt());
 }
 
 void QtDataWindow::ShowStatusText(const CStringW& text) {
@@ -278,6 +330,11 @@ void QtDataWindow::CmdClose() {
 
 void QtDataWindow::AppendCommandChain(CommandRouter& router) {
     if (!view_) return;
+    // While an edit is open the input line takes its commands first; any
+    // other command ends the edit, and a refused edit drops the command.
+    if (WindowTestoIns* editor = GetCellEditor(); editor && editor->IsEditing())
+        router.Add(&editor->GetCommandTable(), CommandRouter::Role::kEditor, [editor] { return editor->EndEdit(); });
+    router.Add(&view_->GetCommandTable(), CommandRouter::Role::kPrimary);
     router.Add(logicLink_.get(), CommandRouter::Role::kPrimary);
     router.Add(documentLink_.get(), CommandRouter::Role::kPrimary);
     router.Add(&commands_, CommandRouter::Role::kDefault);
@@ -300,15 +357,23 @@ void QtDataWindow::Size(int width, int height) {
     if (view_) view_->Size(width, height);
 }
 
+bool QtDataWindow::EndEditForClick() {
+    WindowTestoIns* editor = GetCellEditor();
+    return !editor || !editor->IsEditing() || editor->EndEdit();
+}
+
 void QtDataWindow::MouseDown(MouseButton button, int modifiers, int x, int y) {
     if (!view_) return;
     // The first click into a window that is not active only activates it;
-    // a right click then is swallowed without activating.
+    // a right click then is swallowed without activating. A click ends an
+    // open edit first and does nothing more when the edit is refused.
     if (button == kRightButton) {
         if (!active_) return;
         host_->setFocus();
+        if (!EndEditForClick()) return;
     } else {
         host_->setFocus();
+        if (!EndEditForClick()) return;
         if (!active_) {
             active_ = true;
             return;
@@ -328,6 +393,7 @@ void QtDataWindow::MouseDoubleClick(MouseButton button, int modifiers, int x, in
         active_ = true;
         return;
     }
+    if (WindowTestoIns* editor = GetCellEditor(); editor && editor->IsEditing()) return;
     view_->MouseDoubleClick(button, modifiers, x, y);
 }
 
@@ -367,6 +433,11 @@ void QtDataWindow::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position
         return;
     }
     view_->Scroll(bar, code, position);
+}
+
+void QtDataWindow::KeyDown(int key, int modifiers) {
+    lastKeyDown_ = key;
+    if (view_) view_->KeyDown(key, modifiers);
 }
 
 void QtDataWindow::Char(char16_t ch, int repeat) {

@@ -12,6 +12,7 @@
 #include "services/CommandTable.h"
 #include "grid/GridDataWindow.h"
 #include "platform/GridHostClient.h"
+#include "app/frame/WidgetCaretWindow.h"
 
 #include <QWidget>
 #include <memory>
@@ -79,6 +80,12 @@ public:
     bool BuildWindowMenu(OrvDataView& view) override;
     void SetInfoPaneView(OrvDataView* view) override;
     void ShowStatusText(const CStringW& text) override;
+    CaretWindow* GetCaretWindow() override { return &caretWindow_; }
+    void BringToFront() override;
+    void ShowPopupMenu(const std::vector<int>& commands, int x, int y) override;
+    int GetLastKeyDown() const override { return lastKeyDown_; }
+    // A command along the whole road (the table window's keys and menus).
+    void RunCommand(int commandId);
 
     // GridHostClient: the host's events, passed on to the view.
     void Paint(Canvas& canvas, const PixelRect& update) override;
@@ -90,6 +97,7 @@ public:
     void MouseMove(int modifiers, int x, int y) override;
     void Wheel(int modifiers, int delta, int x, int y) override;
     void Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) override;
+    void KeyDown(int key, int modifiers) override;
     void Char(char16_t ch, int repeat) override;
     void FocusChanged(bool hasFocus) override;
 
@@ -104,6 +112,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // The open edit ended before a click acts; false when the view refused it.
+    bool EndEditForClick();
     // The accelerator table of table windows bound on this window.
     void LoadAccelerators();
 
@@ -112,7 +122,9 @@ private:
     ODTView* view_ = nullptr;
     bool active_ = false;
     int windowNumber_ = 0;
+    int lastKeyDown_ = 0;
     QtGridHost* host_;
+    WidgetCaretWindow caretWindow_;
     std::vector<QShortcut*> shortcuts_;
     CommandTable commands_;
     std::unique_ptr<LogicCommandTarget> logicLink_;

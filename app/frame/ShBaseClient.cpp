@@ -4,6 +4,8 @@
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
 #include "services/CommandRouter.h"
+#include "services/SorgenteCopy.h"
+#include "platform/qt/QtClipboard.h"
 #include "services/InternetPortal.h"
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
@@ -65,6 +67,9 @@ ShBaseClient::ShBaseClient(TimerScheduler& scheduler, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QMdiArea::subWindowActivated, this, &ShBaseClient::OnSubWindowActivated);
     RegisterCommands();
+    clipboard_ = std::make_unique<QtClipboard>();
+    clipboard_->SetChangeHandler([] { ReleasePendingClipboardData(); });
+    previousClipboard_ = InstallClipboard(clipboard_.get());
 }
 
 ShBaseClient::~ShBaseClient() {
@@ -77,6 +82,7 @@ ShBaseClient::~ShBaseClient() {
     // Closed frames waiting for their deletion are no longer in the area's list.
     for (QMdiSubWindow* child : viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly))
         delete child;
+    if (GetClipboard() == clipboard_.get()) InstallClipboard(previousClipboard_);
     if (g_client == this) g_client = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <memory>
 
+class Clipboard;
 class CommandRouter;
 class CommandTarget;
 class GridDataWindow;
@@ -27,6 +28,7 @@ class OrvCartella;
 class OrvDataView;
 class Pr2MDIChild;
 class QMdiSubWindow;
+class QtClipboard;
 class QtDataWindow;
 class StartPageService;
 
@@ -184,6 +186,10 @@ private:
     StartPageService* startPage_ = nullptr;
     InternetPortal* portal_ = nullptr;
     Pr2MDIChild* activeChild_ = nullptr;
+    // The system clipboard on this client: another program taking it
+    // releases the program's copy source.
+    std::unique_ptr<QtClipboard> clipboard_;
+    Clipboard* previousClipboard_ = nullptr;
     bool openFileRunning_ = false;
     bool versionAnswerRunning_ = false;
 };

@@ -5,6 +5,8 @@
 #include "app/Pr2App.h"
 #include "app/frame/AcceleratorKeys.h"
 #include "app/frame/InfoPaneWidget.h"
+#include "app/frame/InputLineWidget.h"
+#include "app/frame/PositionTipWidget.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/QtText.h"
@@ -59,35 +61,6 @@ constexpr int kNewVersionHeight = 24;
 int CommandOf(const QAction* action) {
     const QVariant data = action->data();
     return data.isValid() ? data.toInt() : 0;
-}
-
-// The item's text without its mnemonic marks, accelerator part and trailing dots.
-CStringW PlainItemText(std::u16string_view text) {
-    std::u16string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\b' || text[i] == u'\t') break;
-        if (text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') plain += u'&', ++i;
-            continue;
-        }
-        plain += text[i];
-    }
-    while (!plain.empty() && (plain.back() == u'.' || plain.back() == u' '))
-        plain.pop_back();
-    CStringW out;
-    out.SetText(plain.data(), unsigned(plain.size()));
-    return out;
-}
-
-const MenuItem* FindItem(const Menu& menu, int command) {
-    for (const MenuItem& item : menu) {
-        if (item.kind == MenuItem::Kind::Popup) {
-            if (const MenuItem* inner = FindItem(item.items, command)) return inner;
-        } else if (item.kind == MenuItem::Kind::Command && item.command == command) {
-            return &item;
-        }
-    }
-    return nullptr;
 }
 
 bool HoldsCommand(const Menu& menu, int command) {
@@ -215,6 +188,12 @@ void ShBaseFrame::SetupToolbar() {
     button->setData(kCmdNewVersion);
     button->setEnabled(false);
     connect(newVersionButton_, &QPushButton::clicked, this, [this] { RunCommand(kCmdNewVersion); });
+
+    inputLine_ = new InputLineWidget(centralWidget());
+    inputLine_->setFixedHeight(inputLine_->sizeHint().height());
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, inputLine_);
+    positionTip_ = new PositionTipWidget(this);
+    positionTip_->hide();
 }
 
 void ShBaseFrame::SetupStatusBar() {
@@ -434,12 +413,7 @@ QAction* ShBaseFrame::FindToolbarAction(int commandId) const {
 }
 
 CStringW ShBaseFrame::CommandText(int commandId) const {
-    static constexpr int kMenus[] = {WindowMenuBuilder::kTableMenu, WindowMenuBuilder::kFrameMenu,
-                                     WindowMenuBuilder::kWindowMenu, WindowMenuBuilder::kHelpMenu};
-    for (const int id : kMenus)
-        if (const Menu* menu = WindowMenuBuilder::LoadMenu(id))
-            if (const MenuItem* item = FindItem(*menu, commandId)) return PlainItemText(item->text);
-    return LoadLangString(commandId);
+    return WindowMenuBuilder::CommandText(commandId);
 }
 
 void ShBaseFrame::RefreshAfterLanguageChange() {

@@ -25,7 +25,9 @@
 class CommandRouter;
 class GridDataWindow;
 class InfoPaneWidget;
+class InputLineWidget;
 class OrvDataView;
+class PositionTipWidget;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -91,6 +93,10 @@ public:
     // it holds Exit), as when it is about to be shown.
     void PrepareMenu(QMenu* menu);
     QToolBar* GetToolbar() const { return toolbar_; }
+    // The input line between the toolbar and the data windows, and the tip
+    // of the vertical scroll bars; both made with the toolbar.
+    InputLineWidget* GetInputLine() const { return inputLine_; }
+    PositionTipWidget* GetPositionTip() const { return positionTip_; }
     QAction* FindToolbarAction(int commandId) const;
 
     // Retitled after a change of language (not owned; may be null).
@@ -147,6 +153,8 @@ private:
     QPushButton* newVersionButton_ = nullptr;
     std::vector<QAction*> accelerators_;
     InfoPaneWidget* infoPane_ = nullptr;
+    InputLineWidget* inputLine_ = nullptr;
+    PositionTipWidget* positionTip_ = nullptr;
     StatusBarProgress* progress_ = nullptr;
     StartPageService* startPage_ = nullptr;
     QTimer idle_;

@@ -306,6 +306,12 @@ void QtGridHost::wheelEvent(QWheelEvent* event) {
 
 void QtGridHost::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
+    if (client_) {
+        const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier) &&
+                                   (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+        client_->KeyDown(keypadDecimal ? GridHostClient::kKeyDecimal : event->key(),
+                         ModifiersOf(QGuiApplication::mouseButtons(), event->modifiers()));
+    }
     // Control characters belong to the keys the window's accelerators handle.
     if (!client_ || text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F) {
         QWidget::keyPressEvent(event);

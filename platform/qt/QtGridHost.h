@@ -49,6 +49,7 @@ public:
     bool HasFocus() const override;
     void SetTool(int id, const PixelRect& rect) override { tools_[id] = rect; }
     void RemoveTool(int id) override { tools_.erase(id); }
+    void RemoveAllTools() override { tools_.clear(); }
     Canvas& MeasureCanvas() override;
 
     QScrollBar* ScrollBarWidget(ScrollBar bar) const;

@@ -58,6 +58,7 @@ public:
     bool HasFocus() const override { return focused_; }
     void SetTool(int id, const PixelRect& rect) override { tools_[id] = rect; }
     void RemoveTool(int id) override { tools_.erase(id); }
+    void RemoveAllTools() override { tools_.clear(); }
     Canvas& MeasureCanvas() override { return measure_; }
 
     // Test controls.

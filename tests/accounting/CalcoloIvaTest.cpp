@@ -129,6 +129,8 @@ protected:
         AddRow(codes, {{kCode, "G10"}, {kRate, "10"}, {kOnGross, "1"}});
         AddRow(codes, {{kCode, "R05"}, {kRate, "7.7"}, {kRounding, "0.05"}});
         AddRow(codes, {{kCode, "BIG"}, {kRate, "150"}, {kAmountType, "1"}});
+        AddRow(codes,
+               {{kCode, "DV1"}, {kRate, "22"}, {kIsDue, "1"}, {kAmountType, "2"}, {kRounding, "1.00"}});
     }
 
     static RowRecord Row(const Cells& cells) {
@@ -193,6 +195,18 @@ TEST_F(CalcoloIvaTest, CalculatesAndStoresTheSplit) {
          "",
          "3",
          {"18.03", "81.97", "18.03", "", "97.00", "78.97", "", "22.00", "22", "3.00"}},
+        // Rounded to whole units the posted VAT exceeds the VAT: the part kept
+        // back is negative before the sign, so posted + kept back is the VAT.
+        {"DV1",
+         "18.63",
+         "0.5",
+         "",
+         {"-18.63", "85.00", "-19.00", "0.37", "18.63", "-0.37", "1", "-21.92", "-22", ""}},
+        {"-DV1",
+         "18.63",
+         "0.5",
+         "",
+         {"18.63", "-85.00", "19.00", "-0.37", "18.63", "-0.37", "", "21.92", "22", ""}},
     };
     const int columns[10] = {1115, 1100, 1117, 1126, 1121, 1122, 1124, 1119, 1112, 1142};
     for (const Case& c : cases) {

@@ -257,8 +257,11 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
     // Commands whose work is not built yet never report success.
     for (int id : {5000, 5001, 5003, 5004, 5013, 5017, 5019, 5020, 5021, 5022, 5023})
         EXPECT_FALSE(vatLogic->ExecuteCommand(id)) << id;
-    for (int id : {5012, 9006, 9032, 9012, 9011, 9030, 5015, 5016, 5018})
+    for (int id : {5012, 9006, 9032, 9012, 9011, 5015, 5016})
         EXPECT_FALSE(vatLogic->ExecuteOwnCommand(id)) << id;
+    // The difference search runs on any file; 9030 needs an active window.
+    EXPECT_TRUE(vatLogic->ExecuteOwnCommand(5018));
+    EXPECT_FALSE(vatLogic->ExecuteOwnCommand(9030));
     EXPECT_TRUE(vatLogic->ExecuteCommand(2260));
     EXPECT_TRUE(vatLogic->ExecuteCommand(2261));
     EXPECT_FALSE(vatLogic->ExecuteCommand(9006));

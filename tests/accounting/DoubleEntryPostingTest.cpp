@@ -226,8 +226,9 @@ TEST_F(DoubleEntryPostingTest, VatPurchaseSplitsIntoNetAndVatAndBalances) {
     ODTabDati* codes = logic->GetVatCodes();
     ASSERT_NE(codes, nullptr);
     ClearRows(codes);
-    Type(codes, {{kCode, "V22"}, {kCodeRate, "22"}, {kCodeVatAccount, "2200"}});
+    // The file's VAT account first: a code with a rate and no account is an error.
     logic->GetProperties().vatAccount = u"2200";
+    Type(codes, {{kCode, "V22"}, {kCodeRate, "22"}, {kCodeVatAccount, "2200"}});
 
     const int row = Type(transactions, {{kDate, "20240215"},
                                         {kDebitAccount, "3000"},

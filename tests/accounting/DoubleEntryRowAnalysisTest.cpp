@@ -38,7 +38,9 @@ constexpr int kMultiplier = 1373;
 constexpr int kVatCode = 1111;
 
 // Rates of a fixed table: USD 0.9 (0.8 to 1.0), EUR 1.1 fixed; amounts are
-// rate * amount / multiplier with two decimals.
+// rate * amount / multiplier with two decimals. This multiplies into the
+// basic currency, the opposite of the file's converter: it serves only the
+// tests of the analysis flags, never the direction of a conversion.
 class FixedRatesConverter : public CurrencyConverter {
 public:
     bool GetCurrencyRate(const CStringW& currency, RowRecord& rateRow) override {
@@ -71,6 +73,7 @@ public:
     }
     void RoundToBasicDecimals(const CStringW& amount, CStringW& out) override { out = amount; }
     void CompleteTransactionCurrency(RowRecord&, const TipoMovDoppia&) override {}
+    void CompleteImportedTransactionCurrency(RowRecord&, const TipoMovDoppia&) override {}
     void RevalueForeignCurrencyAccounts(ODTabDati*, bool) override {}
 
 private:

@@ -5,11 +5,11 @@
 #include "RecordingInfoPane.h"
 
 #include "accounting/RowMessages.h"
-#include "services/ProgressIndicator.h"
-#include "services/StackNotifyChange.h"
 #include "document/FileInfoBuilder.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
+#include "services/ProgressIndicator.h"
+#include "services/StackNotifyChange.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,12 +37,15 @@ constexpr int kPeriodEnd = 1033;
 // VAT codes.
 constexpr int kVatCode = 1011;
 constexpr int kVatRate = 1016;
+constexpr int kIsDue = 1015;
 // Transactions.
 constexpr int kDate = 1010;
 constexpr int kDebitAccount = 1350;
 constexpr int kCreditAccount = 1351;
 constexpr int kAmount = 1352;
 constexpr int kRowVatCode = 1111;
+constexpr int kPostedVat = 1117;
+constexpr int kCostCentre1 = 1020;
 constexpr int kDebitPosted = 1353;
 constexpr int kCreditPosted = 1354;
 constexpr int kDebitSide = 1400;
@@ -52,6 +55,7 @@ constexpr int kTransactionGroup = 1200;
 constexpr int kOpening = 1024;
 
 constexpr int kInterruptedText = 3129;
+constexpr int kNoBClassText = 9513;
 
 // The notification kinds each table's views received.
 class CountingViewList : public ViewList {
@@ -307,6 +311,12 @@ TEST_F(DoubleEntryScenarioTest, RecheckFillsThePeriodColumnsForTheStoredPeriod) 
     }
     EXPECT_EQ(GroupCell("G1", kFirstPeriodColumn), "100.00");
     EXPECT_EQ(BalanceLine(), kExpectedBalances);
+
+    // The recheck posts the period in its replay; the command's own pass over
+    // the transactions gives the same cells.
+    const RigaList rechecked(accounts->GetRows());
+    logic->CalculatePeriodBalances(period, false);
+    EXPECT_EQ(Differences(rechecked, accounts->GetRows(), 0, -1), "");
 }
 
 TEST_F(DoubleEntryScenarioTest, EditedAmountMovesAccountsAndGroupsFollowUnlessManual) {
@@ -479,6 +489,107 @@ TEST_F(DoubleEntryScenarioTest, AmountDecimalsFollowTheDocument) {
     logic->SetAmountDecimals();
     EXPECT_EQ(Cell(transactions, 1, kAmount), "122.0");
     EXPECT_EQ(AccountCell("3000", kBudget), "150.3");
+}
+
+// A due sale whose code is changed to one that does not exist: the stored VAT
+// cells stay in sight, but the row is in error and posts the whole amount on
+// both sides, its cost centre included, after the edit and after the recheck.
+TEST_F(DoubleEntryScenarioTest, CodeChangedToAnUnknownOnePostsNoVat) {
+    Type(vatCodes, 1, kVatCode, "D22");
+    Type(vatCodes, 1, kVatRate, "22");
+    Type(vatCodes, 1, kIsDue, "1");
+    Type(accounts, int(accounts->GetRowCount()), kAccount, ".C1");
+    logic->GetProperties().cc1VatAmount = 2; // the cost centre takes the amount less posted VAT
+    TypeTransaction(2, "20240301", "1000", "4000", "122", "D22");
+    Type(transactions, 2, kCostCentre1, "C1");
+    EXPECT_EQ(Cell(transactions, 2, kPostedVat), "-22.00");
+    EXPECT_EQ(AccountCell(".C1", kBalance), "100.00");
+    EXPECT_EQ(AccountCell("2200", kBalance), "");
+    EXPECT_EQ(TotalsBalance("00"), "");
+    messages.Clear(true);
+
+    Type(transactions, 2, kRowVatCode, "VX");
+    for (const char* step : {"typed", "rechecked"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(transactions->GetRows().RowAt(2)->GetState(), RowRecord::kStateError);
+        EXPECT_TRUE(HasMessage(RowMessages::kVatCodeNotFound, 2));
+        EXPECT_EQ(SubjectOf(RowMessages::kVatCodeNotFound), "VX");
+        EXPECT_EQ(Cell(transactions, 2, kPostedVat), "-22.00");
+        EXPECT_EQ(TotalsBalance("00"), "");
+        EXPECT_EQ(Text(logic->GetProperties().debitCreditDifference), "");
+        EXPECT_EQ(AccountCell("1000", kBalance), "100.00");
+        EXPECT_EQ(AccountCell("4000", kBalance), "-222.00");
+        EXPECT_EQ(AccountCell("2200", kBalance), "22.00");
+        EXPECT_EQ(AccountCell(".C1", kBalance), "122.00");
+        messages.Clear(true);
+        logic->RecheckAll();
+    }
+}
+
+// A locked row keeps its stored split when its code leaves the VAT codes:
+// posting the whole amount on both sides keeps the books balanced.
+TEST_F(DoubleEntryScenarioTest, LockedRowWhoseCodeIsGonePostsTheWholeAmount) {
+    transactions->GetRows().RowAt(1)->SetProtection(RowRecord::kLocked);
+    Type(vatCodes, 0, kVatCode, "V23");
+    logic->RecheckAll();
+    EXPECT_EQ(Cell(transactions, 1, kDebitPosted), "100.00");
+    EXPECT_EQ(transactions->GetRows().RowAt(1)->GetState(), RowRecord::kStateError);
+    EXPECT_EQ(AccountCell("3000", kBalance), "122.00");
+    EXPECT_EQ(AccountCell("2200", kBalance), "");
+    EXPECT_EQ(TotalsBalance("00"), "");
+    EXPECT_EQ(Text(logic->GetProperties().debitCreditDifference), "");
+}
+
+// A code with a rate, no VAT account of its own and none for the file: the
+// code row and every sale using it are errors naming the code.
+TEST_F(DoubleEntryScenarioTest, VatWithNowhereToPostIsAnErrorNamingTheCode) {
+    logic->GetProperties().vatAccount.Clear();
+    Type(vatCodes, 1, kVatCode, "N22");
+    const struct {
+        const char* rate;
+        int state;
+    } codes[] = {
+        {"22", RowRecord::kStateError}, {"0.00", RowRecord::kStateNormal}, {"22", RowRecord::kStateError}};
+    for (const auto& c : codes) {
+        messages.Clear(true);
+        Type(vatCodes, 1, kVatRate, c.rate);
+        EXPECT_EQ(vatCodes->GetRows().RowAt(1)->GetState(), c.state) << c.rate;
+        EXPECT_EQ(SubjectOf(RowMessages::kCodeVatAccountNotFound), c.state ? "N22" : "") << c.rate;
+    }
+    messages.Clear(true);
+
+    TypeTransaction(2, "20240301", "1000", "4000", "122", "N22");
+    // The recheck calculates the purchase of the fixture again, which now
+    // lacks its VAT account as well.
+    for (const auto& [step, difference] : {std::pair{"typed", "-22.00"}, {"rechecked", "-44.00"}}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(transactions->GetRows().RowAt(2)->GetState(), RowRecord::kStateError);
+        EXPECT_TRUE(HasMessage(RowMessages::kVatAccountNotFound, 2));
+        EXPECT_EQ(SubjectOf(RowMessages::kVatAccountNotFound), "N22");
+        // The difference the rows leave is in sight, no longer in silence.
+        EXPECT_EQ(TotalsBalance("00"), difference);
+        messages.Clear(true);
+        logic->RecheckAll();
+    }
+    EXPECT_EQ(vatCodes->GetRows().RowAt(0)->GetState(), RowRecord::kStateError);
+    EXPECT_EQ(transactions->GetRows().RowAt(1)->GetState(), RowRecord::kStateError);
+}
+
+// An account without BClass warns once transactions post into it, whether
+// they were typed or replayed by the recheck.
+TEST_F(DoubleEntryScenarioTest, RecheckKeepsTheWarningOfAnAccountWithoutClass) {
+    const int row = int(accounts->GetRowCount());
+    Type(accounts, row, kAccount, "5000");
+    EXPECT_EQ(accounts->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
+    TypeTransaction(2, "20240301", "5000", "1000", "10", "");
+    EXPECT_EQ(accounts->GetRows().RowAt(row)->GetState(), RowRecord::kStateMessage);
+
+    messages.Clear(true);
+    logic->RecheckAll();
+    EXPECT_EQ(accounts->GetRows().RowAt(row)->GetState(), RowRecord::kStateMessage);
+    EXPECT_TRUE(HasMessage(kNoBClassText, row));
+    EXPECT_EQ(CountMessages(kNoBClassText), 1);
+    EXPECT_EQ(AccountCell("5000", kBalance), "10.00");
 }
 
 // The XML value of the file-information item with that XML id; "-" when absent.

@@ -234,10 +234,10 @@ TEST_F(CmdExecuteTest, CommandsNobodyTakesAndTheStartupRule) {
     EXPECT_EQ(close.errorCode, 0);
     EXPECT_EQ(app_->GetDocuments()->GetCount(), 0);
 
-    // The accounting commands and the exports say why they did not run.
+    // The accounting commands and an export to no known format say why they did not run.
     Open("books.qv2");
     for (const char* command : {"acc_vatreport", "export"}) {
-        Run(std::string("cmd=") + command + " cmd_file=books.qv2 cmd_p2=xml cmd_p1=" + PathOf("out.xml"));
+        Run(std::string("cmd=") + command + " cmd_file=books.qv2 cmd_p2=XML cmd_p1=" + PathOf("out.xml"));
         EXPECT_FALSE(last_.handled) << command;
         const MsgMgr* messages = GetMsgMgr();
         ASSERT_GT(messages->GetCount(), 0);

@@ -3,11 +3,13 @@
 // reads what the recalculation left in the same document.
 #include "AppTestSupport.h"
 
+#include "accounting/ContDoppia.h"
 #include "app/CCmdExecute.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -110,6 +112,62 @@ TEST_F(DoubleEntryCommandTest, CalcSimpleRedoesOnlyTheGroupRows) {
     EXPECT_EQ(GetCell("Accounts", "Group=G1", "Balance"), "");
     Run("cmd=calc_all cmd_file=scenario.qv2");
     EXPECT_EQ(Balances(), kExpected);
+}
+
+// A batch command changes the rows and then brings the group rows up to date,
+// as an edit in the window does; with manual recalculation they wait for F9.
+TEST_F(DoubleEntryCommandTest, BatchCommandsLeaveTheGroupRowsAsTheRecheckDoes) {
+    std::ofstream(PathOf("rows.txt")) << "Date\tAccountDebit\tAccountCredit\tAmount\n"
+                                         "20240301\t1000\t4000\t50.00\n";
+    const struct {
+        const char* command;
+        const char* balances;
+        // G1 after the opposite command with manual recalculation.
+        const char* groupWhileManual;
+    } cases[] = {
+        // The sale of 100.00 goes.
+        {"cmd=deletelines cmd_table=Transactions cmd_p1=1 cmd_p2=1",
+         "-122.00||22.00|100.00|| -122.00|22.00|-100.00|100.00||100.00| "
+         "-122.00|22.00|-100.00|100.00||100.00||",
+         "-122.00"},
+        // A sale of 50.00 comes.
+        {"cmd=import cmd_table=Transactions cmd_p1=rows.txt",
+         "28.00||22.00|100.00|-150.00| 28.00|22.00|50.00|100.00|-150.00|-50.00| "
+         "28.00|22.00|50.00|100.00|-150.00|-50.00||",
+         "28.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Run("cmd=calc_all cmd_file=scenario.qv2");
+        ASSERT_EQ(Balances(), kExpected);
+        auto* logic = dynamic_cast<ContDoppia*>(document->GetAction());
+        ASSERT_NE(logic, nullptr);
+
+        Run(std::string(c.command) + " cmd_file=scenario.qv2");
+        EXPECT_EQ(last_.errorCode, 0);
+        EXPECT_EQ(Balances(), c.balances);
+        EXPECT_FALSE(logic->GetProperties().mustRecalculateTotals);
+        Run("cmd=calc_all cmd_file=scenario.qv2");
+        EXPECT_EQ(Balances(), c.balances);
+
+        // Undone by the opposite command, this time with manual recalculation.
+        logic->GetProperties().manualRecalculation = true;
+        if (std::string(c.command).find("deletelines") != std::string::npos) {
+            std::ofstream(PathOf("sale.txt")) << "Date\tAccountDebit\tAccountCredit\tAmount\n"
+                                                 "20240131\t1000\t4000\t100.00\n";
+            Run("cmd=import cmd_table=Transactions cmd_p1=sale.txt cmd_p2=1 cmd_file=scenario.qv2");
+        } else {
+            Run("cmd=deletelines cmd_table=Transactions cmd_p1=3 cmd_p2=1 cmd_file=scenario.qv2");
+        }
+        EXPECT_EQ(last_.errorCode, 0);
+        // The accounts and Totals moved; the group rows wait.
+        EXPECT_TRUE(logic->GetProperties().mustRecalculateTotals);
+        EXPECT_EQ(GetCell("Accounts", "Account=1000", "Balance"), "-22.00");
+        EXPECT_EQ(GetCell("Accounts", "Group=G1", "Balance"), c.groupWhileManual);
+        Run("cmd=calc_simple cmd_file=scenario.qv2");
+        EXPECT_EQ(Balances(), kExpected);
+        logic->GetProperties().manualRecalculation = false;
+    }
 }
 
 } // namespace

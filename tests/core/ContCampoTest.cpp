@@ -314,6 +314,34 @@ TEST(ContCampo, RemoveKeyRange) {
     }
 }
 
+// The list form agrees with a key-by-key search, for keys close together
+// (tested by mask) and far apart.
+TEST(ContCampo, HasAnyKeyOfAList) {
+    const ContCampo bag = BagOf({{1100, u"a"}, {1163, u"b"}, {5, u"c"}, {32700, u"d"}});
+    const struct {
+        std::initializer_list<int> keys;
+        bool found;
+    } cases[] = {
+        {{}, false},
+        {{0, -1, 32701}, false},
+        {{1101, 1102, 1162}, false},
+        {{1101, 1163}, true}, // 62 apart: one mask
+        {{1100, 1164}, true}, // 64 apart: key by key
+        {{1099, 1164, 1165}, false},
+        {{0, 5}, true},
+        {{6, 32700}, true},
+        {{1163}, true},
+    };
+    for (const auto& c : cases) {
+        bool oneByOne = false;
+        for (int key : c.keys)
+            oneByOne = oneByOne || bag.HasAnyKey(key, key, key);
+        EXPECT_EQ(oneByOne, c.found);
+        EXPECT_EQ(bag.HasAnyKey(c.keys), c.found) << *c.keys.begin();
+    }
+    EXPECT_FALSE(ContCampo().HasAnyKey({1, 2, 3}));
+}
+
 TEST(ContCampo, KeyQueries) {
     const ContCampo bag = BagOf({{7, u"Seven"}, {3, u"three"}, {9, u"seven"}});
     EXPECT_EQ(bag.CountItems(), 3);

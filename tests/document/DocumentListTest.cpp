@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 #include "platform/MonotonicClock.h"
 
+#include "services/SorgenteCopy.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -501,4 +503,30 @@ TEST_F(DocumentListTest, AppliedSettingsReachTheDocuments) {
     });
     list.ProgramOptions();
     EXPECT_EQ(document->GetUndoHistory().GetMaximum(), 3);
+}
+
+namespace {
+
+class CountingCopySource : public SorgenteCopy {
+public:
+    void Release() override { ++releases; }
+    int releases = 0;
+};
+
+} // namespace
+
+TEST_F(DocumentListTest, CloseAllAndSaveAllReleaseTheCopySourceOnce) {
+    NewTestDocument(1);
+    CountingCopySource source;
+    SetCopySource(&source);
+    list.SaveAll();
+    EXPECT_EQ(source.releases, 1);
+    EXPECT_EQ(GetCopySource(), nullptr);
+
+    CountingCopySource second;
+    SetCopySource(&second);
+    EXPECT_TRUE(list.CloseAll());
+    list.SaveAll();
+    EXPECT_EQ(second.releases, 1);
+    EXPECT_EQ(source.releases, 1);
 }

@@ -2,6 +2,8 @@
 // of the sample documents, checking its answers, exit codes, logs and files.
 #include "CommandLineFixture.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 
 namespace {
@@ -276,8 +278,71 @@ TEST_F(CommandLineTest, BadDocumentsAndOverlongValuesGiveNumberedErrors) {
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), sample);
 }
 
+// xmllint on a file: its exit code and what it printed.
+std::pair<int, std::string> Xmllint(const std::string& arguments) {
+    std::string output;
+    FILE* pipe = popen(("xmllint --nonet " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return {-1, output};
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(CommandLineTest, ExportWritesEachFormatBesideTheDocument) {
+    ASSERT_EQ(Xmllint("--version").first, 0) << "xmllint is missing: install libxml2-utils (scripts/setup)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string file;
+        std::string check;
+        std::string expected;
+    } kCases[] = {
+        {{"-cmd_table=Accounts", "-cmd_p2=excel", "-cmd_p1=accounts.excel.xml"},
+         "accounts.excel.xml",
+         "--xpath \"string((//*[local-name()='Cell'])[1]/*[local-name()='Data'])\"",
+         "TableInfo"},
+        {{"-cmd_p2=xml", "-cmd_p1=books.out.xml"}, "books.out.xml", "--xpath \"count(/QV2/Table)\"", "5"},
+        {{"-cmd_p2=html", "-cmd_p1=books.out.html"}, "books.out.html", "--valid --noout", ""},
+        {{"-cmd_table=Transactions", "-cmd_p2=html", "-cmd_p1=t.html"}, "t.html", "--valid --noout", ""},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> arguments = {"-cmd=export", "-cmd_file=books.qv2", "-cmd_exit=1"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << c.file << result.err;
+        ASSERT_TRUE(fs::exists(work_ / c.file)) << c.file;
+        const auto lint = Xmllint(c.check + " " + (work_ / c.file).string());
+        EXPECT_EQ(lint.first, 0) << c.file << lint.second;
+        EXPECT_EQ(lint.second, c.expected.empty() ? "" : c.expected + "\n") << c.file;
+    }
+}
+
+TEST_F(CommandLineTest, ExportThatCannotWriteExitsElevenAndKeepsEveryFile) {
+    fs::create_directory(work_ / "folder.html");
+    const std::string books = ReadBytes(work_ / "books.qv2");
+    for (const std::string& target : {(work_ / "folder.html").string(), std::string("books.qv2")}) {
+        const ProgramResult result = Run({"-cmd=export", "-cmd_file=books.qv2", "-cmd_p2=html", "-cmd_p1=" + target,
+                                          "-cmd_exit=1", "-log_file=log.txt"});
+        EXPECT_EQ(result.exitCode, 11) << target;
+        const std::string log = ReadBytes(work_ / "log.txt");
+        EXPECT_NE(log.find("Error: saving to disk not possible"), std::string::npos) << log;
+        EXPECT_NE(log.find(target == "books.qv2" ? (work_ / "books.qv2").string() : target), std::string::npos) << log;
+    }
+    EXPECT_TRUE(fs::is_empty(work_ / "folder.html"));
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), books);
+    // An accounting file has no plain export.
+    const ProgramResult company = Run({"-cmd=export", "-cmd_file=company.qv2", "-cmd_p2=xml", "-cmd_p1=c.xml",
+                                       "-cmd_exit=1", "-log_file=log.txt"});
+    EXPECT_EQ(company.exitCode, 11);
+    EXPECT_EQ(ReadBytes(work_ / "log.txt"),
+              "011: COMMAND ERROR:The command is not available in this version: export\r\n"
+              "\"export\" The command is not available in this version\r\n");
+    EXPECT_FALSE(fs::exists(work_ / "c.xml"));
+}
+
 TEST_F(CommandLineTest, CommandsWithoutTheirSubsystemSayTheyAreNotAvailable) {
-    for (const std::string& command : {std::string("export"), std::string("acc_vatreport")}) {
+    for (const std::string& command : {std::string("acc_vatreport")}) {
         const ProgramResult result = Run({"-cmd=" + command, "-cmd_file=books.qv2", "-cmd_p1=out.html",
                                           "-cmd_p2=html", "-cmd_exit=1", "-log_file=log.txt"});
         EXPECT_EQ(result.exitCode, 11) << command;
@@ -422,6 +487,33 @@ TEST_F(CommandLineTest, SegmentedAccountRefusesTheOpenAndTheLogSaysWhy) {
               std::string::npos)
         << log;
     EXPECT_EQ(ReadBytes(work_ / "company.qv2"), bytes);
+}
+
+// The saved file holds group rows brought up to date after the batch change.
+TEST_F(CommandLineTest, BatchChangesSaveTheCompanyWithItsGroupRowsRecalculated) {
+    auto groups = [this] {
+        std::string out;
+        for (const char* group : {"100", "60", "40", "3", "02", "00"})
+            out += Run({"-cmd=get_cell", "-cmd_file=company.qv2", "-cmd_table=Accounts",
+                        std::string("-cmd_row=Group=") + group, "-cmd_column=Balance", "-cmd_exit=1"})
+                       .out +
+                   "|";
+        return out;
+    };
+    ASSERT_EQ(groups(), "52465.03|14485.00|12999.07|55774.07|34874.07||");
+
+    // Rows 3 and 4: the January rent (2400.00) and goods of 6485.00 with input VAT.
+    const ProgramResult deleted = Run({"-cmd=deletelines", "-cmd_file=company.qv2", "-cmd_table=Transactions",
+                                       "-cmd_p1=3", "-cmd_p2=2", "-cmd_exit=1"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(groups(), "54379.10|12085.00|7000.00|47375.00|26475.00||");
+
+    WriteBytes(work_ / "rent.txt",
+               "Date\tAccountDebit\tAccountCredit\tAmount\n20240315\t6000\t1020\t500.00\n");
+    const ProgramResult imported = Run({"-cmd=import", "-cmd_file=company.qv2", "-cmd_table=Transactions",
+                                        "-cmd_p1=rent.txt", "-cmd_exit=1"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(groups(), "53879.10|12585.00|7000.00|47875.00|26975.00||");
 }
 
 } // namespace

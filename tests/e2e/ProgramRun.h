@@ -21,3 +21,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
                            const std::vector<std::string>& arguments, const std::string& workingFolder,
                            const std::vector<std::string>& environment);
+
+// Starts the program in the background (its output into outputFile) and
+// returns its process id, -1 when it could not start.
+int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& workingFolder, const std::vector<std::string>& environment,
+                 const std::string& outputFile);
+// Ends a program started by StartProgram (SIGTERM) and waits for it.
+void StopProgram(int pid);

@@ -642,3 +642,40 @@ TEST_F(ODTViewTest, ATitleThatWrapsInItsColumnGetsATwoLineTitleRow) {
         EXPECT_TRUE(painted) << TextToUtf8(CStringW(c.title));
     }
 }
+
+namespace {
+
+// Records the block the view asks the page writer for.
+class SelectionHost : public DocumentHost {
+public:
+    bool SelectionToHtml(ODTabDati&, int r1, int c1, int r2, int c2, CStringW& out) override {
+        block = {r1, c1, r2, c2};
+        out = CStringW(u"<html/>");
+        return true;
+    }
+    std::vector<int> block;
+};
+
+} // namespace
+
+TEST_F(ODTViewTest, TheCopysPageCoversTheSelectionWithWholeRowsAndColumnsTakenWhole) {
+    ODTView* view = Show(10);
+    ZonaSelezione& selection = view->GetSelection();
+    CStringW page;
+    selection.Set(Posizione(3, 1), false, false);
+    selection.SetEnd(Posizione(1, 0));
+    // Without an exporter there is no page.
+    EXPECT_FALSE(view->SelectionToHtml(page));
+    EXPECT_FALSE(page.HasText());
+
+    SelectionHost host;
+    DocumentHost* previous = SetDocumentHost(&host);
+    EXPECT_TRUE(view->SelectionToHtml(page));
+    EXPECT_EQ(host.block, (std::vector<int>{1, 0, 3, 1}));
+    EXPECT_EQ(page, CStringW(u"<html/>"));
+    selection.Set(Posizione(2, -1), true, false);
+    selection.SetEnd(Posizione(2, 0));
+    EXPECT_TRUE(view->SelectionToHtml(page));
+    EXPECT_EQ(host.block, (std::vector<int>{2, 0, 2, view->GetColumns().GetCount() - 1}));
+    SetDocumentHost(previous);
+}

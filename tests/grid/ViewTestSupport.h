@@ -34,7 +34,10 @@ public:
     OrvCartella* GetDocument() const override { return document_; }
     OrvDataView* GetCurrentView() const override { return current; }
     void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition&) override { return false; }
+    bool OpenDataUnit(const DataUnitPosition& position) override {
+        opened.push_back(position);
+        return false;
+    }
     void Notify(int code, int, int) override { notes.push_back(code); }
     void DetachDocument() override {
         document_ = nullptr;
@@ -52,6 +55,9 @@ public:
     }
     void SetInfoPaneView(OrvDataView* view) override { infoPaneView = view; }
     void ShowStatusText(const CStringW& text) override { statusTexts.push_back(text); }
+    void BringToFront() override { ++broughtToFront; }
+    void ShowPopupMenu(const std::vector<int>& commands, int, int) override { popups.push_back(commands); }
+    int GetLastKeyDown() const override { return lastKeyDown; }
 
     OrvDataView* current = nullptr;
     const void* frame = nullptr;
@@ -61,6 +67,10 @@ public:
     int menuBuilds = 0;
     OrvDataView* infoPaneView = nullptr;
     std::vector<CStringW> statusTexts;
+    int broughtToFront = 0;
+    std::vector<std::vector<int>> popups;
+    int lastKeyDown = 0;
+    std::vector<DataUnitPosition> opened;
 
 private:
     GridHost& host_;

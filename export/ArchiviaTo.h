@@ -1,0 +1,61 @@
+#pragma once
+// The export driver: obtains the options (stored, defaults, command request),
+// creates the writer of the format, runs it over the tables and writes the
+// file safely. Two kinds: the whole file (ArchiviaToNormale) and one table
+// (ArchiviaToSingolaTabella).
+//
+// A target is replaced only by a complete file: the text goes to a temporary
+// file in the target's folder, renamed over the target at the end. A target
+// that cannot be written (a folder, a missing or read-only folder, the
+// document's own file or its backup) is reported with 3061 and the path.
+
+#include "export/ConvertTabellaTo.h"
+
+#include <memory>
+
+class OrvCartella;
+class OrvDataUnit;
+
+class ArchiviaTo {
+public:
+    static constexpr int kSaveFailedText = 3061;
+
+    ArchiviaTo(OrvCartella* document, int type);
+    ArchiviaTo(const ArchiviaTo&) = delete;
+    ArchiviaTo& operator=(const ArchiviaTo&) = delete;
+    virtual ~ArchiviaTo();
+
+    virtual bool AskOptions() = 0;
+    virtual bool Export() = 0;
+    virtual bool ShouldExportUnit(const OrvDataUnit* unit) const;
+
+    bool Execute(bool askOptions);
+    // The stored options of this export, the defaults when none are stored;
+    // false without options.
+    bool LoadOptions();
+    void SetDefaultOptions();
+    bool SaveOptions();
+
+    ConvertTo_Parametri* GetOptions() { return options_.get(); }
+    ConvertTabellaTo* GetWriter() { return writer_.get(); }
+    const CStringW& GetExtension() const { return extension_; }
+    const CStringW& GetFormatName() const { return formatName_; }
+
+protected:
+    // Writes the texts the writer collected into the output file; 3061 with
+    // the path when the file cannot be made.
+    bool WriteOutputFile();
+    // The parameter row's second key: prefix + format name.
+    CStringW StoredOptionsKey() const;
+
+    OrvCartella* document_;
+    OrvDataUnit* fileInfoUnit_ = nullptr;
+    std::unique_ptr<ConvertTabellaTo> writer_;
+    CStringW keyPrefix_;
+    CStringW extension_;
+    CStringW fileNamePrefix_;
+    CStringW title_;
+    CStringW formatName_;
+    std::unique_ptr<ConvertTo_Parametri> options_;
+    int type_;
+};

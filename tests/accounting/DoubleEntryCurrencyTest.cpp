@@ -1,0 +1,570 @@
+// A multi-currency double-entry file with its Exchange rates table: the
+// direction of a conversion, the second currency, the revaluation of
+// foreign-currency accounts and the rates applied through the euro.
+
+#include "AccountingDocumentFixture.h"
+
+#include "document/DataUnitPosition.h"
+#include "document/FileInfoBuilder.h"
+#include "document/OperazioneUndo.h"
+#include "document/OrvDataWindow.h"
+#include "document/StoriaUndo.h"
+#include "document/WindowList.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Accounts.
+constexpr int kAccount = 1011;
+constexpr int kDescription = 1012;
+constexpr int kBClass = 1013;
+constexpr int kBalance = 1025;
+constexpr int kCurrency = 1050;
+constexpr int kOpeningCurrency = 1051;
+constexpr int kBalanceCurrency = 1052;
+constexpr int kBalanceCalculated = 1053;
+constexpr int kExchangeDifference = 1054;
+constexpr int kBalanceCurrency2 = 1058;
+constexpr int kBalanceCalculatedCurrency2 = 1059;
+// Transactions.
+constexpr int kDate = 1010;
+constexpr int kDebitAccount = 1350;
+constexpr int kCreditAccount = 1351;
+constexpr int kDoc = 1011;
+constexpr int kDescriptionColumn = 1012;
+constexpr int kAmount = 1352;
+constexpr int kTransactionCurrency = 1370;
+constexpr int kAmountCurrency = 1371;
+constexpr int kRate = 1372;
+// Exchange rates.
+constexpr int kRateCurrency = 1010;
+constexpr int kRateReference = 1018;
+constexpr int kRateRate = 1014;
+constexpr int kRateDecimals = 1022;
+// The file-information item of an exchange difference not booked (5547).
+constexpr char kUnbookedDifferenceItem[] = "ExchangeRateProfitNotRegistered";
+
+// The document's active window: it records where it was asked to show a table.
+class RecordingWindow : public OrvDataWindow {
+public:
+    explicit RecordingWindow(OrvCartella* document) : document_(document) {}
+    OrvCartella* GetDocument() const override { return document_; }
+    OrvDataView* GetCurrentView() const override { return nullptr; }
+    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
+    bool OpenDataUnit(const DataUnitPosition& position) override {
+        opened.push_back(position);
+        return true;
+    }
+    std::vector<DataUnitPosition> opened;
+
+private:
+    OrvCartella* document_;
+};
+
+class OneWindowList : public WindowList {
+public:
+    bool Contains(const OrvDataWindow* w) const override { return w == window; }
+    void NotifyDocumentWindows(OrvCartella*, int, int, int) override {}
+    void DetachDocumentWindows(OrvCartella*) override {}
+    OrvDataWindow* FindByDocument(const OrvCartella*) const override { return window; }
+    OrvDataWindow* window = nullptr;
+};
+
+class DoubleEntryCurrencyTest : public AccountingDocumentFixture {
+protected:
+    void TearDown() override {
+        if (windowListSet_) SetWindowList(previousWindows_);
+        AccountingDocumentFixture::TearDown();
+    }
+
+    RecordingWindow& ActiveWindow() {
+        window_ = std::make_unique<RecordingWindow>(document);
+        windows_.window = window_.get();
+        if (!windowListSet_) previousWindows_ = SetWindowList(&windows_);
+        windowListSet_ = true;
+        document->SetActiveWindow(window_.get());
+        return *window_;
+    }
+
+    std::vector<std::string> RowTexts(int row) {
+        return {Cell(transactions, row, kDate),          Cell(transactions, row, kDebitAccount),
+                Cell(transactions, row, kCreditAccount), Cell(transactions, row, kDescriptionColumn),
+                Cell(transactions, row, kAmount),        Cell(transactions, row, kTransactionCurrency)};
+    }
+
+    // Basic CHF, USD at 1.25 CHF... one CHF buys 1.25 USD; the accounts of
+    // the direction case and the profit and loss accounts.
+    void Open(bool withProfitLoss = true) {
+        logic = NewAccounting(130);
+        ASSERT_NE(logic, nullptr);
+        accounts = logic->GetAccounts();
+        transactions = logic->GetTransactions();
+        rates = logic->GetExchangeRates();
+        ASSERT_TRUE(accounts && transactions && rates);
+        ASSERT_TRUE(logic->GetProperties().multiCurrency);
+        ClearRows(accounts);
+        ClearRows(transactions);
+        ClearRows(rates);
+        AccountingProperties& p = logic->GetProperties();
+        p.exchangeProfitAccount = u"6800";
+        p.exchangeLossAccount = u"6900";
+        p.currencyFormat = AmountFormat(2, 1);
+        p.currency2Format = AmountFormat(2, 1);
+        usdRate = AddRow(rates, {{kRateCurrency, "USD"}, {kRateRate, "1.25"}});
+        Type(accounts, {{kAccount, "1000"}, {kBClass, "1"}, {kCurrency, "CHF"}, {kDescription, "Bank"}});
+        Type(accounts, {{kAccount, "1100"}, {kBClass, "1"}, {kCurrency, "USD"}, {kDescription, "Bank USD"}});
+        Type(accounts, {{kAccount, "2000"}, {kBClass, "2"}, {kCurrency, "USD"}, {kDescription, "Loan USD"}});
+        if (withProfitLoss) {
+            Type(accounts, {{kAccount, "6800"}, {kBClass, "4"}, {kCurrency, "CHF"}});
+            Type(accounts, {{kAccount, "6900"}, {kBClass, "3"}, {kCurrency, "CHF"}});
+        }
+        messages.Clear(true);
+    }
+
+    int Type(ODTabDati* table, const Cells& cells) {
+        EXPECT_TRUE(table->AppendEmptyRow());
+        const int row = table->GetRowCount() - 1;
+        for (const auto& [column, text] : cells) {
+            CStringW value = Utf8ToText(text);
+            EXPECT_TRUE(table->SetCellText(row, column, value)) << column << " = " << text;
+        }
+        return row;
+    }
+
+    int Account(const char* code) {
+        int row = -1;
+        EXPECT_TRUE(logic->FindAccount(Utf8ToText(code), row)) << code;
+        return row;
+    }
+    std::string AccountCell(const char* code, int column) { return Cell(accounts, Account(code), column); }
+
+    // 100 USD typed on a loan: debit 1000 (CHF), credit 2000 (USD).
+    int TypeLoan() {
+        return Type(transactions, {{kDate, "20240110"},
+                                   {kDebitAccount, "1000"},
+                                   {kCreditAccount, "2000"},
+                                   {kTransactionCurrency, "USD"},
+                                   {kAmountCurrency, "100"}});
+    }
+
+    void SetUsdRate(const char* rate) {
+        CStringW text = Utf8ToText(rate);
+        ASSERT_TRUE(rates->SetCellText(usdRate, kRateRate, text));
+    }
+
+    // The XML ids of the file-information items.
+    std::vector<std::string> FileInfoIds() {
+        FileInfoBuilder info(document);
+        logic->AddFileInfo(info);
+        std::vector<std::string> ids;
+        const RigaList& rows = info.GetRows();
+        for (int i = 0; i < rows.GetCount(); ++i)
+            ids.push_back(Text(rows.RowAt(i)->CellText(FileInfoBuilder::kIdXmlColumn)));
+        return ids;
+    }
+    bool FileInfoHas(const std::string& id) {
+        const std::vector<std::string> ids = FileInfoIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    bool HasMessage(int id) const {
+        for (int i = 0; i < messages.GetCount(); ++i)
+            if (messages.GetMessage(i)->helpId == id) return true;
+        return false;
+    }
+
+    HookCountingContDoppia* logic = nullptr;
+    ODTabDati* accounts = nullptr;
+    ODTabDati* transactions = nullptr;
+    ODTabDati* rates = nullptr;
+    int usdRate = -1;
+
+private:
+    std::unique_ptr<RecordingWindow> window_;
+    OneWindowList windows_;
+    WindowList* previousWindows_ = nullptr;
+    bool windowListSet_ = false;
+};
+
+// One CHF buys 1.25 USD: 100 USD are 80 CHF (a multiplying converter would
+// give 125).
+TEST_F(DoubleEntryCurrencyTest, AnAmountInCurrencyIsDividedByTheRate) {
+    Open();
+    const int row = TypeLoan();
+    EXPECT_EQ(Cell(transactions, row, kAmount), "80.00");
+    EXPECT_EQ(Cell(transactions, row, kRate), "1.25");
+    EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("2000", kBalance), "-80.00");
+    EXPECT_EQ(AccountCell("2000", kBalanceCurrency), "-100.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
+}
+
+TEST_F(DoubleEntryCurrencyTest, TheSecondCurrencyComesFromItsRateRow) {
+    struct Case {
+        const char* name;
+        const char* currency2;
+        const char* opening1000;
+        const char* decimalPoints;
+        const char* balance1000;
+        const char* balance2000;
+    } cases[] = {
+        {"USD", "USD", "", "", "100.00", "-100.00"},
+        {"opening, stored decimals", "USD", "0.10", "", "100.13", "-100.00"},
+        {"opening, no decimals", "USD", "0.10", "0", "100.00", "-100.00"},
+        {"basic currency", "CHF", "0.10", "", "80.10", "-80.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        logic->GetProperties().currency2 = Utf8ToText(c.currency2);
+        if (*c.decimalPoints)
+            rates->GetRows().SetCellText(usdRate, kRateDecimals, Utf8ToText(c.decimalPoints));
+        if (*c.opening1000) {
+            CStringW opening = Utf8ToText(c.opening1000);
+            ASSERT_TRUE(accounts->SetCellText(Account("1000"), kOpeningCurrency, opening));
+        }
+        TypeLoan();
+        logic->RecalculateAll();
+        EXPECT_EQ(AccountCell("1000", kBalanceCurrency2), c.balance1000);
+        EXPECT_EQ(AccountCell("2000", kBalanceCurrency2), c.balance2000);
+        if (std::string(c.currency2) == "CHF") {
+            EXPECT_EQ(AccountCell("2000", kBalanceCalculatedCurrency2), "-80.00");
+            EXPECT_EQ(logic->GetProperties().currency2Rate.HasText(), false);
+        }
+    }
+}
+
+// A loan of 100 USD taken at 1.25 is worth 100 CHF at 1.00: a loss of 20.
+TEST_F(DoubleEntryCurrencyTest, ALiabilityThatRoseIsALoss) {
+    Open();
+    TypeLoan();
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("2000", kBalanceCalculated), "-100.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "20.00");
+    EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "20.00");
+    EXPECT_EQ(AccountCell("6800", kBalanceCalculated), "");
+    EXPECT_TRUE(logic->HasUnregisteredExchangeDifferences());
+    EXPECT_TRUE(FileInfoHas(kUnbookedDifferenceItem));
+    EXPECT_FALSE(HasMessage(9414));
+}
+
+TEST_F(DoubleEntryCurrencyTest, AMissingLossAccountIsReported) {
+    Open(false);
+    TypeLoan();
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_TRUE(HasMessage(9414));
+}
+
+// 1100 bought 100 USD for 80 CHF before the rate fell to 1.00: its gain
+// cancels the loan's loss, and nothing reaches 6800 or 6900.
+TEST_F(DoubleEntryCurrencyTest, DifferencesThatCancelPostNothing) {
+    Open(false);
+    TypeLoan();
+    Type(transactions, {{kDate, "20240111"},
+                        {kDebitAccount, "1100"},
+                        {kCreditAccount, "1000"},
+                        {kTransactionCurrency, "USD"},
+                        {kAmountCurrency, "100"}});
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("1100", kExchangeDifference), "-20.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "20.00");
+    EXPECT_FALSE(HasMessage(9414));
+}
+
+// A rate of 0 or a text converts nothing: the account reports the missing
+// rate instead of revaluing its whole balance.
+TEST_F(DoubleEntryCurrencyTest, AnUnusableRateIsAMissingRate) {
+    for (const char* rate : {"0", "abc"}) {
+        SCOPED_TRACE(rate);
+        Open();
+        TypeLoan();
+        rates->GetRows().SetCellText(usdRate, kRateRate, Utf8ToText(rate));
+        logic->RecalculateAll();
+        EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
+        EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "");
+        EXPECT_TRUE(HasMessage(9501));
+        const int row = Type(transactions, {{kDate, "20240112"},
+                                            {kDebitAccount, "1000"},
+                                            {kCreditAccount, "2000"},
+                                            {kTransactionCurrency, "USD"},
+                                            {kAmountCurrency, "50"}});
+        EXPECT_EQ(Cell(transactions, row, kAmount), "");
+        EXPECT_EQ(Cell(transactions, row, kAmountCurrency), "50.00");
+        EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateError);
+        EXPECT_TRUE(HasMessage(5377));
+    }
+}
+
+// DEM and FRF tied to the euro: 700 FRF are 208.71 DEM through 106.714 EUR,
+// and the rate written is the one applied, so the row finds no fault.
+TEST_F(DoubleEntryCurrencyTest, ARateThroughTheEuroIsTheRateApplied) {
+    Open();
+    logic->GetProperties().baseCurrency = u"DEM";
+    ClearRows(rates);
+    AddRow(rates, {{kRateReference, "EUR"}, {kRateCurrency, "DEM"}, {kRateRate, "1.95583"}});
+    AddRow(rates, {{kRateReference, "EUR"}, {kRateCurrency, "FRF"}, {kRateRate, "6.55957"}});
+    Type(accounts, {{kAccount, "1200"}, {kBClass, "1"}, {kCurrency, "FRF"}});
+    Type(accounts, {{kAccount, "1300"}, {kBClass, "1"}, {kCurrency, "DEM"}});
+    messages.Clear(true);
+    const int row = Type(transactions, {{kDate, "20240110"},
+                                        {kDebitAccount, "1200"},
+                                        {kCreditAccount, "1300"},
+                                        {kTransactionCurrency, "FRF"},
+                                        {kRate, "3.3"},
+                                        {kAmountCurrency, "700"}});
+    EXPECT_EQ(Cell(transactions, row, kAmount), "208.71");
+    EXPECT_EQ(Cell(transactions, row, kRate), "3.353936083561");
+    EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
+    EXPECT_FALSE(HasMessage(5377));
+}
+
+// An imported row (option A) keeps a given basic amount and a given rate.
+TEST_F(DoubleEntryCurrencyTest, ImportedRowsKeepWhatWasGiven) {
+    struct Case {
+        const char* name;
+        Cells given;
+        const char* amount;
+        const char* rate;
+    } cases[] = {
+        {"both amounts", {{kAmountCurrency, "100"}, {kAmount, "80"}}, "80", "1.250000000000"},
+        {"amount in currency and rate", {{kAmountCurrency, "100"}, {kRate, "1.6"}}, "62.50", "1.6"},
+        {"amount in currency alone", {{kAmountCurrency, "100"}}, "80.00", "1.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        RowRecord row;
+        row.SetCellText(kDate, u"20240110");
+        row.SetCellText(kDebitAccount, u"1000");
+        row.SetCellText(kCreditAccount, u"2000");
+        row.SetCellText(kTransactionCurrency, u"USD");
+        for (const auto& [column, text] : c.given)
+            row.SetCellText(column, Utf8ToText(text));
+        logic->ProcessImportedRow(ContBase::kTransactionsId, &row);
+        EXPECT_EQ(Text(row.CellText(kAmount)), c.amount);
+        EXPECT_EQ(Text(row.CellText(kRate)), c.rate);
+        EXPECT_EQ(Text(row.CellText(kTransactionCurrency)), "USD");
+    }
+    // Other tables are left alone.
+    Open();
+    RowRecord rate;
+    rate.SetCellText(kRateCurrency, u"USD");
+    logic->ProcessImportedRow(ContBase::kAccountsId, &rate);
+    EXPECT_EQ(Text(rate.CellText(kRateCurrency)), "USD");
+}
+
+// After F9 a recheck finds every cell as it was.
+TEST_F(DoubleEntryCurrencyTest, ARecheckAfterARecalculationChangesNoCell) {
+    Open();
+    TypeLoan();
+    Type(transactions, {{kDate, "20240111"},
+                        {kDebitAccount, "1100"},
+                        {kCreditAccount, "1000"},
+                        {kTransactionCurrency, "USD"},
+                        {kAmountCurrency, "33.33"}});
+    logic->GetProperties().currency2 = u"USD";
+    SetUsdRate("1.10");
+    logic->RecalculateAll();
+    auto snapshot = [](const ODTabDati* table) {
+        std::vector<std::string> cells;
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            for (int column = 1000; column < 1500; ++column) {
+                // The balances by period of Accounts are a recheck's own work,
+                // which a recalculation leaves alone; they are not compared here.
+                if (table->GetUnitId() == ContBase::kAccountsId && column >= 1030 && column <= 1034) continue;
+                CStringW text;
+                table->GetCellText(i, column, text);
+                if (text.HasText())
+                    cells.push_back(std::to_string(i) + "/" + std::to_string(column) + "=" + Text(text));
+            }
+        return cells;
+    };
+    const auto accountsBefore = snapshot(accounts);
+    const auto transactionsBefore = snapshot(transactions);
+    ASSERT_FALSE(accountsBefore.empty());
+    logic->RecheckAll();
+    EXPECT_EQ(snapshot(accounts), accountsBefore);
+    EXPECT_EQ(snapshot(transactions), transactionsBefore);
+}
+
+// 9030 books the loss of the loan as one undo step and shows the new row.
+TEST_F(DoubleEntryCurrencyTest, TheExchangeDifferenceIsBookedAsOneUndoStep) {
+    Open();
+    document->GetUndoHistory().SetMaximum(10);
+    TypeLoan();
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    const int before = transactions->GetRowCount();
+    // Without a window nothing happens.
+    logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation);
+    EXPECT_EQ(transactions->GetRowCount(), before);
+
+    RecordingWindow& window = ActiveWindow();
+    Answering(true);
+    prompts.ScriptDate(u"20241231");
+    const int undoBefore = document->GetUndoHistory().GetUndoCount();
+    ASSERT_TRUE(logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation));
+    ASSERT_EQ(transactions->GetRowCount(), before + 1);
+    EXPECT_EQ(RowTexts(before), (std::vector<std::string>{"20241231", "6900", "2000",
+                                                          "Exchange rate loss Loan USD", "20.00", "CHF"}));
+    ASSERT_EQ(document->GetUndoHistory().GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5335);
+    ASSERT_FALSE(window.opened.empty());
+    EXPECT_EQ(window.opened.back().unitId, ContBase::kTransactionsId);
+    EXPECT_EQ(window.opened.back().row, before);
+    EXPECT_EQ(AccountCell("2000", kBalance), "-100.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "");
+    EXPECT_FALSE(logic->HasUnregisteredExchangeDifferences());
+    EXPECT_FALSE(FileInfoHas(kUnbookedDifferenceItem));
+
+    // Nothing left to book: 9437.
+    prompts.ClearAsked();
+    logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(Text(prompts.Asked()[0].text), Text(document->GetLangText(9437)));
+    EXPECT_EQ(transactions->GetRowCount(), before + 1);
+
+    ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+    EXPECT_EQ(transactions->GetRowCount(), before);
+    EXPECT_EQ(AccountCell("2000", kBalance), "-80.00");
+    EXPECT_EQ(AccountCell("2000", kExchangeDifference), "20.00");
+}
+
+// Differences that cancel still give one row per account, in Accounts order.
+TEST_F(DoubleEntryCurrencyTest, CancellingDifferencesGiveOneRowPerAccount) {
+    Open();
+    TypeLoan();
+    Type(transactions, {{kDate, "20240111"},
+                        {kDebitAccount, "1100"},
+                        {kCreditAccount, "1000"},
+                        {kTransactionCurrency, "USD"},
+                        {kAmountCurrency, "100"}});
+    SetUsdRate("1.00");
+    logic->RecalculateAll();
+    EXPECT_EQ(AccountCell("6800", kBalanceCalculated), "");
+    EXPECT_EQ(AccountCell("6900", kBalanceCalculated), "");
+    const int before = transactions->GetRowCount();
+    ActiveWindow();
+    Answering(true);
+    prompts.ScriptDate(u"20241231");
+    ASSERT_TRUE(logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation));
+    ASSERT_EQ(transactions->GetRowCount(), before + 2);
+    EXPECT_EQ(RowTexts(before), (std::vector<std::string>{"20241231", "1100", "6800",
+                                                          "Exchange rate profit Bank USD", "20.00", "CHF"}));
+    EXPECT_EQ(RowTexts(before + 1),
+              (std::vector<std::string>{"20241231", "6900", "2000", "Exchange rate loss Loan USD", "20.00",
+                                        "CHF"}));
+}
+
+TEST_F(DoubleEntryCurrencyTest, TheQuestionsOf9030CanStopIt) {
+    struct Case {
+        const char* name;
+        bool profitLossAccounts;
+        bool imbalance;
+        std::vector<int> answers; // to the Yes/No boxes, in order
+        bool dateCancelled;
+        std::vector<int> asked; // text ids of the boxes
+        int rowsAdded;
+    } cases[] = {
+        {"imbalance, No", true, true, {PromptService::kNo}, false, {9439}, 0},
+        {"imbalance, Yes", true, true, {PromptService::kYes}, false, {9439, 3138}, 1},
+        {"accounts missing, No", false, false, {PromptService::kNo}, false, {9438}, 0},
+        {"date cancelled", true, false, {}, true, {3138}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        if (!c.profitLossAccounts) logic->GetProperties().exchangeLossAccount.Clear();
+        TypeLoan();
+        if (c.imbalance) Type(transactions, {{kDate, "20240112"}, {kDebitAccount, "1000"}, {kAmount, "5"}});
+        SetUsdRate("1.00");
+        logic->RecalculateAll();
+        const int before = transactions->GetRowCount();
+        ActiveWindow();
+        Answering(true);
+        prompts.ClearAsked();
+        for (int answer : c.answers)
+            prompts.ScriptAnswer(answer);
+        // Scripted only where the date is asked: the script outlives a case.
+        if (c.dateCancelled)
+            prompts.ScriptDateCancel();
+        else if (c.rowsAdded > 0)
+            prompts.ScriptDate(u"20241231");
+        logic->ExecuteOwnCommand(ContDoppia::kCmdExchangeRateVariation);
+        std::vector<int> asked;
+        for (const auto& question : prompts.Asked())
+            for (int id : {9437, 9438, 9439, 3138})
+                if (Text(question.text) == Text(document->GetLangText(id))) asked.push_back(id);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(transactions->GetRowCount(), before + c.rowsAdded);
+    }
+}
+
+// 5018: the run of rows that leaves debit and credit unbalanced.
+TEST_F(DoubleEntryCurrencyTest, TheDifferenceSearchReportsUnbalancedRuns) {
+    using Rows = std::vector<Cells>;
+    struct Case {
+        const char* name;
+        Rows rows;
+        std::string reported; // "" when 5266
+        int atRow;
+        std::string subject;
+    } cases[] = {
+        {"one debit-only row",
+         {{{kDate, "20240101"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "50"}},
+          {{kDate, "20240102"}, {kDebitAccount, "1000"}, {kAmount, "100"}},
+          {{kDate, "20240103"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "30"}}},
+         "Possible difference (from row: 2  - to row: 2)",
+         1,
+         "100.00"},
+        {"two rows that cancel",
+         {{{kDate, "20240101"}, {kDebitAccount, "1000"}, {kAmount, "100"}},
+          {{kDate, "20240101"}, {kCreditAccount, "6800"}, {kAmount, "100"}},
+          {{kDate, "20240103"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "30"}}},
+         "",
+         -1,
+         ""},
+        {"open at the end",
+         {{{kDate, "20240101"}, {kDebitAccount, "1000"}, {kCreditAccount, "6800"}, {kAmount, "50"}},
+          {{kDate, "20240102"}, {kDebitAccount, "1000"}, {kAmount, "100"}},
+          {{kDate, "20240103"}, {kCreditAccount, "6800"}, {kAmount, "30"}}},
+         "Possible difference (from row: 2  - to row: 3)",
+         1,
+         "70.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        for (const Cells& row : c.rows)
+            Type(transactions, row);
+        RecordingWindow& window = ActiveWindow();
+        messages.Clear(true);
+        ASSERT_TRUE(logic->ExecuteOwnCommand(ContDoppia::kCmdSearchTransactionDifference));
+        std::vector<const MessageRecord*> found;
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            const MessageRecord* record = messages.GetMessage(i);
+            if (record->helpId == 5265 || record->helpId == 5266) found.push_back(record);
+        }
+        ASSERT_EQ(found.size(), 1u);
+        if (c.reported.empty()) {
+            EXPECT_EQ(found[0]->helpId, 5266);
+            EXPECT_TRUE(window.opened.empty());
+            continue;
+        }
+        EXPECT_EQ(found[0]->helpId, 5265);
+        EXPECT_EQ(Text(found[0]->text), c.reported);
+        EXPECT_EQ(found[0]->row, c.atRow);
+        EXPECT_EQ(Text(found[0]->subject), c.subject);
+        ASSERT_FALSE(window.opened.empty());
+        EXPECT_EQ(window.opened.back().row, c.atRow);
+    }
+}
+
+} // namespace

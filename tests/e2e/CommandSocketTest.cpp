@@ -1,0 +1,133 @@
+// The built program as a running window (offscreen, in the background) and
+// as a client in another process: requests and executes over the command
+// socket, the client's exit codes, and files handed over to the window.
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = ORV_PROGRAM;
+const fs::path kSamples = ORV_SAMPLES;
+
+} // namespace
+
+class CommandSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "orv-ipc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        work_ = root_ / "work";
+        for (const char* sub : {"work", "work/a b", "other", "config", "runtime", "data", "cache"})
+            fs::create_directory(root_ / sub);
+        fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        fs::copy_file(kSamples / "books.qv2", work_ / "t.qv2");
+        fs::copy_file(kSamples / "books.qv2", work_ / "a b" / "t.qv2");
+        fs::copy_file(kSamples / "books.qv2", root_ / "other" / "b.qv2");
+        environment_ = {"HOME=" + root_.string(),
+                        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                        "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                        "XDG_DATA_HOME=" + (root_ / "data").string(),
+                        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+                        "QT_QPA_PLATFORM=offscreen",
+                        "LC_ALL=en_US.UTF-8",
+                        "LSAN_OPTIONS=print_suppressions=0"};
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment_.push_back(std::string(name) + "=" + value);
+    }
+    void TearDown() override {
+        StopProgram(window_);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    ProgramResult Client(const std::string& send, const std::string& topic, const std::string& data,
+                         const std::string& service = "") const {
+        std::vector<std::string> arguments = {"-ipc_send=" + send, "-ipc_topic=" + topic,
+                                              "-ipc_data=" + data};
+        if (!service.empty()) arguments.push_back("-ipc_service=" + service);
+        return RunProgram(kProgram, arguments, (root_ / "other").string(), environment_);
+    }
+    std::string Cell(const fs::path& file, int row, bool xml) const {
+        return Client("request", "CONNECT",
+                      "GETCELL;" + file.string() + ";Transactions;" + std::to_string(row) + ";Amount" +
+                          (xml ? ";XML" : ""))
+            .out;
+    }
+    // Starts the window with the files and waits until it answers.
+    void StartWindow(const std::vector<std::string>& files) {
+        window_ =
+            StartProgram(kProgram, files, work_.string(), environment_, (root_ / "window.log").string());
+        ASSERT_GT(window_, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Client("request", "CONNECT", "cmd=get_lasterror").exitCode == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        FAIL() << "the window never answered";
+    }
+    // Waits until the window has the file open.
+    bool WaitForCell(const fs::path& file, const std::string& expected) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Cell(file, 1, true) == expected) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    fs::path root_;
+    fs::path work_;
+    std::vector<std::string> environment_;
+    int window_ = -1;
+};
+
+TEST_F(CommandSocketTest, ClientsTalkToTheRunningWindowAndFilesAreHandedOver) {
+    // Nobody serves yet: 69 and nothing on standard output.
+    const ProgramResult none = Client("request", "CONNECT", "cmd=get_lasterror");
+    EXPECT_EQ(none.exitCode, 69);
+    EXPECT_EQ(none.out, "");
+
+    StartWindow({"t.qv2", "a b/t.qv2"});
+    ASSERT_TRUE(WaitForCell(work_ / "t.qv2", "1800.00"));
+    EXPECT_EQ(Cell(work_ / "a b" / "t.qv2", 1, true), "1800.00");
+    // Displayed names without "XML".
+    EXPECT_EQ(Cell(work_ / "a b" / "t.qv2", 2, false), Cell(work_ / "a b" / "t.qv2", 2, true));
+
+    const ProgramResult missing =
+        Client("request", "CONNECT",
+               "cmd=get_cell cmd_file=t.qv2 cmd_table=Transactions cmd_row=99 cmd_column=Amount");
+    EXPECT_EQ(missing.exitCode, 7);
+    EXPECT_EQ(missing.out, "007: COMMAND ERROR:Row not found");
+    const ProgramResult last = Client("request", "CONNECT", "cmd=get_lasterror");
+    EXPECT_EQ(last.exitCode, 0);
+    EXPECT_EQ(last.out,
+              "7\t007: COMMAND ERROR:Row not found\tcmd=get_cell cmd_file=t.qv2 cmd_table=Transactions "
+              "cmd_row=99 cmd_column=Amount\t");
+
+    const ProgramResult shown =
+        Client("execute", "CONNECT", "[cmd=file_show cmd_file=" + (work_ / "t.qv2").string() + "]");
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(Client("execute", "CONNECT", "cmd=nothing").exitCode, 11);
+    const ProgramResult system = Client("request", "SYSTEM", "cmd=get_lasterror");
+    EXPECT_EQ(system.exitCode, 11);
+    EXPECT_EQ(system.out, "");
+    EXPECT_EQ(Client("request", "connect", "cmd=get_lasterror", "VODERI").exitCode, 0);
+    EXPECT_EQ(Client("request", "CONNECT", "cmd=get_lasterror", "Other").exitCode, 69);
+
+    // A second "orvane FILE" from another folder hands the file over and ends.
+    const ProgramResult handed = RunProgram(kProgram, {"b.qv2"}, (root_ / "other").string(), environment_);
+    EXPECT_EQ(handed.exitCode, 0);
+    EXPECT_EQ(Cell(root_ / "other" / "b.qv2", 1, true), "1800.00");
+}

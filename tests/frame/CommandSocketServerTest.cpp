@@ -1,0 +1,406 @@
+// The command socket served by the window: transactions from clients in other
+// threads (as other programs would send them) run in the window's event loop,
+// one at a time, each reply matched to its transaction; hostile peers are
+// closed and the window stays responsive.
+#include "AppWindowFixture.h"
+
+#include "app/CommandSocketClient.h"
+#include "app/frame/CommandSocketServer.h"
+#include "app/frame/Pr2MDIChild.h"
+#include "app/frame/QtDataWindow.h"
+#include "services/MsgMgr.h"
+
+#include <QEventLoop>
+
+#include <chrono>
+#include <future>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    IpcFrame reply;
+    std::string why;
+};
+
+std::string U32(uint32_t value) {
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+std::string Body(uint8_t kind, const std::vector<std::string>& texts) {
+    std::string body(1, char(kind));
+    for (const std::string& text : texts)
+        body += U32(uint32_t(text.size())) + text;
+    return U32(uint32_t(body.size())) + body;
+}
+
+// Connects to path, sends bytes and collects what comes back until the
+// server closes (or 10 s pass).
+std::string Exchange(const std::string& path, const std::string& bytes) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return "no connection";
+    }
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::string received;
+    char buffer[4096];
+    pollfd wait{fd, POLLIN, 0};
+    while (poll(&wait, 1, 10000) > 0) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        received.append(buffer, size_t(n));
+    }
+    close(fd);
+    return received;
+}
+
+int CountMessages(int textId) {
+    const MsgMgr* messages = GetMsgMgr();
+    int n = 0;
+    for (int i = 0; messages && i < messages->GetCount(); ++i)
+        if (messages->GetMessage(i)->helpId == textId) ++n;
+    return n;
+}
+
+// A message warning that stays open, like a modal dialog, while the test's
+// own steps run inside it.
+class HeldPrompts : public PromptService {
+public:
+    std::function<void()> whileOpen;
+    bool shown = false;
+    CStringW shownLine;
+
+protected:
+    int DoShowMessageWarning(const CStringW& line, int, bool&) override {
+        shown = true;
+        shownLine = line;
+        if (whileOpen) whileOpen();
+        return kOk;
+    }
+};
+
+} // namespace
+
+class CommandSocketServerTest : public AppWindowFixture {
+protected:
+    void StartServing() {
+        socketFolder_ = (folder_ / "runtime").string();
+        const char* argv[] = {"orvane"};
+        app_ = std::make_unique<Pr2App>(1, argv, false);
+        window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
+        window_->SetCommandSocketFolder(socketFolder_);
+        window_->SetErrorBox([this](const CStringW& text, const CStringW& caption) {
+            boxes_.push_back(TextToUtf8(caption) + ": " + TextToUtf8(text));
+        });
+        ASSERT_TRUE(window_->InitInstance());
+        ASSERT_NE(window_->GetCommandServer(), nullptr);
+        QApplication::processEvents();
+    }
+    std::string SocketPath() const { return window_->GetCommandServer()->GetSocketPath(); }
+
+    std::future<Outcome> Send(const std::string& service, const std::string& topic, uint8_t kind,
+                              const std::string& data) {
+        const std::string folder = socketFolder_;
+        return std::async(std::launch::async, [=] {
+            Outcome outcome;
+            CommandSocketClient client(folder, "Orvane50");
+            outcome.ok = client.Connect(service, topic, outcome.why) &&
+                         client.Transact(kind, data, outcome.reply, outcome.why);
+            return outcome;
+        });
+    }
+    // The window's event loop runs until the future is ready.
+    template <typename T> T Pump(std::future<T>& future) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+               std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(future.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
+        return future.get();
+    }
+    Outcome Transact(const std::string& topic, uint8_t kind, const std::string& data,
+                     const std::string& service = "Orvane50") {
+        std::future<Outcome> future = Send(service, topic, kind, data);
+        return Pump(future);
+    }
+    std::string Raw(const std::string& bytes) {
+        const std::string path = SocketPath();
+        std::future<std::string> future =
+            std::async(std::launch::async, [=] { return Exchange(path, bytes); });
+        return Pump(future);
+    }
+    std::string Sample() {
+        const std::string path = DoubleEntryFile();
+        EXPECT_FALSE(path.empty());
+        return path;
+    }
+
+    std::string socketFolder_;
+    std::vector<std::string> boxes_;
+};
+
+TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActivatesTheDocument) {
+    StartServing();
+    const std::string first = Sample();
+    const std::string second = (folder_ / "a b.qv2").string();
+    std::filesystem::copy_file(first, second);
+    struct stat st {};
+    ASSERT_EQ(stat(socketFolder_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat(SocketPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // The desktop's open on "SYSTEM", quoted path with a blank: a child window.
+    Outcome opened = Transact("SYSTEM", IpcFrame::kExecute, "\"" + second + "\"");
+    ASSERT_TRUE(opened.ok) << opened.why;
+    EXPECT_TRUE(opened.reply.flag);
+    EXPECT_EQ(opened.reply.errorCode, 0);
+    opened = Transact("CONNECT", IpcFrame::kExecute, "DOC_OPEN;" + first);
+    ASSERT_TRUE(opened.ok) << opened.why;
+    ASSERT_EQ(GetDocumentList()->GetCount(), 2);
+    auto activeDocument = [this]() -> std::string {
+        const Pr2MDIChild* child = Client().GetActiveChild();
+        const QtDataWindow* window = child ? child->GetDataWindow() : nullptr;
+        return window && window->GetDocument() ? TextToUtf8(window->GetDocument()->GetFileName()) : "";
+    };
+    EXPECT_EQ(activeDocument(), first);
+
+    const Outcome shown =
+        Transact("CONNECT", IpcFrame::kExecute, "[cmd=file_show cmd_file=\"" + second + "\"]");
+    ASSERT_TRUE(shown.ok) << shown.why;
+    EXPECT_TRUE(shown.reply.flag);
+    EXPECT_EQ(activeDocument(), second);
+
+    const Outcome nothing = Transact("CONNECT", IpcFrame::kExecute, "cmd=nothing");
+    ASSERT_TRUE(nothing.ok);
+    EXPECT_FALSE(nothing.reply.flag);
+    EXPECT_EQ(nothing.reply.errorCode, 11);
+    const Outcome onSystem = Transact("SYSTEM", IpcFrame::kRequest, "cmd=get_lasterror");
+    ASSERT_TRUE(onSystem.ok);
+    EXPECT_FALSE(onSystem.reply.flag);
+    EXPECT_EQ(onSystem.reply.text1, "");
+    const Outcome alias = Transact("connect", IpcFrame::kRequest, "cmd=get_lasterror", "VODERI");
+    ASSERT_TRUE(alias.ok) << alias.why;
+    EXPECT_EQ(alias.reply.text1, "11\t011: COMMAND ERROR:Unknown command: nothing\tcmd=nothing\t");
+    const Outcome other = Transact("CONNECT", IpcFrame::kRequest, "cmd=get_lasterror", "Other");
+    EXPECT_FALSE(other.ok);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(CommandSocketServerTest, SystemDataNeverBecomesCommandsAndAWaitingTransactionRunsAfterTheDialog) {
+    StartServing();
+    HeldPrompts held;
+    SetPromptService(&held);
+    const std::string evil = (folder_ / "t.qv2").string() +
+                             " cmd=file_saveas cmd_p1=" + (folder_ / "evil.qv2").string() +
+                             " log_file=" + (folder_ / "evil.log").string();
+    std::future<Outcome> second;
+    bool waitedInDialog = false;
+    held.whileOpen = [&] {
+        // Sent while the first waits in its dialog: queued, not answered.
+        second = Send("Orvane50", "CONNECT", IpcFrame::kRequest, "cmd=get_lasterror");
+        for (int i = 0; i < 60; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitedInDialog = second.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+    };
+    std::future<Outcome> first = Send("Orvane50", "SYSTEM", IpcFrame::kExecute, evil);
+    const Outcome firstDone = Pump(first);
+    ASSERT_TRUE(held.shown);
+    EXPECT_TRUE(waitedInDialog);
+    const Outcome secondDone = Pump(second);
+    SetPromptService(&prompts_);
+    ASSERT_TRUE(firstDone.ok) << firstDone.why;
+    EXPECT_EQ(firstDone.reply.errorCode, 4);
+    // The second ran after the first: it reports the first one's error.
+    ASSERT_TRUE(secondDone.ok) << secondDone.why;
+    EXPECT_EQ(secondDone.reply.text1.substr(0, 2), "4\t");
+    EXPECT_EQ(CountMessages(3059), 1);
+    EXPECT_NE(TextToUtf8(held.shownLine).find(evil), std::string::npos) << TextToUtf8(held.shownLine);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.qv2"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.log"));
+}
+
+TEST_F(CommandSocketServerTest, TwoClientsAtOnceGetEveryReplyMatched) {
+    StartServing();
+    const std::string file = Sample();
+    ASSERT_TRUE(Transact("CONNECT", IpcFrame::kExecute, "DOC_OPEN;" + file).ok);
+    const Outcome one = Transact("CONNECT", IpcFrame::kRequest, "GETLINE;" + file + ";Accounts;1");
+    const Outcome two = Transact("CONNECT", IpcFrame::kRequest, "GETLINE;" + file + ";Accounts;2");
+    ASSERT_TRUE(one.ok && two.ok);
+    ASSERT_NE(one.reply.text1, two.reply.text1);
+    const std::string folder = socketFolder_;
+    auto client = [=](int offset) {
+        int matched = 0;
+        for (int i = 0; i < 200; ++i) {
+            const int row = (i + offset) % 2 + 1;
+            CommandSocketClient c(folder, "Orvane50");
+            Outcome o;
+            if (c.Connect("Orvane50", "CONNECT", o.why) &&
+                c.Transact(IpcFrame::kRequest, "GETLINE;" + file + ";Accounts;" + std::to_string(row),
+                           o.reply, o.why) &&
+                o.reply.text1 == (row == 1 ? one.reply.text1 : two.reply.text1))
+                ++matched;
+        }
+        return matched;
+    };
+    std::future<int> a = std::async(std::launch::async, client, 0);
+    std::future<int> b = std::async(std::launch::async, client, 1);
+    EXPECT_EQ(Pump(a), 200);
+    EXPECT_EQ(Pump(b), 200);
+}
+
+TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive) {
+    StartServing();
+    window_->GetCommandServer()->SetFrameTimeout(200);
+    const std::string hello = Body(IpcFrame::kHello, {"Orvane50", "CONNECT"});
+    const std::string accepted = U32(2) + std::string("\x81\x01", 2);
+    const std::string executeRefused = U32(10) + std::string("\x82\x00", 2) + U32(11) + U32(0);
+    const std::string requestRefused = U32(14) + std::string("\x83\x00", 2) + U32(0) + U32(11) + U32(0);
+    const struct {
+        const char* name;
+        std::string sent;
+        std::string expected;
+    } cases[] = {
+        {"transaction before hello", Body(IpcFrame::kExecute, {"cmd=nothing"}), executeRefused},
+        {"refused service", Body(IpcFrame::kHello, {"Other", "CONNECT"}),
+         U32(2) + std::string("\x81\x00", 2)},
+        {"oversized execute", hello + U32(IpcFrame::kMaxClientBody + 1) + "\x02", accepted + executeRefused},
+        {"invalid UTF-8 request", hello + Body(IpcFrame::kRequest, {"\xC3\x28"}), accepted + requestRefused},
+        {"NUL in a request", hello + Body(IpcFrame::kRequest, {std::string("a\0b", 3)}),
+         accepted + requestRefused},
+        {"unknown kind", hello + Body(0x44, {}), accepted},
+        {"second hello", hello + hello, accepted},
+        {"request never finished", hello + U32(100) + "\x03", accepted + requestRefused},
+        {"length word never finished", hello + std::string("\x10\x00", 2), accepted},
+        {"reply kind from a client", hello + Body(IpcFrame::kHelloReply, {}), accepted},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Raw(c.sent), c.expected) << c.name;
+
+    // A thousand connections at once: those past the limit are closed, the
+    // rest served or closed as they go; nothing breaks.
+    const std::string path = SocketPath();
+    std::future<int> crowd = std::async(std::launch::async, [=] {
+        std::vector<int> fds;
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.copy(address.sun_path, path.size());
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
+                fds.push_back(fd);
+            } else {
+                close(fd);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (const int fd : fds)
+            close(fd);
+        return int(fds.size());
+    });
+    EXPECT_GT(Pump(crowd), 0);
+    EXPECT_LE(window_->GetCommandServer()->GetConnectionCount(), CommandSocketServer::kMaxConnections);
+
+    // A peer that sends and never reads is closed once its queue is full.
+    std::future<bool> greedy = std::async(std::launch::async, [=] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, path.size());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+        std::string burst = hello;
+        for (int i = 0; i < 2000; ++i)
+            burst += Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
+        size_t sent = 0;
+        while (sent < burst.size()) {
+            const ssize_t n = send(fd, burst.data() + sent, burst.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += size_t(n);
+        }
+        close(fd);
+        return true;
+    });
+    EXPECT_TRUE(Pump(greedy));
+    for (int i = 0; i < 100; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    const Outcome after = Transact("CONNECT", IpcFrame::kRequest, "cmd=get_lasterror");
+    ASSERT_TRUE(after.ok) << after.why;
+    EXPECT_EQ(after.reply.text1.back(), '\t');
+}
+
+TEST_F(CommandSocketServerTest, APeerOfAnotherUserIsClosedUnanswered) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    StartServing();
+    // The other user reaches the socket only because the test opens the way.
+    for (std::filesystem::path p = socketFolder_; p != folder_.parent_path(); p = p.parent_path())
+        chmod(p.c_str(), 0711);
+    chmod(SocketPath().c_str(), 0666);
+    const std::string path = SocketPath();
+    const std::string hello =
+        Body(IpcFrame::kHello, {"Orvane50", "CONNECT"}) + Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
+    std::future<int> other = std::async(std::launch::async, [=] {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(Exchange(path, hello).empty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
+    EXPECT_EQ(Pump(other), 0);
+    chmod(socketFolder_.c_str(), 0700);
+}
+
+TEST_F(CommandSocketServerTest, ALaterWindowDoesNotServeAndAnUnusableFolderIsReported) {
+    StartServing();
+    // A second window on the same folder: silently no server.
+    {
+        LocalSocketEndpoint probe(socketFolder_, "Orvane50");
+        std::string why;
+        EXPECT_EQ(probe.Listen(why), LocalSocketEndpoint::ListenResult::kOtherInstance);
+    }
+    Stop();
+    // A folder others could reach: "Initialization failed." and no server.
+    std::filesystem::create_directory(folder_ / "open");
+    chmod((folder_ / "open").c_str(), 0755);
+    const char* argv[] = {"orvane"};
+    app_ = std::make_unique<Pr2App>(1, argv, false);
+    window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
+    window_->SetCommandSocketFolder((folder_ / "open").string());
+    window_->SetErrorBox([this](const CStringW& text, const CStringW& caption) {
+        boxes_.push_back(TextToUtf8(caption) + ": " + TextToUtf8(text));
+    });
+    ASSERT_TRUE(window_->InitInstance());
+    EXPECT_EQ(window_->GetCommandServer(), nullptr);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Command server: Initialization failed."});
+}
+
+TEST_F(CommandSocketServerTest, AStartupCommandWithoutExitBringsItsDocumentIntoAWindow) {
+    const std::string path = DoubleEntryFile();
+    Start({"-cmd=get_tableinfo", "-cmd_file=" + path, "-cmd_table=Accounts"});
+    // Tests serve nothing unless they ask.
+    EXPECT_EQ(window_->GetCommandServer(), nullptr);
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    ASSERT_EQ(GetDocumentList()->GetCount(), 1);
+    const Pr2MDIChild* child = Client().GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->GetDataWindow(), nullptr);
+    EXPECT_EQ(TextToUtf8(child->GetDataWindow()->GetDocument()->GetFileName()), path);
+}
