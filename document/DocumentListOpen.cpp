@@ -158,9 +158,9 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     if (!lock) {
         document->SetReadOnly(true);
         if (warnReadOnly && showMessages) ReportPath(path, kReadOnlyText);
-    } else {
-        DocumentSaver::KeepOpenedFile(*document, std::move(lock), loadedFile);
     }
+    // A read-only document remembers its file too: a save onto it is refused.
+    DocumentSaver::KeepOpenedFile(*document, std::move(lock), loadedFile);
     if (!document->IsConverted()) document->SetModified(false);
     OrvCartella* added = AddDocument(std::move(document));
     if (updateRecentList) RemoveRecentFile(0, added->GetFileName());

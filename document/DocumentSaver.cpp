@@ -240,6 +240,17 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
         return false;
     };
     if (!newPath.HasText()) return fail(0);
+    // A document opened read-only was loaded while another program held its
+    // file: that program may save (or has saved) rows this one never saw, so
+    // the file is never replaced from here (the window offers Save as).
+    if (ownFile && document.IsReadOnly()) {
+        FileSystem::FileInfo onDisk;
+        const auto known = KnownFiles().find(document.GetSerial());
+        const bool changed = known == KnownFiles().end() ||
+                             !FileSystem::GetFileInfo(TextToUtf8(newPath), onDisk) ||
+                             !SameFile(known->second, onDisk);
+        return fail(changed ? kChangedByOtherProgramText : DocumentList::kReadOnlyText);
+    }
     const CStringW folder = FolderOf(newPath);
     CStringW temp;
     HandleCloser tempLock;
