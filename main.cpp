@@ -65,7 +65,7 @@ bool HasDisplay() {
 bool AsksToExit(int argc, char** argv) {
     ContCampo arguments;
     for (int i = 0; i < argc && ContCampo::IsValidFieldKey(i + 1); ++i)
-        arguments.SetText(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
+        arguments.AppendNewKey(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
     CmdExecute_param request;
     request.ReadCommandLine(arguments);
     return request.exitAfter;

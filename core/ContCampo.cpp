@@ -221,30 +221,33 @@ int ContCampo::AppendItem(unsigned key, const char16_t* value, unsigned n, unsig
 int ContCampo::SetItem(int key, const char16_t* value, unsigned n) {
     if (!IsValidFieldKey(key)) return 0;
     if (!MakeUnique()) return 10;
-    if (n == 0 || !value) {
-        RemoveKey(key);
-        return 0;
-    }
-    // One walk finds the old item of key and the end of the readable items.
+    // Every item of the key goes, the duplicates of a bag read from outside
+    // too: the new value is the one every reader then finds.
+    RemoveKey(key);
+    if (n == 0 || !value) return 0;
     uint64_t end = 0;
-    uint64_t oldPos = kNoItem, oldSize = 0;
     for (ItemCursor it(*this); it.Valid(); it.Next()) {
-        if (oldPos == kNoItem && it.Key() == unsigned(key)) {
-            oldPos = it.Pos();
-            oldSize = it.End() - oldPos;
-        }
         if (!it.ValueFits()) {
             end = it.Pos();
             break;
         }
         end = it.End();
     }
-    if (oldPos != kNoItem) end = RemoveItemAt(unsigned(oldPos)) ? end - oldSize : oldPos;
     return AppendItem(unsigned(key), value, n, unsigned(end));
 }
 
 int ContCampo::SetText(int key, const CStringW& value) {
     return SetItem(key, value.GetData(), value.GetLength());
+}
+
+int ContCampo::AppendNewKey(int key, const CStringW& value) {
+    if (!IsValidFieldKey(key) || !value.HasText()) return 0;
+    if (!MakeUnique()) return 10;
+    // Growing by half again keeps a bag built item by item linear.
+    const uint64_t needed = uint64_t(GetLength()) + value.GetLength() + kHeaderUnits + 1;
+    if (needed > GetCapacity() && needed < 0x7FFFFFFFu)
+        Reserve(unsigned(std::min<uint64_t>(needed + needed / 2, 0x7FFFFFFEu)));
+    return AppendItem(unsigned(key), value.GetData(), value.GetLength(), GetLength());
 }
 
 int ContCampo::SetInt(int key, int value) {
@@ -272,8 +275,19 @@ bool ContCampo::CopyKeyFrom(int key, const ContCampo& other) {
 }
 
 int ContCampo::RemoveKey(int key) {
-    const ItemCursor item = FindValidKey(*this, key);
-    if (item.Valid() && MakeUnique()) RemoveItemAt(item.Pos());
+    const ItemCursor first = FindValidKey(*this, key);
+    if (!first.Valid() || !MakeUnique()) return 0;
+    // A bag read from outside may hold a key twice; removing an item moves the
+    // rest down to its place, so the walk goes on from there.
+    unsigned pos = first.Pos();
+    for (;;) {
+        ItemCursor it(*this, pos);
+        while (it.Valid() && it.Key() != unsigned(key))
+            it.Next();
+        if (!it.Valid()) break;
+        pos = it.Pos();
+        RemoveItemAt(pos);
+    }
     return 0;
 }
 
@@ -368,6 +382,17 @@ int ContCampo::NextKey(int key) const {
     if (!it.Valid()) return 0;
     it.Next();
     return it.Valid() ? int(it.Key()) : 0;
+}
+
+std::vector<CStringW> ContCampo::ValuesByKey() const {
+    std::vector<CStringW> values(size_t(MaxKey()) + 1);
+    std::vector<bool> seen(values.size());
+    for (ItemCursor it(*this); it.Valid(); it.Next()) {
+        if (seen[it.Key()]) continue;
+        seen[it.Key()] = true;
+        ReadValue(it, values[it.Key()]);
+    }
+    return values;
 }
 
 int ContCampo::FindKeyByValue(const CStringW& text) const {

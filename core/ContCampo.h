@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 class ContCampo : public CStringWBase {
 public:
@@ -41,6 +42,9 @@ public:
     int SetInt(int key, int value);
     bool SetTextIfChanged(int key, const CStringW& text);
     bool CopyKeyFrom(int key, const ContCampo& other);
+    // Appends an item for a key the bag does not hold yet, without the search
+    // SetText makes: for building a bag in one pass. Result as SetText.
+    int AppendNewKey(int key, const CStringW& value);
     int RemoveKey(int key);
     int RemoveKeyRange(int first, int last);
     void RenameKey(int oldKey, int newKey);
@@ -62,6 +66,9 @@ public:
     // Position of the item after the one at pos (kNoItem: the first item);
     // kNoItem when there is none. The item's key is the unit at the position.
     unsigned NextItem(unsigned pos) const;
+    // The text of every key from 0 to MaxKey (empty where absent), as GetText
+    // reads it, in one walk.
+    std::vector<CStringW> ValuesByKey() const;
     int FindKeyByValue(const CStringW& text) const;
     int FindKeyByValueNoCase(const CStringW& text) const;
     bool Equals(const ContCampo& other) const;

@@ -1,5 +1,7 @@
 #include "services/ProgramSettings.h"
 
+#include "services/MsgMgr.h"
+
 #include "core/DateUtils.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
@@ -20,6 +22,9 @@
 #include <string_view>
 
 namespace {
+
+// "The settings file cannot be read: ..."
+constexpr int kTextSettingsUnreadable = 9540;
 
 constexpr int kTextSecureFileFilter = 3440;
 constexpr int kTextPreferredFont = 3444;
@@ -230,6 +235,13 @@ void ProgramSettings::LoadSettings() {
     RegOpenKey(store, SettingsKeyPath(kKeyGeneral, false), true, general);
     RegOpenKey(store, SettingsKeyPath(kKeyRecentFileList, false), true, recentFiles);
     RegOpenKey(store, SettingsKeyPath(kKeyAutobackup, false), true, autobackup);
+    if (store.StorageUnreadable() && !unreadableReported_) {
+        // The user's own settings stay untouched on disk: this run keeps the
+        // defaults and saves nothing over them.
+        unreadableReported_ = true;
+        if (MsgMgr* messages = GetMsgMgr())
+            messages->ReportValue(Utf8ToText(GetSettingsFilePath()), kTextSettingsUnreadable);
+    }
 
     ReadText(general, u"FontName", FontName);
     ReadText(general, u"LastDirectory", LastDirectory);

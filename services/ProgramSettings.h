@@ -53,7 +53,8 @@ public:
     CStringW SettingsKeyPath(int kind, bool relative) const;
 
     // Reads the installed settings store into the object; missing, unreadable
-    // or out-of-range values leave their fields unchanged.
+    // or out-of-range values leave their fields unchanged. A store that exists
+    // but cannot be read is reported once in the message window (text 9540).
     void LoadSettings();
     // Writes the object to the installed settings store; true when the store
     // took the whole new state.
@@ -148,4 +149,5 @@ private:
 
     ListaContCampo recent_[2];
     CStringW baseKey_;
+    bool unreadableReported_ = false;
 };
