@@ -53,14 +53,7 @@ DlgColDatiVis::DlgColDatiVis(QWidget* parent, const ColumnRecord& column)
     QPushButton* ok = MakeButton(kIdOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(MakeButton(kIdCancel));
-    buttons->addWidget(MakeButton(kIdHelp));
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
+    LayOutWithButtonColumn(fields, ok);
 }
 
 void DlgColDatiVis::SetupWindow() {

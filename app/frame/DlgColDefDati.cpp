@@ -49,14 +49,7 @@ DlgColDefDati::DlgColDefDati(QWidget* parent, const ColumnRecord& column, const 
     QPushButton* ok = MakeButton(kIdOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(MakeButton(kIdCancel));
-    buttons->addWidget(MakeButton(kIdHelp));
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
+    LayOutWithButtonColumn(fields, ok);
 }
 
 void DlgColDefDati::SetupWindow() {

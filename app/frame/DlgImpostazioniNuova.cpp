@@ -69,14 +69,7 @@ DlgImpostazioniNuova::DlgImpostazioniNuova(QWidget* parent, const NewFileDescrip
         fields->addWidget(r.field, row++, 1);
     }
     fields->addWidget(address_, row++, 0, 1, 2);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(MakeButton(kIdCancel));
-    buttons->addWidget(MakeButton(kIdHelp));
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
+    LayOutWithButtonColumn(fields, ok);
 }
 
 void DlgImpostazioniNuova::SetupWindow() {

@@ -63,14 +63,7 @@ DlgScegliCampiPerSort::DlgScegliCampiPerSort(QWidget* parent, const ColonnaList&
     QPushButton* ok = MakeButton(kIdOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(MakeButton(kIdCancel));
-    buttons->addWidget(MakeButton(kIdHelp));
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(keys, 1);
-    layout->addLayout(buttons);
+    LayOutWithButtonColumn(keys, ok);
 }
 
 void DlgScegliCampiPerSort::SetupWindow() {

@@ -47,14 +47,7 @@ DlgScegliPerEstrazione::DlgScegliPerEstrazione(QWidget* parent, const ColonnaLis
     body->addWidget(allRows_);
     body->addWidget(selection_);
     body->addWidget(invert_);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(MakeButton(kIdCancel));
-    buttons->addWidget(MakeButton(kIdHelp));
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    LayOutWithButtonColumn(body, ok);
 }
 
 void DlgScegliPerEstrazione::SetupWindow() {
