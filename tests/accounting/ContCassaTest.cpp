@@ -8,6 +8,7 @@
 #include "document/DocumentSaver.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
+#include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/TipoVisteList.h"
 
@@ -214,6 +215,39 @@ TEST_F(ContCassaTest, OwnCommandsAreGreyedAndRecalculationIsReached) {
     bool enabled = false;
     EXPECT_TRUE(logic->Find(ContBase::kCmdRecalculate, true, enabled));
     EXPECT_TRUE(enabled);
+}
+
+} // namespace
+
+namespace {
+
+// The cash account is the row marked "ACCOUNT" wherever it stands; without
+// one there is none, and nothing fails.
+TEST_F(ContCassaTest, TheCashAccountIsTheRowMarkedAccount) {
+    OrvCartella* document = NewFile(130, 100);
+    ContCassa* logic = Logic(document);
+    ASSERT_NE(logic, nullptr);
+    ODTabDati* accounts = document->GetTable(100);
+    ASSERT_NE(accounts, nullptr);
+    RigaList rows;
+    RowRecord other;
+    other.SetCellText(1011, u"BANK");
+    RowRecord cash;
+    cash.SetCellText(2, u"ACCOUNT");
+    cash.SetCellText(1011, u"TILL");
+    rows.Append(other, true);
+    rows.Append(other, true);
+    rows.Append(cash, true);
+    accounts->ReplaceAllRows(rows);
+    EXPECT_EQ(logic->FindCashAccountRow(), 2);
+    EXPECT_EQ(TextToUtf8(logic->GetCashAccountKey()), "TILL");
+
+    RigaList withoutCash;
+    withoutCash.Append(other, true);
+    accounts->ReplaceAllRows(withoutCash);
+    EXPECT_EQ(logic->FindCashAccountRow(), -1);
+    EXPECT_FALSE(logic->GetCashAccountKey().HasText());
+    EXPECT_FALSE(logic->GetCashAccountCell(1024).HasText());
 }
 
 } // namespace
