@@ -2,6 +2,7 @@
 
 #include "accounting/AccountingSchemas.h"
 #include "accounting/CashBookSchemas.h"
+#include "core/AmountDecimal.h"
 #include "document/ColonnaList.h"
 #include "document/FileTypeTriple.h"
 #include "document/ODTabDati.h"
@@ -130,4 +131,20 @@ CStringW ContCassa::GetCashAccountCell(int column) const {
 // second row of an untouched table.
 CStringW ContCassa::GetCashAccountKey() const {
     return GetCashAccountCell(1011);
+}
+
+CStringW ContCassa::NormalizeKey(const CStringW& text, bool minusSeparates) {
+    CStringW key = text;
+    unsigned cut = 0;
+    if (text.FindChar(u':', cut) || (minusSeparates && text.FindChar(u'-', cut))) text.Mid(key, 0, cut);
+    return StripBracketedCode(key);
+}
+
+CStringW ContCassa::NetAmount(const CStringW& income, const CStringW& expenses) const {
+    if (!income.HasText() && !expenses.HasText()) return CStringW();
+    AmountDecimal net;
+    AmountDecimal part;
+    if (income.HasText()) net += part.SetText(income);
+    if (expenses.HasText()) net -= part.SetText(expenses);
+    return FormatAmount(net);
 }

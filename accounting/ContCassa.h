@@ -51,4 +51,12 @@ public:
     int FindCashAccountRow() const;
     CStringW GetCashAccountCell(int column) const;
     CStringW GetCashAccountKey() const;
+
+    // The account or category key a row names: cut before the first ":" (or,
+    // with minusSeparates and no ":", before the first "-"); empty when it
+    // then begins with "[".
+    static CStringW NormalizeKey(const CStringW& text, bool minusSeparates);
+    // Income minus expenses with the document's decimals; empty for zero or
+    // when both are empty.
+    CStringW NetAmount(const CStringW& income, const CStringW& expenses) const;
 };

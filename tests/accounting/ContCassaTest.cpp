@@ -251,3 +251,47 @@ TEST_F(ContCassaTest, TheCashAccountIsTheRowMarkedAccount) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContCassaKeyTest, KeysLoseTheirSegmentAndBracketedKeysAreEmpty) {
+    struct Case {
+        const char16_t* text;
+        bool minusSeparates;
+        const char* key;
+    };
+    const Case cases[] = {
+        {u"1000:05", false, "1000"},    {u"1000:05", true, "1000"}, {u"1000-05", true, "1000"},
+        {u"1000-05", false, "1000-05"}, {u"10-0:5", true, "10-0"},  {u"[1000]", false, ""},
+        {u"[1000:05", false, ""},       {u"RENT", true, "RENT"},    {u"", false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToUtf8(ContCassa::NormalizeKey(CStringW(c.text), c.minusSeparates)), c.key)
+            << TextToUtf8(CStringW(c.text)) << " " << c.minusSeparates;
+}
+
+TEST_F(ContCassaTest, TheNetAmountIsIncomeLessExpensesWithTheDocumentsDecimals) {
+    OrvCartella* document = NewFile(130, 100);
+    ContCassa* logic = Logic(document);
+    ASSERT_NE(logic, nullptr);
+    document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    struct Case {
+        const char16_t* income;
+        const char16_t* expenses;
+        const char* net;
+    };
+    const Case cases[] = {
+        {u"50", u"", "50.00"},
+        {u"", u"30", "-30.00"},
+        {u"100", u"30", "70.00"},
+        {u"0.1", u"0.3", "-0.20"},
+        {u"", u"", ""},
+        {u"25", u"25", ""},
+        {u"1234567890.12", u"0.01", "1234567890.11"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToUtf8(logic->NetAmount(CStringW(c.income), CStringW(c.expenses))), c.net)
+            << TextToUtf8(CStringW(c.income)) << " / " << TextToUtf8(CStringW(c.expenses));
+}
+
+} // namespace
