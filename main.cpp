@@ -10,7 +10,10 @@
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 #include "platform/qt/QtMessageFilter.h"
+#include "platform/DisplayProbe.h"
+#include "platform/InstanceMarker.h"
 #include "platform/LocalSocketEndpoint.h"
+#include "platform/TerminationSignals.h"
 #include "services/IpcFrame.h"
 
 #include <QApplication>
@@ -41,17 +44,28 @@ bool HasText(const char* value) {
     return value && *value;
 }
 
-// A window system to open the window on: an X or Wayland display, or a Qt
-// platform chosen explicitly (offscreen in tests).
+// A window system to open the window on: an X or Wayland display that
+// answers, or a Qt platform chosen explicitly (offscreen in tests). The window
+// system's library would end the process on a display that does not answer,
+// so a named display is tried first; when none answers the program says so
+// and runs as without a display.
 bool HasDisplay() {
-    return HasText(std::getenv("DISPLAY")) || HasText(std::getenv("WAYLAND_DISPLAY")) ||
-           HasText(std::getenv("QT_QPA_PLATFORM"));
+    if (HasText(std::getenv("QT_QPA_PLATFORM"))) return true;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (!HasText(wayland) && !HasText(x11)) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (HasText(wayland) && DisplayProbe::CanReachWayland(wayland, runtime ? runtime : "")) return true;
+    if (HasText(x11) && DisplayProbe::CanReachX11(x11)) return true;
+    std::fprintf(stderr, "orvane: the display \"%s\" cannot be reached; running without a window\n",
+                 HasText(x11) ? x11 : wayland);
+    return false;
 }
 
 bool AsksToExit(int argc, char** argv) {
     ContCampo arguments;
     for (int i = 0; i < argc && ContCampo::IsValidFieldKey(i + 1); ++i)
-        arguments.SetText(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
+        arguments.AppendNewKey(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
     CmdExecute_param request;
     request.ReadCommandLine(arguments);
     return request.exitAfter;
@@ -78,7 +92,12 @@ int RunWithoutWindow(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 1;
     }
-    return app.RunWithoutWindow(std::cout, std::cerr);
+    // A signal lets the command finish (its writes are temporary files
+    // renamed into place); the program then ends as after its command.
+    TerminationSignals::Install();
+    const int exitCode = app.RunWithoutWindow(std::cout, std::cerr);
+    if (const int number = TerminationSignals::Received()) return 128 + number;
+    return exitCode;
 }
 
 // The value of "-key=value" among the arguments; false when absent.
@@ -153,6 +172,7 @@ int RunWithWindow(int argc, char** argv) {
     Pr2App app(argc, argv, true);
     Pr2AppWindow window(app);
     window.SetCommandSocketFolder(LocalSocketEndpoint::DefaultFolder());
+    window.SetHandlesTerminationSignals(true);
     if (!window.InitInstance()) return 1;
     QApplication::exec();
     return window.TermInstance();
@@ -181,6 +201,8 @@ int main(int argc, char** argv) {
     std::string send;
     if (FindSwitch(argc, argv, "-ipc_send", send)) return RunClientMode(argc, argv, send);
     if (argc > 1 && HandOverFiles(argc, argv)) return 0;
+    // Held for the whole run: other programs can see that an instance runs.
+    const InstanceMarker marker(LocalSocketEndpoint::DefaultFolder(), TextToUtf8(GetProgramId()));
     // "-cmd_exit=1" never opens a window, even where a display exists.
     if (AsksToExit(argc, argv) || !HasDisplay()) return RunWithoutWindow(argc, argv);
     return RunWithWindow(argc, argv);

@@ -7,6 +7,7 @@
 #include "document/OrvCartella.h"
 #include "document/OrvDataUnit.h"
 #include "export/ArchiviaToNormale.h"
+#include "export/ArchiviaToSingolaTabella.h"
 #include "export/ConvertTabellaToHtml.h"
 
 AppDocumentList::AppDocumentList(ProgramSettings* settings) : DocumentList(settings) {}
@@ -29,6 +30,24 @@ bool AppDocumentList::SelectionToHtml(ODTabDati& table, int firstRow, int firstC
                                       int lastColumn, CStringW& out) {
     out = ConvertTabellaToHtml::SelectionToHtml(&table, firstRow, firstColumn, lastRow, lastColumn);
     return out.HasText();
+}
+
+bool AppDocumentList::ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow,
+                                  int firstColumn, int lastRow, int lastColumn) {
+    if (exportType < kExportHtml || exportType > kExportExcel) return false;
+    ArchiviaToSingolaTabella exporter(&table, exportType);
+    exporter.LoadOptions();
+    ConvertTo_Parametri& options = *exporter.GetOptions();
+    if (selectionOnly) {
+        options.selectionOnly = true;
+        options.firstRow = firstRow;
+        options.firstColumn = firstColumn;
+        options.lastRow = lastRow;
+        options.lastColumn = lastColumn;
+    }
+    options.recheckFirst = false;
+    options.tableOfContents = false;
+    return exporter.Execute(true);
 }
 
 OrvDataUnit* AppDocumentList::FindOpenUnit(const DataUnitRef& unit) const {
@@ -57,4 +76,17 @@ bool AppDocumentList::GetColumnDisplayName(const DataUnitRef& unit, int column, 
     if (!record) return false;
     out = record->GetName();
     return true;
+}
+
+void AppDocumentList::RefreshForLanguage() {
+    DocumentList::RefreshForLanguage();
+    if (reactions_.refreshForLanguage) reactions_.refreshForLanguage();
+}
+
+void AppDocumentList::ClearFontCache() {
+    if (reactions_.clearFontCache) reactions_.clearFontCache();
+}
+
+void AppDocumentList::LayOutInfoPane() {
+    if (reactions_.layOutInfoPane) reactions_.layOutInfoPane();
 }

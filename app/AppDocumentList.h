@@ -9,6 +9,8 @@
 #include "services/MessageTargetResolver.h"
 #include "document/DocumentList.h"
 
+#include <functional>
+
 class AppDocumentList : public DocumentList, public MessageTargetResolver {
 public:
     explicit AppDocumentList(ProgramSettings* settings);
@@ -18,11 +20,30 @@ public:
     std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType) override;
     bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
                          CStringW& out) override;
+    // ArchiviaToSingolaTabella from its stored options, never rechecking or
+    // writing contents, run with its sheet.
+    bool ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow, int firstColumn,
+                     int lastRow, int lastColumn) override;
 
     bool IsUnitOpen(const DataUnitRef& unit) const override;
     CStringW GetUnitDisplayName(const DataUnitRef& unit) const override;
     bool GetColumnDisplayName(const DataUnitRef& unit, int column, CStringW& out) const override;
 
+    // What the window does when the program options change: new language
+    // texts, the screen fonts made again, the info pane laid out.
+    struct WindowReactions {
+        std::function<void()> refreshForLanguage;
+        std::function<void()> clearFontCache;
+        std::function<void()> layOutInfoPane;
+    };
+    void SetWindowReactions(WindowReactions reactions) { reactions_ = std::move(reactions); }
+
+protected:
+    void RefreshForLanguage() override;
+    void ClearFontCache() override;
+    void LayOutInfoPane() override;
+
 private:
+    WindowReactions reactions_;
     OrvDataUnit* FindOpenUnit(const DataUnitRef& unit) const;
 };

@@ -74,7 +74,7 @@ Pr2App* GetApplication() {
 
 Pr2App::Pr2App(int argc, const char* const* argv, bool withCoreObjects) : withCoreObjects_(withCoreObjects) {
     for (int i = 0; i < argc && argv && ContCampo::IsValidFieldKey(i + 1); ++i)
-        arguments_.SetText(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
+        arguments_.AppendNewKey(i + 1, Utf8ToText(argv[i] ? argv[i] : ""));
     arguments_.GetText(1, programPath_);
     startupRequest_.ReadCommandLine(arguments_);
 }

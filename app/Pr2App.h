@@ -100,6 +100,8 @@ public:
     const CStringW& GetProgramPath() const { return programPath_; }
     CmdExecute_param& GetStartupRequest() { return startupRequest_; }
     int GetExitCode() const { return exitCode_; }
+    // The end asked for by a signal: 128 + its number.
+    void SetExitCode(int code) { exitCode_ = code; }
     // The one executor of the process, so that "get_lasterror" answers the
     // request before it.
     CCmdExecute& GetExecutor() { return executor_; }

@@ -7,15 +7,14 @@
 #include <charconv>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
 // Longest unit run SetText reads of a text.
 constexpr unsigned kMaxTextUnits = 47;
-
-// decNumberToString needs digits + 14 characters.
-constexpr std::size_t kNumberTextSize = DECNUMDIGITS + 14;
 
 decContext MakeDecimal128Context() {
     decContext context;
@@ -60,18 +59,41 @@ decNumber RoundToDecimals(const decNumber& amount, int decimals, int roundingTyp
     return result;
 }
 
-// Writes the scientific-string form into `buffer` (kNumberTextSize characters)
-// and returns its length; 0 for the empty text.
-std::size_t FormatNumber(const decNumber& value, bool keepZero, char* buffer) {
-    buffer[0] = '\0';
-    if (decNumberIsSpecial(&value)) return 0;
-    if (decNumberIsZero(&value) && !keepZero) return 0;
-    decNumberToString(&value, buffer);
-    return std::strlen(buffer);
+// The value in plain digits (sign, integer part, and a decimal part when the
+// exponent is negative), built from the coefficient and the exponent: the
+// library's own text switches to exponent form below 1E-6 and for positive
+// exponents, and "1E-8" would read back as 1. Empty for the empty text.
+std::string FormatNumber(const decNumber& value, bool keepZero) {
+    if (decNumberIsSpecial(&value)) return {};
+    if (decNumberIsZero(&value) && !keepZero) return {};
+    uint8_t bcd[DECNUMDIGITS];
+    decNumberGetBCD(&value, bcd);
+    std::string digits;
+    digits.reserve(std::size_t(value.digits));
+    for (int i = 0; i < value.digits; ++i)
+        digits.push_back(char('0' + bcd[i]));
+    std::string text = decNumberIsNegative(&value) ? "-" : "";
+    if (value.exponent >= 0) {
+        text += digits;
+        // A zero coefficient stays "0" whatever its exponent.
+        if (!decNumberIsZero(&value)) text.append(std::size_t(value.exponent), '0');
+        return text;
+    }
+    const std::size_t decimals = std::size_t(-static_cast<long long>(value.exponent));
+    if (digits.size() > decimals) {
+        text += digits.substr(0, digits.size() - decimals);
+        text += '.';
+        text += digits.substr(digits.size() - decimals);
+    } else {
+        text += "0.";
+        text.append(decimals - digits.size(), '0');
+        text += digits;
+    }
+    return text;
 }
 
-void AssignAscii(CStringW& out, const char* text, std::size_t length) {
-    out.SetFromBytes(text, static_cast<unsigned>(length));
+void AssignAscii(CStringW& out, const std::string& text) {
+    out.SetFromBytes(text.data(), static_cast<unsigned>(text.size()));
 }
 
 // A plain integer text as made by the rounding with 0 decimals, read with
@@ -208,8 +230,7 @@ bool AmountDecimal::IsInfinite() const {
 }
 
 CStringW& AmountDecimal::ToText(CStringW& out, bool keepZero) const {
-    char buffer[kNumberTextSize];
-    AssignAscii(out, buffer, FormatNumber(m_value, keepZero, buffer));
+    AssignAscii(out, FormatNumber(m_value, keepZero));
     return out;
 }
 
@@ -221,8 +242,8 @@ CStringW& AmountDecimal::ToTextDefault(CStringW& out) const {
 int AmountDecimal::ToInt() const {
     const AmountFormat format;
     const decNumber rounded = RoundToDecimals(m_value, format.decimals, format.roundingType);
-    char buffer[kNumberTextSize];
-    return ReadSaturatedInt(buffer, FormatNumber(rounded, false, buffer));
+    const std::string text = FormatNumber(rounded, false);
+    return ReadSaturatedInt(text.data(), text.size());
 }
 
 namespace {
@@ -271,8 +292,7 @@ AmountDecimal& DecimalQuotient(AmountDecimal& out, const AmountDecimal& a, const
 CStringW& RoundDecimalToText(const AmountDecimal& amount, CStringW& out, int decimals, int roundingType,
                              bool keepZero) {
     const decNumber rounded = RoundToDecimals(amount.m_value, decimals, roundingType);
-    char buffer[kNumberTextSize];
-    AssignAscii(out, buffer, FormatNumber(rounded, keepZero, buffer));
+    AssignAscii(out, FormatNumber(rounded, keepZero));
     return out;
 }
 

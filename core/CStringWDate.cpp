@@ -257,7 +257,19 @@ bool CStringW::FormatDate(const CStringW& pattern) {
 }
 
 bool CStringW::FormatIsoDate() {
-    return FormatDate(CStringW(u"yyyy-mm-dd"));
+    // FormatDate with "yyyy-mm-dd" without reading the pattern: exports
+    // write a date in every row.
+    if (!HasText()) return true;
+    if (GetLength() > 8) Truncate(8);
+    const std::u16string_view date = Units();
+    if (date.size() < 8 || !std::all_of(date.begin(), date.end(), IsAsciiDigit)) {
+        Clear();
+        return false;
+    }
+    const char16_t iso[10] = {date[0], date[1], date[2], date[3], u'-', date[4],
+                              date[5], u'-', date[6],  date[7]};
+    SetText(iso, 10);
+    return true;
 }
 
 bool CStringW::FormatLocaleDate() {

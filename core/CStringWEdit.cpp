@@ -64,6 +64,21 @@ constexpr std::u16string_view kIdentifierPunctuation =
     u".,;:/\\#!?*+{}[]()'\"^~-<>&$%\u00AC|\u00A6\u00A7\u00B0@";
 static_assert(kIdentifierPunctuation.size() == 33);
 
+// The same set as a table over the first 256 units, so that a name is
+// checked in one look-up per character (row identifiers make many).
+constexpr std::array<bool, 256> MakePunctuationTable() {
+    std::array<bool, 256> table{};
+    for (const char16_t c : kIdentifierPunctuation)
+        table[c] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kIsIdentifierPunctuation = MakePunctuationTable();
+static_assert([] {
+    for (const char16_t c : kIdentifierPunctuation)
+        if (c >= 256) return false;
+    return true;
+}());
+
 } // namespace
 
 char16_t GetIdentifierFillChar() {
@@ -273,6 +288,23 @@ void CStringW::RemainderAfterCommonPrefix(CStringW& out, const CStringW& other) 
 }
 
 void CStringW::Capitalise(CStringW& out, bool lowerFirst) const {
+    const std::u16string_view units = Units();
+    if (std::all_of(units.begin(), units.end(), [](char16_t c) { return c < 0x80; })) {
+        // Plain ASCII, as row identifiers mostly are: the same case mapping
+        // without the character tables.
+        auto isLetter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+        std::u16string s(units);
+        bool startOfWord = true;
+        for (char16_t& c : s) {
+            if (startOfWord && c >= u'a' && c <= u'z')
+                c = char16_t(c - u'a' + u'A');
+            else if (!startOfWord && lowerFirst && c >= u'A' && c <= u'Z')
+                c = char16_t(c - u'A' + u'a');
+            startOfWord = !isLetter(c);
+        }
+        SetUnits(out, s);
+        return;
+    }
     CStringW upper(*this), lower(*this);
     upper.MakeUpper();
     if (lowerFirst) lower.MakeLower();
@@ -298,7 +330,7 @@ void CStringW::ToIdentifier(CStringW& out, bool upperCase) const {
 
     std::u16string s(id.Units());
     for (char16_t& c : s)
-        if (kIdentifierPunctuation.find(c) != std::u16string_view::npos) c = fill;
+        if (c < 256 && kIsIdentifierPunctuation[c]) c = fill;
     while (!s.empty() && s.back() == fill)
         s.pop_back();
     // Runs of fill characters shrink to one.

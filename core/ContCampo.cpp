@@ -64,10 +64,23 @@ private:
 
 // The first item with key (any non-zero key); not Valid() when there is none.
 ItemCursor FindItem(const ContCampo& bag, unsigned key) {
-    ItemCursor it(bag);
-    while (it.Valid() && it.Key() != key)
-        it.Next();
-    return it;
+    // The cursor's walk (same bounds, same stops) on plain positions: every
+    // cell a report or an export reads is looked up here.
+    const char16_t* c = bag.GetData();
+    const uint64_t length = c && bag.GetLength() < bag.GetCapacity() ? bag.GetLength() : 0;
+    uint64_t pos = 0;
+    while (pos + kHeaderUnits <= length && c[pos] != 0) {
+        if (c[pos] == key) return ItemCursor(bag, unsigned(pos));
+        uint32_t n;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&n, c + pos + 1, sizeof n);
+        else
+            n = uint32_t(c[pos + 1]) | (uint32_t(c[pos + 2]) << 16);
+        const uint64_t next = pos + kHeaderUnits + n;
+        if (next >= length || n > uint64_t(INT_MAX)) break;
+        pos = next;
+    }
+    return ItemCursor();
 }
 
 ItemCursor FindValidKey(const ContCampo& bag, int key) {
@@ -208,30 +221,33 @@ int ContCampo::AppendItem(unsigned key, const char16_t* value, unsigned n, unsig
 int ContCampo::SetItem(int key, const char16_t* value, unsigned n) {
     if (!IsValidFieldKey(key)) return 0;
     if (!MakeUnique()) return 10;
-    if (n == 0 || !value) {
-        RemoveKey(key);
-        return 0;
-    }
-    // One walk finds the old item of key and the end of the readable items.
+    // Every item of the key goes, the duplicates of a bag read from outside
+    // too: the new value is the one every reader then finds.
+    RemoveKey(key);
+    if (n == 0 || !value) return 0;
     uint64_t end = 0;
-    uint64_t oldPos = kNoItem, oldSize = 0;
     for (ItemCursor it(*this); it.Valid(); it.Next()) {
-        if (oldPos == kNoItem && it.Key() == unsigned(key)) {
-            oldPos = it.Pos();
-            oldSize = it.End() - oldPos;
-        }
         if (!it.ValueFits()) {
             end = it.Pos();
             break;
         }
         end = it.End();
     }
-    if (oldPos != kNoItem) end = RemoveItemAt(unsigned(oldPos)) ? end - oldSize : oldPos;
     return AppendItem(unsigned(key), value, n, unsigned(end));
 }
 
 int ContCampo::SetText(int key, const CStringW& value) {
     return SetItem(key, value.GetData(), value.GetLength());
+}
+
+int ContCampo::AppendNewKey(int key, const CStringW& value) {
+    if (!IsValidFieldKey(key) || !value.HasText()) return 0;
+    if (!MakeUnique()) return 10;
+    // Growing by half again keeps a bag built item by item linear.
+    const uint64_t needed = uint64_t(GetLength()) + value.GetLength() + kHeaderUnits + 1;
+    if (needed > GetCapacity() && needed < 0x7FFFFFFFu)
+        Reserve(unsigned(std::min<uint64_t>(needed + needed / 2, 0x7FFFFFFEu)));
+    return AppendItem(unsigned(key), value.GetData(), value.GetLength(), GetLength());
 }
 
 int ContCampo::SetInt(int key, int value) {
@@ -259,8 +275,19 @@ bool ContCampo::CopyKeyFrom(int key, const ContCampo& other) {
 }
 
 int ContCampo::RemoveKey(int key) {
-    const ItemCursor item = FindValidKey(*this, key);
-    if (item.Valid() && MakeUnique()) RemoveItemAt(item.Pos());
+    const ItemCursor first = FindValidKey(*this, key);
+    if (!first.Valid() || !MakeUnique()) return 0;
+    // A bag read from outside may hold a key twice; removing an item moves the
+    // rest down to its place, so the walk goes on from there.
+    unsigned pos = first.Pos();
+    for (;;) {
+        ItemCursor it(*this, pos);
+        while (it.Valid() && it.Key() != unsigned(key))
+            it.Next();
+        if (!it.Valid()) break;
+        pos = it.Pos();
+        RemoveItemAt(pos);
+    }
     return 0;
 }
 
@@ -357,6 +384,17 @@ int ContCampo::NextKey(int key) const {
     return it.Valid() ? int(it.Key()) : 0;
 }
 
+std::vector<CStringW> ContCampo::ValuesByKey() const {
+    std::vector<CStringW> values(size_t(MaxKey()) + 1);
+    std::vector<bool> seen(values.size());
+    for (ItemCursor it(*this); it.Valid(); it.Next()) {
+        if (seen[it.Key()]) continue;
+        seen[it.Key()] = true;
+        ReadValue(it, values[it.Key()]);
+    }
+    return values;
+}
+
 int ContCampo::FindKeyByValue(const CStringW& text) const {
     if (text.Characters().empty()) return 0;
     for (ItemCursor it(*this); it.Valid(); it.Next())
@@ -383,7 +421,14 @@ bool ContCampo::Equals(const ContCampo& other) const {
 
 // ---- Separated texts and the old 8-bit form
 
-void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted) {
+void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted, QuoteRule rule) {
+    if (rule == kQuoteAtFieldStart) {
+        // Line ends are ordinary characters of a single text.
+        RecordEnd end = kEndText;
+        Clear();
+        SplitFieldsOf(text.Units(), 0, separator, quoted, false, false, end);
+        return;
+    }
     Clear();
     const char16_t* p = text.GetData();
     const unsigned n = text.GetLength();
@@ -412,6 +457,58 @@ void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted)
     store();
 }
 
+size_t ContCampo::SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                              bool acrossLines, RecordEnd& end) {
+    Clear();
+    return SplitFieldsOf(text, start, separator, quoted, true, acrossLines, end);
+}
+
+size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                                bool stopAtLineEnd, bool acrossLines, RecordEnd& end) {
+    std::u16string field;
+    int key = 1;
+    bool inGroup = false;
+    bool groupCrossedLine = false;
+    bool fieldStart = true;
+    // Keys only grow here, so every field is appended without a search.
+    const auto store = [&] {
+        if (!field.empty() && key <= kMaxKey)
+            AppendItem(unsigned(key), field.data(), unsigned(field.size()), GetLength());
+        field.clear();
+    };
+    const size_t n = text.size();
+    for (size_t i = start; i < n; ++i) {
+        const char16_t ch = text[i];
+        if (stopAtLineEnd && (ch == u'\r' || ch == u'\n') && !(inGroup && acrossLines)) {
+            store();
+            const char16_t other = ch == u'\r' ? u'\n' : u'\r';
+            if (i + 1 < n && text[i + 1] == other) ++i;
+            end = kEndLine;
+            return i + 1;
+        }
+        if (quoted && ch == u'\\' && i + 1 < n && text[i + 1] == u'"') {
+            field.push_back(u'"');
+            ++i;
+        } else if (quoted && ch == u'"' && (inGroup || fieldStart)) {
+            inGroup = !inGroup;
+            groupCrossedLine = false;
+        } else if (ch == separator && !inGroup) {
+            store();
+            // Past the last key the fields are read but not kept.
+            if (key <= kMaxKey) ++key;
+            fieldStart = true;
+            continue;
+        } else if (ch) {
+            if (ch == u'\r' || ch == u'\n') groupCrossedLine = true;
+            field.push_back(ch);
+        }
+        fieldStart = false;
+    }
+    store();
+    end = inGroup && groupCrossedLine ? kEndTextInsideGroup : kEndText;
+    return n;
+}
+
 void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const {
     const int maxKey = MaxKey();
     // One walk finds the first item of every key; absent keys still keep their place.
@@ -425,10 +522,25 @@ void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const 
         if (!IsValidFieldKey(k) || firstOfKey[size_t(k)] == kNoItem) continue;
         ReadValue(ItemCursor(*this, firstOfKey[size_t(k)]), value);
         const std::u16string_view units = value.Characters();
-        const bool wrap = quote && units.find(separator) != std::u16string_view::npos;
+        if (!quote) {
+            joined.append(units);
+            continue;
+        }
+        const bool wrap =
+            units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
+        // A closing quote right after a backslash would read as \", so it goes
+        // before the value's trailing backslashes.
+        size_t body = units.size();
+        if (wrap)
+            while (body > 0 && units[body - 1] == u'\\')
+                --body;
         if (wrap) joined.push_back(u'"');
-        joined.append(units);
+        for (size_t i = 0; i < body; ++i) {
+            if (units[i] == u'"') joined.push_back(u'\\');
+            joined.push_back(units[i]);
+        }
         if (wrap) joined.push_back(u'"');
+        joined.append(units.substr(body));
     }
     out.SetText(joined.data(), unsigned(joined.size()));
 }

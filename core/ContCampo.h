@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 class ContCampo : public CStringWBase {
 public:
@@ -41,6 +42,9 @@ public:
     int SetInt(int key, int value);
     bool SetTextIfChanged(int key, const CStringW& text);
     bool CopyKeyFrom(int key, const ContCampo& other);
+    // Appends an item for a key the bag does not hold yet, without the search
+    // SetText makes: for building a bag in one pass. Result as SetText.
+    int AppendNewKey(int key, const CStringW& value);
     int RemoveKey(int key);
     int RemoveKeyRange(int first, int last);
     void RenameKey(int oldKey, int newKey);
@@ -62,12 +66,37 @@ public:
     // Position of the item after the one at pos (kNoItem: the first item);
     // kNoItem when there is none. The item's key is the unit at the position.
     unsigned NextItem(unsigned pos) const;
+    // The text of every key from 0 to MaxKey (empty where absent), as GetText
+    // reads it, in one walk.
+    std::vector<CStringW> ValuesByKey() const;
     int FindKeyByValue(const CStringW& text) const;
     int FindKeyByValueNoCase(const CStringW& text) const;
     bool Equals(const ContCampo& other) const;
 
-    // Fields of a separated text under keys 1, 2, 3 ...; empty fields stay absent.
-    void SplitText(const CStringW& text, char16_t separator, bool quoted);
+    // How double quotes group when a text is split with quoting on. Rows text:
+    // a quote opens a group only where a field starts (elsewhere it is the
+    // character itself), the next quote closes it. Command strings
+    // (name="a b"): every quote opens or closes a group.
+    enum QuoteRule { kQuoteAtFieldStart, kQuoteAnywhere };
+    // Where a record read by SplitRecord stopped.
+    enum RecordEnd { kEndLine, kEndText, kEndTextInsideGroup };
+
+    // Fields of a separated text under keys 1, 2, 3 ...; empty fields stay
+    // absent, fields past kMaxKey are ignored, NUL units dropped. With quoting,
+    // \" gives a double quote (a backslash before anything else is itself).
+    void SplitText(const CStringW& text, char16_t separator, bool quoted,
+                   QuoteRule rule = kQuoteAtFieldStart);
+    // One record of text from start, fields as SplitText with the rows rule;
+    // it ends at a line end (CR, LF, CR LF, LF CR, consumed) or the text's end.
+    // With acrossLines a line end inside a group belongs to the field as
+    // written. Answers the position after the record; end says how it ended
+    // (kEndTextInsideGroup: the text ended inside a group that crossed a line).
+    size_t SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                       bool acrossLines, RecordEnd& end);
+    // The writer that SplitRecord reads back exactly (with quote): keys 1 to
+    // the highest, an absent key an empty field; a double quote is written \",
+    // a value holding the separator, CR or LF is enclosed in double quotes
+    // with the closing quote before a trailing run of backslashes.
     void JoinValues(CStringW& out, char16_t separator, bool quote) const;
 
     // The 8-bit form of old files: byte 1 and a key byte start an item. Reads up
@@ -84,4 +113,6 @@ private:
     bool RemoveItemAt(unsigned pos);
     // Writes a new item after the readable items, which end at unit end.
     int AppendItem(unsigned key, const char16_t* value, unsigned n, unsigned end);
+    size_t SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
+                         bool stopAtLineEnd, bool acrossLines, RecordEnd& end);
 };

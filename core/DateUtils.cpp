@@ -115,6 +115,11 @@ bool CheckDateText(CStringW& date) {
         if (!IsAsciiDigit(c)) return false;
     // The padding and the cut only serve the reading: the caller's text keeps
     // what was typed, so a refused or short text is never silently rewritten.
+    // Only six digits (a year of 1-99) or eight and more make the three
+    // fields: a shorter text would be read past its end, and seven digits
+    // would take the year from the padding.
+    const unsigned length = date.GetLength();
+    if (length < 8 && length != 6) return false;
     CStringW probe(date);
     if (probe.GetLength() < 8)
         probe.InsertAt(CStringW(u"  "), 0);

@@ -20,8 +20,8 @@ int GetDateDay(const CStringWBase& date);
 int DaysInMonth(int year, int month);
 bool IsValidDate(int year, int month, int day);
 // Empties a text that reads as the number 0 (no date) and accepts it; otherwise
-// the text must be all digits and a valid date. A shorter text gets two blanks in
-// front (so six digits read as a year of 1-99), a longer one is cut to 8.
+// the text must be all digits and a valid date. Six digits read as a year of 1-99
+// (two blanks in front), a longer text is cut to 8; other lengths are refused.
 bool CheckDateText(CStringW& date);
 // "yyyymmdd" with the year zero-padded to 4 digits; empty for an invalid date.
 CStringW MakeDate(int year, int month, int day);

@@ -1,5 +1,6 @@
 #include "core/ExtractionCondition.h"
 
+#include "core/AmountDecimal.h"
 #include "core/LangString.h"
 
 ExtractionCondition::ExtractionCondition() = default;
@@ -21,7 +22,45 @@ void ExtractionCondition::SetIgnoreCase(bool ignoreCase) {
     if (ignoreCase_) comparisonText_.MakeUpper();
 }
 
+namespace {
+
+// A cell or comparison text as a number: empty or unreadable counts 0.
+AmountDecimal ReadNumber(const CStringW& text) {
+    AmountDecimal value;
+    value.SetText(text);
+    if (value.IsSpecial()) value = AmountDecimal();
+    return value;
+}
+
+// -1, 0 or 1 as a compares with b.
+int CompareNumbers(const CStringW& a, const CStringW& b) {
+    const AmountDecimal x = ReadNumber(a);
+    const AmountDecimal y = ReadNumber(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
 bool ExtractionCondition::Matches(const CStringW& text) const {
+    if (numeric_ && condition_ >= kGreater && condition_ <= kLessOrEqual) {
+        const int order = CompareNumbers(text, comparisonText_);
+        bool result = false;
+        switch (condition_) {
+        case kGreater:
+            result = order > 0;
+            break;
+        case kLess:
+            result = order < 0;
+            break;
+        case kGreaterOrEqual:
+            result = order >= 0;
+            break;
+        default:
+            result = order <= 0;
+            break;
+        }
+        return invert_ ? !result : result;
+    }
     CStringW t(text);
     if (ignoreCase_) t.MakeUpper();
     const CStringW& c = comparisonText_;

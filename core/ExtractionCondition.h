@@ -53,10 +53,16 @@ public:
     // All rows: the extraction commands then keep every row.
     bool IsAllRows() const { return allRows_; }
     void SetAllRows(bool allRows) { allRows_ = allRows; }
+    // Set by the caller for a Number or Amount column: the ordering operators
+    // then compare decimal values (an empty or unreadable text counts 0), so
+    // "> 10" does not keep 9.00. Not stored with the condition.
+    bool IsNumeric() const { return numeric_; }
+    void SetNumeric(bool numeric) { numeric_ = numeric; }
 
     // Whether a row whose column holds text satisfies the condition. The
     // ordering operators compare texts unit by unit, not numbers ("10" < "9");
-    // an unknown condition matches nothing (before inversion).
+    // an unknown condition matches nothing (before inversion). Numeric
+    // conditions compare the ordering operators as decimals.
     bool Matches(const CStringW& text) const;
 
 private:
@@ -69,6 +75,7 @@ private:
     bool wholeWord_ = false;
     bool spare_ = false;
     bool allRows_ = false;
+    bool numeric_ = false;
 };
 
 // The display text of a condition ("= Equal" ... "Not blank") in the current

@@ -141,41 +141,55 @@ void ListaContCampo::ToText(CStringW& out, char16_t separator, bool quote) const
     }
 }
 
-void ListaContCampo::AppendLine(const CStringW& line, char16_t separator, bool quoted) {
-    NewElementHandle handle(*this);
-    handle.Alloc<ContCampo>()->SplitText(line, separator, quoted);
-}
-
-void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool quoted) {
+void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool quoted,
+                                ContCampo::QuoteRule rule) {
     RemoveAll();
     const std::u16string_view units = text.Units();
-    CStringW line;
-    // A line is taken as one span (zero units dropped, as appending them one
-    // by one would), so a long line costs linear time.
-    auto takeLine = [&line](std::u16string_view span) {
-        if (span.find(u'\0') == std::u16string_view::npos) {
-            line.SetText(span.data(), unsigned(span.size()));
-            return;
+    if (quoted && rule == ContCampo::kQuoteAnywhere) {
+        ParseLinesQuotingAnywhere(units, separator);
+        return;
+    }
+    // A quote at a field's start may carry line ends into the field; when the
+    // text ends inside such a group, the record is read again from its start
+    // with every line end cutting, so a stray quote never swallows the rest.
+    bool acrossLines = quoted;
+    size_t pos = 0;
+    while (pos < units.size()) {
+        ContCampo::RecordEnd end = ContCampo::kEndLine;
+        ContCampo record;
+        const size_t next = record.SplitRecord(units, pos, separator, quoted, acrossLines, end);
+        if (end == ContCampo::kEndTextInsideGroup) {
+            acrossLines = false;
+            continue;
         }
-        std::u16string kept;
-        for (char16_t ch : span)
-            if (ch) kept.push_back(ch);
-        line.SetText(kept.data(), unsigned(kept.size()));
-    };
+        // A last line without line end counts when it holds more than NULs.
+        if (end == ContCampo::kEndText &&
+            units.substr(pos).find_first_not_of(u'\0') == std::u16string_view::npos)
+            break;
+        NewElementHandle handle(*this);
+        handle.Alloc<ContCampo>(record);
+        pos = next;
+    }
+}
+
+void ListaContCampo::ParseLinesQuotingAnywhere(std::u16string_view units, char16_t separator) {
+    CStringW line;
     size_t start = 0;
+    const auto take = [&](size_t end) {
+        line.SetText(units.data() + start, unsigned(end - start));
+        NewElementHandle handle(*this);
+        handle.Alloc<ContCampo>()->SplitText(line, separator, true, ContCampo::kQuoteAnywhere);
+    };
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t ch = units[i];
         if (ch != u'\r' && ch != u'\n') continue;
-        takeLine(units.substr(start, i - start));
-        AppendLine(line, separator, quoted);
+        take(i);
         const char16_t other = ch == u'\r' ? u'\n' : u'\r';
         if (i + 1 < units.size() && units[i + 1] == other) ++i;
         start = i + 1;
     }
-    if (start < units.size()) {
-        takeLine(units.substr(start));
-        if (line.HasText()) AppendLine(line, separator, quoted);
-    }
+    if (start < units.size() && units.substr(start).find_first_not_of(u'\0') != std::u16string_view::npos)
+        take(units.size());
 }
 
 bool ListaContCampo::Sort(const StruCampiChiaviSort& request) {

@@ -41,12 +41,17 @@ public:
     // only with includeEmptyRows. Empty when no value is below it.
     CStringW GetMinText(int key, bool includeEmptyRows) const;
 
-    // out = every row's values joined with separator, each row ended by CR LF.
+    // out = every row's values joined with separator (ContCampo::JoinValues),
+    // each row ended by CR LF; with quote, ParseLines with quoting reads it back.
     void ToText(CStringW& out, char16_t separator, bool quote) const;
-    // The list becomes one bag per line of text (CR, LF, CR LF, LF CR), the
-    // fields under keys 1, 2, ...; empty lines give empty bags, and a last
-    // line without line end is taken when not empty.
-    void ParseLines(const CStringW& text, char16_t separator, bool quoted);
+    // The list becomes one bag per record of text, the fields under keys 1,
+    // 2, ... (ContCampo::SplitRecord): a record ends at a line end (CR, LF,
+    // CR LF, LF CR) outside a group that opened at a field's start; empty lines
+    // give empty bags, and a last line without line end is taken when not empty.
+    // kQuoteAnywhere (lists of our own files): every line end cuts, every
+    // quote groups.
+    void ParseLines(const CStringW& text, char16_t separator, bool quoted,
+                    ContCampo::QuoteRule rule = ContCampo::kQuoteAtFieldStart);
 
     // Stable sort of the rows by up to five keys of the request; the bags are
     // not copied, the nodes take them in the new order. False, with the order
@@ -59,7 +64,7 @@ public:
 
 private:
     void AppendCopies(const ListaContCampo& other);
+    void ParseLinesQuotingAnywhere(std::u16string_view units, char16_t separator);
     ContCampo* RowAt(int index) { return static_cast<ContCampo*>(const_cast<void*>(ElementAt(index))); }
     const ContCampo* RowAt(int index) const { return static_cast<const ContCampo*>(ElementAt(index)); }
-    void AppendLine(const CStringW& line, char16_t separator, bool quoted);
 };

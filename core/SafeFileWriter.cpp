@@ -1,5 +1,9 @@
 #include "core/SafeFileWriter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Utf8.h"
 #include "platform/FileSystem.h"
 
@@ -75,7 +79,18 @@ bool SafeFileWriter::WriteText(std::u16string_view text) {
         buffer_.resize(kSlice * 3 + 4);
         char* p = buffer_.data();
         while (i < end) {
-            // Runs of ASCII, the common case, copied in a tight loop.
+            // Runs of ASCII, the common case, narrowed eight units at a time.
+#if defined(__SSE2__)
+            while (i + 8 <= end) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))),
+                                                      _mm_setzero_si128())) != 0xFFFF)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
+                p += 8;
+                i += 8;
+            }
+#endif
             while (i < end && text[i] < 0x80)
                 *p++ = char(text[i++]);
             if (i == end) break;

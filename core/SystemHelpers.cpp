@@ -249,12 +249,28 @@ bool RegWriteTextInKey(SettingsStore& root, const CStringW& keyPath, const CStri
     return root.OpenKey(Units(keyPath), true, key) && RegWriteText(key, name, text);
 }
 
-std::string GetSettingsFilePath() {
-    const std::string config = Folders::ConfigFolder();
+namespace {
+
+std::string SettingsFileBelow(const std::string& config) {
     if (config.empty()) return std::string();
     CStringW keyPath = GetProductConstant(5);
     keyPath.ReplaceChar(u'\\', u'/');
     return config + "/" + TextToUtf8(keyPath) + ".ini";
+}
+
+} // namespace
+
+std::string GetSettingsFilePath() {
+    return SettingsFileBelow(Folders::ConfigFolder());
+}
+
+std::string GetMachineSettingsFilePath() {
+    return SettingsFileBelow(Folders::MachineConfigFolder());
+}
+
+std::unique_ptr<SettingsStore> MakeMachineSettingsStore() {
+    return std::make_unique<FileSettingsStore>(Units(GetProductConstant(5)), GetMachineSettingsFilePath(),
+                                               0644, 0755);
 }
 
 std::unique_ptr<SettingsStore> MakeUserSettingsStore() {

@@ -81,6 +81,11 @@ bool RegWriteTextInKey(SettingsStore& root, const CStringW& keyPath, const CStri
 std::string GetSettingsFilePath();
 // The file store of the user's settings, rooted at the settings key path.
 std::unique_ptr<SettingsStore> MakeUserSettingsStore();
+// The machine-wide settings file: the same path below the machine's config
+// folder (Folders::MachineConfigFolder); its store writes mode 0644, so that
+// every user reads where the program is installed.
+std::string GetMachineSettingsFilePath();
+std::unique_ptr<SettingsStore> MakeMachineSettingsStore();
 
 // ---- Shell ----
 

@@ -301,6 +301,11 @@ bool TipoFile::LockAgainstWriters() {
     return m_shareLock >= 0;
 }
 
+void TipoFile::AdoptShareLock(int handle) {
+    ReleaseShareLock();
+    m_shareLock = handle;
+}
+
 bool TipoFile::ReleaseShareLock() {
     if (m_shareLock >= 0) FileSystem::CloseHandle(m_shareLock);
     m_shareLock = -1;

@@ -73,6 +73,9 @@ public:
     // Share lock: a read-only handle that denies other writers.
     bool LockAgainstWriters();
     bool ReleaseShareLock();
+    // Takes over a handle that already denies writers (one taken on a file
+    // before it was renamed to this path); it is closed with the lock.
+    void AdoptShareLock(int handle);
     bool HasShareLock() const { return m_shareLock >= 0; }
 
 protected:

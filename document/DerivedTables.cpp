@@ -113,23 +113,19 @@ ODTabDati* ResetDerivedTable(OrvCartella& document, int id) {
     return table;
 }
 
-ODTabDati* ShowRowsAsSelection(OrvCartella& document, int sourceId) {
+ODTabDati* ShowRowsAsSelection(OrvCartella& document, int sourceId, const ExtractionCondition* keep) {
     if (sourceId == kDerivedTableId) return nullptr;
     const ODTabDati* source = document.GetTable(sourceId);
     if (!source) return nullptr;
-    RigaList rows(source->GetRows());
+    // Protected, so that the selection is read, not edited; each row keeps
+    // where it came from for "go to original row".
+    RigaList rows;
+    rows.AssignSelection(source->GetRows(), keep);
     const CStringW sourceName = source->GetName();
 
     ODTabDati* table = CreateDerivedTable(document, kDerivedTableId, sourceId);
     if (!table) return nullptr;
     table->SetNamesFromString(kSelectionsText);
-    // Protected, so that the selection is read, not edited; each row keeps
-    // where it came from for "go to original row".
-    for (int i = 0; i < rows.GetCount(); ++i) {
-        RowRecord* row = rows.RowAt(i);
-        row->SetProtection(RowRecord::kProtected);
-        row->SetSourceRow(i);
-    }
     table->ReplaceAllRows(rows);
     table->SetDerived(sourceId);
     table->SetCaption(SourceCaption(document, kSelectionsText, sourceName));

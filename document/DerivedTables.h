@@ -9,6 +9,7 @@
 // document reaches them through its host (DerivedTableHost) so that they can
 // be replaced in tests.
 
+class ExtractionCondition;
 class ODTabDati;
 class OrvCartella;
 
@@ -24,10 +25,11 @@ ODTabDati* CreateDerivedTable(OrvCartella& document, int newId, int sourceId);
 // information and of the differences table. Null for the parameter table.
 ODTabDati* ResetDerivedTable(OrvCartella& document, int id);
 
-// Every row of the source, protected, as the selection 1000 ("Selections(Name)");
-// the document's windows hear of it. Null when the source is missing or is
-// the selection itself.
-ODTabDati* ShowRowsAsSelection(OrvCartella& document, int sourceId);
+// Every row of the source (or those that satisfy keep), protected, as the
+// selection 1000 ("Selections(Name)"); the document's windows hear of it.
+// Null when the source is missing or is the selection itself.
+ODTabDati* ShowRowsAsSelection(OrvCartella& document, int sourceId,
+                               const ExtractionCondition* keep = nullptr);
 
 // Table 1001 with the source's memorized rows (one empty row when it has
 // none), after pending memorized texts were written back. Null when the

@@ -62,6 +62,10 @@ bool DocumentHost::SelectionToHtml(ODTabDati&, int, int, int, int, CStringW& out
     return false;
 }
 
+bool DocumentHost::ExportTable(ODTabDati&, int, bool, int, int, int, int) {
+    return false;
+}
+
 ProgramSettings* DocumentHost::GetProgramSettings() {
     return nullptr;
 }

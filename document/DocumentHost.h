@@ -66,6 +66,13 @@ public:
     virtual bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
                                  CStringW& out);
 
+    // The grid's export of one table (ExportType) with its option sheet,
+    // from its last options; with selectionOnly limited to the block (row
+    // indexes, indexes of the current view's columns, inclusive). False when
+    // no exporter exists, the sheet is cancelled or writing fails.
+    virtual bool ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow,
+                             int firstColumn, int lastRow, int lastColumn);
+
     // The program's settings; null when the host keeps none.
     virtual ProgramSettings* GetProgramSettings();
 };

@@ -243,6 +243,19 @@ void DocumentList::CloseAllWithoutQuestion() {
     TrimStringPool();
 }
 
+void DocumentList::CloseAllKeepingAutomaticCopies() {
+    while (!documents_.empty()) {
+        std::unique_ptr<OrvCartella> document = std::move(documents_.front());
+        documents_.erase(documents_.begin());
+        if (document->IsModified()) DocumentSaver::MakeAutomaticCopy(*document);
+        AddRecentFile(0, document->GetFileName());
+        // Closing deletes the copy it knows of: this one must stay.
+        document->SetAutomaticBackupPath(CStringW());
+        Destroy(std::move(document));
+    }
+    TrimStringPool();
+}
+
 void DocumentList::SaveAll() {
     ReleasePendingClipboardData();
     std::vector<OrvCartella*> all;

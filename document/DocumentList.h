@@ -124,6 +124,10 @@ public:
     // Command "Close all".
     bool CloseAll();
     void CloseAllWithoutQuestion();
+    // The end asked for by a signal: each modified document leaves its
+    // unsaved changes in an automatic copy, which stays on disk and in recent
+    // list 1; then every document closes without saving or asking.
+    void CloseAllKeepingAutomaticCopies();
     // Command "Save all".
     void SaveAll();
 

@@ -7,6 +7,8 @@
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"
+#include "core/TipoFile.h"
+#include "core/Utf8.h"
 #include "core/VersionNumber.h"
 #include "document/DocumentFileHeader.h"
 #include "document/DocumentList.h"
@@ -17,6 +19,9 @@
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
 #include "document/TipoFileKovrel.h"
+#include "platform/FileSystem.h"
+
+#include <memory>
 
 namespace {
 
@@ -78,6 +83,15 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     // A message handled during a long load must not start a second one.
     if (openingInProgress_) return nullptr;
     FlagScope opening(openingInProgress_);
+
+    // The file is locked against writers before it is read, so that no other
+    // program replaces it between the reading and the lock; the file as it is
+    // now is what a save later expects to find on disk.
+    const bool lockedElsewhere = IsFileReadOnlyOrLocked(path);
+    auto lock = std::make_unique<TipoFile>(path);
+    if (lockedElsewhere || !lock->LockAgainstWriters()) lock.reset();
+    FileSystem::FileInfo loadedFile;
+    FileSystem::GetFileInfo(TextToUtf8(path), loadedFile);
 
     TipoFileKovrel file(path);
     if (!file.Open(TipoFile::kRead, false)) {
@@ -141,12 +155,12 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         return nullptr;
     }
 
-    if (IsFileReadOnlyOrLocked(path)) {
+    if (!lock) {
         document->SetReadOnly(true);
         if (warnReadOnly && showMessages) ReportPath(path, kReadOnlyText);
-    } else {
-        DocumentSaver::LockFile(*document);
     }
+    // A read-only document remembers its file too: a save onto it is refused.
+    DocumentSaver::KeepOpenedFile(*document, std::move(lock), loadedFile);
     if (!document->IsConverted()) document->SetModified(false);
     OrvCartella* added = AddDocument(std::move(document));
     if (updateRecentList) RemoveRecentFile(0, added->GetFileName());

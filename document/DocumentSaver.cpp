@@ -15,15 +15,18 @@
 #include "document/PromptService.h"
 #include "document/TipoFileKovrel.h"
 #include "document/WindowList.h"
+#include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,9 +40,31 @@ std::map<uint64_t, std::unique_ptr<TipoFile>>& ShareLocks() {
     return locks;
 }
 
+// The file each document was loaded from or last saved to, as it was then:
+// a save refuses to replace a file that another program has put there since.
+std::map<uint64_t, FileSystem::FileInfo>& KnownFiles() {
+    static std::map<uint64_t, FileSystem::FileInfo> files;
+    return files;
+}
+
+bool SameFile(const FileSystem::FileInfo& a, const FileSystem::FileInfo& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedSeconds == b.modifiedSeconds;
+}
+
+// Closes a handle at the end of a scope.
+struct HandleCloser {
+    int fd = -1;
+    ~HandleCloser() { FileSystem::CloseHandle(fd); }
+};
+
 // Prefix of the temporary files a save writes beside its target. Fixed and
 // short, so that a long target name cannot make the temporary name too long.
 constexpr const char16_t* kTempPrefix = u"~orvsave-";
+// A temporary file of ours older than this that nobody holds is left over
+// from a save that was killed.
+constexpr int64_t kStaleTempSeconds = 60;
+
 // Paths at most this long may fall back to a backup name with the extension "bak".
 constexpr unsigned kShortPathLength = 13;
 
@@ -134,10 +159,38 @@ bool MakeBackup(const CStringW& target) {
     return ReplaceExtension(shortName, CStringW(u"bak")) && KeepAsBackup(target, shortName);
 }
 
+// Removes the temporary files of saves that were killed: ours by name, older
+// than a minute, and held by no process (a save keeps its file locked).
+void RemoveStaleTempFiles(const CStringW& folder) {
+    const std::string base = TextToUtf8(folder);
+    std::vector<FileSystem::FolderEntry> entries;
+    if (base.empty() || !FileSystem::ListFolder(base, entries)) return;
+    const std::string prefix = TextToUtf8(CStringW(kTempPrefix));
+    const int64_t now = int64_t(std::time(nullptr));
+    for (const FileSystem::FolderEntry& entry : entries) {
+        if (entry.isFolder || entry.name.rfind(prefix, 0) != 0) continue;
+        const std::string path = (base.back() == '/' ? base : base + "/") + entry.name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - int64_t(info.st_mtim.tv_sec) < kStaleTempSeconds) continue;
+        FileSystem::FileInfo unused;
+        const int fd = FileSystem::OpenLockedForReplace(path, unused);
+        if (fd < 0) continue;
+        unlink(path.c_str());
+        FileSystem::CloseHandle(fd);
+    }
+}
+
 enum class WriteResult { kWritten, kCannotCreate, kWriteFailed };
 
-// The document into a new temporary file of folder, complete and synced.
-WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CStringW& temp) {
+// The document into a new temporary file of folder, complete and synced. The
+// file is locked while it is written (the stream holds the writers' lock) and
+// after that by lockHandle, a handle that denies writers until the caller
+// closes it: no clean-up takes it for a left-over, and once renamed it is the
+// document's lock on its new file.
+WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CStringW& temp, int& lockHandle) {
+    lockHandle = -1;
+    RemoveStaleTempFiles(folder);
     if (!MakeTempFileName(temp, folder, CStringW(kTempPrefix)).HasText()) return WriteResult::kCannotCreate;
     TipoFileKovrel file(temp);
     if (!file.Open(TipoFile::kWriteUpdate, false)) {
@@ -153,6 +206,7 @@ WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CString
         RemoveExistingFile(temp);
         return WriteResult::kWriteFailed;
     }
+    lockHandle = FileSystem::OpenDenyWriters(TextToUtf8(temp));
     return WriteResult::kWritten;
 }
 
@@ -173,40 +227,71 @@ CStringW NameOf(const CStringW& path) {
 
 bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup) {
     document.PrepareForSave();
-    ReleaseLock(document);
     const CStringW oldPath = document.GetFileName();
     const CStringW newPath = CanonicalPath(path);
+    const bool ownFile = oldPath.HasText() && newPath.HasText() && CanonicalPath(oldPath) == newPath;
     // The document stays what it was: its name, its flags and its lock.
-    const auto fail = [&] {
-        if (showMessages) ReportPath(newPath.HasText() ? newPath : path, kSaveFailedText);
-        if (!document.IsReadOnly() && oldPath.HasText()) LockFile(document);
+    const auto fail = [&](int detailText) {
+        if (showMessages) {
+            ReportPath(newPath.HasText() ? newPath : path, kSaveFailedText);
+            if (detailText) ReportPath(newPath, detailText);
+        }
+        if (!document.IsReadOnly() && oldPath.HasText() && !HasLock(document)) LockFile(document);
         return false;
     };
-    if (!newPath.HasText()) return fail();
+    if (!newPath.HasText()) return fail(0);
+    // A document opened read-only was loaded while another program held its
+    // file: that program may save (or has saved) rows this one never saw, so
+    // the file is never replaced from here (the window offers Save as).
+    if (ownFile && document.IsReadOnly()) {
+        FileSystem::FileInfo onDisk;
+        const auto known = KnownFiles().find(document.GetSerial());
+        const bool changed = known == KnownFiles().end() ||
+                             !FileSystem::GetFileInfo(TextToUtf8(newPath), onDisk) ||
+                             !SameFile(known->second, onDisk);
+        return fail(changed ? kChangedByOtherProgramText : DocumentList::kReadOnlyText);
+    }
     const CStringW folder = FolderOf(newPath);
     CStringW temp;
-    if (WriteTempFile(document, folder, temp) != WriteResult::kWritten) return fail();
+    HandleCloser tempLock;
+    // The document's own lock stays while the new file is written: nobody
+    // opens the file for writing meanwhile.
+    if (WriteTempFile(document, folder, temp, tempLock.fd) != WriteResult::kWritten) return fail(0);
 
-    // rename() would replace a read-only file or one that another program keeps.
-    const bool targetExists = FileExists(newPath);
-    if (targetExists && IsFileReadOnlyOrLocked(newPath)) {
-        RemoveExistingFile(temp);
-        return fail();
-    }
-    if (makeBackup && CurrentProgramSettings().CreateBackup && !IsFileReadOnlyOrLocked(oldPath) &&
-        targetExists && !MakeBackup(newPath) && showMessages) {
-        ReportPath(newPath + CStringW(u".bak"), kBackupFailedText);
-    }
+    // rename() would replace a read-only file or one that another program
+    // keeps: the writers' lock is taken on the target and held until the new
+    // file is in place, with no gap after the document's own lock.
+    ReleaseLock(document);
     const std::string target = TextToUtf8(newPath);
     const std::string written = TextToUtf8(temp);
+    const bool targetExists = FileExists(newPath);
+    HandleCloser targetLock;
+    if (targetExists) {
+        FileSystem::FileInfo onDisk;
+        targetLock.fd = FileSystem::OpenLockedForReplace(target, onDisk);
+        if (targetLock.fd < 0) {
+            RemoveExistingFile(temp);
+            return fail(0);
+        }
+        const auto known = KnownFiles().find(document.GetSerial());
+        if (ownFile && known != KnownFiles().end() && !SameFile(known->second, onDisk)) {
+            RemoveExistingFile(temp);
+            return fail(kChangedByOtherProgramText);
+        }
+    }
+    if (makeBackup && CurrentProgramSettings().CreateBackup &&
+        (ownFile || !IsFileReadOnlyOrLocked(oldPath)) && targetExists && !MakeBackup(newPath) &&
+        showMessages) {
+        ReportPath(newPath + CStringW(u".bak"), kBackupFailedText);
+    }
     TakePermissions(target, written);
     if (std::rename(written.c_str(), target.c_str()) != 0) {
         RemoveExistingFile(temp);
-        return fail();
+        return fail(0);
     }
     SyncPath(TextToUtf8(folder), true);
 
-    if (oldPath.HasText() && CanonicalPath(oldPath) != newPath) {
+    if (oldPath.HasText() && !ownFile) {
         RemoveRecentFile(0, newPath);
         AddRecentFile(0, oldPath);
     }
@@ -214,7 +299,18 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
     document.SetModified(false);
     document.SetReadOnly(false);
     document.SetConverted(false);
-    LockFile(document);
+    // The new file was locked before the rename; its lock becomes the document's.
+    FileSystem::FileInfo saved;
+    if (tempLock.fd >= 0 && FileSystem::GetFileInfo(target, saved)) {
+        auto lock = std::make_unique<TipoFile>(newPath);
+        lock->AdoptShareLock(tempLock.fd);
+        tempLock.fd = -1;
+        ShareLocks()[document.GetSerial()] = std::move(lock);
+        KnownFiles()[document.GetSerial()] = saved;
+    } else {
+        LockFile(document);
+        KnownFiles().erase(document.GetSerial());
+    }
     DeleteAutomaticCopy(document);
     if (WindowList* windows = GetWindowList())
         windows->NotifyDocumentWindows(&document, kCaptionChanged, 0, 0);
@@ -293,7 +389,8 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     }
     if (!name.HasText()) return false;
     CStringW temp;
-    switch (WriteTempFile(document, FolderOf(name), temp)) {
+    HandleCloser tempLock;
+    switch (WriteTempFile(document, FolderOf(name), temp, tempLock.fd)) {
     case WriteResult::kCannotCreate:
         return false;
     case WriteResult::kWriteFailed:
@@ -369,6 +466,13 @@ CStringW DocumentSaver::CanonicalPath(const CStringW& path) {
     return Utf8ToText(canonical.string());
 }
 
+void DocumentSaver::KeepOpenedFile(OrvCartella& document, std::unique_ptr<TipoFile> lock,
+                                   const FileSystem::FileInfo& loaded) {
+    ReleaseLock(document);
+    if (lock && lock->HasShareLock()) ShareLocks()[document.GetSerial()] = std::move(lock);
+    KnownFiles()[document.GetSerial()] = loaded;
+}
+
 bool DocumentSaver::LockFile(OrvCartella& document) {
     ReleaseLock(document);
     if (!document.GetFileName().HasText()) return false;
@@ -389,4 +493,5 @@ bool DocumentSaver::HasLock(const OrvCartella& document) {
 
 void DocumentSaver::ForgetDocument(const OrvCartella& document) {
     ShareLocks().erase(document.GetSerial());
+    KnownFiles().erase(document.GetSerial());
 }

@@ -15,13 +15,22 @@
 // documents go into a per-user folder that only the user can read.
 //
 // The share lock: every document opened or saved under a name keeps a
-// read-only handle that denies other writers, released only for the time of a
-// save. The locks live here, by document, until the document list closes the
-// document (ForgetDocument).
+// read-only handle that denies other writers, taken before the file is read.
+// A save keeps it while the new file is written, then exchanges it for the
+// writers' lock on the file it replaces (refused when another program holds
+// it, or when that file is not the one the document was loaded from or last
+// saved to: 3061 and text 9541); the new file is locked before it is renamed
+// into place. A save also removes the temporary files that killed saves left
+// in the folder. The locks live here, by document, until the document list
+// closes the document (ForgetDocument).
 
 #include "core/CStringW.h"
+#include "platform/FileSystem.h"
+
+#include <memory>
 
 class OrvCartella;
+class TipoFile;
 
 class DocumentSaver {
 public:
@@ -74,7 +83,15 @@ public:
     // yet keeps its name in its canonical folder). Empty for an empty path.
     static CStringW CanonicalPath(const CStringW& path);
 
+    // Text after 3061 when the file on disk is no longer the one the document
+    // was loaded from or last saved to.
+    static constexpr int kChangedByOtherProgramText = 9541;
+
     // Share locks.
+    // The open road locks the file before it reads it; the lock and the file
+    // as it was then (the save compares it with the file on disk) go here.
+    static void KeepOpenedFile(OrvCartella& document, std::unique_ptr<TipoFile> lock,
+                               const FileSystem::FileInfo& loaded);
     static bool LockFile(OrvCartella& document);
     static void ReleaseLock(OrvCartella& document);
     static bool HasLock(const OrvCartella& document);

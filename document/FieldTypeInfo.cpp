@@ -219,7 +219,10 @@ bool FieldTypeInfo::NormalizeImportedText(CStringW& text) const {
 }
 
 int ValidateDateText(CStringW& text) {
-    return CheckDateText(text) ? kValidOk : kValidBadDate;
+    if (!CheckDateText(text)) return kValidBadDate;
+    // A stored date is the 8-digit form that every reader of a date expects;
+    // six digits or a longer text would be kept as typed and show nothing.
+    return !text.HasText() || text.GetLength() == 8 ? kValidOk : kValidBadDate;
 }
 
 int ValidateTimeText(CStringW& text) {

@@ -197,7 +197,7 @@ bool ReadTemplateListFile(ListaContCampo& list, const CStringW& path) {
     CStringW folder;
     GetPathFolder(folder, path);
     ListaContCampo lines;
-    lines.ParseLines(text, u',', true);
+    lines.ParseLines(text, u',', true, ContCampo::kQuoteAnywhere);
     ContCampo line;
     for (int i = 0; lines.GetAt(i, line); ++i) {
         ContCampo row;

@@ -58,6 +58,8 @@ public:
     virtual bool CanAddNewFunctionalities();
     // exportKind: 1 Html, 2 Xml, 3 MS Excel.
     virtual bool ExportFile(int exportKind, bool askOptions);
+    // Whether ExportFile can work: the File menu's exports are greyed otherwise.
+    virtual bool CanExportFile() const { return true; }
     virtual bool ExportFileWithParams(CmdExecute_param& request);
     virtual void ProcessImportedRows(int tableId, RigaList* rows);
     virtual void ProcessImportedRow(int tableId, RowRecord* row);

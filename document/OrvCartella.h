@@ -84,6 +84,9 @@ public:
     OrvDataUnit* FindUnit(int id) const;
     // The unit when it is a table.
     ODTabDati* GetTable(int id) const;
+    // Tables whose reserved number is value take the column edits into their
+    // views; their views get notification 9.
+    void ApplyColumnEditsToTables(int value, const ColonnaList& edits);
     OrvDataUnit* FindUnitByName(const CStringW& name, bool caseSensitive) const;
     OrvDataUnit* FindUnitByXmlName(const CStringW& name, bool caseSensitive) const;
     // The unit with the smallest display order above the given one's (null:
@@ -102,9 +105,6 @@ public:
     void BroadcastToUnits(int a, int b, int c);
     // Notification 10 to the views of every unit.
     void RefreshAllUnits();
-    // Tables whose reserved number is value take the column edits into their
-    // views; their views get notification 9.
-    void ApplyColumnEditsToTables(int value, const ColonnaList& edits);
 
     // State and texts.
     // The document's file; empty for a new document. (A path until the file

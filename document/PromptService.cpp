@@ -1,7 +1,12 @@
 #include "document/PromptService.h"
 
 #include "core/DateUtils.h"
+#include "core/ExtractionCondition.h"
 #include "core/ListaContCampo.h"
+#include "core/StruCampiChiaviSort.h"
+#include "document/ColonnaList.h"
+#include "document/ColumnRecord.h"
+#include "document/TipoVisteList.h"
 #include "services/MsgMgr.h"
 #include "services/SearchParams.h"
 
@@ -75,10 +80,10 @@ bool PromptService::ChooseNewFile(const ListaContCampo& templates, NewFileChoice
     return DoChooseNewFile(templates, choice);
 }
 
-bool PromptService::EditNewFileSettings(NewFileDescriptor& descriptor) {
+bool PromptService::EditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) {
     if (!CanAsk()) return false;
     Record(Kind::kNewFileSettings, CStringW(), CStringW());
-    return DoEditNewFileSettings(descriptor);
+    return DoEditNewFileSettings(descriptor, languageOnly);
 }
 
 bool PromptService::EditProgramOptions(ProgramSettings& settings) {
@@ -91,6 +96,58 @@ bool PromptService::EditVatReportOptions(RiassuntoIva_Parametri& options, const 
     if (!CanAsk()) return false;
     Record(Kind::kVatReportOptions, CStringW(), CStringW());
     return DoEditVatReportOptions(options, sortColumns);
+}
+
+bool PromptService::EditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
+    if (!CanAsk()) return false;
+    Record(Kind::kExportOptions, sheet.title, CStringW());
+    return DoEditExportOptions(sheet, options);
+}
+
+bool PromptService::EditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) {
+    if (!CanAsk()) return false;
+    Record(Kind::kSortKeys, CStringW(), CStringW());
+    StruCampiChiaviSort edited(request);
+    if (!DoEditSortRequest(columns, edited)) return false;
+    request.Assign(edited);
+    return true;
+}
+
+bool PromptService::EditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                   ExtractionCondition& condition) {
+    if (!CanAsk()) return false;
+    Record(Kind::kExtraction, condition.GetComparisonText(), CStringW());
+    ExtractionCondition edited(condition);
+    if (!DoEditExtraction(columns, selectionsTable, language, edited)) return false;
+    condition.Assign(edited);
+    return true;
+}
+
+bool PromptService::EditFieldList(ColonnaList& view, int index, bool fixedStructure) {
+    if (!CanAsk()) return false;
+    Record(Kind::kFieldList, view.GetName(), CStringW());
+    ColonnaList edited(view);
+    if (!DoEditFieldList(edited, index, fixedStructure)) return false;
+    view.Assign(edited);
+    return true;
+}
+
+bool PromptService::EditColumnDisplay(ColumnRecord& column) {
+    if (!CanAsk()) return false;
+    Record(Kind::kColumnDisplay, column.Name, CStringW());
+    ColumnRecord edited(column);
+    if (!DoEditColumnDisplay(edited)) return false;
+    column = edited;
+    return true;
+}
+
+bool PromptService::EditViews(const ODTabDati& table, TipoVisteList& views) {
+    if (!CanAsk()) return false;
+    Record(Kind::kViewManager, CStringW(), CStringW());
+    TipoVisteList edited(views);
+    if (!DoEditViews(table, edited)) return false;
+    views = edited;
+    return true;
 }
 
 int PromptService::CountAsked(Kind kind) const {
@@ -238,7 +295,7 @@ bool PromptService::DoChooseNewFile(const ListaContCampo&, NewFileChoice& choice
     return true;
 }
 
-bool PromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor) {
+bool PromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool) {
     return editNewFile_ && editNewFile_(descriptor);
 }
 
@@ -294,6 +351,30 @@ void PromptService::DoShowMessageOk(const CStringW&, const CStringW&) {}
 
 bool PromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo&) {
     return editVatReport_ && editVatReport_(options);
+}
+
+bool PromptService::DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
+    return editExport_ && editExport_(sheet, options);
+}
+
+bool PromptService::DoEditSortRequest(const ColonnaList&, StruCampiChiaviSort& request) {
+    return editSort_ && editSort_(request);
+}
+
+bool PromptService::DoEditExtraction(const ColonnaList&, bool, int, ExtractionCondition& condition) {
+    return editExtraction_ && editExtraction_(condition);
+}
+
+bool PromptService::DoEditFieldList(ColonnaList& view, int index, bool) {
+    return editFieldList_ && editFieldList_(view, index);
+}
+
+bool PromptService::DoEditColumnDisplay(ColumnRecord& column) {
+    return editColumn_ && editColumn_(column);
+}
+
+bool PromptService::DoEditViews(const ODTabDati&, TipoVisteList& views) {
+    return editViews_ && editViews_(views);
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

@@ -24,8 +24,16 @@
 #include <utility>
 #include <vector>
 
+class ConvertTo_Parametri;
+class ColonnaList;
+class ColumnRecord;
+class ExtractionCondition;
 class ListaContCampo;
+class ODTabDati;
+class StruCampiChiaviSort;
+class TipoVisteList;
 class NewFileDescriptor;
+class OrvCartella;
 class ProgramSettings;
 class SearchParams;
 class RiassuntoIva_Parametri;
@@ -56,7 +64,13 @@ public:
         kSearch,
         kConfirmReplace,
         kMessageOk,
-        kVatReportOptions
+        kVatReportOptions,
+        kExportOptions,
+        kSortKeys,
+        kExtraction,
+        kFieldList,
+        kColumnDisplay,
+        kViewManager
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -94,6 +108,16 @@ public:
         bool preview = false;
     };
 
+    // The export's option sheet: its title, the document exported, the
+    // dialog numbers of its pages in order, and whether the selection-only
+    // box is hidden.
+    struct ExportSheet {
+        CStringW title;
+        OrvCartella* document = nullptr;
+        std::vector<int> pages;
+        bool hideSelection = false;
+    };
+
     // One question as it was asked.
     struct Question {
         Kind kind;
@@ -123,7 +147,8 @@ public:
     // The new-file dialog over the kinds and the templates found; false on Cancel.
     bool ChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice);
     // The settings of a new file, edited on the descriptor; false on Cancel.
-    bool EditNewFileSettings(NewFileDescriptor& descriptor);
+    // languageOnly: only the language is offered (the conversion of old files).
+    bool EditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly = false);
     // The program options, edited on a working copy; false on Cancel.
     bool EditProgramOptions(ProgramSettings& settings);
     // The message manager's warning for a new message (line: the message's
@@ -170,6 +195,22 @@ public:
     // copy; sortColumns: the sort combo's entries (ListTableColumns of
     // Transactions). On OK the copy's start page is the page left current.
     bool EditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
+    // The export's option sheet on a working copy; on OK the copy's start
+    // page is the page shown last. False on Cancel.
+    bool EditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options);
+    // The table dialogs of the grid, each on a working copy that is given
+    // back only on OK. The sort keys over the table's columns.
+    bool EditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request);
+    // The extraction condition; language: the editing form of the comparison text.
+    bool EditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                        ExtractionCondition& condition);
+    // The fields of a view (index: the line selected first); fixedStructure
+    // hides the buttons that change the table's data definition.
+    bool EditFieldList(ColonnaList& view, int index, bool fixedStructure);
+    // The display attributes of one column.
+    bool EditColumnDisplay(ColumnRecord& column);
+    // The views of the table.
+    bool EditViews(const ODTabDati& table, TipoVisteList& views);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -207,6 +248,19 @@ public:
         editVatReport_ = std::move(edit);
     }
 
+    // Called for each export sheet; without one the sheet is cancelled.
+    void ScriptExportOptions(std::function<bool(const ExportSheet&, ConvertTo_Parametri&)> edit) {
+        editExport_ = std::move(edit);
+    }
+    // Called for each table dialog; without one the dialog is cancelled.
+    void ScriptSortRequest(std::function<bool(StruCampiChiaviSort&)> edit) { editSort_ = std::move(edit); }
+    void ScriptExtraction(std::function<bool(ExtractionCondition&)> edit) {
+        editExtraction_ = std::move(edit);
+    }
+    void ScriptFieldList(std::function<bool(ColonnaList&, int)> edit) { editFieldList_ = std::move(edit); }
+    void ScriptColumnDisplay(std::function<bool(ColumnRecord&)> edit) { editColumn_ = std::move(edit); }
+    void ScriptViews(std::function<bool(TipoVisteList&)> edit) { editViews_ = std::move(edit); }
+
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
     int CountAsked(Kind kind) const;
@@ -219,7 +273,7 @@ protected:
                                CStringW& typed);
     virtual bool DoChooseFile(const FileChoice& request, CStringW& path);
     virtual bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice);
-    virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor);
+    virtual bool DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly);
     virtual bool DoEditProgramOptions(ProgramSettings& settings);
     virtual int DoShowMessageWarning(const CStringW& line, int helpTopic, bool& beepOn);
     virtual bool DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date);
@@ -234,6 +288,13 @@ protected:
     virtual int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect);
     virtual void DoShowMessageOk(const CStringW& text, const CStringW& caption);
     virtual bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns);
+    virtual bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options);
+    virtual bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request);
+    virtual bool DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                  ExtractionCondition& condition);
+    virtual bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure);
+    virtual bool DoEditColumnDisplay(ColumnRecord& column);
+    virtual bool DoEditViews(const ODTabDati& table, TipoVisteList& views);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -254,6 +315,12 @@ private:
     std::function<bool(PrintFields&)> editPrint_;
     std::function<int(SearchParams&)> editSearch_;
     std::function<bool(RiassuntoIva_Parametri&)> editVatReport_;
+    std::function<bool(const ExportSheet&, ConvertTo_Parametri&)> editExport_;
+    std::function<bool(StruCampiChiaviSort&)> editSort_;
+    std::function<bool(ExtractionCondition&)> editExtraction_;
+    std::function<bool(ColonnaList&, int)> editFieldList_;
+    std::function<bool(ColumnRecord&)> editColumn_;
+    std::function<bool(TipoVisteList&)> editViews_;
 };
 
 // The installed service, or a headless one with no script.

@@ -244,6 +244,27 @@ bool RigaList::BuildKeyIndex(RowKeyIndex* index, int keyColumn) const {
     return true;
 }
 
+RigaList& RigaList::AssignSelection(const RigaList& other, const ExtractionCondition* keep) {
+    if (this == &other) return *this;
+    Clear();
+    const bool all = !keep || keep->IsAllRows();
+    CStringW text;
+    for (size_t i = 0; i < other.rows_.size(); ++i) {
+        const RowRecord& row = *other.rows_[i];
+        if (!all) {
+            row.GetCellText(keep->GetColumn(), text);
+            if (!keep->Matches(text)) continue;
+        }
+        auto copy = std::make_unique<RowRecord>(row, 0);
+        copy->SetProtection(RowRecord::kProtected);
+        copy->SetSourceRow(int(i));
+        rows_.push_back(std::move(copy));
+    }
+    lastRowKey_ = other.lastRowKey_;
+    kind_ = other.kind_;
+    return *this;
+}
+
 bool RigaList::RemoveRowsNotMatching(const ExtractionCondition& condition) {
     if (condition.IsAllRows()) return false;
     CStringW text;

@@ -105,6 +105,11 @@ public:
     // Keeps the rows that satisfy the condition; false (nothing removed) when
     // the condition takes all rows. True when a row was removed.
     bool RemoveRowsNotMatching(const ExtractionCondition& condition);
+    // Copies of the rows of other that satisfy keep (every row when keep is
+    // null or asks for all rows), each protected and carrying its index in
+    // other as its source row; key counter and kind as Assign. Only the kept
+    // rows are copied, so a narrow selection costs one pass over other.
+    RigaList& AssignSelection(const RigaList& other, const ExtractionCondition* keep);
 
     // Stable sort by the request's keys, over the request's row range when
     // it asks for selected rows only. Rows move, they are not copied.

@@ -1,9 +1,8 @@
 #include "document/TextImport.h"
 
-#include "services/CmdExecute_param.h"
-#include "services/MsgMgr.h"
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
+#include "core/LangString.h"
 #include "core/ListNode.h"
 #include "core/ListaCStringRefSalvati.h"
 #include "core/ListaContCampo.h"
@@ -16,6 +15,8 @@
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
+#include "services/CmdExecute_param.h"
+#include "services/MsgMgr.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -71,31 +72,15 @@ void ConvertForMode(const FieldTypeInfo& type, int mode, CStringW& text) {
     }
 }
 
-// The text cut into lines at CR, LF, CR LF or LF CR, each line split into
-// fields (double quotes group). An empty line is a line without fields; a
-// last line without a line end counts when it holds anything but NULs. Lines
-// are cut by position: appending a long line unit by unit would copy it over
-// and over.
-void SplitImportLines(const CStringW& text, char16_t separator, ListaContCampo& lines) {
-    const std::u16string_view all = text.Units();
-    CStringW line;
-    ContCampo fields;
-    size_t start = 0;
-    const auto add = [&](size_t end) {
-        line.SetText(all.data() + start, unsigned(end - start));
-        fields.SplitText(line, separator, true);
-        lines.Add(fields);
-    };
-    for (size_t i = 0; i < all.size(); ++i) {
-        const char16_t ch = all[i];
-        if (ch != u'\r' && ch != u'\n') continue;
-        add(i);
-        const char16_t other = ch == u'\r' ? u'\n' : u'\r';
-        if (i + 1 < all.size() && all[i + 1] == other) ++i;
-        start = i + 1;
-    }
-    const std::u16string_view rest = all.substr(std::min(start, all.size()));
-    if (rest.find_first_not_of(u'\0') != std::u16string_view::npos) add(all.size());
+// A number cut at its first foreign character loses the rest of the value;
+// when that rest holds a digit ("1,234.50") the cut would enter a wrong
+// amount, so the cell is refused instead.
+bool CutLosesDigits(const FieldTypeInfo& type, const CStringW& text) {
+    if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) return false;
+    CStringW cut(text);
+    cut.CutAtNonNumeric();
+    const std::u16string_view rest = text.Units().substr(std::min<size_t>(cut.GetLength(), text.GetLength()));
+    return std::any_of(rest.begin(), rest.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -112,6 +97,50 @@ char16_t GetFieldSeparator(int format) {
     default:
         return u'\t';
     }
+}
+
+CStringW GetTextFormatName(int format) {
+    switch (format) {
+    case DefStrutDatiExport::kFormatText:
+        return LoadLangString(kTextFormatNameText);
+    case DefStrutDatiExport::kFormatAscii:
+        return LoadLangString(kTextFormatNameAscii);
+    case DefStrutDatiExport::kFormatCsv:
+        return LoadLangString(kTextFormatNameCsv);
+    default:
+        return CStringW(u" ");
+    }
+}
+
+char16_t DetectFieldSeparator(const CStringW& text) {
+    const LocaleInfo* locale = GetLocaleInfoCache();
+    const char16_t candidates[4] = {u'\t', locale ? locale->ListChar() : char16_t(0), u';', u','};
+    bool found[4] = {};
+    bool quoted[4] = {};
+    // The first ten lines decide; a long single line is looked at whole.
+    const std::u16string_view units = text.Units();
+    int lines = 0;
+    for (size_t i = 0; i < units.size() && lines < 10; ++i) {
+        const char16_t ch = units[i];
+        if (ch == u'\r' || ch == u'\n') {
+            if (i + 1 < units.size() && (units[i + 1] == u'\r' || units[i + 1] == u'\n') &&
+                units[i + 1] != ch)
+                ++i;
+            ++lines;
+            continue;
+        }
+        for (int c = 0; c < 4; ++c) {
+            if (!candidates[c]) continue;
+            if (ch == candidates[c]) found[c] = true;
+            if (ch == u'"' && i + 1 < units.size() && units[i + 1] == candidates[c]) quoted[c] = true;
+        }
+    }
+    if (found[0]) return u'\t';
+    for (int c = 1; c < 4; ++c)
+        if (candidates[c] && quoted[c]) return candidates[c];
+    for (int c = 1; c < 4; ++c)
+        if (candidates[c] && found[c]) return candidates[c];
+    return 0;
 }
 
 bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
@@ -138,7 +167,7 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
         }
         DecodeTextBytes(all, text, definition.utf8);
     }
-    SplitImportLines(text, definition.separator, lines);
+    lines.ParseLines(text, definition.separator, true);
     return true;
 }
 
@@ -204,10 +233,15 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row) {
         previous = column;
         text.TrimChar(u' ');
         FieldTypeInfo type;
-        if (table.GetColumnType(column, type))
-            ConvertForMode(type, mode, text);
-        else
+        if (!table.GetColumnType(column, type)) {
             text.Clear();
+        } else if (mode == kImportModeText && CutLosesDigits(type, text)) {
+            if (MsgMgr* messages = GetMsgMgr())
+                messages->ReportValueAt(table.GetUnitRef(), text, kImportNotNumericMessage, -1, column);
+            continue;
+        } else {
+            ConvertForMode(type, mode, text);
+        }
         if (table.ValidateCellText(-1, column, text) && text.HasText()) accepted.SetText(column, text);
     }
     row.SetValues(accepted);

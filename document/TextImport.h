@@ -31,6 +31,12 @@ inline constexpr int kUnknownHeaderMessage = 3056;
 inline constexpr int kImportFileNotFoundMessage = 3059;
 // The file holds a NUL byte or invalid UTF-8: it is no text.
 inline constexpr int kImportNotTextMessage = 3289;
+// "Must be a numeric value": a format 1 number whose cut would drop digits.
+inline constexpr int kImportNotNumericMessage = 3026;
+// Names of formats 1 "Text [*.TXT]", 2 "ASCII format [*.TXT]", 3 "CSV".
+inline constexpr int kTextFormatNameText = 1105;
+inline constexpr int kTextFormatNameAscii = 1104;
+inline constexpr int kTextFormatNameCsv = 1106;
 // A header field that names no column on purpose.
 inline constexpr char16_t kSkippedHeader[] = u"$$$";
 
@@ -38,8 +44,18 @@ inline constexpr char16_t kSkippedHeader[] = u"$$$";
 // when it has none), any other TAB.
 char16_t GetFieldSeparator(int format);
 
-// The definition's text split into lines of fields at its separator, double
-// quotes grouping (an empty line is a line without fields). With the
+// The format's name as the dialogs list it; " " for any other format.
+CStringW GetTextFormatName(int format);
+
+// The separator of a text from another program, judged on its first ten
+// lines: TAB when any occurs; else the first of the user's list separator,
+// ';' and ',' that directly follows a double quote; else the first of them
+// found; 0 when none occurs.
+char16_t DetectFieldSeparator(const CStringW& text);
+
+// The definition's text split into lines of fields at its separator
+// (ListaContCampo::ParseLines with quoting; an empty line is a line without
+// fields). With the
 // clipboard flag the text is clipboardText (null: the clipboard holds none);
 // otherwise the definition's file, read as UTF-8 unless it starts with a
 // byte-order mark or the definition's UTF-8 flag is off. False, lines empty,
@@ -68,7 +84,8 @@ inline constexpr int kImportModeText = 1;
 // column, brought to the stored form of the column's type (mode 0: a stored
 // value cleaned; 1: the text format's own form; any other: typed input
 // parsed) and validated by the table at row -1 (its messages reported). Only
-// accepted values stay; input texts and the row's other data are kept.
+// accepted values stay; input texts and the row's other data are kept. In
+// mode 1 a number whose cut would drop digits ("1,234.50") is refused (3026).
 void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row);
 void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows);
 

@@ -1,14 +1,17 @@
 #include "export/ArchiviaTo.h"
 
 #include "core/FileUtils.h"
+#include "core/LangString.h"
 #include "core/ListaCStringRefSalvati.h"
 #include "core/SafeFileWriter.h"
 #include "core/SystemHelpers.h"
 #include "core/Utf8.h"
 #include "document/DocumentFileUtils.h"
+#include "document/OptionRecordEditor.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 #include "document/OrvDataUnit.h"
+#include "document/PromptService.h"
 #include "export/ConvToExcel.h"
 #include "export/ConvToXml.h"
 #include "export/ConvertTabellaToHtml.h"
@@ -117,6 +120,37 @@ bool ArchiviaTo::SaveOptions() {
     if (!options_ || !document_) return false;
     return options_->SaveToParams(document_->GetParamRows(), CStringW(u"VARIA"), StoredOptionsKey(),
                                   CStringW());
+}
+
+std::vector<int> ArchiviaTo::SheetPages(int type, bool wholeFile) {
+    std::vector<int> pages;
+    pages.push_back(type == 2 ? 4042 : type == 3 ? 4043 : 4040);
+    if (wholeFile) pages.push_back(4045);
+    if (type == 1) pages.push_back(4041);
+    return pages;
+}
+
+bool ArchiviaTo::RunOptionSheet(bool wholeFile) {
+    if (!options_ || !document_ || !document_->GetActiveWindow()) return false;
+    PromptService::ExportSheet sheet;
+    sheet.title = title_;
+    sheet.document = document_;
+    sheet.pages = SheetPages(options_->type, wholeFile);
+    const bool confirmed = OptionRecordEditor::Edit(*options_, [&](ConvertTo_Parametri& working) {
+        return GetPromptService().EditExportOptions(sheet, working);
+    });
+    if (!confirmed) return false;
+    CStringW path;
+    options_->GetOutputPath(path, document_);
+    if (path.HasText() && FileExists(path)) {
+        CStringW text = path;
+        text += CStringW(u"\n\r  ");
+        text += LoadLangString(kFileExistsText);
+        if (GetPromptService().AskYesNo(text, LoadLangString(kProductNameText)) != PromptService::kYes)
+            return false;
+    }
+    if (SaveOptions()) document_->SetModified(true);
+    return true;
 }
 
 bool ArchiviaTo::WriteOutputFile() {

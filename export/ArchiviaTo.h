@@ -12,6 +12,7 @@
 #include "export/ConvertTabellaTo.h"
 
 #include <memory>
+#include <vector>
 
 class OrvCartella;
 class OrvDataUnit;
@@ -36,12 +37,24 @@ public:
     void SetDefaultOptions();
     bool SaveOptions();
 
+    // The dialog numbers of the option sheet's pages, in order: the format's
+    // base page, the include page of a whole file, the HTML options page.
+    static std::vector<int> SheetPages(int type, bool wholeFile);
+    const CStringW& GetTitle() const { return title_; }
+
     ConvertTo_Parametri* GetOptions() { return options_.get(); }
     ConvertTabellaTo* GetWriter() { return writer_.get(); }
     const CStringW& GetExtension() const { return extension_; }
     const CStringW& GetFormatName() const { return formatName_; }
 
 protected:
+    static constexpr int kFileExistsText = 3063;
+    static constexpr int kProductNameText = 3201;
+
+    // The option sheet over the active data window on a working copy; on OK
+    // (and Yes to replacing an existing output) the options are stored and
+    // the document is marked modified. False, nothing stored, otherwise.
+    bool RunOptionSheet(bool wholeFile);
     // Writes the texts the writer collected into the output file; 3061 with
     // the path when the file cannot be made.
     bool WriteOutputFile();

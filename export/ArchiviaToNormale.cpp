@@ -20,7 +20,7 @@ ArchiviaToNormale::ArchiviaToNormale(OrvCartella* document, int type) : Archivia
 ArchiviaToNormale::~ArchiviaToNormale() = default;
 
 bool ArchiviaToNormale::AskOptions() {
-    return false;
+    return RunOptionSheet(true);
 }
 
 bool ArchiviaToNormale::ShouldExportUnit(const OrvDataUnit* unit) const {

@@ -10,7 +10,7 @@ public:
     ArchiviaToNormale(OrvCartella* document, int type);
     ~ArchiviaToNormale() override;
 
-    // No option sheet exists yet: asking for options answers false.
+    // The option sheet; false when cancelled or when replacing is refused.
     bool AskOptions() override;
     bool Export() override;
     bool ShouldExportUnit(const OrvDataUnit* unit) const override;

@@ -21,7 +21,7 @@ ArchiviaToSingolaTabella::ArchiviaToSingolaTabella(ODTabDati* table, int type)
 ArchiviaToSingolaTabella::~ArchiviaToSingolaTabella() = default;
 
 bool ArchiviaToSingolaTabella::AskOptions() {
-    return false;
+    return RunOptionSheet(false);
 }
 
 void ArchiviaToSingolaTabella::ReadCommandParameters(const NamedValues& request) {

@@ -12,7 +12,7 @@ public:
     ArchiviaToSingolaTabella(ODTabDati* table, int type);
     ~ArchiviaToSingolaTabella() override;
 
-    // No option sheet exists yet: asking for options answers false.
+    // The option sheet; false when cancelled or when replacing is refused.
     bool AskOptions() override;
     bool Export() override;
 

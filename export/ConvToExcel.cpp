@@ -8,6 +8,7 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
+#include "export/RowCellReader.h"
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
 
@@ -46,6 +47,39 @@ CStringW ExcelDate(CStringW text) {
 
 std::u16string_view View(const CStringW& text) {
     return text.Units();
+}
+
+void AppendCell(ExportText& out, int index, std::u16string_view value, std::u16string_view type,
+                std::u16string_view styleId) {
+    using namespace std::string_view_literals;
+    out += u"<Cell ss:Index=\""sv;
+    ConvertTabellaTo::AppendInt(out, index);
+    out += u'"';
+    if (!styleId.empty()) {
+        out += u" ss:StyleID=\""sv;
+        out += styleId;
+        out += u'"';
+    }
+    out += u"><Data"sv;
+    if (!type.empty()) {
+        out += u" ss:Type=\""sv;
+        out += type;
+        out += u'"';
+    }
+    out += u'>';
+    ConvertTabellaTo::AppendEscaped(out, value);
+    out += u"</Data>\r\n</Cell>\r\n"sv;
+}
+
+// The same as WriteCell with Number(value), "Number" and no style, written
+// without making the text first.
+void AppendNumberCell(ExportText& out, int index, int value) {
+    using namespace std::string_view_literals;
+    out += u"<Cell ss:Index=\""sv;
+    ConvertTabellaTo::AppendInt(out, index);
+    out += u"\"><Data ss:Type=\"Number\">"sv;
+    ConvertTabellaTo::AppendInt(out, value);
+    out += u"</Data>\r\n</Cell>\r\n"sv;
 }
 
 } // namespace
@@ -176,11 +210,13 @@ void ConvToExcel::WriteNames(ExportText& out) {
     written.reserve(names_.size());
     for (const NamedRange& range : names_) {
         StepProgress();
-        if (!written.insert(range.name.Units()).second) continue;
-        Append(out, u"<NamedRange ");
-        AppendAttribute(out, u"ss:Name", range.name, true);
-        AppendAttribute(out, u"ss:RefersTo", range.reference, true);
-        Append(out, u"/>\r\n");
+        if (!written.insert(std::u16string_view(range.name)).second) continue;
+        // Two blanks, as the attribute writer put them.
+        Append(out, u"<NamedRange  ss:Name=\"");
+        AppendEscaped(out, range.name);
+        Append(out, u"\" ss:RefersTo=\"");
+        AppendEscaped(out, range.reference);
+        Append(out, u"\"/>\r\n");
     }
     AppendEndTag(out, u"Names");
 }
@@ -288,23 +324,7 @@ CStringW ConvToExcel::BuildColumnName(const ColumnRecord& column, bool useXmlNam
 
 void ConvToExcel::WriteCell(ExportText& out, int index, const CStringW& value, std::u16string_view type,
                             std::u16string_view styleId) {
-    Append(out, u"<Cell ss:Index=\"");
-    AppendInt(out, index);
-    out += u'"';
-    if (!styleId.empty()) {
-        Append(out, u" ss:StyleID=\"");
-        Append(out, styleId);
-        out += u'"';
-    }
-    Append(out, u"><Data");
-    if (!type.empty()) {
-        Append(out, u" ss:Type=\"");
-        Append(out, type);
-        out += u'"';
-    }
-    out += u'>';
-    AppendEscaped(out, value);
-    Append(out, u"</Data>\r\n</Cell>\r\n");
+    AppendCell(out, index, value.Units(), type, styleId);
 }
 
 void ConvToExcel::WriteHeaderRows(ExportText& out, const ODTabDati* table,
@@ -416,8 +436,14 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
     const int first = std::max(0, options_.firstRow);
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
     std::vector<const char16_t*> types;
-    for (const ExportColumn& column : columns)
+    std::vector<int> numbers;
+    for (const ExportColumn& column : columns) {
         types.push_back(GetCellType(column.record.Type.Type));
+        numbers.push_back(column.record.Number);
+    }
+    RowCellReader cells(numbers);
+    std::u16string scratch;
+    using namespace std::string_view_literals;
     CStringW value;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
@@ -426,22 +452,28 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
         if (!row) continue;
         if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
-        Append(out, u"<Row ss:Index=\"");
+        out += u"<Row ss:Index=\""sv;
         AppendInt(out, index - first + kFirstDataRow);
         out += u'"';
         AppendAttribute(out, u"ss:StyleID", FontStyleToText(row->GetStyle()), false);
-        Append(out, u">\r\n");
-        WriteCell(out, 2, Number(index + 1), u"Number", u"");
+        out += u">\r\n"sv;
+        AppendNumberCell(out, 2, index + 1);
         // An empty Number is no number: the cell is left out.
-        if (row->GetState() != 0) WriteCell(out, 3, Number(row->GetState()), u"Number", u"");
-        if (row->GetRowKey() != 0) WriteCell(out, 4, Number(row->GetRowKey()), u"Number", u"");
+        if (row->GetState() != 0) AppendNumberCell(out, 3, int(row->GetState()));
+        if (row->GetRowKey() != 0) AppendNumberCell(out, 4, int(row->GetRowKey()));
         if (row->GetSourceRow() >= 0)
-            WriteCell(out, 5, Number(static_cast<long long>(row->GetSourceRow()) + 1), u"Number", u"");
+            AppendNumberCell(out, 5, int(static_cast<long long>(row->GetSourceRow()) + 1));
+        cells.Read(*row);
         for (size_t i = 0; i < columns.size(); ++i) {
-            value.Clear();
-            row->GetCellText(columns[i].record.Number, value);
-            if (!value.HasText()) continue;
             const int type = columns[i].record.Type.Type;
+            if (type != FieldTypeInfo::kDate && type != FieldTypeInfo::kTime) {
+                // Written as stored: no copy.
+                const std::u16string_view text = cells.GetView(i, scratch);
+                if (!text.empty()) AppendCell(out, int(i) + kFirstDataColumn, text, types[i], u"");
+                continue;
+            }
+            cells.GetText(i, value);
+            if (!value.HasText()) continue;
             if (type == FieldTypeInfo::kDate) {
                 value = ExcelDate(value);
             } else {
@@ -450,7 +482,7 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
             }
             WriteCell(out, int(i) + kFirstDataColumn, value, types[i], u"");
         }
-        AppendEndTag(out, u"Row");
+        out += u"</Row>\r\n"sv;
     }
 }
 
@@ -470,16 +502,18 @@ void ConvToExcel::WriteWorksheetOptions(ExportText& out) {
 }
 
 void ConvToExcel::AddCellName(int row, int column, const CStringW& name) {
+    AddCellNameText(row, column, name.Units());
+}
+
+void ConvToExcel::AddCellNameText(int row, int column, std::u16string_view name) {
     if (++nameCount_ > kMaxNames) return;
     std::u16string reference = u"'";
     reference += View(sheetName_);
     reference += u"'!R";
-    reference += View(Number(row));
+    AppendInt(reference, row);
     reference += u'C';
-    reference += View(Number(column));
-    CStringW text;
-    text.SetText(reference.data(), unsigned(reference.size()));
-    names_.push_back({name, text});
+    AppendInt(reference, column);
+    names_.push_back({std::u16string(name), std::move(reference)});
 }
 
 void ConvToExcel::AddRangeName(int row1, int column1, int row2, int column2, const CStringW& name) {
@@ -494,9 +528,7 @@ void ConvToExcel::AddRangeName(int row1, int column1, int row2, int column2, con
     reference += View(Number(row2));
     reference += u'C';
     reference += View(Number(column2));
-    CStringW text;
-    text.SetText(reference.data(), unsigned(reference.size()));
-    names_.push_back({name, text});
+    names_.push_back({std::u16string(name.Units()), std::move(reference)});
 }
 
 void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportColumn>& columns) {
@@ -524,7 +556,13 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
     ProgressScope progress(table->GetRowCount(), kPreparingDataText);
     const int first = std::max(0, options_.firstRow);
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
+    // Room for the names that will be kept, so the list is not copied as it grows.
+    const long long wanted = std::min<long long>(
+        kMaxNames, static_cast<long long>(names_.size()) + static_cast<long long>(columnCount) *
+                                                               std::max(0, last - first + 1));
+    if (wanted > static_cast<long long>(names_.capacity())) names_.reserve(size_t(wanted));
     CStringW identifier;
+    std::u16string joined;
     for (int index = first; index <= last; ++index) {
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
@@ -539,10 +577,10 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
         const CStringW rowName = MakeName(identifier);
         if (!rowName.HasText()) continue;
         for (int i = 0; i < columnCount; ++i) {
-            CStringW name = rowName;
-            name += fill;
-            name += columnNames[i];
-            AddCellName(index - first + kFirstDataRow, i + kFirstDataColumn, name);
+            joined.assign(rowName.Units());
+            joined += fill;
+            joined += columnNames[i].Units();
+            AddCellNameText(index - first + kFirstDataRow, i + kFirstDataColumn, joined);
         }
     }
 }

@@ -51,9 +51,10 @@ protected:
 
 private:
     struct NamedRange {
-        CStringW name;
-        CStringW reference;
+        std::u16string name;
+        std::u16string reference;
     };
+    void AddCellNameText(int row, int column, std::u16string_view name);
     std::vector<NamedRange> names_;
     long long nameCount_ = 0;
     std::set<std::u16string> sheetNames_;

@@ -7,6 +7,7 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
+#include "export/RowCellReader.h"
 #include "services/ProgressScope.h"
 
 namespace {
@@ -54,7 +55,7 @@ void ConvToXml::AppendAttribute(ExportText& out, std::u16string_view name, const
     if (name.empty() || (!value.HasText() && !writeEmpty)) return;
     out += u' ';
     out.append(name);
-    out.append(u"=\"");
+    out.append(u"=\"", 2);
     AppendEscaped(out, value);
     out += u'"';
 }
@@ -260,6 +261,7 @@ void ConvToXml::WriteViewList(ExportText& out, const ODTabDati* table) {
 }
 
 void ConvToXml::WriteRowList(ExportText& out, const ODTabDati* table) {
+    using namespace std::string_view_literals;
     const std::vector<ExportColumn> columns = GetExportColumnList(table);
     AppendStartTag(out, u"RowList");
     ProgressScope progress(table->GetRowCount(), kPreparingDataText);
@@ -267,6 +269,11 @@ void ConvToXml::WriteRowList(ExportText& out, const ODTabDati* table) {
     const int last = std::min(options_.lastRow, table->GetRowCount() - 1);
     const CStringW sectionHeader(u"SECTION_HEADER");
     CStringW value;
+    std::vector<int> numbers;
+    for (const ExportColumn& column : columns)
+        numbers.push_back(column.record.Number);
+    RowCellReader cells(numbers);
+    std::u16string scratch;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
         StepProgress();
@@ -274,34 +281,44 @@ void ConvToXml::WriteRowList(ExportText& out, const ODTabDati* table) {
         if (!row) continue;
         if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
-        Append(out, u"<Row ID=\"");
+        cells.Read(*row);
+        Append(out, u"<Row ID=\""sv);
         AppendInt(out, index + 1);
-        Append(out, u"\">\r\n");
-        AppendIntElement(out, u"Unique", row->GetRowKey(), false);
-        if (row->GetSourceRow() >= 0) AppendIntElement(out, u"BaseRow", row->GetSourceRow(), false);
-        if (row->GetPageBreak()) AppendElement(out, u"NewPage", u"1", false);
-        AppendIntElement(out, u"Error", row->GetState(), false);
-        AppendElement(out, u"Style", FontStyleToText(row->GetStyle()), false);
-        if (row->CellEquals(3, sectionHeader)) AppendElement(out, u"SectionHeader", u"1", false);
-        for (const ExportColumn& column : columns) {
-            value.Clear();
-            row->GetCellText(column.record.Number, value);
-            if (!value.HasText()) continue;
-            column.record.Type.ToIsoText(value);
+        Append(out, u"\">\r\n"sv);
+        AppendIntElement(out, u"Unique"sv, row->GetRowKey(), false);
+        if (row->GetSourceRow() >= 0) AppendIntElement(out, u"BaseRow"sv, row->GetSourceRow(), false);
+        if (row->GetPageBreak()) AppendElement(out, u"NewPage"sv, u"1"sv, false);
+        AppendIntElement(out, u"Error"sv, row->GetState(), false);
+        AppendElement(out, u"Style"sv, FontStyleToText(row->GetStyle()), false);
+        if (row->CellEquals(3, sectionHeader)) AppendElement(out, u"SectionHeader"sv, u"1"sv, false);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const ExportColumn& column = columns[i];
+            const int type = column.record.Type.Type;
+            std::u16string_view text;
+            if (type == FieldTypeInfo::kDate || type == FieldTypeInfo::kTime) {
+                cells.GetText(i, value);
+                if (!value.HasText()) continue;
+                column.record.Type.ToIsoText(value);
+                text = value.Units();
+            } else {
+                // Other values are written as stored: no copy.
+                text = cells.GetView(i, scratch);
+                if (text.empty()) continue;
+            }
             if (!column.period.HasText()) {
-                AppendElement(out, column.xmlName.Units(), value, false);
+                AppendElement(out, column.xmlName.Units(), text, false);
                 continue;
             }
             out += u'<';
             Append(out, column.xmlName);
             AppendAttribute(out, u"Period", column.period, true);
             out += u'>';
-            AppendEscaped(out, value);
-            Append(out, u"</");
+            AppendEscaped(out, text);
+            Append(out, u"</"sv);
             Append(out, column.xmlName);
-            Append(out, u">\r\n");
+            Append(out, u">\r\n"sv);
         }
-        AppendEndTag(out, u"Row");
+        AppendEndTag(out, u"Row"sv);
     }
     AppendEndTag(out, u"RowList");
 }

@@ -77,58 +77,87 @@ void ConvertTabellaTo::AppendInt(ExportText& out, long long value) {
     out.append(p, size_t(end - p));
 }
 
+namespace {
+
+// Written as it stands: no markup character, no control, no surrogate half
+// and no U+FFFE/U+FFFF.
+inline bool IsPlainChar(char16_t c) {
+    if (c < 0x20) return false;
+    if (c < 0x80) return c != u'"' && c != u'&' && c != u'\'' && c != u'<' && c != u'>';
+    return c < 0xD800 || (c >= 0xE000 && c < 0xFFFE);
+}
+
+} // namespace
+
 void ConvertTabellaTo::AppendEscaped(ExportText& out, std::u16string_view text,
                                      std::u16string_view apostrophe) {
     const size_t n = text.size();
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
+    const char16_t* const data = text.data();
+    size_t i = 0;
+    while (i < n) {
+        // Runs of plain characters, the common case, go in one piece.
+        const size_t start = i;
+        while (i < n && IsPlainChar(data[i]))
+            ++i;
+        if (i > start) out.append(data + start, i - start);
+        if (i == n) break;
+        const char16_t c = data[i];
         switch (c) {
         case u'"':
-            out.append(u"&quot;");
+            out.append(u"&quot;", 6);
+            ++i;
             continue;
         case u'&':
-            out.append(u"&amp;");
+            out.append(u"&amp;", 5);
+            ++i;
             continue;
         case u'\'':
             out.append(apostrophe);
+            ++i;
             continue;
         case u'<':
-            out.append(u"&lt;");
+            out.append(u"&lt;", 4);
+            ++i;
             continue;
         case u'>':
-            out.append(u"&gt;");
+            out.append(u"&gt;", 4);
+            ++i;
             continue;
         default:
             break;
         }
         if (c >= 0xD800 && c <= 0xDBFF) {
             // A pair is kept whole; a lone half is dropped.
-            if (i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            if (i + 1 < n && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF) {
                 out += c;
-                out += text[++i];
+                out += data[i + 1];
+                i += 2;
+            } else {
+                ++i;
             }
             continue;
         }
-        if ((c >= 0xDC00 && c <= 0xDFFF) || !IsXmlChar(c)) continue;
-        out += c;
+        // TAB, LF and CR stay; every other character XML cannot carry goes.
+        if (!(c >= 0xDC00 && c <= 0xDFFF) && IsXmlChar(c)) out += c;
+        ++i;
     }
 }
 
 void ConvertTabellaTo::AppendElement(ExportText& out, std::u16string_view name, std::u16string_view value,
                                      bool writeEmpty) {
+    using namespace std::string_view_literals;
     if (name.empty() || (value.empty() && !writeEmpty)) return;
     out += u'<';
-    out.append(name);
+    out += name;
     if (value.empty()) {
-        out.append(u"/>");
-    } else {
-        out += u'>';
-        AppendEscaped(out, value);
-        out.append(u"</");
-        out.append(name);
-        out += u'>';
+        out += u"/>\r\n"sv;
+        return;
     }
-    AppendCrLf(out);
+    out += u'>';
+    AppendEscaped(out, value);
+    out += u"</"sv;
+    out += name;
+    out += u">\r\n"sv;
 }
 
 void ConvertTabellaTo::AppendIntElement(ExportText& out, std::u16string_view name, long long value,
@@ -140,21 +169,24 @@ void ConvertTabellaTo::AppendIntElement(ExportText& out, std::u16string_view nam
 }
 
 void ConvertTabellaTo::AppendStartTag(ExportText& out, std::u16string_view name) {
+    using namespace std::string_view_literals;
     out += u'<';
-    out.append(name);
-    out.append(u">\r\n");
+    out += name;
+    out += u">\r\n"sv;
 }
 
 void ConvertTabellaTo::AppendEmptyTag(ExportText& out, std::u16string_view name) {
+    using namespace std::string_view_literals;
     out += u'<';
-    out.append(name);
-    out.append(u"/>\r\n");
+    out += name;
+    out += u"/>\r\n"sv;
 }
 
 void ConvertTabellaTo::AppendEndTag(ExportText& out, std::u16string_view name) {
-    out.append(u"</");
-    out.append(name);
-    out.append(u">\r\n");
+    using namespace std::string_view_literals;
+    out += u"</"sv;
+    out += name;
+    out += u">\r\n"sv;
 }
 
 void ConvertTabellaTo::ReserveFor(ExportText& out, const ODTabDati* table) {

@@ -45,12 +45,12 @@ public:
     static void Append(ExportText& out, std::u16string_view text) { out.append(text); }
     static void Append(ExportText& out, const CStringW& text) { out.append(text.Units()); }
     static void Append(ExportText& out, const char16_t* text) { out.append(text); }
-    static void AppendCrLf(ExportText& out) { out.append(u"\r\n"); }
+    static void AppendCrLf(ExportText& out) { out.append(u"\r\n", 2); }
     static void AppendInt(ExportText& out, long long value);
     // The text escaped for element content and attribute values ('"', '&',
     // '\'', '<', '>'); characters XML 1.0 cannot carry are dropped.
     static void AppendEscaped(ExportText& out, std::u16string_view text) {
-        AppendEscaped(out, text, u"&apos;");
+        AppendEscaped(out, text, std::u16string_view(u"&apos;", 6));
     }
     // The same with the apostrophe as given (pages use "&#39;", which every
     // HTML reader knows).

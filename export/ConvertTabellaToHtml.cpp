@@ -9,6 +9,7 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
+#include "export/RowCellReader.h"
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
 
@@ -377,33 +378,39 @@ void ConvertTabellaToHtml::WriteColumnHeadings(ExportText& out, const ColonnaLis
     if (!inBody) Append(out, u"</thead>\r\n");
 }
 
-void ConvertTabellaToHtml::WriteCell(const RowRecord& row, const ColumnRecord& column, ExportText& out) {
-    CStringW value;
-    row.GetCellText(column.Number, value);
+ConvertTabellaToHtml::CellLook ConvertTabellaToHtml::MakeCellLook(const ColumnRecord& column) {
+    CellLook look;
+    look.empty = u"<td class=\"";
+    AppendEscapedHtml(look.empty, column.GetXmlName());
+    look.empty += u"\">&nbsp;</td>\r\n";
+    look.open = u"<td> <div class=\"";
+    AppendEscapedHtml(look.open, column.GetXmlName());
+    look.open += u"  ";
+    if (column.Style > 0) look.open += HtmlStyleClasses(column.Style).Units();
+    look.open += u' ';
+    look.open += TypeClass(column.Type.Type);
+    look.open += u' ';
+    look.open += AlignmentClass(column.Alignment);
+    look.format = column.GetFormat();
+    look.numeric = column.Type.Type == FieldTypeInfo::kNumber || column.Type.Type == FieldTypeInfo::kAmount;
+    look.noWrap = column.Type.Type == FieldTypeInfo::kString && !column.WrapText;
+    return look;
+}
+
+void ConvertTabellaToHtml::WriteCell(const ColumnRecord& column, const CellLook& look, CStringW& value,
+                                     ExportText& out) {
+    using namespace std::string_view_literals;
     if (!value.HasText()) {
-        Append(out, u"<td class=\"");
-        AppendEscapedHtml(out, column.GetXmlName());
-        Append(out, u"\">&nbsp;</td>\r\n");
+        out += look.empty;
         return;
     }
-    const FieldTypeInfo& type = column.Type;
-    type.FormatForDisplay(value, column.GetFormat(), options_.valueLanguage);
-    const bool noWrap = type.Type == FieldTypeInfo::kString && !column.WrapText;
-    const bool minus = (type.Type == FieldTypeInfo::kNumber || type.Type == FieldTypeInfo::kAmount) &&
-                       value.GetAt(0) == u'-';
-    Append(out, u"<td> <div class=\"");
-    AppendEscapedHtml(out, column.GetXmlName());
-    Append(out, u"  ");
-    if (column.Style > 0) Append(out, HtmlStyleClasses(column.Style));
-    out += u' ';
-    Append(out, TypeClass(type.Type));
-    out += u' ';
-    Append(out, AlignmentClass(column.Alignment));
-    if (minus) Append(out, u" SMinus");
-    if (noWrap) Append(out, u" SNoWrap");
-    Append(out, u"\">");
+    column.Type.FormatForDisplay(value, look.format, options_.valueLanguage);
+    out += look.open;
+    if (look.numeric && value.GetAt(0) == u'-') out += u" SMinus"sv;
+    if (look.noWrap) out += u" SNoWrap"sv;
+    out += u"\">"sv;
     AppendEscapedHtml(out, value);
-    Append(out, u"</div></td>\r\n");
+    out += u"</div></td>\r\n"sv;
 }
 
 bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
@@ -456,6 +463,22 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
         open = false;
     };
 
+    // What every cell of a column shares is made once.
+    using namespace std::string_view_literals;
+    std::vector<const ColumnRecord*> cells;
+    std::vector<CellLook> looks;
+    for (int c = options_.firstColumn; c <= options_.lastColumn; ++c) {
+        if (const ColumnRecord* column = columns.ColumnAt(c)) {
+            cells.push_back(column);
+            looks.push_back(MakeCellLook(*column));
+        }
+    }
+    std::vector<int> numbers;
+    for (const ColumnRecord* column : cells)
+        numbers.push_back(column->Number);
+    RowCellReader reader(numbers);
+    CStringW value;
+
     ProgressScope progress(std::max(0, lastRow - firstRow), kPreparingDataText);
     const CStringW sectionHeader(u"SECTION_HEADER");
     bool sectionRowSeen = false;
@@ -482,12 +505,15 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
         if (!open) continue;
         if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
-        Append(out, u"<tr class=\"");
+        Append(out, u"<tr class=\""sv);
         Append(out, HtmlStyleClasses(row->GetStyle()));
-        Append(out, u"\">");
-        for (int c = options_.firstColumn; c <= options_.lastColumn; ++c)
-            if (const ColumnRecord* column = columns.ColumnAt(c)) WriteCell(*row, *column, out);
-        Append(out, u"</tr>\r\n");
+        Append(out, u"\">"sv);
+        reader.Read(*row);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            reader.GetText(c, value);
+            WriteCell(*cells[c], looks[c], value, out);
+        }
+        Append(out, u"</tr>\r\n"sv);
     }
     if (inSection) {
         closeSection();

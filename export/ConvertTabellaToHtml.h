@@ -51,7 +51,18 @@ private:
     void WriteTableStart(ExportText& out, ColonnaList& columns, bool headingsInBody);
     void WriteColumnGroup(ExportText& out, ColonnaList& columns);
     void WriteColumnHeadings(ExportText& out, const ColonnaList& columns, bool inBody);
-    void WriteCell(const RowRecord& row, const ColumnRecord& column, ExportText& out);
+    // What the cells of one column share: the empty cell, the opening of a
+    // filled one up to its alignment class, and how values are shown.
+    struct CellLook {
+        ExportText empty;
+        ExportText open;
+        CStringW format;
+        bool numeric = false;
+        bool noWrap = false;
+    };
+    static CellLook MakeCellLook(const ColumnRecord& column);
+    // value holds the cell's stored text; it is formatted in place.
+    void WriteCell(const ColumnRecord& column, const CellLook& look, CStringW& value, ExportText& out);
     void WriteHeadingLines(ExportText& out);
     // The table's anchor: XML name, "_" + property 6, "_" + property 1.
     static CStringW BuildAnchorName(const ODTabDati* table);

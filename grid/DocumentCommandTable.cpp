@@ -2,7 +2,11 @@
 
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
+#include "document/OrvAction.h"
 #include "document/OrvCartella.h"
+#include "document/WholeFileExporter.h"
+
+#include <utility>
 
 DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<bool()> isBusy,
                                            std::function<void(OrvCartella&)> openWindow)
@@ -17,8 +21,25 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
         if (openWindow) openWindow(document_);
     });
     SetHandler(kCmdNothing, [] {});
-    // Their work comes with their own dialogs and exporters: shown, not available.
-    for (int id : {kCmdSendMail, kCmdMerge, kCmdProperties, kCmdExportExcel, kCmdExportHtml, kCmdExportXml,
-                   kCmdCompare})
+    SetHandler(kCmdProperties, [this] {
+        OrvAction* logic = document_.GetAction();
+        if (logic && logic->ShowPropertiesDialog(nullptr)) document_.UpdateAfterChange();
+    });
+    // The logic's export with its option sheet, greyed where the logic has
+    // none (an accounting file, until its own export exists).
+    for (const auto& [id, type] :
+         {std::pair{kCmdExportExcel, int(kExportExcel)}, std::pair{kCmdExportHtml, int(kExportHtml)},
+          std::pair{kCmdExportXml, int(kExportXml)}}) {
+        SetHandler(id, [this, type = type] {
+            if (OrvAction* action = document_.GetAction(); action && action->CanExportFile())
+                action->ExportFile(type, true);
+        });
+        SetEnabler(id, [this](CommandState& state) {
+            const OrvAction* action = document_.GetAction();
+            state.enabled = action && action->CanExportFile();
+        });
+    }
+    // Their work comes with their own dialogs: shown, not available.
+    for (int id : {kCmdSendMail, kCmdMerge, kCmdCompare})
         SetDisabled(id);
 }

@@ -400,15 +400,13 @@ void ODTView::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) {
         EvHScroll(code, position);
 }
 
-bool ODTView::SelectionToHtml(CStringW& out) {
-    out.Clear();
-    if (!table_) return false;
+void ODTView::SelectionBlock(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const {
     const Posizione& topLeft = selection_.GetTopLeft();
     const Posizione& bottomRight = selection_.GetBottomRight();
-    int firstRow = std::min(topLeft.row, bottomRight.row);
-    int lastRow = std::max(topLeft.row, bottomRight.row);
-    int firstColumn = std::min(topLeft.column, bottomRight.column);
-    int lastColumn = std::max(topLeft.column, bottomRight.column);
+    firstRow = std::min(topLeft.row, bottomRight.row);
+    lastRow = std::max(topLeft.row, bottomRight.row);
+    firstColumn = std::min(topLeft.column, bottomRight.column);
+    lastColumn = std::max(topLeft.column, bottomRight.column);
     if (selection_.WholeRows()) {
         firstColumn = 0;
         lastColumn = columns_.GetCount() - 1;
@@ -417,6 +415,26 @@ bool ODTView::SelectionToHtml(CStringW& out) {
         firstRow = 0;
         lastRow = table_->GetRowCount() - 1;
     }
-    return GetDocumentHost().SelectionToHtml(*table_, std::max(0, firstRow), std::max(0, firstColumn),
-                                             lastRow, lastColumn, out);
+    firstRow = std::max(0, firstRow);
+    firstColumn = std::max(0, firstColumn);
+}
+
+bool ODTView::SelectionToHtml(CStringW& out) {
+    out.Clear();
+    if (!table_) return false;
+    int firstRow, firstColumn, lastRow, lastColumn;
+    SelectionBlock(firstRow, firstColumn, lastRow, lastColumn);
+    return GetDocumentHost().SelectionToHtml(*table_, firstRow, firstColumn, lastRow, lastColumn, out);
+}
+
+bool ODTView::ExportTable(int format) {
+    if (!table_) return false;
+    int firstRow, firstColumn, lastRow, lastColumn;
+    SelectionBlock(firstRow, firstColumn, lastRow, lastColumn);
+    // One cell selected: the whole table.
+    const bool block = firstRow != lastRow || firstColumn != lastColumn;
+    const bool done =
+        GetDocumentHost().ExportTable(*table_, format, block, firstRow, firstColumn, lastRow, lastColumn);
+    if (selection_.ComputeRect()) host_.Invalidate(selection_.Rect());
+    return done;
 }

@@ -29,6 +29,7 @@
 #include "services/CommandTable.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ class CaretWindow;
 class WindowTestoIns;
 class GridDataWindow;
 class GridHost;
+class ExtractionCondition;
 class ODTabDati;
+class OperazioneUndo;
 class OrvCartella;
 class RowRecord;
 
@@ -98,9 +101,14 @@ public:
     static constexpr int kCmdRowsToFile = 2183;
     static constexpr int kCmdRowsFromFile = 2184;
     static constexpr int kCmdShowSourceRow = 2194;
+    static constexpr int kCmdSortRows = 2197;
+    static constexpr int kCmdExtractRows = 2199;
     static constexpr int kCmdSetupFields = 2200;
     static constexpr int kCmdSelectView = 2201;
     static constexpr int kCmdHideTable = 2285;
+    static constexpr int kCmdExportRowsExcel = 2204;
+    static constexpr int kCmdExportRowsHtml = 2205;
+    static constexpr int kCmdExportRowsXml = 2206;
     // Texts.
     static constexpr int kTextProtectedCell = 3013;
     static constexpr int kTextProtectedRows = 3015;
@@ -116,6 +124,7 @@ public:
     static constexpr int kTextInsertRows = 3325;
     static constexpr int kTextEdit = 3337;
     static constexpr int kTextEditView = 3340;
+    static constexpr int kTextSortRows = 3321;
     // Mouse.
     static constexpr int kResizeZone = 4;
     static constexpr int kMinColumnWidth = 25; // tenths of a millimetre
@@ -184,6 +193,23 @@ public:
     // The editor's text changed (notification 20): the editing frame shows it.
     void EditorTextChanged();
     CaretWindow* CaretOwner() const;
+
+    // Table-wide commands. Sort: the keys dialog, then one undo step that
+    // keeps the whole row list; false when refused or cancelled.
+    bool SortRows();
+    // column 0: the cursor's; text empty: the cell's at (cursor row, column);
+    // row -1: the cursor's. The dialog opens for an empty text or when asked.
+    bool ExtractRows(int column, const CStringW& text, int row, bool ask);
+    // Table 1000 filled from this table (or filtered itself when this is
+    // table 1000), opened at the row that came from sourceRow, else at row 0.
+    bool RunExtraction(const ExtractionCondition& condition, int sourceRow);
+    void ExtractByValue(int column, const CStringW& text, int row) override;
+    // "Set up fields" on the table's stored view (hidden fields included).
+    bool SetUpFields();
+    bool RunViewManager();
+    // The display dialog of the view column at an index (a title's double
+    // click); true when it was stored.
+    bool EditColumnDisplayAt(int columnIndex);
 
     // Mouse and typing.
     void EvLButtonDown(int modifiers, int x, int y);
@@ -323,6 +349,10 @@ public:
     // whole), made by the export's page writer through the documents' host;
     // the HTML side of the copy. False when no writer exists.
     bool SelectionToHtml(CStringW& out);
+    // Commands 2204-2206: this table exported to a format (ExportType) with
+    // its option sheet, limited to the selection when it covers more than
+    // one cell.
+    bool ExportTable(int format);
     const Posizione& GetEditPosition() const { return editPosition_; }
     void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
     // Wheel movement not yet worth a row, in units of delta times lines.
@@ -330,8 +360,14 @@ public:
 
 private:
     void RegisterCommands();
+    void RegisterTableCommands();
+    // A step of the table recorded from this view, named textId.
+    std::unique_ptr<OperazioneUndo> MakeTableStep(int kind, int textId);
     WindowTestoIns* Editor() const;
     bool IsEditingHere() const;
+    // The selection as a block of rows and view columns (whole rows and
+    // columns taken whole), from 0.
+    void SelectionBlock(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const;
     // Selects by the area hit (corner: all, header: row, title: column, cell:
     // the cell) and moves the cursor as a click there does.
     void SelectByHit(int x, int y);

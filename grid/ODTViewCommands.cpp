@@ -93,6 +93,11 @@ void ODTView::RegisterCommands() {
         RedoLastStep();
     });
     commands_.SetEnabler(kCmdRedo, [this](CommandState& state) { SetUndoText(state, true); });
+    for (const auto& [id, format] :
+         {std::pair{kCmdExportRowsExcel, int(kExportExcel)}, std::pair{kCmdExportRowsHtml, int(kExportHtml)},
+          std::pair{kCmdExportRowsXml, int(kExportXml)}})
+        commands_.SetHandler(id, [this, format = format] { ExportTable(format); });
+    RegisterTableCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

@@ -264,6 +264,8 @@ void ODTView::EvLButtonDblClk(int modifiers, int x, int y) {
         selection_.Set(Posizione(firstRow_, firstColumn_), false, false);
         cursor_.MoveTo(firstRow_, firstColumn_);
         Refresh();
+    } else if (IsInColumnTitles(x, y)) {
+        if (hit.column >= 0) EditColumnDisplayAt(hit.column);
     } else if (IsInRowHeaders(x, y)) {
         if (hit.row < 0 || table_->GetDerived() <= 0) return;
         GoToCell(hit.row, firstColumn_);

@@ -330,13 +330,13 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Temporary file in the target's folder, synced, renamed over the target, then
 // the folder synced so that the rename itself survives a crash.
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes) {
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, unsigned mode) {
     const std::string folder = FolderOf(target);
     const size_t slash = target.rfind('/');
     std::string temp = folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode_t(mode)) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -351,6 +351,38 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes) 
         close(dir);
     }
     return true;
+}
+
+// The source copied byte for byte, however big, into a temporary file that
+// replaces the target as ReplaceFileAtomically does.
+bool CopyFileAtomically(const std::string& source, const std::string& target) {
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (in < 0) return false;
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    std::string temp = folder + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = fchmod(out, 0600) == 0;
+    std::string chunk(65536, '\0');
+    while (ok) {
+        const ssize_t n = read(in, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = WriteAll(out, chunk.substr(0, size_t(n)));
+    }
+    close(in);
+    ok = fsync(out) == 0 && ok;
+    ok = close(out) == 0 && ok;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
 }
 
 struct FdCloser {
@@ -383,8 +415,15 @@ private:
 
 } // namespace
 
-FileSettingsStore::FileSettingsStore(std::u16string rootPath, std::string filePath)
-    : SettingsStore(std::move(rootPath)), path_(std::move(filePath)) {}
+FileSettingsStore::FileSettingsStore(std::u16string rootPath, std::string filePath, unsigned fileMode,
+                                     unsigned folderMode)
+    : SettingsStore(std::move(rootPath)), path_(std::move(filePath)), fileMode_(fileMode),
+      folderMode_(folderMode) {}
+
+bool FileSettingsStore::WriteFileAtomically(const std::string& path, const std::string& bytes,
+                                            unsigned mode) {
+    return ReplaceFileAtomically(path, bytes, mode);
+}
 
 FileSettingsStore::~FileSettingsStore() {
     Flush();
@@ -452,7 +491,11 @@ bool FileSettingsStore::Parse(const std::string& text, Tree& out) {
 FileSettingsStore::Identity FileSettingsStore::CurrentIdentity() const {
     Identity id;
     struct stat st {};
-    if (path_.empty() || stat(path_.c_str(), &st) != 0) return id;
+    if (path_.empty()) return id;
+    if (stat(path_.c_str(), &st) != 0) {
+        id.unreachable = errno != ENOENT || lstat(path_.c_str(), &st) == 0;
+        return id;
+    }
     id.exists = true;
     id.device = uint64_t(st.st_dev);
     id.inode = uint64_t(st.st_ino);
@@ -467,10 +510,20 @@ bool FileSettingsStore::ReadFile(Tree& tree) {
     tree[std::u16string()];
     if (path_.empty()) return false;
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT;
+    if (fd < 0) {
+        // Missing is a first start; anything else (a link to nowhere
+        // included) is the user's file that this run cannot see.
+        struct stat link {};
+        if (errno == ENOENT && lstat(path_.c_str(), &link) != 0) return true;
+        unreadable_ = true;
+        return false;
+    }
     const FdCloser closer{fd};
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        unreadable_ = true;
+        return false;
+    }
     std::string bytes;
     bool cut = false;
     char buffer[65536];
@@ -478,6 +531,7 @@ bool FileSettingsStore::ReadFile(Tree& tree) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            unreadable_ = true;
             return false;
         }
         if (n == 0) break;
@@ -493,10 +547,6 @@ bool FileSettingsStore::ReadFile(Tree& tree) {
         bytes.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
     }
     damaged_ = !Parse(bytes, tree) || cut;
-    if (damaged_)
-        lastBytes_ = std::move(bytes);
-    else
-        lastBytes_.clear();
     damagedCopyMade_ = false;
     return true;
 }
@@ -512,21 +562,24 @@ void FileSettingsStore::Refresh() {
 }
 
 bool FileSettingsStore::Persist() {
-    if (path_.empty()) return false;
+    if (path_.empty() || unreadable_) return false;
     const std::string folder = FolderOf(path_);
-    if (!Folders::MakeFolderPath(folder, 0700)) return false;
+    if (!Folders::MakeFolderPath(folder, folderMode_)) return false;
     FolderLock lock(folder);
     // Apply our changes to the file as it is now, not as it was when we read it.
     Refresh();
+    if (unreadable_) return false;
     // A settings file that is a link (kept with other dotfiles) stays a link.
     std::string target = path_;
     if (std::unique_ptr<char, void (*)(void*)> real(realpath(path_.c_str(), nullptr), std::free); real)
         target = real.get();
-    if (damaged_ && !damagedCopyMade_ && !lastBytes_.empty()) {
-        if (!ReplaceFileAtomically(target + ".damaged", lastBytes_)) return false;
+    // The file on disk is the one last read (Refresh above): its whole bytes
+    // are kept, not the part that was read.
+    if (damaged_ && !damagedCopyMade_) {
+        if (!CopyFileAtomically(target, target + ".damaged")) return false;
         damagedCopyMade_ = true;
     }
-    if (!ReplaceFileAtomically(target, Serialize(CurrentTree()))) return false;
+    if (!ReplaceFileAtomically(target, Serialize(CurrentTree()), fileMode_)) return false;
     seen_ = CurrentIdentity();
     return true;
 }

@@ -194,6 +194,21 @@ bool IsReadOnlyOrLocked(const std::string& path) {
     return !free;
 }
 
+int OpenLockedForReplace(const std::string& path, FileInfo& info) {
+    if (!IsUsablePath(path)) return -1;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || access(path.c_str(), W_OK) != 0) return -1;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return -1;
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    if (!TakeWholeFileLock(fd, F_WRLCK) || fstat(fd, &st) != 0) {
+        CloseKeepingErrno(fd);
+        return -1;
+    }
+    FillInfo(st, info);
+    return fd;
+}
+
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {
     out.clear();
     if (!IsUsablePath(path)) return false;

@@ -60,6 +60,12 @@ void CloseHandle(int handle);
 // writes to it or denies writers; false when it does not exist.
 bool IsReadOnlyOrLocked(const std::string& path);
 
+// A write handle of an existing, writable path that holds the writers' lock,
+// so that no other handle keeps or writes the file until it is closed (the
+// file is not changed); info gets its status. -1 when the file is read-only,
+// cannot be opened, or another handle holds it (EAGAIN).
+int OpenLockedForReplace(const std::string& path, FileInfo& info);
+
 // Entries of a folder except "." and "..", sorted by name (byte order); symbolic
 // links count as what they point to. False when the folder cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);

@@ -136,7 +136,7 @@ std::string CacheFolder() {
     return env.empty() ? UnderHome(".cache") : env;
 }
 
-std::string ProgramFolder() {
+std::string ExecutablePath() {
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -148,13 +148,39 @@ std::string ProgramFolder() {
             if (path.size() > deleted.size() &&
                 path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
                 path.resize(path.size() - deleted.size());
-            const size_t slash = path.rfind('/');
-            if (slash == std::string::npos) return std::string();
-            return slash == 0 ? std::string("/") : path.substr(0, slash);
+            return path.empty() || path[0] != '/' ? std::string() : path;
         }
         if (buffer.size() >= (1u << 20)) return std::string();
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string ProgramFolder() {
+    const std::string path = ExecutablePath();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string MachineConfigFolder() {
+    // The first absolute entry of the list; relative entries are ignored, as
+    // for the per-user variables.
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs && *dirs) {
+        std::string list(dirs);
+        size_t start = 0;
+        while (start <= list.size()) {
+            const size_t colon = list.find(':', start);
+            const std::string entry =
+                list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            if (!entry.empty() && entry[0] == '/') {
+                const std::string folder = WithoutTrailingSlashes(entry);
+                return folder.empty() ? std::string("/") : folder;
+            }
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+    }
+    return "/etc/xdg";
 }
 
 std::string ProgramTempFolder(const std::string& name) {

@@ -20,8 +20,14 @@ std::string DataFolder();
 std::string ConfigFolder();
 // $XDG_CACHE_HOME, else ~/.cache.
 std::string CacheFolder();
-// The folder of the running executable (/proc/self/exe).
+// The running executable's absolute path (/proc/self/exe), whatever name it
+// was started by; empty when it cannot be read.
+std::string ExecutablePath();
+// The folder of the running executable.
 std::string ProgramFolder();
+// The machine-wide config folder: the first absolute entry of
+// $XDG_CONFIG_DIRS, else /etc/xdg.
+std::string MachineConfigFolder();
 
 // A folder of the program's own for temporary files, readable by the user
 // alone: $XDG_RUNTIME_DIR/name when the runtime folder is usable, else

@@ -71,6 +71,9 @@ public:
     // pending or the write succeeded (otherwise they stay pending).
     bool Flush();
     bool HasPendingChanges() const { return !journal_.empty(); }
+    // True when the backing storage exists but could not be read: the store
+    // then holds defaults and never writes them over it.
+    virtual bool StorageUnreadable() const { return false; }
 
     struct Value {
         bool isNumber = false;

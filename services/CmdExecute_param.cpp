@@ -3,23 +3,28 @@
 #include "core/CharClass.h"
 #include "core/LangString.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 CmdExecute_param::CmdExecute_param(OrvCartella* forDocument, OrvDataUnit* forUnit)
     : document(forDocument), unit(forUnit), externalCaller(false) {}
 
 void CmdExecute_param::ReadCommandLine(const ContCampo& arguments) {
+    // One walk over the arguments and bags built by appending: the command line
+    // may hold tens of thousands of switches.
     plainArguments.Clear();
     ContCampo switches;
     int switchKey = 1;
     int plainKey = 1;
-    CStringW argument;
-    const int last = arguments.MaxKey();
-    for (int k = 2; k <= last; ++k) {
-        arguments.GetText(k, argument);
+    const std::vector<CStringW> given = arguments.ValuesByKey();
+    for (size_t k = 2; k < given.size(); ++k) {
+        const CStringW& argument = given[k];
         if (!argument.HasText()) continue;
         if (argument.GetAt(0) == u'-')
-            switches.SetText(switchKey++, argument);
+            switches.AppendNewKey(switchKey++, argument);
         else
-            plainArguments.SetText(plainKey++, argument);
+            plainArguments.AppendNewKey(plainKey++, argument);
     }
     ParsePairs(switches);
 }
@@ -30,15 +35,28 @@ void CmdExecute_param::ReadCommandString(const CStringW& text) {
     flat.ReplaceChar(u'\r', u' ');
     flat.ReplaceChar(u'\n', u' ');
     ContCampo items;
-    items.SplitText(flat, u' ', true);
+    items.SplitText(flat, u' ', true, ContCampo::kQuoteAnywhere);
     ParsePairs(items);
 }
 
 void CmdExecute_param::ParsePairs(const ContCampo& items) {
+    // The pairs are gathered under their keys with an index of the names, and
+    // the two bags written once at the end: a search per pair would make a
+    // long request cost the square of its length.
+    std::vector<CStringW> names = values.names.ValuesByKey();
+    std::vector<CStringW> texts = values.values.ValuesByKey();
+    texts.resize(names.size());
+    std::unordered_map<std::u16string, size_t> keyOfName;
+    for (size_t k = names.size(); k-- > 1;)
+        if (names[k].HasText()) keyOfName[std::u16string(names[k].Characters())] = k; // the lowest key wins
+    // Keys are never freed here, so the search for a free one only moves on.
+    size_t nextFree = 1;
+    const size_t kLastKey = size_t(ContCampo::kMaxKey) - 1;
+
     CStringW item, name, value;
-    const int last = items.MaxKey();
-    for (int k = 1; k <= last; ++k) {
-        items.GetText(k, item);
+    const std::vector<CStringW> given = items.ValuesByKey();
+    for (size_t k = 1; k < given.size(); ++k) {
+        item = given[k];
         item.TrimChar(u' ');
         if (item.GetAt(0) == u'-') item.DeleteFirst();
         unsigned equals = 0;
@@ -50,7 +68,32 @@ void CmdExecute_param::ParsePairs(const ContCampo& items) {
             value.Clear();
         }
         name.MakeLower();
-        values.Set(name, value);
+        if (!name.HasText()) continue;
+        size_t key = 0;
+        std::u16string nameUnits(name.Characters());
+        if (const auto found = keyOfName.find(nameUnits); found != keyOfName.end()) {
+            key = found->second;
+        } else {
+            while (nextFree < names.size() && names[nextFree].HasText())
+                ++nextFree;
+            if (nextFree > kLastKey) continue; // every key is taken
+            key = nextFree++;
+            if (key >= names.size()) {
+                names.resize(key + 1);
+                texts.resize(key + 1);
+            }
+            names[key] = name;
+            keyOfName.emplace(std::move(nameUnits), key);
+        }
+        texts[key] = value;
+    }
+
+    values.names.Clear();
+    values.values.Clear();
+    for (size_t k = 1; k < names.size(); ++k) {
+        if (!names[k].HasText()) continue;
+        values.names.AppendNewKey(int(k), names[k]);
+        values.values.AppendNewKey(int(k), texts[k]);
     }
     ReadKeys();
 }

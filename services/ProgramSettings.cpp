@@ -1,21 +1,30 @@
 #include "services/ProgramSettings.h"
 
+#include "services/MsgMgr.h"
+
 #include "core/DateUtils.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/NumberText.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
+#include "core/Utf8.h"
 #include "platform/Clock.h"
+#include "platform/DesktopFileType.h"
+#include "platform/Folders.h"
 #include "platform/FontSource.h"
 #include "platform/SettingsStore.h"
 
 #include <climits>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace {
+
+// "The settings file cannot be read: ..."
+constexpr int kTextSettingsUnreadable = 9540;
 
 constexpr int kTextSecureFileFilter = 3440;
 constexpr int kTextPreferredFont = 3444;
@@ -226,6 +235,13 @@ void ProgramSettings::LoadSettings() {
     RegOpenKey(store, SettingsKeyPath(kKeyGeneral, false), true, general);
     RegOpenKey(store, SettingsKeyPath(kKeyRecentFileList, false), true, recentFiles);
     RegOpenKey(store, SettingsKeyPath(kKeyAutobackup, false), true, autobackup);
+    if (store.StorageUnreadable() && !unreadableReported_) {
+        // The user's own settings stay untouched on disk: this run keeps the
+        // defaults and saves nothing over them.
+        unreadableReported_ = true;
+        if (MsgMgr* messages = GetMsgMgr())
+            messages->ReportValue(Utf8ToText(GetSettingsFilePath()), kTextSettingsUnreadable);
+    }
 
     ReadText(general, u"FontName", FontName);
     ReadText(general, u"LastDirectory", LastDirectory);
@@ -416,4 +432,46 @@ CStringW ProgramSettings::MakeWorkplaceStamp() {
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<unsigned char>(ticks >> (8 * i));
     return EncodeBase32(bytes, int(sizeof bytes));
+}
+
+namespace {
+
+constexpr int kTextCannotRegister = 3140;
+constexpr int kTextDocumentExtension = 3423;
+
+ProgramSettings::MessageBox& FileTypeMessageBox() {
+    static ProgramSettings::MessageBox box;
+    return box;
+}
+
+} // namespace
+
+void ProgramSettings::SetFileTypeMessageBox(MessageBox box) {
+    FileTypeMessageBox() = std::move(box);
+}
+
+bool ProgramSettings::RegisterFileType(bool showMessage) const {
+    // The executable itself, not the name it was started by: a relative or
+    // bare name would break every later open from the desktop.
+    const std::string exePath = Folders::ExecutablePath();
+    const std::string dataHome = Folders::DataFolder();
+    const std::string glob = "*" + TextToUtf8(LoadLangString(kTextDocumentExtension));
+    bool written = DesktopFileType::WriteMimePackage(dataHome, glob);
+    written = DesktopFileType::WriteDesktopEntry(dataHome, exePath) && written;
+    if (!written && showMessage && FileTypeMessageBox())
+        FileTypeMessageBox()(LoadLangString(kTextCannotRegister));
+    DesktopFileType::UpdateDesktopDatabases(dataHome);
+
+    if (baseKey_.HasText() && !exePath.empty()) {
+        std::unique_ptr<SettingsStore> machine = MakeMachineSettingsStore();
+        const CStringW general = SettingsKeyPath(kKeyGeneral, false);
+        const size_t slash = exePath.rfind('/');
+        const CStringW exe = Utf8ToText(exePath);
+        const CStringW folder = Utf8ToText(exePath.substr(0, slash + 1));
+        RegWriteTextInKey(*machine, general, u"ExePath", exe);
+        RegWriteTextInKey(*machine, general, u"AppPath", folder);
+        RegWriteTextInKey(*machine, general, u"Version", GetProgramVersionText());
+        machine->Flush();
+    }
+    return written;
 }

@@ -15,6 +15,8 @@
 #include "core/CStringW.h"
 #include "core/ListaContCampo.h"
 
+#include <functional>
+
 struct WindowRect {
     int left = 0;
     int top = 0;
@@ -51,11 +53,26 @@ public:
     CStringW SettingsKeyPath(int kind, bool relative) const;
 
     // Reads the installed settings store into the object; missing, unreadable
-    // or out-of-range values leave their fields unchanged.
+    // or out-of-range values leave their fields unchanged. A store that exists
+    // but cannot be read is reported once in the message window (text 9540).
     void LoadSettings();
     // Writes the object to the installed settings store; true when the store
     // took the whole new state.
     bool Save() const;
+
+    // Makes the program the opener of its documents for this user (the
+    // desktop entry and the document type by the glob of text 3423, see
+    // DesktopFileType), then records ExePath, AppPath and Version in the
+    // machine-wide settings file, which fails silently without the right to
+    // write there. When the file-type entries cannot be written and
+    // showMessage is set, message 3140 goes once to the installed message box
+    // (none before the window's client exists); the later steps are still
+    // tried and nothing is undone. True when the file-type entries were
+    // written.
+    bool RegisterFileType(bool showMessage) const;
+    // The OK message box of RegisterFileType; empty removes it.
+    using MessageBox = std::function<void(const CStringW& text)>;
+    static void SetFileTypeMessageBox(MessageBox box);
 
     bool IsWithinSmartFillLimit(int rowCount) const;
     // The extension lower-cased, one leading '.' removed, is one of the words of SecureFileExt.
@@ -132,4 +149,5 @@ private:
 
     ListaContCampo recent_[2];
     CStringW baseKey_;
+    bool unreadableReported_ = false;
 };

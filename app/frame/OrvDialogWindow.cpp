@@ -5,6 +5,7 @@
 #include "app/frame/ShBaseFrame.h"
 #include "core/LangString.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -125,4 +126,15 @@ void OrvDialogWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void OrvDialogWindow::LayOutWithButtonColumn(QLayout* body, QPushButton* ok) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(MakeButton(kIdCancel));
+    buttons->addWidget(MakeButton(kIdHelp));
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 
 class OrvDialogWindow : public QDialog {
@@ -73,6 +74,9 @@ protected:
     QLabel* MakeLabel(int captionId, QWidget* buddy);
     // Names a control after its number.
     static void Number(QWidget* control, int controlId);
+    // The usual form: the body on the left, a column of ok, Cancel and "?"
+    // on the right.
+    void LayOutWithButtonColumn(QLayout* body, QPushButton* ok);
 
     void setVisible(bool visible) override;
     void reject() override;

@@ -1,8 +1,10 @@
 #include "app/frame/Pr2AppWindow.h"
 
+#include "app/AppDocumentList.h"
 #include "app/Pr2App.h"
 #include "app/frame/CommandSocketServer.h"
 #include "app/frame/DlgAboutApplication.h"
+#include "app/frame/FillLanguageList.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/QtCaretDisplay.h"
@@ -11,6 +13,9 @@
 #include "app/frame/QtTimerScheduler.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
+#include "app/frame/TPrinterAbortDlgN.h"
+#include "app/frame/QtText.h"
+#include "platform/qt/PrinterN.h"
 #include "app/frame/WindowDocumentHost.h"
 #include "services/CaretManager.h"
 #include "services/MsgMgr.h"
@@ -37,12 +42,19 @@
 #include "grid/ODTView.h"
 #include "platform/Canvas.h"
 #include "platform/PixelRect.h"
+#include "platform/TerminationSignals.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -53,8 +65,6 @@ constexpr int kShowNormal = 1;
 constexpr int kDefaultDpi = 96;
 // Keys of the language list's rows.
 constexpr int kRowKey = 1;
-constexpr int kRowText = 3;
-constexpr int kRowSortText = 4;
 
 ProgramSettings& Settings(Pr2App& app) {
     return app.GetSettings() ? *app.GetSettings() : CurrentProgramSettings();
@@ -93,6 +103,11 @@ bool Pr2AppWindow::InitInstance() {
     InitMainWindow();
     CreateMessageWindow();
     StartCommandServer();
+    WatchTerminationSignals();
+    // The file-type registration tells its failure in the OK box, now that
+    // the client exists.
+    ProgramSettings::SetFileTypeMessageBox(
+        [](const CStringW& text) { GetPromptService().ShowMessageOk(text, CStringW()); });
     const LanguageModules* modules = GetLanguageModules();
     if (modules && FileExists(modules->GetFolder()) && !app_.GetStartupRequest().exitAfter)
         ChooseProgramLanguage();
@@ -193,6 +208,22 @@ void Pr2AppWindow::InitMainWindow() {
     frame_->SetStartPage(&startPage_);
     host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_);
     previousHost_ = SetDocumentHost(host_.get());
+    if (AppDocumentList* documents = app_.GetDocuments()) {
+        AppDocumentList::WindowReactions reactions;
+        reactions.refreshForLanguage = [this] {
+            if (frame_) frame_->RefreshAfterLanguageChange();
+        };
+        // Fonts made again at the new face and zoom on the next paint.
+        reactions.clearFontCache = [this] {
+            const ProgramSettings& settings = Settings(app_);
+            SetScreenFontSettings(settings.FontName, settings.Zoom);
+            ScreenFontCache().Clear();
+        };
+        reactions.layOutInfoPane = [this] {
+            if (frame_) frame_->SetupInfoPane();
+        };
+        documents->SetWindowReactions(std::move(reactions));
+    }
     frame_->SetupWindow();
     if (Settings(app_).mainWindowMaximised)
         frame_->showMaximized();
@@ -220,17 +251,24 @@ void Pr2AppWindow::CreateMessageWindow() {
 int Pr2AppWindow::TermInstance() {
     if (ended_) return app_.GetExitCode();
     ended_ = true;
+    ProgramSettings::SetFileTypeMessageBox({});
+    if (signalNotifier_) {
+        signalNotifier_.reset();
+        TerminationSignals::Uninstall();
+    }
     commandServer_.reset();
     app_.GetExecutor().SetDocumentShower(nullptr);
     // Each document still open closes without a question (the user agreed
     // when the frame closed) and the settings are saved.
     const int exitCode = app_.TermInstance();
+    if (AppDocumentList* documents = app_.GetDocuments()) documents->SetWindowReactions({});
     if (host_) {
         SetDocumentHost(previousHost_);
         host_.reset();
     }
     OrvDialogWindow::SetDefaultHelpOpener(nullptr);
     ODTView::SetCellTextAsk({});
+    printer_.reset();
     frame_.reset();
     client_ = nullptr;
     messageWindow_ = nullptr;
@@ -256,6 +294,56 @@ void Pr2AppWindow::StartCommandServer() {
         QMessageBox::critical(nullptr, QtText::ToQString(caption), QtText::ToQString(text));
 }
 
+void Pr2AppWindow::WatchTerminationSignals() {
+    if (!handlesSignals_ || !TerminationSignals::Install()) return;
+    signalNotifier_ =
+        std::make_unique<QSocketNotifier>(TerminationSignals::ReadDescriptor(), QSocketNotifier::Read);
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        TerminationSignals::Drain();
+        if (const int number = TerminationSignals::Received()) EndBySignal(number);
+    });
+}
+
+namespace {
+
+// Ends every open modal dialog as Cancel, innermost first.
+void CancelModalDialogs() {
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal) modal->hide();
+    }
+}
+
+} // namespace
+
+void Pr2AppWindow::EndBySignal(int signalNumber) {
+    if (endingSignal_ != 0 || ended_) return;
+    endingSignal_ = signalNumber;
+    CancelModalDialogs();
+    QTimer::singleShot(0, [this] { FinishEndBySignal(); });
+}
+
+void Pr2AppWindow::FinishEndBySignal() {
+    if (ended_) return;
+    // The code that ran the dialogs must first return to the main loop, so
+    // that none of it comes back to a document closed here.
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+        CancelModalDialogs();
+        QTimer::singleShot(10, [this] { FinishEndBySignal(); });
+        return;
+    }
+    if (frame_) frame_->StorePlacement();
+    if (AppDocumentList* documents = app_.GetDocuments()) documents->CloseAllKeepingAutomaticCopies();
+    app_.SetExitCode(128 + endingSignal_);
+    if (frame_) frame_->close();
+    QCoreApplication::exit(128 + endingSignal_);
+}
+
 void Pr2AppWindow::RegisterCommands() {
     // Exit is always there; the frame keeps its menu's recent files current.
     commands_.SetEnabler(kCmdExit, [](CommandState& state) { state.enabled = true; });
@@ -270,8 +358,7 @@ void Pr2AppWindow::RegisterCommands() {
     commands_.SetHandler(kCmdSupport, [] { OpenWebPageByKey(CStringW(u"support")); });
     commands_.SetHandler(kCmdUpdates, [] { OpenWebPageByKey(CStringW(u"update")); });
     commands_.SetHandler(kCmdNewVersion, [] { OpenWebPageByKey(CStringW(u"newversion")); });
-    // The application printer comes with printing.
-    commands_.SetDisabled(kCmdPrinterSetup);
+    commands_.SetHandler(kCmdPrinterSetup, [this] { PrinterSetup(); });
 }
 
 bool Pr2AppWindow::RunCommandLine() {
@@ -333,30 +420,8 @@ bool Pr2AppWindow::ShouldChooseLanguage() {
 void Pr2AppWindow::ChooseProgramLanguage() {
     LanguageModules* modules = GetLanguageModules();
     if (!modules || !ShouldChooseLanguage()) return;
-    const int defaultLanguage = modules->ChooseDefaultLanguage();
     ListaContCampo choices;
-    std::vector<int> available;
-    modules->GetAvailableLanguages(available);
-    CStringW name;
-    modules->GetDisplayName(name, defaultLanguage, true);
-    CStringW first = LoadLangString(kDefaultLanguageText);
-    first += CStringW(u" [");
-    first += name;
-    first += u']';
-    ContCampo row;
-    row.SetInt(kRowKey, 0);
-    row.SetText(kRowText, first);
-    // The default entry sorts first.
-    row.SetText(kRowSortText, CStringW());
-    choices.Add(row);
-    for (const int language : available) {
-        modules->GetDisplayName(name, language, true);
-        ContCampo entry;
-        entry.SetInt(kRowKey, language);
-        entry.SetText(kRowText, name);
-        entry.SetText(kRowSortText, name);
-        choices.Add(entry);
-    }
+    FillLanguageList(choices, modules->ChooseDefaultLanguage(), 0, true);
     choices.SortByKey4(true);
     ProgramSettings& settings = Settings(app_);
     CStringW current;
@@ -374,4 +439,53 @@ void Pr2AppWindow::ChooseProgramLanguage() {
     settings.LangIDProgram = language;
     modules->SetCurrentLanguage(language);
     if (frame_) frame_->RefreshAfterLanguageChange();
+}
+
+// Printer
+
+namespace {
+
+CStringW FromU16(const std::u16string& text) {
+    CStringW result;
+    result.SetText(text.data(), unsigned(text.size()));
+    return result;
+}
+
+} // namespace
+
+PrinterN& Pr2AppWindow::GetPrinter() {
+    if (printer_) return *printer_;
+    printer_ = std::make_unique<PrinterN>();
+    printer_->SetProgressMaker([this](const std::u16string& title, const std::u16string& device,
+                                      const std::u16string& output) -> std::unique_ptr<PrintProgress> {
+        auto dialog = std::make_unique<TPrinterAbortDlgN>(frame_.get(), FromU16(title), FromU16(device),
+                                                          FromU16(output));
+        dialog->show();
+        return dialog;
+    });
+    printer_->SetPdfFileChooser([](std::u16string& path) {
+        PromptService::FileChoice request;
+        request.save = true;
+        request.defaultExtension = CStringW(u"pdf");
+        request.filter = CStringW(u"PDF (*.pdf)|*.pdf|");
+        request.askBeforeOverwrite = true;
+        CStringW chosen;
+        if (!GetPromptService().ChooseFile(request, chosen)) return false;
+        path.assign(chosen.GetData(), chosen.GetLength());
+        return true;
+    });
+    return *printer_;
+}
+
+CStringW Pr2AppWindow::GetPrinterDescription() {
+    PrinterN& printer = GetPrinter();
+    const std::u16string device = printer.GetDeviceName();
+    const std::u16string output = printer.GetOutputName();
+    return FromU16(device.empty() ? output : device + u", " + output);
+}
+
+void Pr2AppWindow::PrinterSetup() {
+    QPrintDialog dialog(&GetPrinter().GetQPrinter(), frame_.get());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.exec();
 }

@@ -22,6 +22,7 @@
 
 class CaretManager;
 class CommandSocketServer;
+class QSocketNotifier;
 class DlgAboutApplication;
 class GridViewList;
 class GridWindowList;
@@ -41,6 +42,7 @@ class ListaContCampo;
 class SystemColours;
 class ViewList;
 class WindowList;
+class PrinterN;
 
 class Pr2AppWindow {
 public:
@@ -78,6 +80,16 @@ public:
     // a message box unless replaced.
     void SetErrorBox(std::function<void(const CStringW&, const CStringW&)> box) { errorBox_ = std::move(box); }
     CommandSocketServer* GetCommandServer() const { return commandServer_.get(); }
+    // Set before InitInstance: SIGTERM and SIGINT end the window run in order
+    // (EndBySignal). Off by default, as in tests that do not ask for it.
+    void SetHandlesTerminationSignals(bool on) { handlesSignals_ = on; }
+    // The orderly end for a signal: open modal dialogs end as Cancel; once
+    // they are gone, from the main loop, every modified document leaves its
+    // automatic copy, all documents close without saving or asking, the
+    // placement is stored, the main window closes and the exit code becomes
+    // 128 + signal (TermInstance then saves the settings).
+    void EndBySignal(int signalNumber);
+    int GetEndingSignal() const { return endingSignal_; }
     // After the main window closed: Pr2App::TermInstance (documents closed,
     // settings saved), then the window and its objects go. The exit code.
     int TermInstance();
@@ -100,6 +112,14 @@ public:
     static bool ShouldChooseLanguage();
     void ChooseProgramLanguage();
 
+    // The application printer, made on first use.
+    PrinterN& GetPrinter();
+    // Device name, ", " and output when there is a device; the output alone
+    // otherwise.
+    CStringW GetPrinterDescription();
+    // Qt's print dialog, used to choose the printer only.
+    void PrinterSetup();
+
     Pr2App& GetApp() const { return app_; }
     ShBaseFrame* GetFrame() const { return frame_.get(); }
     ShBaseClient* GetClient() const { return client_; }
@@ -120,6 +140,8 @@ private:
     // lock is taken) stays silent, any other failure is shown and the program
     // goes on without a server.
     void StartCommandServer();
+    void WatchTerminationSignals();
+    void FinishEndBySignal();
 
     Pr2App& app_;
     std::unique_ptr<TimerScheduler> ownScheduler_;
@@ -155,6 +177,10 @@ private:
     std::string commandSocketFolder_;
     std::function<void(const CStringW&, const CStringW&)> errorBox_;
     std::unique_ptr<CommandSocketServer> commandServer_;
+    std::unique_ptr<PrinterN> printer_;
+    bool handlesSignals_ = false;
+    int endingSignal_ = 0;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 // The application's window half while it exists; null before and after (and

@@ -2,6 +2,10 @@
 
 #include "app/Pr2App.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
+#include "app/frame/ExportOptionsSheet.h"
+#include "app/frame/DlgColDatiVis.h"
+#include "app/frame/DlgListaCampi.h"
+#include "app/frame/DlgListaViste.h"
 #include "app/frame/QtText.h"
 #include "app/frame/VatReportSheet.h"
 #include "services/MessageRecord.h"
@@ -9,16 +13,25 @@
 #include "services/MsgMgr.h"
 
 #include "app/frame/DlgFindReplacePrendiDati.h"
+#include "app/frame/DlgImpostazioniBase.h"
+#include "app/frame/DlgImpostazioniNuova.h"
+#include "app/frame/DlgOrvCartellaScegliNuova.h"
 #include "app/frame/DlgInputBox.h"
 #include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxMinMax.h"
 #include "app/frame/DlgInputBoxPassword.h"
 #include "app/frame/DlgModificaTestoCella.h"
 #include "app/frame/DlgReplaceSingle.h"
+#include "app/frame/DlgScegliCampiPerSort.h"
+#include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/Pr2AppWindow.h"
 #include "app/frame/ShBaseFrame.h"
 #include "core/ListaContCampo.h"
+#include "services/ProgramSettings.h"
+#include "document/ODTabDati.h"
 #include "services/SearchParams.h"
+#include "document/DocumentHost.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -167,6 +180,10 @@ bool QtPromptService::DoEditCellText(CStringW& text, PixelRect& rect) {
 
 bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
     DlgStampaVai box(Owner());
+    if (Pr2AppWindow* window = GetAppWindow()) {
+        box.SetPrinterDescription([window] { return window->GetPrinterDescription(); });
+        box.SetPrinterSetup([window] { window->PrinterSetup(); });
+    }
     box.zoom = fields.zoom;
     box.copies = fields.copies;
     box.selectedRowsOnly = fields.selectedRowsOnly;
@@ -205,8 +222,74 @@ void QtPromptService::DoShowMessageOk(const CStringW& text, const CStringW& capt
     QMessageBox::information(Owner(), QtText::ToQString(caption), QtText::ToQString(text), QMessageBox::Ok);
 }
 
+bool QtPromptService::DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
+    ExportOptionsSheet dialog(Owner(), sheet, options);
+    return dialog.Edit();
+}
+
 bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,
                                              const ListaContCampo& sortColumns) {
     VatReportSheet sheet(Owner(), options, sortColumns);
     return sheet.exec() == QDialog::Accepted;
+}
+
+bool QtPromptService::DoEditProgramOptions(ProgramSettings& settings) {
+    DlgImpostazioniBase dialog(Owner(), settings);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    settings.Assign(dialog.settings);
+    return true;
+}
+
+bool QtPromptService::DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) {
+    ProgramSettings* settings = GetDocumentHost().GetProgramSettings();
+    ProgramSettings& kept = settings ? *settings : CurrentProgramSettings();
+    DlgOrvCartellaScegliNuova dialog(Owner(), kept);
+    dialog.templates.Assign(templates);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    choice.type = dialog.GetFileType();
+    choice.file = dialog.GetExampleName();
+    return true;
+}
+
+bool QtPromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) {
+    DlgImpostazioniNuova dialog(Owner(), descriptor, languageOnly);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    descriptor = dialog.descriptor;
+    return true;
+}
+
+bool QtPromptService::DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) {
+    DlgScegliCampiPerSort box(Owner(), columns, request);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    request.Assign(box.GetSortRequest());
+    return true;
+}
+
+bool QtPromptService::DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                                       ExtractionCondition& condition) {
+    DlgScegliPerEstrazione box(Owner(), columns, condition, selectionsTable, language);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    condition.Assign(box.GetCondition());
+    return true;
+}
+
+bool QtPromptService::DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) {
+    DlgListaCampi box(Owner(), view, index, fixedStructure);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    view.Assign(box.GetWorkingView());
+    return true;
+}
+
+bool QtPromptService::DoEditColumnDisplay(ColumnRecord& column) {
+    DlgColDatiVis box(Owner(), column);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    column = box.GetColumn();
+    return true;
+}
+
+bool QtPromptService::DoEditViews(const ODTabDati& table, TipoVisteList& views) {
+    DlgListaViste box(Owner(), table.GetName(), table.GetXmlName(), views);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    views = box.GetViews();
+    return true;
 }

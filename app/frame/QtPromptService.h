@@ -2,9 +2,8 @@
 // The questions asked in the program's own dialogs: the password, text,
 // date, bounded number and list boxes, the cell-text editor, the print
 // dialog, search and replace, the message manager's warning; Yes/No(/Cancel)
-// and OK message boxes and the file dialog are the window system's. The
-// new-file and program-options dialogs come with their own issue; until then
-// those questions are refused as the headless service does.
+// and OK message boxes and the file dialog are the window system's; the
+// program options, the new file's choice and outline.
 
 #include "document/PromptService.h"
 
@@ -34,5 +33,17 @@ protected:
     int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) override;
     void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
     // VatReportSheet over the active window.
+    bool DoEditProgramOptions(ProgramSettings& settings) override;
+    bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) override;
+    bool DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) override;
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
+    // ExportOptionsSheet over the active window.
+    bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) override;
+    // The grid's table dialogs.
+    bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) override;
+    bool DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
+                          ExtractionCondition& condition) override;
+    bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) override;
+    bool DoEditColumnDisplay(ColumnRecord& column) override;
+    bool DoEditViews(const ODTabDati& table, TipoVisteList& views) override;
 };

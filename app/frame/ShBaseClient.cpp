@@ -93,9 +93,14 @@ void ShBaseClient::SetHooks(ClientHooks hooks) {
 // Commands
 
 void ShBaseClient::RegisterCommands() {
-    // New and Program options wait for their dialogs.
-    commands_.SetDisabled(kCmdNew);
-    commands_.SetDisabled(kCmdProgramOptions);
+    commands_.SetHandler(kCmdNew, [this] {
+        DocumentList* documents = GetDocumentList();
+        if (!documents) return;
+        if (OrvCartella* document = documents->NewFileInteractive()) ShowDocument(document, 1);
+    });
+    commands_.SetHandler(kCmdProgramOptions, [] {
+        if (DocumentList* documents = GetDocumentList()) documents->ProgramOptions();
+    });
     commands_.SetHandler(kCmdOpen, [this] {
         DocumentList* documents = GetDocumentList();
         if (!documents) return;

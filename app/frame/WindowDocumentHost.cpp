@@ -1,16 +1,26 @@
 #include "app/frame/WindowDocumentHost.h"
 
+#include "app/frame/PP_ChiaveTesto.h"
+#include "app/frame/PP_DatiBase_Base.h"
+#include "app/frame/PP_DatiBase_Password.h"
+#include "app/frame/PP_DatiBase_Varia.h"
 #include "app/frame/ShBaseClient.h"
+#include "app/frame/ShBaseFrame.h"
+#include "app/frame/TLPropertySheet.h"
+#include "document/DocumentBaseData.h"
 #include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "document/PromptService.h"
 #include "grid/InfoWindow.h"
+
+#include <QApplication>
 
 namespace {
 
 // Choice lists: key 3 holds the text shown.
 constexpr int kChoiceKey = 1;
 constexpr int kChoiceTextKey = 3;
+constexpr int kBaseDataTitle = 3210;
 
 } // namespace
 
@@ -67,9 +77,18 @@ bool WindowDocumentHost::ChooseFromList(OrvDataWindow* parent, const CStringW& p
     return true;
 }
 
-bool WindowDocumentHost::ShowBaseDataSheet(DialogParent* parent, OrvCartella& document,
-                                           DocumentBaseData& edit) {
-    return inner_.ShowBaseDataSheet(parent, document, edit);
+// The four general pages, all on the caller's edit copy; the free texts'
+// keys may be added and removed.
+bool WindowDocumentHost::ShowBaseDataSheet(DialogParent*, OrvCartella&, DocumentBaseData& edit) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner) owner = GetMainFrame();
+    TLPropertySheet sheet(owner, LoadLangString(kBaseDataTitle));
+    new PP_DatiBase_Base(&sheet, edit);
+    new PP_DatiBase_Varia(&sheet, edit);
+    new PP_DatiBase_Password(&sheet, edit);
+    auto* texts = new PP_ChiaveTesto(&sheet, edit.ccVarLibereChiave, edit.ccVarLibereValore);
+    texts->keysEditable = true;
+    return sheet.Run() == OrvDialogWindow::kIdOk;
 }
 
 void WindowDocumentHost::ResetInfoPane() {
@@ -94,6 +113,11 @@ bool WindowDocumentHost::CommitMemorizedTextTable(OrvCartella& document) {
 std::unique_ptr<WholeFileExporter> WindowDocumentHost::MakeWholeFileExporter(OrvCartella& document,
                                                                              int exportType) {
     return inner_.MakeWholeFileExporter(document, exportType);
+}
+
+bool WindowDocumentHost::ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow,
+                                     int firstColumn, int lastRow, int lastColumn) {
+    return inner_.ExportTable(table, exportType, selectionOnly, firstRow, firstColumn, lastRow, lastColumn);
 }
 
 ProgramSettings* WindowDocumentHost::GetProgramSettings() {

@@ -125,7 +125,7 @@ TEST(AmountDecimal, FormatOverloadAndDefaultFormat) {
     EXPECT_EQ(Ascii(Amount("0.4").ToTextDefault(out)), "");
 }
 
-TEST(AmountDecimal, ToTextGivesTheUnroundedScientificForm) {
+TEST(AmountDecimal, ToTextGivesTheUnroundedValueInPlainDigits) {
     const struct {
         const char* text;
         bool keepZero;
@@ -133,8 +133,10 @@ TEST(AmountDecimal, ToTextGivesTheUnroundedScientificForm) {
     } cases[] = {
         {"1.50", false, "1.50"},
         {"-0.000001", false, "-0.000001"},
-        {"0.0000001", false, "1E-7"},
-        {"1E3", false, "1E+3"},
+        {"0.0000001", false, "0.0000001"},
+        {"-5.0E-7", false, "-0.00000050"},
+        {"1E3", false, "1000"},
+        {"0E+5", true, "0"},
         {"1000", false, "1000"},
         {"0", false, ""},
         {"0", true, "0"},
@@ -174,7 +176,7 @@ TEST(AmountDecimal, SetTextParsesNumbersAndRejectsTheRest) {
         const char* text;
         const char* expected; // nullptr: not-a-number
     } cases[] = {
-        {"12.50", "12.50"}, {"-0.5", "-0.5"},  {"+7", "7"},        {"1e2", "1E+2"},  {".5", "0.5"},
+        {"12.50", "12.50"}, {"-0.5", "-0.5"},  {"+7", "7"},        {"1e2", "100"},   {".5", "0.5"},
         {"", "0"},          {"12,5", nullptr}, {" 12", nullptr},   {"12 ", nullptr}, {"1'000", nullptr},
         {"abc", nullptr},   {"-", nullptr},    {"1.2.3", nullptr},
     };

@@ -264,6 +264,22 @@ TEST_F(CStringWDateTest, DayAndMonthNamesWithoutTexts) {
     EXPECT_EQ(U(t), u"dddd mmmm 2004");
 }
 
+// The ISO date takes its own short way; it must answer as the general
+// formatter does with the same pattern, stored dates and damaged ones alike.
+TEST_F(CStringWDateTest, IsoDateAnswersAsThePattern) {
+    const std::u16string inputs[] = {u"",         u"20040301",   u"2004030112", u"200403",
+                                     u"2004-03-01", u"2004030x",  u"00000000",   std::u16string(u"2004\0" u"301", 8),
+                                     u"\uFF12004030", u"20041399"};
+    for (const std::u16string& input : inputs) {
+        CStringW fast = W(input);
+        CStringW general = W(input);
+        const bool fastResult = fast.FormatIsoDate();
+        const bool generalResult = general.FormatDate(CStringW(u"yyyy-mm-dd"));
+        EXPECT_EQ(fastResult, generalResult) << N(input);
+        EXPECT_EQ(U(fast), U(general)) << N(input);
+    }
+}
+
 TEST_F(CStringWDateTest, LocaleDates) {
     CStringW t(u"20040301");
     EXPECT_TRUE(t.FormatIsoDate());

@@ -211,6 +211,8 @@ TEST(CStringWEdit, Capitalise) {
         {u"hELLO wORLD", true, u"Hello World"},
         {u"\u00E9t\u00E9 \u00E0 z\u00FCrich", false, u"\u00C9t\u00E9 \u00C0 Z\u00FCrich"},
         {u"", false, u""},
+        {u"aB1cD_eF g", true, u"Ab1Cd_Ef G"},
+        {u"aB1cD_eF g", false, u"AB1CD_EF G"},
     };
     for (const auto& c : cases) {
         CStringW out(u"old");

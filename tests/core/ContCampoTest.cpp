@@ -235,6 +235,47 @@ TEST(ContCampo, RenameKeyKeepsPlaceAndDuplicates) {
     EXPECT_EQ(Keys(bag), (std::vector<int>{2, 2, 3}));
 }
 
+// A bag from outside may hold a key twice: reading takes the first item, and
+// writing or removing the key leaves none of the older ones behind.
+TEST(ContCampo, DuplicateKeysFromOutsideAreReplacedOrRemovedTogether) {
+    // {2:"a"}{3:"x"}{2:"b"}
+    const ContCampo outside = RawBag({2, 1, 0, u'a', 3, 1, 0, u'x', 2, 1, 0, u'b'});
+    EXPECT_EQ(Value(outside, 2), "a");
+
+    ContCampo set(outside);
+    EXPECT_EQ(set.SetText(2, CStringW(u"new")), 0);
+    EXPECT_EQ(Value(set, 2), "new");
+    EXPECT_EQ(Keys(set), (std::vector<int>{3, 2}));
+    EXPECT_EQ(Value(set, 3), "x");
+    EXPECT_EQ(Value(outside, 2), "a"); // the copy it came from is untouched
+
+    ContCampo removed(outside);
+    removed.RemoveKey(2);
+    EXPECT_EQ(Value(removed, 2), "");
+    EXPECT_EQ(Keys(removed), (std::vector<int>{3}));
+
+    // Three in a row, and a duplicate as the last item.
+    ContCampo run = RawBag({5, 1, 0, u'1', 5, 1, 0, u'2', 5, 1, 0, u'3', 6, 1, 0, u'z', 5, 1, 0, u'4'});
+    run.SetInt(5, 9);
+    EXPECT_EQ(Keys(run), (std::vector<int>{6, 5}));
+    EXPECT_EQ(run.GetInt(5), 9);
+}
+
+TEST(ContCampo, BuiltByAppendingAndReadByKeyInOneWalk) {
+    ContCampo bag;
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(bag.AppendNewKey(k, CStringW(k == 2 ? u"" : u"v")), 0);
+    EXPECT_EQ(bag.AppendNewKey(0, CStringW(u"v")), 0); // invalid key: nothing
+    EXPECT_EQ(Keys(bag), (std::vector<int>{1, 3}));
+
+    const ContCampo outside = RawBag({4, 1, 0, u'a', 2, 1, 0, u'b', 4, 1, 0, u'c'});
+    const std::vector<CStringW> values = outside.ValuesByKey();
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(U8(values[4]), "a"); // the first item of a key, as GetText reads it
+    EXPECT_EQ(U8(values[2]), "b");
+    EXPECT_EQ(U8(values[3]), "");
+}
+
 TEST(ContCampo, EqualsIgnoresOrderButNotValuesOrCase) {
     const ContCampo a = BagOf({{1, u"x"}, {2, u"y"}, {3, u"z"}});
     EXPECT_TRUE(a.Equals(BagOf({{3, u"z"}, {1, u"x"}, {2, u"y"}})));
@@ -433,30 +474,6 @@ TEST(ContCampo, SplitTextQuoting) {
         for (const auto& [key, text] : c.items)
             EXPECT_EQ(Value(bag, key), text);
     }
-}
-
-TEST(ContCampo, ValueWithDoubleQuoteIsNotEscapedByJoin) {
-    // Join does not escape inner quotes; splitting its output again reads each
-    // quote as a toggle, so the value loses its quotes. Known; reading stays sound.
-    ContCampo bag = BagOf({{1, u"say \"hi\";now"}, {2, u"b"}});
-    CStringW joined;
-    bag.JoinValues(joined, u';', true);
-    EXPECT_EQ(U8(joined), "\"say \"hi\";now\";b");
-    ContCampo again;
-    again.SplitText(joined, u';', true);
-    EXPECT_EQ(Keys(again), (std::vector<int>{1, 2}));
-    EXPECT_EQ(Value(again, 1), "say hi;now");
-    EXPECT_EQ(Value(again, 2), "b");
-    EXPECT_TRUE(again.IsWellFormed());
-
-    // An odd number of quotes moves the field boundaries.
-    bag = BagOf({{1, u"6\" pipe;x"}, {2, u"b"}});
-    bag.JoinValues(joined, u';', true);
-    EXPECT_EQ(U8(joined), "\"6\" pipe;x\";b");
-    again.SplitText(joined, u';', true);
-    EXPECT_EQ(Keys(again), (std::vector<int>{1, 2}));
-    EXPECT_EQ(Value(again, 1), "6 pipe");
-    EXPECT_EQ(Value(again, 2), "x;b");
 }
 
 TEST(ContCampo, SplitTextStopsAtTheLastValidKey) {

@@ -108,6 +108,11 @@ TEST_F(DateUtilsTest, CheckDateText) {
         {u"2024a301", false, u"2024a301"},
         {u"-20240301", false, u"-20240301"},
         {u"2024", false, u"2024"},           // the month would be read from "24"
+        {u"1", false, u"1"},                 // too short to hold a date, never read past its end
+        {u"12", false, u"12"},
+        {u"803", false, u"803"},
+        {u"20245", false, u"20245"},
+        {u"2010101", false, u"2010101"},     // a 3-digit year would be read from the padding
         {u"240229", true, u"240229"},        // year 24, a leap year; the text stays as typed
         {u"202403011", true, u"202403011"},  // read as its first 8 digits
         {u"20241301", false, u"20241301"},

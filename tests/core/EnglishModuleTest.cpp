@@ -74,6 +74,7 @@ TEST_F(EnglishModuleTest, TextsAreKeptExactly) {
         {3201, u"Orvane"},
         {3426, u"qv2"},
         {3421, u"Orvane (*.qv2)|*.qv2|All files (*.*)|*.*|"},
+        {3140, u"Cannot register the file type: the file-type entries in the user's data folder cannot be written"},
         {3440, u"Files with secure extension (@1)|@2|All files (*.*)|*.*|"},
         // Line breaks, odd spellings and platform words stay as they are.
         {3079,
@@ -81,7 +82,6 @@ TEST_F(EnglishModuleTest, TextsAreKeptExactly) {
         {3056, u"Field non found"},
         {3601, u"Sytem field: cannot delete"},
         {6046, u"CategoryAmount;Category Amt;Amount registred on the category"},
-        {3140, u"Cannot modify Windows register (it is necessary being the administrator)"},
         {3136,
          u"Warning: the two accounting files are not of exactly the same type. \nData loss is possible. "
          u"Continue anyway?"},

@@ -364,4 +364,63 @@ TEST_F(FileSettingsStoreTest, ANonFileAtThePathReadsAsEmpty) {
     EXPECT_TRUE(store.HasPendingChanges()) << "a folder cannot be replaced by the settings file";
 }
 
+// A file this run cannot read is the user's: the store keeps the defaults,
+// writes nothing over it, and the changes stay pending.
+void ExpectNeverWritten(FileSettingsStore& store) {
+    {
+        SettingsKey key;
+        EXPECT_FALSE(store.OpenKey(kGeneral, false, key)) << "nothing was read";
+        ASSERT_TRUE(store.OpenKey(kGeneral, true, key));
+        key.WriteText(u"A", u"defaults");
+    }
+    EXPECT_TRUE(store.StorageUnreadable());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.HasPendingChanges());
+}
+
+TEST_F(FileSettingsStoreTest, AFileWithoutReadPermissionIsNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads a file of mode 000";
+    std::filesystem::create_directories(std::filesystem::path(File()).parent_path());
+    const std::string users = "[General]\nKey=\"mine\"\n";
+    WriteAll(File(), users);
+    chmod(File().c_str(), 0);
+    FileSettingsStore store(kRoot, File());
+    ExpectNeverWritten(store);
+    chmod(File().c_str(), 0600);
+    EXPECT_EQ(ReadAll(File()), users);
+    EXPECT_FALSE(std::filesystem::exists(File() + ".damaged"));
+}
+
+TEST_F(FileSettingsStoreTest, ALinkToNowhereIsNeverReplaced) {
+    std::filesystem::create_directories(std::filesystem::path(File()).parent_path());
+    const std::string target = folder / "unmounted/settings.ini";
+    std::filesystem::create_symlink(target, File());
+    FileSettingsStore store(kRoot, File());
+    ExpectNeverWritten(store);
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(std::filesystem::read_symlink(File()).string(), target);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(FileSettingsStoreTest, AFileTooBigToReadIsKeptWholeBeside) {
+    std::filesystem::create_directories(std::filesystem::path(File()).parent_path());
+    // 17 MiB of sound lines: one more than is read.
+    std::string big = "[General]\nFirst=\"1\"\n";
+    const std::string line = "Pad" + std::string(90, 'x') + "=\"" + std::string(400, 'y') + "\"\n";
+    for (int i = 0; big.size() < (17u << 20); ++i)
+        big += "Pad" + std::to_string(i) + line.substr(3);
+    WriteAll(File(), big);
+    FileSettingsStore store(kRoot, File());
+    {
+        SettingsKey key;
+        ASSERT_TRUE(store.OpenKey(kGeneral, false, key));
+        EXPECT_TRUE(store.LastReadWasDamaged());
+        key.WriteText(u"Second", u"2");
+    }
+    EXPECT_TRUE(store.Flush());
+    const std::string kept = ReadAll(File() + ".damaged");
+    EXPECT_EQ(kept.size(), big.size());
+    EXPECT_TRUE(kept == big);
+}
+
 } // namespace

@@ -175,6 +175,45 @@ TEST_F(DocumentListTest, FileKeptByAnotherProcessOpensReadOnly) {
     EXPECT_EQ(CountMessages(DocumentList::kReadOnlyText), 1);
 }
 
+// The first program saves and ends after the second one opened the file
+// read-only: the second one's save never replaces the file, whether the first
+// one changed it or not.
+TEST_F(DocumentListTest, AReadOnlyDocumentIsNeverSavedOverItsFile) {
+    for (const bool replacedMeanwhile : {false, true}) {
+        SCOPED_TRACE(replacedMeanwhile ? "replaced" : "unchanged");
+        const CStringW path = SavedFile("shared.qv2", 3);
+        const std::string file = TextToUtf8(path);
+        OrvCartella* document = nullptr;
+        {
+            OtherProcessLock other(file);
+            ASSERT_TRUE(other.IsLocked());
+            document = Open(path, nullptr, false);
+            ASSERT_NE(document, nullptr);
+            ASSERT_TRUE(document->IsReadOnly());
+        }
+        if (replacedMeanwhile) {
+            std::ofstream(Folder() + "/theirs.tmp") << "the first program's rows";
+            ASSERT_EQ(std::rename((Folder() + "/theirs.tmp").c_str(), file.c_str()), 0);
+        }
+        const auto sizeBefore = std::filesystem::file_size(file);
+        const auto timeBefore = std::filesystem::last_write_time(file);
+        document->SetModified(true);
+        messages.Clear(true);
+
+        EXPECT_FALSE(DocumentSaver::SaveToPath(*document, path));
+        EXPECT_EQ(CountMessages(DocumentSaver::kSaveFailedText), 1);
+        const int reason =
+            replacedMeanwhile ? DocumentSaver::kChangedByOtherProgramText : DocumentList::kReadOnlyText;
+        EXPECT_EQ(SubjectOf(reason), file);
+        EXPECT_EQ(std::filesystem::file_size(file), sizeBefore);
+        EXPECT_EQ(std::filesystem::last_write_time(file), timeBefore);
+        EXPECT_TRUE(document->IsReadOnly());
+        EXPECT_TRUE(document->IsModified());
+        ASSERT_TRUE(list.Close(document, false));
+        std::filesystem::remove(file);
+    }
+}
+
 TEST_F(DocumentListTest, OpenFileIsKeptAgainstOtherWriters) {
     const CStringW path = SavedFile("books.qv2");
     EXPECT_FALSE(IsFileReadOnlyOrLocked(path));

@@ -1,5 +1,7 @@
 #include "document/FieldTypeInfo.h"
 
+#include "core/AmountDecimal.h"
+#include "core/DateUtils.h"
 #include "core/LocaleInfo.h"
 #include "core/Utf8.h"
 #include "platform/LocaleSource.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -110,6 +113,14 @@ TEST(FieldTypeInfo, ValidateGivesCodeAndStoredForm) {
         {Type(FieldTypeInfo::kDate), "20240229", 0, "20240229"},
         {Type(FieldTypeInfo::kDate), "20230229", 7, "20230229"},
         {Type(FieldTypeInfo::kDate), "00000000", 0, ""},
+        // Only the 8-digit form is stored: short texts are not read past
+        // their end, and a 3-digit year is not taken from the padding.
+        {Type(FieldTypeInfo::kDate), "1", 7, "1"},
+        {Type(FieldTypeInfo::kDate), "12", 7, "12"},
+        {Type(FieldTypeInfo::kDate), "803", 7, "803"},
+        {Type(FieldTypeInfo::kDate), "2010101", 7, "2010101"},
+        {Type(FieldTypeInfo::kDate), "240229", 7, "240229"},
+        {Type(FieldTypeInfo::kDate), "202402291", 7, "202402291"},
         {Type(FieldTypeInfo::kTime), "240000000", 0, "240000000"},
         {Type(FieldTypeInfo::kTime), "240000001", 9, "240000001"},
         {Type(FieldTypeInfo::kTime), "235960000", 9, "235960000"},
@@ -334,4 +345,94 @@ TEST(FieldTypeInfo, DateAndTimeCheckersStandAlone) {
     EXPECT_EQ(S(time), "");
     time = W("12345678x");
     EXPECT_EQ(ValidateTimeText(time), 9);
+}
+
+namespace {
+
+bool IsEightDigitCalendarDate(const std::string& text) {
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    return IsValidDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                       std::stoi(text.substr(6, 2)));
+}
+
+} // namespace
+
+// Random texts, typed or stored directly: a date column either refuses a text
+// or keeps a calendar date in its 8-digit form that it accepts again unchanged.
+TEST(FieldTypeInfo, DateValidationStoresOnlyWhatItAcceptsAgain) {
+    const ScopedLocale locale(u".", u"'", u"dd.mm.yyyy");
+    const FieldTypeInfo type(FieldTypeInfo::kDate);
+    static const char kAlphabet[] = "0123456789012345678901234567890123456789.. -+/aZ";
+    std::mt19937 random(22);
+    std::uniform_int_distribution<size_t> length(0, 12);
+    std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string input;
+        for (size_t n = length(random); n > 0; --n)
+            input += kAlphabet[pick(random)];
+        for (const bool typed : {false, true}) {
+            CStringW text = W(input.c_str());
+            if (typed && !type.ParseInput(text)) continue;
+            if (type.Validate(text) != kValidOk) continue;
+            const std::string stored = S(text);
+            if (stored.empty()) continue;
+            ++accepted;
+            EXPECT_TRUE(IsEightDigitCalendarDate(stored)) << '"' << input << "\" stored as " << stored;
+            CStringW again = text;
+            EXPECT_EQ(type.Validate(again), kValidOk) << stored;
+            EXPECT_EQ(S(again), stored);
+        }
+    }
+    EXPECT_GT(accepted, 100); // the generator does reach valid dates
+    // The typed date with a 3-digit year of the report.
+    CStringW typed = W("01.01.201");
+    type.ParseInput(typed);
+    EXPECT_EQ(type.Validate(typed), kValidBadDate) << S(typed);
+}
+
+// m x 10^k for k from -12 to 30 in columns of 0-12 decimals: what is stored is
+// in plain digits, reads back as the same value and is accepted again as it is.
+TEST(FieldTypeInfo, NumbersAreStoredInPlainDigitsAndReadBackEqual) {
+    for (const int m : {1, 5, 123}) {
+        for (int k = -12; k <= 30; ++k) {
+            for (int decimals = 0; decimals <= 12; ++decimals) {
+                const FieldTypeInfo type = Type(FieldTypeInfo::kNumber, decimals);
+                const std::string input = std::to_string(m) + "E" + std::to_string(k);
+                CStringW text = W(input.c_str());
+                const int code = type.Validate(text);
+                const std::string where = input + " with " + std::to_string(decimals) + " decimals";
+                if (k + decimals < 0) {
+                    // Finer than the column: rounded, still in plain digits and stable.
+                    ASSERT_EQ(code, kValidOk) << where;
+                    EXPECT_EQ(S(text).find_first_of("eE"), std::string::npos) << where << ": " << S(text);
+                    CStringW again = text;
+                    EXPECT_EQ(type.Validate(again), kValidOk) << where;
+                    EXPECT_EQ(S(again), S(text)) << where;
+                    continue;
+                }
+                // The expected text: the digits of m x 10^(k + decimals), the
+                // point before the last `decimals` of them.
+                std::string digits = std::to_string(m) + std::string(size_t(k + decimals), '0');
+                if (digits.size() <= size_t(decimals))
+                    digits.insert(0, size_t(decimals) + 1 - digits.size(), '0');
+                std::string expected = digits;
+                if (decimals > 0) expected.insert(expected.size() - size_t(decimals), ".");
+                const size_t longest = decimals > 0 ? 27 : 28;
+                if (expected.size() > longest) {
+                    EXPECT_EQ(code, kValidAboveMaximum) << where;
+                    continue;
+                }
+                ASSERT_EQ(code, kValidOk) << where;
+                EXPECT_EQ(S(text), expected) << where;
+                AmountDecimal stored, given;
+                text.ToDecimal(stored);
+                W(input.c_str()).ToDecimal(given);
+                EXPECT_TRUE(stored == given) << where;
+                CStringW again = text;
+                EXPECT_EQ(type.Validate(again), kValidOk) << where;
+                EXPECT_EQ(S(again), expected) << where;
+            }
+        }
+    }
 }

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -461,4 +464,54 @@ TEST_F(SaveTest, AutomaticCopyThatCannotBeDeletedStays) {
     ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
     EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()), Folder() + "/auto_backup (2) books.qv2");
     EXPECT_EQ(settings.GetRecentCount(1), 2);
+}
+
+TEST_F(SaveTest, AFileThatAnotherProgramReplacedIsNotOverwritten) {
+    OrvCartella* document = NewTestDocument(3);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    // Another program writes its own version and renames it into place, as a
+    // save does; the lock of the old file does not stop a rename.
+    const std::string file = TextToUtf8(path);
+    std::ofstream(Folder() + "/theirs.tmp") << "another program's rows";
+    ASSERT_EQ(std::rename((Folder() + "/theirs.tmp").c_str(), file.c_str()), 0);
+
+    FillTestKindRows(*document, 10);
+    document->SetModified(true);
+    messages.Clear(true);
+    EXPECT_FALSE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_EQ(SubjectOf(DocumentSaver::kChangedByOtherProgramText), file);
+    EXPECT_EQ(CountMessages(DocumentSaver::kSaveFailedText), 1);
+    EXPECT_EQ(ReadAll(file), "another program's rows");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(Listing(Folder()), std::set<std::string>{"books.qv2"});
+
+    // Saved under another name, the document goes on from there.
+    const CStringW other = Path("mine.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, other));
+    document->SetModified(true);
+    EXPECT_TRUE(DocumentSaver::SaveToPath(*document, other));
+}
+
+TEST_F(SaveTest, TemporaryFilesOfKilledSavesGoWithTheNextSave) {
+    OrvCartella* document = NewTestDocument(2);
+    const CStringW path = Path("books.qv2");
+    const auto make = [&](const char* name, int ageSeconds) {
+        const std::string file = Folder() + "/" + name;
+        std::ofstream(file) << "half a document";
+        const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
+        utimensat(AT_FDCWD, file.c_str(), times, 0);
+        return file;
+    };
+    make("~orvsave-killed", 120);
+    make("~orvsave-recent", 5);
+    const std::string held = make("~orvsave-held", 120);
+    make("orvsave-notours", 120);
+    // A save still running in another process keeps its file locked.
+    TipoFile running(Utf8ToText(held));
+    ASSERT_TRUE(running.LockAgainstWriters());
+
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_EQ(Listing(Folder()),
+              (std::set<std::string>{"books.qv2", "~orvsave-recent", "~orvsave-held", "orvsave-notours"}));
 }

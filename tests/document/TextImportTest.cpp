@@ -449,6 +449,63 @@ TEST_F(TextImportTest, DefinitionFormatsSeparatorsAndClipboard) {
     EXPECT_EQ(messages.GetCount(), 0);
 }
 
+TEST_F(TextImportTest, FormatNamesAndSeparatorDetection) {
+    EXPECT_EQ(GetTextFormatName(1), CStringW(u"Text [*.TXT]"));
+    EXPECT_EQ(GetTextFormatName(2), CStringW(u"ASCII format [*.TXT]"));
+    EXPECT_EQ(GetTextFormatName(3), CStringW(u"CSV"));
+    EXPECT_EQ(GetTextFormatName(0), CStringW(u" "));
+
+    FixedLocaleSource pipeLocale(LocaleValues{u"|", u"dd.mm.yy", u"'", u".", 2});
+    const LocaleSource* previous = InstallLocaleSource(&pipeLocale);
+    ReloadLocaleInfoCache();
+    const struct {
+        const char16_t* text;
+        char16_t want;
+    } cases[] = {
+        {u"a,b\tc\r\nd,e", u'\t'},
+        {u"\"a,b\";\"c\"", u';'},
+        {u"a,b|c", u'|'},
+        {u"a,b;c", u';'},
+        {u"a,b", u','},
+        {u"plain", 0},
+        {u"", 0},
+        // Only the first ten lines count.
+        {u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\na\tb", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectFieldSeparator(CStringW(c.text)), c.want) << TextToUtf8(CStringW(c.text));
+    InstallLocaleSource(previous);
+    ReloadLocaleInfoCache();
+}
+
+TEST_F(TextImportTest, TextFormatRefusesANumberWhoseCutWouldDropDigits) {
+    ODTabDati* table = MakeTable(0);
+    const struct {
+        const char* amount;
+        const char16_t* want;
+        bool refused;
+    } cases[] = {
+        {"1,234.50", u"", true},   {"12abc", u"12.00", false}, {"12.50 CHF", u"12.50", false},
+        {"-3.5", u"-3.50", false}, {"1.2.3", u"", true},
+    };
+    for (const auto& c : cases) {
+        document->DeleteUnit(kTableId);
+        table = MakeTable(0);
+        messages.Clear(true);
+        DefStrutDatiExport definition;
+        definition.fileName = Write("n.txt", std::string("Text\tAmount\nrow\t") + c.amount + "\n");
+        const TextImportResult result = ImportRowsIntoTable(*table, definition, -1, false);
+        EXPECT_EQ(result.rowsInserted, 1) << c.amount << ": the row stays";
+        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{c.want})) << c.amount;
+        EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"row"}));
+        if (c.refused)
+            EXPECT_EQ(Messages(), (std::vector<std::u16string>{
+                                      u"3026:" + std::u16string(Utf8ToText(c.amount).Characters())}));
+        else
+            EXPECT_EQ(messages.GetCount(), 0) << c.amount;
+    }
+}
+
 TEST_F(TextImportTest, OnlyOrdinarySavedTablesTakeImports) {
     ODTabDati* table = MakeTable(0);
     EXPECT_TRUE(CanImportInto(table));

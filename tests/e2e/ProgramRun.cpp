@@ -119,3 +119,13 @@ void StopProgram(int pid) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 }
+
+int SignalProgram(int pid, int signalNumber) {
+    if (pid <= 0) return -1;
+    kill(pid, signalNumber);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -29,3 +29,6 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
                  const std::string& outputFile);
 // Ends a program started by StartProgram (SIGTERM) and waits for it.
 void StopProgram(int pid);
+// Sends signalNumber to a program started by StartProgram and waits for it:
+// its exit code, or -1 when it did not exit normally (killed by a signal).
+int SignalProgram(int pid, int signalNumber);

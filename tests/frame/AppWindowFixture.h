@@ -54,6 +54,7 @@ protected:
             argv.push_back(text.c_str());
         app_ = std::make_unique<Pr2App>(int(argv.size()), argv.data(), false);
         window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
+        window_->SetHandlesTerminationSignals(handleSignals_);
         ASSERT_TRUE(window_->InitInstance());
         QApplication::processEvents();
     }
@@ -120,4 +121,6 @@ protected:
     ManualTimerScheduler timers_;
     std::unique_ptr<Pr2App> app_;
     std::unique_ptr<Pr2AppWindow> window_;
+    // Whether the next Start lets SIGTERM and SIGINT end the window run.
+    bool handleSignals_ = false;
 };

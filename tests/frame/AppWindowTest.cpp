@@ -219,8 +219,8 @@ TEST_F(AppWindowTest, ApplicationCommands) {
         }
     }
     EXPECT_EQ(CountMessages(3059), 0);
-    // Printing comes later: its set-up answers disabled; the about box is enabled.
-    EXPECT_FALSE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
+    // The printer set-up and the about box are enabled.
+    EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
     EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdAbout).enabled);
     EXPECT_TRUE(Frame().QueryCommand(ShBaseFrame::kCmdExit).enabled);
     // The toolbar asks the same enablers: Open is there, Save needs a document.

@@ -272,15 +272,17 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     const auto enabled = [this](int id) { return Client().QueryCommand(id).enabled; };
 
     // Waiting for their dialogs or exporters.
-    for (int id : {ShBaseClient::kCmdNew, ShBaseClient::kCmdProgramOptions,
-                   DocumentCommandTable::kCmdProperties, DocumentCommandTable::kCmdExportExcel,
-                   DocumentCommandTable::kCmdExportHtml, DocumentCommandTable::kCmdExportXml,
-                   DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdSendMail}) {
+    for (int id : {DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdSendMail}) {
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(Client().RouteCommand(id)) << id;
     }
+    // An accounting file has no plain file export.
+    for (int id : {DocumentCommandTable::kCmdExportExcel, DocumentCommandTable::kCmdExportHtml,
+                   DocumentCommandTable::kCmdExportXml})
+        EXPECT_FALSE(enabled(id)) << id;
     for (int id : {ShBaseClient::kCmdOpen, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
-                   DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow})
+                   DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow,
+                   ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties, ShBaseClient::kCmdNew})
         EXPECT_TRUE(enabled(id)) << id;
 
     // Save: only while modified and not busy; Save all follows the list.

@@ -4,6 +4,7 @@
 #include "ViewTestSupport.h"
 
 #include "services/ProgramSettings.h"
+#include "services/SorgenteCopy.h"
 #include "document/DocumentHost.h"
 #include "document/ViewNotification.h"
 #include "document/FontStyle.h"
@@ -656,7 +657,47 @@ public:
     std::vector<int> block;
 };
 
+// Records the table exports the grid asks for.
+class TableExportHost : public DocumentHost {
+public:
+    bool ExportTable(ODTabDati&, int type, bool selectionOnly, int r1, int c1, int r2, int c2) override {
+        calls.push_back({type, selectionOnly ? 1 : 0, r1, c1, r2, c2});
+        return true;
+    }
+    std::vector<std::vector<int>> calls;
+};
+
+class PendingCopy : public SorgenteCopy {
+public:
+    void Release() override { ++releases; }
+    int releases = 0;
+};
+
 } // namespace
+
+TEST_F(ODTViewTest, TableExportsTakeTheSelectionOnlyWhenItCoversMoreThanOneCell) {
+    ODTView* view = Show(10);
+    TableExportHost host;
+    DocumentHost* previous = SetDocumentHost(&host);
+    PendingCopy copy;
+    SetCopySource(&copy);
+    ZonaSelezione& selection = view->GetSelection();
+    selection.Set(Posizione(2, 1), false, false);
+    EXPECT_TRUE(view->GetCommandTable().Execute(ODTView::kCmdExportRowsHtml));
+    selection.SetEnd(Posizione(3, 2));
+    EXPECT_TRUE(view->GetCommandTable().Execute(ODTView::kCmdExportRowsExcel));
+    EXPECT_TRUE(view->GetCommandTable().Execute(ODTView::kCmdExportRowsXml));
+    ASSERT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls[0][0], 1);
+    EXPECT_EQ(host.calls[0][1], 0) << "one cell exports the whole table";
+    EXPECT_EQ(host.calls[1], (std::vector<int>{3, 1, 2, 1, 3, 2}));
+    EXPECT_EQ(host.calls[2][0], 2);
+    // An export leaves a pending copy alone.
+    EXPECT_EQ(GetCopySource(), &copy);
+    EXPECT_EQ(copy.releases, 0);
+    SetCopySource(nullptr);
+    SetDocumentHost(previous);
+}
 
 TEST_F(ODTViewTest, TheCopysPageCoversTheSelectionWithWholeRowsAndColumnsTakenWhole) {
     ODTView* view = Show(10);

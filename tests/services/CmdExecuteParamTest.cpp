@@ -126,6 +126,54 @@ TEST(CmdExecuteParam, CommandLineSeparatesSwitchesFromFiles) {
     EXPECT_EQ(request.values.names.CountItems(), 4);
 }
 
+namespace {
+
+std::u16string Units(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::string ValueOf(const CmdExecute_param& request, const char* name) {
+    CStringW value;
+    if (!request.values.TryGetValue(CStringW(Units(name).c_str()), value)) return "(absent)";
+    return U8(value);
+}
+
+} // namespace
+
+// Requests of tens of thousands of pairs: a name given again keeps its key and
+// takes the last value, and the item and key limits hold.
+TEST(CmdExecuteParam, LongRequestsKeepTheirLimitsAndTheLastValue) {
+    std::u16string text = u"cmd=first";
+    for (int i = 1; i <= 32697; ++i)
+        text += Units(" k" + std::to_string(i) + "=" + std::to_string(i));
+    // Items 32699 and 32700; the 32,701st is beyond the last key.
+    text += u" CMD=last k5=again beyond=1";
+    CmdExecute_param request;
+    request.ReadCommandString(CStringW(text.c_str()));
+    EXPECT_EQ(U8(request.cmd), "last");
+    EXPECT_EQ(ValueOf(request, "k5"), "again");
+    EXPECT_EQ(ValueOf(request, "k32697"), "32697");
+    EXPECT_EQ(ValueOf(request, "beyond"), "(absent)");
+    EXPECT_EQ(request.values.names.CountItems(), 32698);
+    EXPECT_EQ(request.values.names.FindKeyByValue(CStringW(u"cmd")), 1);
+
+    // Names already held keep their keys; new ones stop when every key is taken.
+    CmdExecute_param full;
+    full.ReadCommandString(CStringW(u"a=1 b=2"));
+    text.clear();
+    for (int i = 1; i <= 32699; ++i)
+        text += Units("n" + std::to_string(i) + " ");
+    text += u"b=3";
+    full.ReadCommandString(CStringW(text.c_str()));
+    EXPECT_EQ(full.values.names.CountItems(), 32699);
+    EXPECT_EQ(ValueOf(full, "a"), "1");
+    EXPECT_EQ(ValueOf(full, "n32697"), "");
+    EXPECT_EQ(ValueOf(full, "n32698"), "(absent)");
+    // A name already held is still found when every key is taken.
+    EXPECT_EQ(ValueOf(full, "b"), "3");
+    EXPECT_EQ(full.values.names.FindKeyByValue(CStringW(u"b")), 2);
+}
+
 TEST(CmdExecuteParam, DefaultsAndCopies) {
     const CmdExecute_param outside;
     EXPECT_TRUE(outside.externalCaller);

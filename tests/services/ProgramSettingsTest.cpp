@@ -1,5 +1,7 @@
 #include "services/ProgramSettings.h"
 
+#include "services/MsgMgr.h"
+
 #include "core/LocaleInfo.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
@@ -650,3 +652,30 @@ TEST_F(ProgramSettingsTest, DamagedSettingsFileLoadsWhatItCanAndIsRewrittenWhole
 }
 
 } // namespace
+
+namespace {
+
+// A store whose file exists but could not be read.
+class UnreadableStore : public MemorySettingsStore {
+public:
+    using MemorySettingsStore::MemorySettingsStore;
+    bool StorageUnreadable() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(ProgramSettingsTest, AnUnreadableStoreIsReportedOnceAndTheDefaultsStay) {
+    UnreadableStore store(std::u16string(GetProductConstant(5).Characters()));
+    InstallSettingsStore(&store);
+    MsgMgr messages;
+    MsgMgr* const oldMessages = SetMsgMgr(&messages);
+    ProgramSettings s;
+    s.SetBaseKey(GetProductConstant(5));
+    s.LoadSettings();
+    s.LoadSettings();
+    SetMsgMgr(oldMessages);
+    InstallSettingsStore(&store_);
+    ASSERT_EQ(messages.GetCount(), 1);
+    EXPECT_EQ(messages.GetMessage(0)->helpId, 9540);
+    EXPECT_EQ(s.DecimalAmount, Loaded().DecimalAmount) << "the defaults are in force";
+}

@@ -1,0 +1,20 @@
+#include "accounting/AccountingSheets.h"
+
+namespace {
+
+AccountingSheets* installed = nullptr;
+
+} // namespace
+
+AccountingSheets::~AccountingSheets() = default;
+
+AccountingSheets& GetAccountingSheets() {
+    static AccountingSheets plain;
+    return installed ? *installed : plain;
+}
+
+AccountingSheets* SetAccountingSheets(AccountingSheets* sheets) {
+    AccountingSheets* previous = installed;
+    installed = sheets;
+    return previous;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The option sheets of the accounting commands. Their records belong to the
+// accounting code, which the prompt service below it cannot know, so the
+// sheets are asked here: the window installs its Qt sheets, tests install
+// scripted ones, and a run without a window keeps the plain service, whose
+// every ask answers Cancel.
+
+class AccountingSheets {
+public:
+    AccountingSheets() = default;
+    AccountingSheets(const AccountingSheets&) = delete;
+    AccountingSheets& operator=(const AccountingSheets&) = delete;
+    virtual ~AccountingSheets();
+
+    // Each sheet's ask follows: the record in and out, true on OK. The plain
+    // service answers false (Cancel) and leaves the record as it was.
+};
+
+// The installed sheets, or the plain ones.
+AccountingSheets& GetAccountingSheets();
+// Installs sheets (not owned; null restores the plain ones); returns the
+// previous ones (null when none were installed).
+AccountingSheets* SetAccountingSheets(AccountingSheets* sheets);

@@ -1,0 +1,43 @@
+#pragma once
+// The program's printer: a system printer or a PDF file. A job runs the
+// program's own page loop with a progress window that can cancel it; a
+// cancelled or failed job leaves nothing half-written.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class PrintProgress;
+class Printout;
+
+class Printer {
+public:
+    // Makes the progress window of a job: (title, device name, output name).
+    using ProgressMaker = std::function<std::unique_ptr<PrintProgress>(
+        const std::u16string&, const std::u16string&, const std::u16string&)>;
+
+    virtual ~Printer() = default;
+
+    virtual std::u16string GetDeviceName() const = 0;
+    // Empty here: drivers are the system's business.
+    virtual std::u16string GetDriverName() const = 0;
+    // The PDF file or the queue's location.
+    virtual std::u16string GetOutputName() const = 0;
+
+    // Prints the printout's pages; false when cancelled or failed (with
+    // GetLastError), or when no PDF file was chosen.
+    virtual bool Print(Printout& printout) = 0;
+    virtual std::u16string GetLastError() const = 0;
+
+    void SetProgressMaker(ProgressMaker maker) { progressMaker_ = std::move(maker); }
+
+    // Set when the user cancelled the last job; cleared when a job starts.
+    static bool IsPrintCancelled();
+    static void SetPrintCancelled(bool cancelled);
+
+protected:
+    std::unique_ptr<PrintProgress> MakeProgress(const std::u16string& title) const;
+
+private:
+    ProgressMaker progressMaker_;
+};

@@ -1,0 +1,249 @@
+// The export's option sheet with real widgets: what the pages show and
+// enable, what they store and when, the start page, the file chooser's
+// relative names, and File > "Export file to &Html..." on the books sample
+// end to end (sheet, file, replace question), greyed in an accounting file.
+#include "AppWindowFixture.h"
+
+#include "app/frame/ExportOptionsPageForm.h"
+#include "app/frame/ExportOptionsSheet.h"
+#include "app/frame/QtPromptService.h"
+#include "core/LangString.h"
+#include "export/ConvertTo_Parametri.h"
+#include "platform/Shell.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+CStringW W(const char* utf8) {
+    return Utf8ToText(utf8);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <class T> T* Widget(ExportOptionsSheet& sheet, int page, int id) {
+    ExportOptionsPageForm* form = sheet.Page(page);
+    return form ? qobject_cast<T*>(form->Control(id)) : nullptr;
+}
+
+// Answers each modal widget once as it appears, with the handler for its
+// kind; a widget no handler takes is recorded and closed.
+class ModalAnswers {
+public:
+    using Handler = std::function<bool(QWidget&)>;
+    explicit ModalAnswers(std::vector<Handler> handlers) : handlers_(std::move(handlers)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    std::vector<std::string> unexpected;
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("answered").toBool()) return;
+        modal->setProperty("answered", true);
+        for (const Handler& handler : handlers_)
+            if (handler(*modal)) return;
+        unexpected.push_back(modal->metaObject()->className());
+        modal->close();
+    }
+    std::vector<Handler> handlers_;
+    QTimer timer_;
+};
+
+TEST(ExportOptionsSheetTest, PagesEnableFromTheOptionsStoreWhenShownAndOkKeepsTheLastPage) {
+    ConvertTo_Parametri options(1);
+    options.outputFile = W("books.html");
+    options.styleSheet = W("site.css");
+    PromptService::ExportSheet request;
+    request.title = W("Export file to Html");
+    request.pages = {4040, 4045, 4041};
+    ExportOptionsSheet sheet(nullptr, request, options);
+    sheet.show();
+    QApplication::processEvents();
+
+    ASSERT_EQ(sheet.Tabs()->count(), 3);
+    EXPECT_EQ(sheet.Tabs()->tabText(0).toStdString(), "Base");
+    EXPECT_EQ(sheet.Tabs()->tabText(1).toStdString(), "Include");
+    EXPECT_EQ(sheet.Tabs()->tabText(2).toStdString(), "Html Options");
+    EXPECT_EQ(sheet.GetCurrentIndex(), 0);
+    // No selection: the box is off and cannot be set.
+    QCheckBox* selection = Widget<QCheckBox>(sheet, 0, 26);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_FALSE(selection->isChecked());
+    EXPECT_FALSE(selection->isEnabled());
+    EXPECT_EQ(Widget<QLineEdit>(sheet, 0, 20)->text().toStdString(), "books.html");
+    EXPECT_FALSE(sheet.Page(1)->IsBuilt());
+
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    QCheckBox* useSheet = Widget<QCheckBox>(sheet, 2, 50);
+    QCheckBox* predefined = Widget<QCheckBox>(sheet, 2, 51);
+    QCheckBox* border = Widget<QCheckBox>(sheet, 2, 60);
+    QGroupBox* external = Widget<QGroupBox>(sheet, 2, 53);
+    ASSERT_TRUE(useSheet && predefined && border && external);
+    // The predefined sheet keeps the external group off although a name is there.
+    EXPECT_TRUE(predefined->isEnabled());
+    EXPECT_FALSE(external->isEnabled());
+    EXPECT_EQ(Widget<QLineEdit>(sheet, 2, 55)->text().toStdString(), "site.css");
+
+    border->click();
+    useSheet->click();
+    EXPECT_FALSE(options.useStyleSheet);
+    EXPECT_FALSE(options.tableBorder) << "the whole page is stored at the click";
+    EXPECT_FALSE(predefined->isEnabled());
+    EXPECT_FALSE(external->isEnabled());
+    useSheet->click();
+    predefined->click();
+    EXPECT_TRUE(external->isEnabled());
+    EXPECT_TRUE(Widget<QPushButton>(sheet, 2, 56)->isEnabled());
+
+    // The include page was never shown: OK leaves its fields alone.
+    options.recheckFirst = true;
+    options.includeFileInfo = true;
+    Widget<QLineEdit>(sheet, 2, 55)->setText(QStringLiteral("other.css"));
+    QTimer::singleShot(0, &sheet, [&] { sheet.Button(OrvDialogWindow::kIdOk)->click(); });
+    EXPECT_TRUE(sheet.Edit());
+    EXPECT_EQ(options.GetStartPage(), 2);
+    EXPECT_EQ(TextToUtf8(options.styleSheet), "other.css");
+    EXPECT_FALSE(sheet.Page(1)->IsBuilt());
+    EXPECT_TRUE(options.recheckFirst);
+    EXPECT_TRUE(options.includeFileInfo);
+
+    // The next sheet opens where this one was left; Cancel answers false.
+    ExportOptionsSheet next(nullptr, request, options);
+    QTimer::singleShot(0, &next, [&] {
+        EXPECT_EQ(next.GetCurrentIndex(), 2);
+        next.Button(OrvDialogWindow::kIdCancel)->click();
+    });
+    EXPECT_FALSE(next.Edit());
+}
+
+class ExportInTheWindowTest : public AppWindowFixture {
+protected:
+    void SetUp() override {
+        AppWindowFixture::SetUp();
+        // A written file is "displayed" by a program that does nothing.
+        previousOpener_ = Shell::DesktopOpener();
+        Shell::SetDesktopOpener("true");
+    }
+    void TearDown() override {
+        SetPromptService(&prompts_);
+        Shell::SetDesktopOpener(previousOpener_);
+        AppWindowFixture::TearDown();
+    }
+    OrvCartella* OpenBooks() {
+        const std::filesystem::path sample = std::filesystem::path(ORV_SAMPLES) / "books.qv2";
+        EXPECT_TRUE(std::filesystem::exists(sample)) << sample;
+        std::filesystem::copy_file(sample, folder_ / "books.qv2");
+        OrvCartella* document = Client().OpenFile(Utf8ToText((folder_ / "books.qv2").string()));
+        QApplication::processEvents();
+        return document;
+    }
+
+    QtPromptService dialogs_;
+    std::string previousOpener_;
+};
+
+TEST_F(ExportInTheWindowTest, FileExportToHtmlOpensTheSheetWritesAValidPageAndAsksBeforeReplacing) {
+    Start();
+    ASSERT_NE(OpenBooks(), nullptr);
+    ASSERT_TRUE(Frame().QueryCommand(2231).enabled);
+    SetPromptService(&dialogs_);
+    int sheets = 0;
+    int questions = 0;
+    ModalAnswers answers({
+        [&](QWidget& w) {
+            auto* sheet = qobject_cast<ExportOptionsSheet*>(&w);
+            if (!sheet) return false;
+            ++sheets;
+            EXPECT_EQ(sheet->windowTitle().toStdString(), TextToUtf8(LoadLangString(3215)));
+            EXPECT_EQ(sheet->GetCurrentIndex(), 0);
+            EXPECT_EQ(sheet->Tabs()->tabText(0).toStdString(), "Base");
+            QLineEdit* output = Widget<QLineEdit>(*sheet, 0, 20);
+            EXPECT_TRUE(output && output->text() == QStringLiteral("books.html"));
+            sheet->Button(OrvDialogWindow::kIdOk)->click();
+            return true;
+        },
+        [&](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            if (!box) return false;
+            ++questions;
+            EXPECT_NE(box->text().toStdString().find("File already exists: Rewrite?"), std::string::npos);
+            EXPECT_EQ(box->windowTitle().toStdString(), "Orvane");
+            box->button(QMessageBox::No)->click();
+            return true;
+        },
+    });
+    const std::filesystem::path page = folder_ / "books.html";
+    EXPECT_TRUE(Frame().RunCommand(2231));
+    QApplication::processEvents();
+    EXPECT_EQ(sheets, 1);
+    ASSERT_TRUE(std::filesystem::exists(page));
+    const std::string command = "xmllint --noout --nonet --valid '" + page.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+    {
+        std::ofstream old(page, std::ios::binary | std::ios::trunc);
+        old << "old";
+    }
+    EXPECT_TRUE(Frame().RunCommand(2231));
+    QApplication::processEvents();
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(ReadAll(page), "old");
+    EXPECT_TRUE(answers.unexpected.empty());
+}
+
+TEST_F(ExportInTheWindowTest, ChosenStyleSheetsAreStoredRelativeInsideTheFilesFolder) {
+    Start();
+    OrvCartella* books = OpenBooks();
+    ASSERT_NE(books, nullptr);
+    ConvertTo_Parametri options(2);
+    PromptService::ExportSheet request;
+    request.document = books;
+    request.pages = {4042};
+    ExportOptionsSheet sheet(nullptr, request, options);
+    sheet.show();
+    QApplication::processEvents();
+    QPushButton* browse = Widget<QPushButton>(sheet, 0, 33);
+    QLineEdit* xslt = Widget<QLineEdit>(sheet, 0, 32);
+    ASSERT_TRUE(browse && xslt);
+    prompts_.ScriptFile(Utf8ToText((folder_ / "styles" / "page.xsl").string()));
+    prompts_.ScriptFile(W("/usr/share/page.xsl"));
+    browse->click();
+    EXPECT_EQ(xslt->text().toStdString(), "styles/page.xsl");
+    browse->click();
+    EXPECT_EQ(xslt->text().toStdString(), "/usr/share/page.xsl");
+    EXPECT_TRUE(sheet.Page(0)->StoreData());
+    EXPECT_EQ(TextToUtf8(options.styleSheet), "/usr/share/page.xsl");
+}
+
+TEST_F(ExportInTheWindowTest, AnAccountingFileKeepsTheFileExportsGreyed) {
+    Start();
+    const std::string company = DoubleEntryFile();
+    ASSERT_NE(Client().OpenFile(Utf8ToText(company)), nullptr);
+    QApplication::processEvents();
+    for (const int id : {2230, 2231, 2232})
+        EXPECT_FALSE(Frame().QueryCommand(id).enabled) << id;
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+// Printing to PDF through the program's page loop and its "Printing"
+// dialog: every page reaches the file, the dialog counts the pages, Cancel
+// stops after the page being drawn and leaves no file, a folder that cannot
+// be written fails cleanly. The PDF is read back with pdfinfo and pdftotext.
+#include "AppWindowFixture.h"
+
+#include "app/frame/DlgStampaVai.h"
+#include "app/frame/OpenPrintPreview.h"
+#include "app/frame/PrintPreviewWindow.h"
+#include "app/frame/QtPromptService.h"
+#include "app/frame/TFormattedStatic.h"
+#include "app/frame/TNumericStatic.h"
+#include "app/frame/TPrinterAbortDlgN.h"
+#include "core/Utf8.h"
+#include "platform/Canvas.h"
+#include "platform/Font.h"
+#include "platform/FontRequest.h"
+#include "platform/Printout.h"
+#include "platform/qt/PrinterN.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+// Three pages, each with its number and the title drawn.
+class FakePrintout : public Printout {
+public:
+    explicit FakePrintout(int pages) : pages_(pages) {}
+    std::u16string GetTitle() const override { return u"Journal 2026"; }
+    void GetPageRange(int& first, int& last) const override {
+        first = 1;
+        last = pages_;
+    }
+    bool HasPage(int page) const override { return page >= 1 && page <= pages_; }
+    void PrintPage(int page, Canvas& canvas) override {
+        drawn.push_back(page);
+        FontRequest request;
+        request.face = u"DejaVu Sans";
+        request.height = -40;
+        std::unique_ptr<Font> font = canvas.CreateFont(request);
+        const std::string text = "Page " + std::to_string(page) + " of Journal";
+        canvas.DrawText(100, 100, Utf8ToText(text).GetData(), *font, Colour(0, 0, 0));
+        if (onPage) onPage(page);
+    }
+    std::vector<int> drawn;
+    std::function<void(int)> onPage;
+
+private:
+    int pages_;
+};
+
+// Runs a poppler tool; fails the test clearly when it is missing.
+std::string RunTool(const QString& tool, const QStringList& arguments) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    EXPECT_FALSE(program.isEmpty()) << tool.toStdString()
+                                    << " is missing: install poppler-utils (scripts/setup does)";
+    if (program.isEmpty()) return std::string();
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput().toStdString();
+}
+
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orv-print-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        printer_.SetProgressMaker([this](const std::u16string& title, const std::u16string& device,
+                                         const std::u16string& output) -> std::unique_ptr<PrintProgress> {
+            CStringW t, d, o;
+            t.SetText(title.data(), unsigned(title.size()));
+            d.SetText(device.data(), unsigned(device.size()));
+            o.SetText(output.data(), unsigned(output.size()));
+            auto dialog = std::make_unique<TPrinterAbortDlgN>(nullptr, t, d, o);
+            dialog->show();
+            dialog_ = dialog.get();
+            return dialog;
+        });
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Label(int id) const {
+        auto* label = dialog_ ? dialog_->findChild<QLabel*>(QString::number(id)) : nullptr;
+        return label ? label->text().toStdString() : std::string("<none>");
+    }
+    std::u16string Path(const char* name) const { return (folder_ / name).u16string(); }
+
+    std::filesystem::path folder_;
+    PrinterN printer_;
+    TPrinterAbortDlgN* dialog_ = nullptr;
+};
+
+TEST_F(PrintingTest, EveryPageReachesThePdfAndTheDialogCountsThem) {
+    FakePrintout printout(3);
+    std::vector<std::string> pageTexts, lastTexts, titles;
+    printout.onPage = [&](int) {
+        pageTexts.push_back(Label(TPrinterAbortDlgN::kControlPage));
+        lastTexts.push_back(Label(TPrinterAbortDlgN::kControlLastPage));
+        titles.push_back(Label(TPrinterAbortDlgN::kControlTitle));
+    };
+    printer_.SetPdfFile(Path("journal.pdf"));
+    ASSERT_TRUE(printer_.IsPdf());
+    ASSERT_TRUE(printer_.Print(printout)) << TextToUtf8(CStringW(printer_.GetLastError().c_str()));
+    EXPECT_FALSE(Printer::IsPrintCancelled());
+    EXPECT_EQ(printout.drawn, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(pageTexts, (std::vector<std::string>{"Now printing Page 1", "Now printing Page 2",
+                                                   "Now printing Page 3"}));
+    EXPECT_EQ(lastTexts, std::vector<std::string>(3, "to 3 of"));
+    EXPECT_EQ(titles, std::vector<std::string>(3, "'Journal 2026' on the"));
+
+    const std::string pdf = (folder_ / "journal.pdf").string();
+    const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 3) << info;
+    for (int page = 1; page <= 3; ++page) {
+        const QString n = QString::number(page);
+        const std::string text = RunTool("pdftotext", {"-f", n, "-l", n, QString::fromStdString(pdf), "-"});
+        EXPECT_NE(text.find("Page " + std::to_string(page) + " of Journal"), std::string::npos) << text;
+        for (int other = 1; other <= 3; ++other) {
+            if (other != page) {
+                EXPECT_EQ(text.find("Page " + std::to_string(other) + " "), std::string::npos) << text;
+            }
+        }
+    }
+    // Nothing but the PDF is left in the folder.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(PrintingTest, CancelStopsAfterThePageAndLeavesTheOldFile) {
+    const std::filesystem::path target = folder_ / "journal.pdf";
+    {
+        std::ofstream old(target);
+        old << "older contents";
+    }
+    FakePrintout printout(3);
+    bool cancelEnabledAfter = true;
+    printout.onPage = [&](int page) {
+        if (page != 2) return;
+        QPushButton* cancel = dialog_->CancelButton();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelEnabledAfter = cancel->isEnabled();
+    };
+    printer_.SetPdfFile(target.u16string());
+    EXPECT_FALSE(printer_.Print(printout));
+    EXPECT_EQ(printout.drawn, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(cancelEnabledAfter);
+    EXPECT_TRUE(Printer::IsPrintCancelled());
+    std::ifstream in(target);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "older contents");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_))
+        ++files;
+    EXPECT_EQ(files, 1);
+
+    // The next job clears the flag.
+    FakePrintout next(1);
+    EXPECT_TRUE(printer_.Print(next));
+    EXPECT_FALSE(Printer::IsPrintCancelled());
+}
+
+TEST_F(PrintingTest, AnUnwritableFolderOrNoChosenFileFailsCleanly) {
+    FakePrintout printout(2);
+    printer_.SetPdfFile((folder_ / "missing" / "journal.pdf").u16string());
+    EXPECT_FALSE(printer_.Print(printout));
+    EXPECT_FALSE(printer_.GetLastError().empty());
+    EXPECT_TRUE(printout.drawn.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+
+    // PDF without a file: the chooser is asked; its Cancel prints nothing.
+    PrinterN asking;
+    asking.SetPdfFile(std::u16string());
+    int asked = 0;
+    asking.SetPdfFileChooser([&](std::u16string&) {
+        ++asked;
+        return false;
+    });
+    FakePrintout other(1);
+    EXPECT_FALSE(asking.Print(other));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(other.drawn.empty());
+}
+
+TEST(PrintingDialogTest, TemplatesAreFilledAsTextAndTheDialogCannotBeClosed) {
+    TNumericStatic page(nullptr, 104, QStringLiteral("Now printing Page %d"));
+    page.SetNumber(0);
+    EXPECT_EQ(page.text(), QStringLiteral("Now printing Page %d"));
+    EXPECT_EQ(page.GetNumber(), 0);
+    page.SetNumber(-3);
+    EXPECT_EQ(page.text(), QStringLiteral("Now printing Page %d"));
+    page.SetNumber(12);
+    EXPECT_EQ(page.text(), QStringLiteral("Now printing Page 12"));
+
+    // Texts holding "%" stay as they are; a template with other places is safe.
+    EXPECT_EQ(
+        TFormattedStatic::Fill(QStringLiteral("%s on %s"), QStringLiteral("100%s"), QStringLiteral("%d")),
+        QStringLiteral("100%s on %d"));
+    EXPECT_EQ(TFormattedStatic::Fill(QStringLiteral("%x %s %s %s %n"), QStringLiteral("a"), QString()),
+              QStringLiteral("%x a  %s %n"));
+
+    TPrinterAbortDlgN dialog(nullptr, CStringW(u"Title"), CStringW(u"PDF"), CStringW(u"/tmp/x.pdf"));
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printing"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("102"))->text(), QStringLiteral("PDF on /tmp/x.pdf"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.close());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsCancelled());
+}
+
+} // namespace
+
+namespace {
+
+// What the preview saw while it ran.
+struct PreviewSeen {
+    bool setupFlag = false;
+    bool mainVisible = true;
+    bool previewVisible = false;
+    QRect startedAt;
+};
+
+// A preview that records what it saw and moves itself before it ends.
+class FakePreview : public PrintPreviewWindow {
+public:
+    FakePreview(QWidget* main, int result, PreviewSeen& seen) : main_(main), result_(result), seen_(seen) {}
+    void SetSetupFlag(bool flag) override { seen_.setupFlag = flag; }
+    QWidget* GetWidget() override { return &widget_; }
+    int RunModal() override {
+        seen_.mainVisible = main_->isVisible();
+        seen_.previewVisible = widget_.isVisible();
+        seen_.startedAt = widget_.geometry();
+        widget_.setGeometry(QRect(40, 50, 420, 330));
+        return result_;
+    }
+
+private:
+    QWidget* main_;
+    QWidget widget_;
+    int result_;
+    PreviewSeen& seen_;
+};
+
+TEST(PrintPreviewTest, ThePreviewTakesTheMainWindowsPlace) {
+    QWidget main;
+    main.setGeometry(QRect(10, 20, 500, 400));
+    main.show();
+    const QRect before = main.geometry();
+    PrinterN printer;
+    FakePrintout printout(1);
+    PreviewSeen seen;
+    const int result = OpenPrintPreview(
+        printer, printout, CStringW(u"Journal"), true,
+        [&](Printer&, Printout&, const CStringW& title) -> std::unique_ptr<PrintPreviewWindow> {
+            EXPECT_EQ(title, CStringW(u"Journal"));
+            return std::make_unique<FakePreview>(&main, PrintPreviewWindow::kResultSetup, seen);
+        },
+        &main);
+    EXPECT_EQ(result, PrintPreviewWindow::kResultSetup);
+    EXPECT_TRUE(seen.setupFlag);
+    EXPECT_FALSE(seen.mainVisible);
+    EXPECT_TRUE(seen.previewVisible);
+    EXPECT_EQ(seen.startedAt, before);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.geometry(), QRect(40, 50, 420, 330));
+}
+
+} // namespace
+
+namespace {
+
+class PrintingInTheWindowTest : public AppWindowFixture {};
+
+TEST_F(PrintingInTheWindowTest, ThePrintDialogDescribesTheApplicationPrinterAndSetsItUp) {
+    Start();
+    ASSERT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
+    PrinterN& printer = GetAppWindow()->GetPrinter();
+    EXPECT_EQ(&printer, &GetAppWindow()->GetPrinter());
+    printer.SetPdfFile((folder_ / "out.pdf").u16string());
+    const std::string description = TextToUtf8(GetAppWindow()->GetPrinterDescription());
+    EXPECT_EQ(description, "PDF, " + (folder_ / "out.pdf").string());
+
+    QtPromptService dialogs;
+    SetPromptService(&dialogs);
+    std::string shown;
+    bool setupEnabled = false;
+    int setups = 0;
+    DlgStampaVai* printBox = nullptr;
+    QTimer poll;
+    poll.setInterval(5);
+    // The answers run from their own timer shots: a dialog opened inside this
+    // timer's slot would wait for it forever.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("answered").toBool()) return;
+        modal->setProperty("answered", true);
+        if (auto* box = qobject_cast<DlgStampaVai*>(modal)) {
+            printBox = box;
+            shown = qobject_cast<QLabel*>(box->Item(DlgStampaVai::kControlPrinter))->text().toStdString();
+            auto* setup = qobject_cast<QPushButton*>(box->Item(DlgStampaVai::kControlPrinterSetup));
+            setupEnabled = setup->isEnabled();
+            QTimer::singleShot(0, setup, [setup] { setup->click(); });
+        } else if (auto* setup = qobject_cast<QPrintDialog*>(modal)) {
+            ++setups;
+            QTimer::singleShot(0, setup, [setup] { setup->reject(); });
+            if (DlgStampaVai* box = printBox) {
+                printBox = nullptr;
+                QTimer::singleShot(20, box, [box] {
+                    qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdCancel))->click();
+                });
+            }
+        } else {
+            modal->close();
+        }
+    });
+    poll.start();
+    PromptService::PrintFields fields;
+    EXPECT_FALSE(GetPromptService().EditPrintFields(fields));
+    EXPECT_TRUE(Frame().RunCommand(Pr2AppWindow::kCmdPrinterSetup));
+    poll.stop();
+    SetPromptService(&prompts_);
+    EXPECT_EQ(shown, description);
+    EXPECT_TRUE(setupEnabled);
+    EXPECT_EQ(setups, 2);
+}
+
+} // namespace
