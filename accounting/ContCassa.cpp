@@ -57,12 +57,16 @@ ContCassa::~ContCassa() = default;
 
 // Only the difference search is built; the statement, the balances by period,
 // the new year and the opening update refuse (and are greyed) until they are.
-bool ContCassa::IsOwnCommandBuilt(int /*commandId*/) const {
-    return false;
+bool ContCassa::IsOwnCommandBuilt(int commandId) const {
+    return commandId == kCmdSearchTransactionDifference;
 }
 
 bool ContCassa::ExecuteOwnCommand(int commandId) {
     if (!IsOwnCommand(commandId) || !IsOwnCommandBuilt(commandId)) return false;
+    if (commandId == kCmdSearchTransactionDifference) {
+        CmdSearchForTransactionDifference();
+        return true;
+    }
     return false;
 }
 
