@@ -2,6 +2,13 @@
 // frame: the kind's two popups and the state of their commands.
 #include "AppWindowFixture.h"
 
+#include "app/frame/QtDataWindow.h"
+#include "document/ColonnaList.h"
+#include "document/ODTabDati.h"
+#include "document/ColumnRecord.h"
+#include "document/TipoVisteList.h"
+#include "grid/ODTView.h"
+
 #include <QMenu>
 
 namespace {
@@ -40,6 +47,42 @@ TEST_F(CashBookWindowTest, ACashBookShowsItsPopupsWithRecalculationOnAndTheState
     EXPECT_TRUE(Frame().QueryCommand(2260).enabled);
     EXPECT_TRUE(Frame().QueryCommand(2261).enabled);
     EXPECT_FALSE(Frame().QueryCommand(5011).enabled);
+}
+
+// The cash-book sample: its Transactions open in the window with the running
+// balance the engine posted; F9 is on, the statement still greyed.
+TEST_F(CashBookWindowTest, TheCashBookSampleShowsItsRunningBalances) {
+    const std::filesystem::path target = folder_ / "cashbook.qv2";
+    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "cashbook.qv2", target);
+    OpenInWindow(target.string());
+    EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"&File", "&Edit", "&Data", "F&ormat", "&Tools",
+                                                      "Cash&1", "Cash&2", "&Window", "&Help"}));
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = window->GetCurrentGridView();
+    ASSERT_TRUE(view && view->GetTable());
+    ODTabDati* transactions = view->GetTable();
+    ASSERT_EQ(transactions->GetUnitId(), 103);
+    ColonnaList shown;
+    transactions->GetViews().GetView(shown, view->GetCurrentViewNumber());
+    ASSERT_NE(shown.FindColumn(1353), nullptr);
+    EXPECT_TRUE(shown.FindColumn(1353)->Visible);
+    std::vector<std::string> balances;
+    for (int i = 0; i < transactions->GetRowCount(); ++i) {
+        CStringW text;
+        transactions->GetCellText(i, 1353, text);
+        balances.push_back(TextToUtf8(text));
+    }
+    EXPECT_EQ(balances, (std::vector<std::string>{"1200.00", "400.00", "335.50", "785.50", "747.30"}));
+    EXPECT_TRUE(Frame().QueryCommand(2260).enabled);
+    EXPECT_FALSE(Frame().QueryCommand(5011).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(5018).enabled);
+
+    // F9 from the menu leaves the same balances.
+    ASSERT_TRUE(Frame().RunCommand(2260));
+    CStringW last;
+    transactions->GetCellText(4, 1353, last);
+    EXPECT_EQ(TextToUtf8(last), "747.30");
 }
 
 TEST_F(CashBookWindowTest, ASimpleAccountingFileShowsItsOwnPopups) {
