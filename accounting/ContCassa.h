@@ -143,6 +143,18 @@ private:
     // Before an Accounts or Categories key leaves its row (renamed, row
     // deleted or replaced): postings on it set mustRecalculateAll.
     void NoteAccountKeyLeaving(int tableId, int row, int column);
+    // The key a row had before its change, so that the pass after it can
+    // tell a renamed key from one that stayed (an undo replaces whole rows).
+    struct PendingKeyChange {
+        bool valid = false;
+        int tableId = 0;
+        int row = -1;
+        // The row's own key: a row inserted where a deleted one stood has another.
+        int rowKey = 0;
+        CStringW key;
+        bool recalculateAllBefore = false;
+    };
+    PendingKeyChange pendingKeyChange_;
     // Some transaction in error names key as category, account or VAT account.
     bool TransactionsNameKey(const CStringW& key) const;
     // While the recheck replays a table: its keys counted once.

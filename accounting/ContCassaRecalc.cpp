@@ -53,8 +53,8 @@ constexpr int kTotalledColumns[] = {1024, 1026, 1027, 1025, 1035, 1036, 1037,
 constexpr int kTotalledCurrency2Columns[] = {kOpeningCurrency2Column, kIncomeCurrency2Column,
                                              kExpensesCurrency2Column, kBalanceCurrency2Column};
 
-constexpr int kRecalculationText = 3130;  // "Recalculation in progress"
-constexpr int kInterruptedText = 3129;    // "Recalculation interrupted"
+constexpr int kRecalculationText = 3130; // "Recalculation in progress"
+constexpr int kInterruptedText = 3129;   // "Recalculation interrupted"
 constexpr int kPossibleDifferenceText = 5265;
 constexpr int kDifferenceNotFoundText = 5266;
 constexpr int kNotifyColumnChanged = 12; // column, 0
@@ -220,8 +220,8 @@ void ContCassa::RecheckAll() {
         ProgressScope progress(transactions ? transactions->GetRowCount() : 0, kRecalculationText);
         ClearPeriodColumns();
         for (ODTabDati* table : {categories, accounts})
-            RemoveFromAllRows(table, {kIncomeTotalColumn, kExpensesTotalColumn, kBalanceColumn,
-                                      kBudgetDifferenceColumn});
+            RemoveFromAllRows(
+                table, {kIncomeTotalColumn, kExpensesTotalColumn, kBalanceColumn, kBudgetDifferenceColumn});
 
         auto replay = [this, messages, &interrupted](ODTabDati* table, bool step) {
             if (!table || interrupted) return;

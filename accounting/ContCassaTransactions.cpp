@@ -185,8 +185,7 @@ bool ContCassa::AnalyseTransactionRow(int row, const RowRecord& rowData, TipoMov
         if (out.currency2Error && properties.rateValidFromBaseCurrency) {
             CStringW back;
             ConvertFromCurrency2(back, out.amountCurrency2);
-            if (Decimal(NetAmount(out.income, out.expenses)) == Decimal(back))
-                out.currency2Error = false;
+            if (Decimal(NetAmount(out.income, out.expenses)) == Decimal(back)) out.currency2Error = false;
         }
     }
 
@@ -298,7 +297,8 @@ bool ContCassa::ReportTransactionMessages(const TipoMovCassa& mov) {
 
 bool ContCassa::ComputeDerivedCells(RowRecord& row, int /*rowIndex*/) {
     const CStringW net = NetAmount(row.CellText(kIncomeColumn), row.CellText(kExpensesColumn));
-    const CStringW categoryKey = NormalizeKey(row.CellText(kCategoryColumn), properties.minusAsSegmentSeparator);
+    const CStringW categoryKey =
+        NormalizeKey(row.CellText(kCategoryColumn), properties.minusAsSegmentSeparator);
     CStringW accountAmount = net;
     CStringW categoryAmount = net;
     bool vatChanged = false;
@@ -336,9 +336,10 @@ bool ContCassa::ComputeDerivedCells(RowRecord& row, int /*rowIndex*/) {
 
 bool ContCassa::SetComputedAmountColumns(RowRecord& row, const TipoMovCassa& mov) {
     bool changed = WriteSideAmounts(row, mov);
-    changed |= WriteOrRemove(row, kAccountSideColumn, mov.PostsAccount() ? mov.SignedAccountAmount() : CStringW());
     changed |=
-        WriteOrRemove(row, kCategorySideColumn, mov.PostsCategory() ? mov.SignedCategoryAmount() : CStringW());
+        WriteOrRemove(row, kAccountSideColumn, mov.PostsAccount() ? mov.SignedAccountAmount() : CStringW());
+    changed |= WriteOrRemove(row, kCategorySideColumn,
+                             mov.PostsCategory() ? mov.SignedCategoryAmount() : CStringW());
     return changed;
 }
 
@@ -483,7 +484,8 @@ void ContCassa::CheckAccountRows(ODTabDati* table, bool reportMessages) {
     }
 }
 
-bool ContCassa::AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row, TipoContiBase& out) {
+bool ContCassa::AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
+                                      TipoContiBase& out) {
     auto* own = dynamic_cast<TipoContiCassa*>(&out);
     return own && AnalyseAccountRow(table, rowIndex, row, *own);
 }
@@ -521,11 +523,19 @@ void ContCassa::AccountRowChanged(bool after, int tableId, int row, int column) 
                                       text.HasText() ? kOpStore : kOpRemove);
     }
     properties.mustRecalculateTotals = true;
-    // A key that transactions in error name may now be found: their postings
-    // are missing until a recheck.
-    if (!replayCounts_ && (column == -1 || column == kKeyColumn) && analysed.account.HasText() &&
-        TransactionsNameKey(analysed.account))
-        properties.mustRecalculateAll = true;
+    if (column == -1 || column == kKeyColumn) {
+        PendingKeyChange& pending = pendingKeyChange_;
+        const bool paired = pending.valid && pending.tableId == tableId && pending.row == row &&
+                            pending.rowKey == stored->GetRowKey();
+        pending.valid = false;
+        if (paired && pending.key == analysed.account) {
+            properties.mustRecalculateAll = pending.recalculateAllBefore;
+        } else if (!replayCounts_ && analysed.account.HasText() && TransactionsNameKey(analysed.account)) {
+            // A key that transactions in error name may now be found: their
+            // postings are missing until a recheck.
+            properties.mustRecalculateAll = true;
+        }
+    }
     ReportAccountRowMessages(table, analysed);
     const RowRecord* current = table->GetRows().RowAt(row);
     if (current && current->GetState() != analysed.rowState) table->SetRowState(row, analysed.rowState);
@@ -538,7 +548,12 @@ void ContCassa::NoteAccountKeyLeaving(int tableId, int row, int column) {
     const ODTabDati* table = GetAccountTable(tableId);
     const RowRecord* stored = table ? table->GetRows().RowAt(row) : nullptr;
     if (!stored || !stored->CellText(kKeyColumn).HasText()) return;
-    if (stored->HasAnyColumn(kIncomeTotalColumn, kExpensesTotalColumn, 0)) properties.mustRecalculateAll = true;
+    pendingKeyChange_ = {
+        true, tableId, row, stored->GetRowKey(), stored->CellText(kKeyColumn), properties.mustRecalculateAll};
+    // A deletion has no pass after it: the flag is set here and put back by
+    // the pass after the change when the key stayed the same.
+    if (stored->HasAnyColumn(kIncomeTotalColumn, kExpensesTotalColumn, 0))
+        properties.mustRecalculateAll = true;
 }
 
 bool ContCassa::TransactionsNameKey(const CStringW& key) const {
@@ -603,8 +618,8 @@ void ContCassa::ProcessImportedRow(int tableId, RowRecord* row) {
     if (properties.hasVat) TakeVatCodeFromCategory(*row, -1, false);
 }
 
-bool ContCassa::SetIncomeExpenseCells(RowRecord& row, CStringW income, CStringW expenses, bool hasIncomeColumn,
-                                      bool hasExpenseColumn) const {
+bool ContCassa::SetIncomeExpenseCells(RowRecord& row, CStringW income, CStringW expenses,
+                                      bool hasIncomeColumn, bool hasExpenseColumn) const {
     if (!hasIncomeColumn && !hasExpenseColumn) return false;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
@@ -641,7 +656,8 @@ bool ContCassa::ExecuteCellCommand(CellCommandRequest& request) {
     CStringW net = NetAmount(stored->CellText(kIncomeColumn), stored->CellText(kExpensesColumn));
     if (net.HasText()) net.ToggleSign();
     RowRecord row(*stored);
-    if (!SetIncomeExpenseCells(row, net, CStringW(), shows(kIncomeColumn), shows(kExpensesColumn))) return false;
+    if (!SetIncomeExpenseCells(row, net, CStringW(), shows(kIncomeColumn), shows(kExpensesColumn)))
+        return false;
     document->ReplaceRow(transactions, request.row, row);
     document->UpdateAfterChange();
     request.refreshRequest = 1;

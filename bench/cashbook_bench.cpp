@@ -137,10 +137,10 @@ void Measure(Bench& bench, Figures& best) {
     for (int i = 0; i < kImported; ++i)
         imported.Append(TransactionRow(i), true);
     best.import = std::min(best.import, Time([&] {
-        bench.logic->ProcessImportedRows(ContBase::kTransactionsId, &imported);
-        bench.document->InsertRows(bench.transactions, 0, false, &imported, -1);
-        bench.document->UpdateAfterChange(true);
-    }));
+                               bench.logic->ProcessImportedRows(ContBase::kTransactionsId, &imported);
+                               bench.document->InsertRows(bench.transactions, 0, false, &imported, -1);
+                               bench.document->UpdateAfterChange(true);
+                           }));
     // The rows go again, so every round starts from the same size.
     bench.document->DeleteRows(bench.transactions, false, count, kImported);
     bench.document->UpdateAfterChange(true);
@@ -167,6 +167,7 @@ int main() {
                 largeBest.import, smallBest.import / smallBest.edit, largeBest.import / largeBest.edit);
     std::printf("recheck (ms)      %10.1f %10.1f  ratio %.2f (at most 2.2)\n", smallBest.recheck,
                 largeBest.recheck, largeBest.recheck / smallBest.recheck);
-    std::printf("last running balance %s / %s\n", smallBest.lastBalance.c_str(), largeBest.lastBalance.c_str());
+    std::printf("last running balance %s / %s\n", smallBest.lastBalance.c_str(),
+                largeBest.lastBalance.c_str());
     return 0;
 }

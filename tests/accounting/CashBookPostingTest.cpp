@@ -9,8 +9,8 @@
 #include "accounting/DatiSelezionaPeriodo.h"
 #include "core/Utf8.h"
 #include "document/DataUnitPosition.h"
-#include "document/OperazioneUndo.h"
 #include "document/ODTabDati.h"
+#include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
 #include "document/OrvDataView.h"
 #include "document/RigaList.h"
@@ -290,20 +290,53 @@ TEST_F(CashBookPostingTest, CashBookCategoryMustBeACategoryAndEveryRowPostsToThe
     EXPECT_EQ(transactions->GetRows().RowAt(1)->GetState(), 0);
 }
 
-TEST_F(CashBookPostingTest, CashBookWithoutItsCashAccountStillPostsCategories) {
-    ASSERT_NE(Open(130, 100), nullptr);
-    // The row loses its mark, and then the table its protection: nothing breaks.
-    accounts->GetRows().RowAt(1)->RemoveColumn(kSysCod);
-    accounts->SetProtectedTable(false);
-    TypeCategory("SALES");
-    Transaction({{kCategory, "SALES"}, {kIncome, "50"}});
+// A damaged cash book: the cash account lost its mark (no running balance and
+// no account side, categories still post), or its table lost the protection.
+TEST_F(CashBookPostingTest, DamagedCashBooksStillCompute) {
+    for (const bool markLost : {true, false}) {
+        SCOPED_TRACE(markLost ? "mark lost" : "protection lost");
+        ASSERT_NE(Open(130, 100), nullptr);
+        if (markLost)
+            accounts->GetRows().RowAt(1)->RemoveColumn(kSysCod);
+        else
+            accounts->SetProtectedTable(false);
+        TypeCategory("SALES");
+        Transaction({{kCategory, "SALES"}, {kIncome, "50"}});
+        document->UpdateAfterChange();
+        EXPECT_EQ(Of(categories, "SALES", kIncomeTotal), "50.00");
+        EXPECT_EQ(Of(accounts, "AAAA", kIncomeTotal), markLost ? "" : "50.00");
+        EXPECT_EQ(Cell(transactions, 0, kRunning), markLost ? "" : "50.00");
+        EXPECT_EQ(transactions->GetRows().RowAt(0)->GetState(), 0);
+        logic->RecheckAll();
+        EXPECT_EQ(Of(categories, "SALES", kIncomeTotal), "50.00");
+        EXPECT_EQ(Cell(transactions, 0, kRunning), markLost ? "" : "50.00");
+    }
+}
+
+// An imported row without a VAT code takes its category's; one with a code keeps it.
+TEST_F(CashBookPostingTest, ImportedRowsTakeTheirCategorysVatCode) {
+    ASSERT_NE(Open(130, 110), nullptr);
+    TypeCategory("VAT");
+    TypeCategory("SALES", {{kVatCodeOfAccount, "S1"}});
+    Type(vatCodes, {{kCode, "S1"}, {kCodeRate, "10"}, {kCodeVatAccount, "VAT"}, {kCodeIsDue, "1"}});
+    Type(vatCodes, {{kCode, "S2"}, {kCodeRate, "10"}, {kCodeVatAccount, "VAT"}, {kCodeIsDue, "1"}});
+    RigaList rows;
+    for (const char* code : {"", "S2"}) {
+        RowRecord row;
+        row.SetCellText(kDate, u"20240301");
+        row.SetCellText(kCategory, u"SALES");
+        row.SetCellText(kIncome, u"110");
+        if (*code) row.SetCellText(kVatCode, Utf8ToText(code));
+        rows.Append(row, true);
+    }
+    logic->ProcessImportedRows(ContBase::kTransactionsId, &rows);
+    ASSERT_TRUE(document->InsertRows(transactions, 0, false, &rows, -1));
     document->UpdateAfterChange();
-    EXPECT_EQ(Of(categories, "SALES", kIncomeTotal), "50.00");
-    EXPECT_EQ(Of(accounts, "AAAA", kIncomeTotal), "");
-    EXPECT_EQ(Cell(transactions, 0, kRunning), "");
-    EXPECT_EQ(transactions->GetRows().RowAt(0)->GetState(), 0);
-    logic->RecheckAll();
-    EXPECT_EQ(Of(categories, "SALES", kIncomeTotal), "50.00");
+    EXPECT_EQ(Column(kVatCode), (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Of(categories, "SALES", kIncomeTotal), "200.00");
+    EXPECT_EQ(Of(categories, "VAT", kIncomeTotal), "20.00");
+    EXPECT_EQ(Cash(kIncomeTotal), "220.00");
+    EXPECT_FALSE(logic->GetProperties().transactionsDifference.HasText());
 }
 
 TEST_F(CashBookPostingTest, SimpleAccountingPostsTransfersAndCategories) {
@@ -339,8 +372,10 @@ TEST_F(CashBookPostingTest, SegmentedAndBracketedKeys) {
         bool minusSeparates;
         const char* posted;
     };
-    const KeyCase cases[] = {
-        {"1000:05", false, "100.00"}, {"1000-05", true, "100.00"}, {"1000-05", false, ""}, {"[1000]", false, ""}};
+    const KeyCase cases[] = {{"1000:05", false, "100.00"},
+                             {"1000-05", true, "100.00"},
+                             {"1000-05", false, ""},
+                             {"[1000]", false, ""}};
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_NE(Open(110, 100), nullptr);
@@ -523,7 +558,8 @@ TEST_F(CashBookPostingTest, DifferenceSearchReportsTheOpenRows) {
     bool found = false;
     for (int i = 0; i < messages.GetCount(); ++i)
         if (messages.GetMessage(i)->helpId == 5265)
-            found = TextToUtf8(messages.GetMessage(i)->text) == "Possible difference (from row: 1  - to row: 1)";
+            found =
+                TextToUtf8(messages.GetMessage(i)->text) == "Possible difference (from row: 1  - to row: 1)";
     EXPECT_TRUE(found);
 }
 
@@ -592,6 +628,11 @@ TEST_F(CashBookPostingTest, RenamingAPostedCategoryAsksForARecheck) {
     TypeCategory("SALES");
     Transaction({{kAccount, "BANK"}, {kCategory, "SALES"}, {kIncome, "10"}});
     document->UpdateAfterChange();
+    EXPECT_FALSE(logic->GetProperties().mustRecalculateAll);
+    // A whole row replaced with its key unchanged (an undo) strands nothing.
+    RowRecord same(*categories->GetRows().RowAt(0));
+    same.SetCellText(kDescription, u"Sales and fees");
+    ASSERT_TRUE(document->ReplaceRow(categories, 0, same));
     EXPECT_FALSE(logic->GetProperties().mustRecalculateAll);
     Set(categories, 0, kKey, "INCOME");
     EXPECT_TRUE(logic->GetProperties().mustRecalculateAll);

@@ -4,8 +4,8 @@
 
 #include "app/frame/QtDataWindow.h"
 #include "document/ColonnaList.h"
-#include "document/ODTabDati.h"
 #include "document/ColumnRecord.h"
+#include "document/ODTabDati.h"
 #include "document/TipoVisteList.h"
 #include "grid/ODTView.h"
 
