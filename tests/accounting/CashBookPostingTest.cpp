@@ -654,3 +654,42 @@ TEST_F(CashBookPostingTest, DuplicateKeyAcrossTheTwoTablesIsReportedOnBoth) {
 }
 
 } // namespace
+
+namespace {
+
+// The second-currency check of a cash-book row: an equivalent below zero is
+// an error without a message of its own, unless the row's own amount in the
+// second currency converts back to its net amount.
+TEST_F(CashBookPostingTest, SecondCurrencyErrorMarksTheRowWithoutAMessage) {
+    struct Case {
+        const char* amountCurrency2;
+        bool rateValidFromBase;
+        int state;
+    };
+    const Case cases[] = {{"", true, 2}, {"-90", false, 2}, {"-90", true, 0}, {"-80", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amountCurrency2) + (c.rateValidFromBase ? " valid" : ""));
+        ASSERT_NE(Open(130, 140), nullptr);
+        // A rate below zero is the only way to an equivalent below zero.
+        logic->GetProperties().currency2Rate = u"-0.9";
+        logic->GetProperties().currency2Format = AmountFormat(2, 1);
+        logic->GetProperties().rateValidFromBaseCurrency = c.rateValidFromBase;
+        TypeCategory("SALES");
+        RowRecord row;
+        row.SetCellText(kDate, u"20240110");
+        row.SetCellText(kCategory, u"SALES");
+        row.SetCellText(kIncome, u"100");
+        row.SetCellText(kAccountAmount, u"100.00");
+        row.SetCellText(kNetAmount, u"100.00");
+        if (*c.amountCurrency2) row.SetCellText(1360, Utf8ToText(c.amountCurrency2));
+        TipoMovCassa mov;
+        logic->AnalyseTransactionRow(0, row, mov);
+        EXPECT_EQ(mov.currency2Error, c.state == 2);
+        EXPECT_EQ(mov.rowState, c.state);
+        messages.Clear(true);
+        logic->ReportTransactionMessages(mov);
+        EXPECT_EQ(messages.GetCount(), 0);
+    }
+}
+
+} // namespace
