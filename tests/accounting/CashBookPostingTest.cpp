@@ -693,3 +693,49 @@ TEST_F(CashBookPostingTest, SecondCurrencyErrorMarksTheRowWithoutAMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// A changed VAT rate reaches the VAT-code hook: the transactions that use the
+// code need a recheck, which posts them at the new rate.
+TEST_F(CashBookPostingTest, ChangedVatRateAsksForTheRecheckThatAppliesIt) {
+    ASSERT_NE(Open(130, 110), nullptr);
+    TypeCategory("VAT");
+    TypeCategory("SALES", {{kVatCodeOfAccount, "S1"}});
+    const int code =
+        Type(vatCodes, {{kCode, "S1"}, {kCodeRate, "10"}, {kCodeVatAccount, "VAT"}, {kCodeIsDue, "1"}});
+    logic->RecheckAll();
+    Transaction({{kCategory, "SALES"}, {kIncome, "110"}});
+    document->UpdateAfterChange();
+    EXPECT_EQ(Of(categories, "VAT", kBalance), "10.00");
+    EXPECT_FALSE(logic->GetProperties().mustRecalculateAll);
+    Set(vatCodes, code, kCodeRate, "22");
+    EXPECT_TRUE(logic->GetProperties().mustRecalculateAll);
+    logic->RecheckAll();
+    EXPECT_FALSE(logic->GetProperties().mustRecalculateAll);
+    EXPECT_EQ(Of(categories, "VAT", kBalance), "19.84");
+    EXPECT_EQ(Of(categories, "SALES", kBalance), "90.16");
+    EXPECT_EQ(Cash(kBalance), "110.00");
+}
+
+// Deleting many rows and undoing it: the postings leave and come back, the
+// running balance follows the one pass after each step.
+TEST_F(CashBookPostingTest, UndoAndRedoOfManyRowsKeepTheBalances) {
+    ASSERT_NE(Open(130, 100), nullptr);
+    TypeCategory("SALES");
+    for (int i = 1; i <= 5; ++i)
+        Transaction({{kCategory, "SALES"}, {kIncome, std::to_string(i * 10)}});
+    document->UpdateAfterChange();
+    const std::map<std::string, std::string> full = Snapshot();
+    ASSERT_TRUE(document->DeleteRows(transactions, true, 1, 3));
+    document->UpdateAfterChange();
+    EXPECT_EQ(Column(kRunning), (std::vector<std::string>{"10.00", "60.00"}));
+    EXPECT_EQ(Cash(kBalance), "60.00");
+    const std::map<std::string, std::string> shortened = Snapshot();
+    ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+    EXPECT_EQ(Snapshot(), full);
+    ASSERT_TRUE(document->GetUndoHistory().Redo(transactions));
+    EXPECT_EQ(Snapshot(), shortened);
+}
+
+} // namespace
