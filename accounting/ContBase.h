@@ -16,6 +16,7 @@
 #include <memory>
 
 class AccountKeyCounts;
+class ContCassa;
 class ContDoppia;
 struct SchemaOptions;
 class ListaContCampo;
@@ -87,6 +88,7 @@ public:
 
     // Kind tests on the document's own logic object.
     ContDoppia* AsContDoppia() const;
+    ContCassa* AsContCassa() const;
     // Cash book or simple accounting.
     bool IsCashBookFamily() const;
     bool IsDoubleEntry() const { return AsContDoppia() != nullptr; }
