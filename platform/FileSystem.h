@@ -66,6 +66,22 @@ bool IsReadOnlyOrLocked(const std::string& path);
 // cannot be opened, or another handle holds it (EAGAIN).
 int OpenLockedForReplace(const std::string& path, FileInfo& info);
 
+// The share lock of a document that may be saved: a handle that denies
+// writers, taken only when no other handle keeps or writes the file, the test
+// and the lock in one step (the writers' lock is taken and then turned into
+// the read lock in place). The handle is opened for reading and writing so
+// that SetShareLockWriters can exchange its lock; nothing is written through
+// it. info gets the status of the locked file. -1 when path is read-only or
+// not a regular file, cannot be opened, another handle holds it (EAGAIN), or
+// path no longer names the locked file once the lock is held (EAGAIN: another
+// program renamed a new file over it meanwhile).
+int OpenShareLock(const std::string& path, FileInfo& info);
+// Exchanges the read lock of a handle from OpenShareLock for the writers' lock
+// (writers true) or back, in place: the file is not unlocked for a moment in
+// between. False (EAGAIN) with the lock unchanged when another handle holds a
+// lock on the file; false (EBADF) for a handle not open for writing.
+bool SetShareLockWriters(int handle, bool writers);
+
 // Entries of a folder except "." and "..", sorted by name (byte order); symbolic
 // links count as what they point to. False when the folder cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);
