@@ -7,7 +7,9 @@
 // Share locks are fcntl open-file-description locks over the whole file, so
 // they work between processes and between handles of one process alike:
 //  - a handle that denies writers holds a read lock;
-//  - every stream opened with write access holds a write lock while open.
+//  - every stream opened with write access holds a write lock while open;
+//  - a document's own handle (OpenShareLock) holds the read lock and exchanges
+//    it in place for the write lock while a save replaces the file.
 // A read lock and a write lock exclude each other, so a file kept by one
 // instance of the program cannot be opened for writing by another, and a file
 // being written cannot be locked. Streams opened only for reading take no lock.
