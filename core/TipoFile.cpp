@@ -306,6 +306,10 @@ void TipoFile::AdoptShareLock(int handle) {
     m_shareLock = handle;
 }
 
+bool TipoFile::ExchangeShareLock(bool writers) {
+    return m_shareLock >= 0 && FileSystem::SetShareLockWriters(m_shareLock, writers);
+}
+
 bool TipoFile::ReleaseShareLock() {
     if (m_shareLock >= 0) FileSystem::CloseHandle(m_shareLock);
     m_shareLock = -1;

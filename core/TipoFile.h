@@ -76,6 +76,11 @@ public:
     // Takes over a handle that already denies writers (one taken on a file
     // before it was renamed to this path); it is closed with the lock.
     void AdoptShareLock(int handle);
+    // Exchanges an adopted lock from FileSystem::OpenShareLock for the writers'
+    // lock and back, in place (a save that replaces the file holds it without
+    // a moment's gap). False, the lock unchanged, when another handle holds the
+    // file or there is no such lock.
+    bool ExchangeShareLock(bool writers);
     bool HasShareLock() const { return m_shareLock >= 0; }
 
 protected:

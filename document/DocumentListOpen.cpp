@@ -86,12 +86,11 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
 
     // The file is locked against writers before it is read, so that no other
     // program replaces it between the reading and the lock; the file as it is
-    // now is what a save later expects to find on disk.
-    const bool lockedElsewhere = IsFileReadOnlyOrLocked(path);
-    auto lock = std::make_unique<TipoFile>(path);
-    if (lockedElsewhere || !lock->LockAgainstWriters()) lock.reset();
+    // now is what a save later expects to find on disk. Without the lock
+    // (read-only, or kept by another program) the document is read-only.
     FileSystem::FileInfo loadedFile;
-    FileSystem::GetFileInfo(TextToUtf8(path), loadedFile);
+    std::unique_ptr<TipoFile> lock = DocumentSaver::TakeShareLock(path, loadedFile);
+    if (!lock) FileSystem::GetFileInfo(TextToUtf8(path), loadedFile);
 
     TipoFileKovrel file(path);
     if (!file.Open(TipoFile::kRead, false)) {
@@ -161,6 +160,9 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     }
     // A read-only document remembers its file too: a save onto it is refused.
     DocumentSaver::KeepOpenedFile(*document, std::move(lock), loadedFile);
+    // Killed saves leave their temporary files beside the document.
+    CStringW folder;
+    DocumentSaver::RemoveStaleTempFiles(GetPathFolder(folder, path));
     if (!document->IsConverted()) document->SetModified(false);
     OrvCartella* added = AddDocument(std::move(document));
     if (updateRecentList) RemoveRecentFile(0, added->GetFileName());

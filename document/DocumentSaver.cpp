@@ -159,38 +159,18 @@ bool MakeBackup(const CStringW& target) {
     return ReplaceExtension(shortName, CStringW(u"bak")) && KeepAsBackup(target, shortName);
 }
 
-// Removes the temporary files of saves that were killed: ours by name, older
-// than a minute, and held by no process (a save keeps its file locked).
-void RemoveStaleTempFiles(const CStringW& folder) {
-    const std::string base = TextToUtf8(folder);
-    std::vector<FileSystem::FolderEntry> entries;
-    if (base.empty() || !FileSystem::ListFolder(base, entries)) return;
-    const std::string prefix = TextToUtf8(CStringW(kTempPrefix));
-    const int64_t now = int64_t(std::time(nullptr));
-    for (const FileSystem::FolderEntry& entry : entries) {
-        if (entry.isFolder || entry.name.rfind(prefix, 0) != 0) continue;
-        const std::string path = (base.back() == '/' ? base : base + "/") + entry.name;
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (now - int64_t(info.st_mtim.tv_sec) < kStaleTempSeconds) continue;
-        FileSystem::FileInfo unused;
-        const int fd = FileSystem::OpenLockedForReplace(path, unused);
-        if (fd < 0) continue;
-        unlink(path.c_str());
-        FileSystem::CloseHandle(fd);
-    }
-}
-
 enum class WriteResult { kWritten, kCannotCreate, kWriteFailed };
 
 // The document into a new temporary file of folder, complete and synced. The
 // file is locked while it is written (the stream holds the writers' lock) and
-// after that by lockHandle, a handle that denies writers until the caller
-// closes it: no clean-up takes it for a left-over, and once renamed it is the
-// document's lock on its new file.
-WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CStringW& temp, int& lockHandle) {
+// after that by lockHandle, the share lock of FileSystem::OpenShareLock, until
+// the caller closes it: no clean-up takes it for a left-over, and once renamed
+// it is the document's lock on its new file (-1 when it could not be taken);
+// written gets the status of the file.
+WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CStringW& temp, int& lockHandle,
+                          FileSystem::FileInfo& written) {
     lockHandle = -1;
-    RemoveStaleTempFiles(folder);
+    DocumentSaver::RemoveStaleTempFiles(folder);
     if (!MakeTempFileName(temp, folder, CStringW(kTempPrefix)).HasText()) return WriteResult::kCannotCreate;
     TipoFileKovrel file(temp);
     if (!file.Open(TipoFile::kWriteUpdate, false)) {
@@ -206,7 +186,7 @@ WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CString
         RemoveExistingFile(temp);
         return WriteResult::kWriteFailed;
     }
-    lockHandle = FileSystem::OpenDenyWriters(TextToUtf8(temp));
+    lockHandle = FileSystem::OpenShareLock(TextToUtf8(temp), written);
     return WriteResult::kWritten;
 }
 
@@ -254,41 +234,53 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
     const CStringW folder = FolderOf(newPath);
     CStringW temp;
     HandleCloser tempLock;
+    FileSystem::FileInfo written;
     // The document's own lock stays while the new file is written: nobody
     // opens the file for writing meanwhile.
-    if (WriteTempFile(document, folder, temp, tempLock.fd) != WriteResult::kWritten) return fail(0);
-
-    // rename() would replace a read-only file or one that another program
-    // keeps: the writers' lock is taken on the target and held until the new
-    // file is in place, with no gap after the document's own lock.
-    ReleaseLock(document);
-    const std::string target = TextToUtf8(newPath);
-    const std::string written = TextToUtf8(temp);
-    const bool targetExists = FileExists(newPath);
-    HandleCloser targetLock;
-    if (targetExists) {
-        FileSystem::FileInfo onDisk;
-        targetLock.fd = FileSystem::OpenLockedForReplace(target, onDisk);
-        if (targetLock.fd < 0) {
-            RemoveExistingFile(temp);
-            return fail(0);
-        }
-        const auto known = KnownFiles().find(document.GetSerial());
-        if (ownFile && known != KnownFiles().end() && !SameFile(known->second, onDisk)) {
-            RemoveExistingFile(temp);
-            return fail(kChangedByOtherProgramText);
-        }
-    }
-    if (makeBackup && CurrentProgramSettings().CreateBackup &&
-        (ownFile || !IsFileReadOnlyOrLocked(oldPath)) && targetExists && !MakeBackup(newPath) &&
-        showMessages) {
-        ReportPath(newPath + CStringW(u".bak"), kBackupFailedText);
-    }
-    TakePermissions(target, written);
-    if (std::rename(written.c_str(), target.c_str()) != 0) {
+    if (WriteTempFile(document, folder, temp, tempLock.fd, written) != WriteResult::kWritten) return fail(0);
+    // Unlocked, the new file would be free for a moment once it has the name.
+    if (tempLock.fd < 0) {
         RemoveExistingFile(temp);
         return fail(0);
     }
+
+    // rename() would replace a read-only file or one that another program
+    // keeps. The document's own file: its share lock is exchanged in place for
+    // the writers' lock. Any other file: its writers' lock is taken. Either is
+    // held until the new file, locked since it was written, has the name, so
+    // that no other program can take the document at any moment of the save.
+    const std::string target = TextToUtf8(newPath);
+    const std::string writtenPath = TextToUtf8(temp);
+    const bool targetExists = FileExists(newPath);
+    const auto ownLock = ShareLocks().find(document.GetSerial());
+    TipoFile* exchanged = nullptr;
+    HandleCloser targetLock;
+    const auto refuse = [&](int detailText) {
+        if (exchanged) exchanged->ExchangeShareLock(false);
+        RemoveExistingFile(temp);
+        return fail(detailText);
+    };
+    if (targetExists) {
+        FileSystem::FileInfo onDisk;
+        if (ownFile && ownLock != ShareLocks().end() && ownLock->second->HasShareLock()) {
+            if (!ownLock->second->ExchangeShareLock(true)) return refuse(0);
+            exchanged = ownLock->second.get();
+            if (!FileSystem::GetFileInfo(target, onDisk)) return refuse(0);
+        } else {
+            targetLock.fd = FileSystem::OpenLockedForReplace(target, onDisk);
+            if (targetLock.fd < 0) return refuse(0);
+        }
+        const auto known = KnownFiles().find(document.GetSerial());
+        if (ownFile && known != KnownFiles().end() && !SameFile(known->second, onDisk))
+            return refuse(kChangedByOtherProgramText);
+    }
+    if (makeBackup && CurrentProgramSettings().CreateBackup &&
+        (ownFile || HasLock(document) || !IsFileReadOnlyOrLocked(oldPath)) && targetExists &&
+        !MakeBackup(newPath) && showMessages) {
+        ReportPath(newPath + CStringW(u".bak"), kBackupFailedText);
+    }
+    TakePermissions(target, writtenPath);
+    if (std::rename(writtenPath.c_str(), target.c_str()) != 0) return refuse(0);
     SyncPath(TextToUtf8(folder), true);
 
     if (oldPath.HasText() && !ownFile) {
@@ -299,18 +291,14 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
     document.SetModified(false);
     document.SetReadOnly(false);
     document.SetConverted(false);
-    // The new file was locked before the rename; its lock becomes the document's.
+    // The new file's lock becomes the document's; the old file's lock goes
+    // only now, with the new file in place.
+    auto lock = std::make_unique<TipoFile>(newPath);
+    lock->AdoptShareLock(tempLock.fd);
+    tempLock.fd = -1;
+    ShareLocks()[document.GetSerial()] = std::move(lock);
     FileSystem::FileInfo saved;
-    if (tempLock.fd >= 0 && FileSystem::GetFileInfo(target, saved)) {
-        auto lock = std::make_unique<TipoFile>(newPath);
-        lock->AdoptShareLock(tempLock.fd);
-        tempLock.fd = -1;
-        ShareLocks()[document.GetSerial()] = std::move(lock);
-        KnownFiles()[document.GetSerial()] = saved;
-    } else {
-        LockFile(document);
-        KnownFiles().erase(document.GetSerial());
-    }
+    KnownFiles()[document.GetSerial()] = FileSystem::GetFileInfo(target, saved) ? saved : written;
     DeleteAutomaticCopy(document);
     if (WindowList* windows = GetWindowList())
         windows->NotifyDocumentWindows(&document, kCaptionChanged, 0, 0);
@@ -390,7 +378,8 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     if (!name.HasText()) return false;
     CStringW temp;
     HandleCloser tempLock;
-    switch (WriteTempFile(document, FolderOf(name), temp, tempLock.fd)) {
+    FileSystem::FileInfo written;
+    switch (WriteTempFile(document, FolderOf(name), temp, tempLock.fd, written)) {
     case WriteResult::kCannotCreate:
         return false;
     case WriteResult::kWriteFailed:
@@ -473,13 +462,44 @@ void DocumentSaver::KeepOpenedFile(OrvCartella& document, std::unique_ptr<TipoFi
     KnownFiles()[document.GetSerial()] = loaded;
 }
 
+std::unique_ptr<TipoFile> DocumentSaver::TakeShareLock(const CStringW& path, FileSystem::FileInfo& info) {
+    const int handle = FileSystem::OpenShareLock(TextToUtf8(path), info);
+    if (handle < 0) return nullptr;
+    auto lock = std::make_unique<TipoFile>(path);
+    lock->AdoptShareLock(handle);
+    return lock;
+}
+
 bool DocumentSaver::LockFile(OrvCartella& document) {
     ReleaseLock(document);
     if (!document.GetFileName().HasText()) return false;
-    auto lock = std::make_unique<TipoFile>(document.GetFileName());
-    if (!lock->LockAgainstWriters()) return false;
+    FileSystem::FileInfo unused;
+    auto lock = TakeShareLock(document.GetFileName(), unused);
+    if (!lock) return false;
     ShareLocks()[document.GetSerial()] = std::move(lock);
     return true;
+}
+
+void DocumentSaver::RemoveStaleTempFiles(const CStringW& folder) {
+    const std::string base = TextToUtf8(folder);
+    std::vector<FileSystem::FolderEntry> entries;
+    if (base.empty() || !FileSystem::ListFolder(base, entries)) return;
+    const std::string prefix = TextToUtf8(CStringW(kTempPrefix));
+    const int64_t now = int64_t(std::time(nullptr));
+    for (const FileSystem::FolderEntry& entry : entries) {
+        if (entry.isFolder || entry.name.rfind(prefix, 0) != 0) continue;
+        const std::string path = (base.back() == '/' ? base : base + "/") + entry.name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - int64_t(info.st_mtim.tv_sec) < kStaleTempSeconds) continue;
+        FileSystem::FileInfo locked;
+        const int fd = FileSystem::OpenLockedForReplace(path, locked);
+        if (fd < 0) continue;
+        // Only the file that was locked, not one that took its name meanwhile.
+        if (locked.device == uint64_t(info.st_dev) && locked.inode == uint64_t(info.st_ino))
+            unlink(path.c_str());
+        FileSystem::CloseHandle(fd);
+    }
 }
 
 void DocumentSaver::ReleaseLock(OrvCartella& document) {

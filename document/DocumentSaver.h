@@ -14,15 +14,17 @@
 // is replaced. Automatic copies are written the same way; those of unnamed
 // documents go into a per-user folder that only the user can read.
 //
-// The share lock: every document opened or saved under a name keeps a
-// read-only handle that denies other writers, taken before the file is read.
-// A save keeps it while the new file is written, then exchanges it for the
-// writers' lock on the file it replaces (refused when another program holds
-// it, or when that file is not the one the document was loaded from or last
-// saved to: 3061 and text 9541); the new file is locked before it is renamed
-// into place. A save also removes the temporary files that killed saves left
-// in the folder. The locks live here, by document, until the document list
-// closes the document (ForgetDocument).
+// The share lock: every document opened or saved under a name keeps a handle
+// that denies other writers, taken before the file is read and only when no
+// other program keeps the file. A save keeps it while the new file is written,
+// then exchanges it in place for the writers' lock (refused when another
+// program holds the file, or when the file is not the one the document was
+// loaded from or last saved to: 3061 and text 9541). The new file is locked
+// before it is renamed into place and the old lock goes only after that, so
+// the document is never unlocked from its load until it is closed. A save and
+// an open also remove the temporary files that killed saves left in the
+// folder. The locks live here, by document, until the document list closes
+// the document (ForgetDocument).
 
 #include "core/CStringW.h"
 #include "platform/FileSystem.h"
@@ -92,9 +94,18 @@ public:
     // as it was then (the save compares it with the file on disk) go here.
     static void KeepOpenedFile(OrvCartella& document, std::unique_ptr<TipoFile> lock,
                                const FileSystem::FileInfo& loaded);
+    // A share lock on path (FileSystem::OpenShareLock) in a file object, or
+    // null when another program keeps the file or it cannot be written; info
+    // gets the status of the locked file.
+    static std::unique_ptr<TipoFile> TakeShareLock(const CStringW& path, FileSystem::FileInfo& info);
     static bool LockFile(OrvCartella& document);
     static void ReleaseLock(OrvCartella& document);
     static bool HasLock(const OrvCartella& document);
     // Releases the lock and forgets the document (it is being destroyed).
     static void ForgetDocument(const OrvCartella& document);
+
+    // Removes the temporary files of saves that were killed from folder: ours
+    // by name, older than a minute, and held by no process (a save keeps its
+    // file locked until it has renamed it).
+    static void RemoveStaleTempFiles(const CStringW& folder);
 };

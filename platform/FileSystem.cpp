@@ -209,6 +209,54 @@ int OpenLockedForReplace(const std::string& path, FileInfo& info) {
     return fd;
 }
 
+int OpenShareLock(const std::string& path, FileInfo& info) {
+    info = FileInfo();
+    if (!IsUsablePath(path)) return -1;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || access(path.c_str(), W_OK) != 0) return -1;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return -1;
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat locked {};
+    if (fstat(fd, &locked) != 0) {
+        CloseKeepingErrno(fd);
+        return -1;
+    }
+    if (!S_ISREG(locked.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // The writers' lock first: it is refused while any other handle holds a
+    // lock, so two openers can never both think they keep the file.
+    if (!TakeWholeFileLock(fd, F_WRLCK) || !TakeWholeFileLock(fd, F_RDLCK)) {
+        CloseKeepingErrno(fd);
+        return -1;
+    }
+    // A save of another program may have renamed its new file over path between
+    // the open and the lock: then the lock is on a file that has no name here.
+    if (stat(path.c_str(), &st) != 0 || st.st_dev != locked.st_dev || st.st_ino != locked.st_ino) {
+        close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    FillInfo(locked, info);
+    return fd;
+}
+
+bool SetShareLockWriters(int handle, bool writers) {
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags == -1) return false;
+    if ((flags & O_ACCMODE) != O_RDWR) {
+        // A read-only handle cannot hold the writers' lock; the system would
+        // answer EBADF, which the lock helper takes for a file without locks.
+        errno = EBADF;
+        return false;
+    }
+    // On a refusal the system keeps the lock the handle had.
+    return TakeWholeFileLock(handle, writers ? F_WRLCK : F_RDLCK);
+}
+
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {
     out.clear();
     if (!IsUsablePath(path)) return false;

@@ -7,7 +7,9 @@
 // Share locks are fcntl open-file-description locks over the whole file, so
 // they work between processes and between handles of one process alike:
 //  - a handle that denies writers holds a read lock;
-//  - every stream opened with write access holds a write lock while open.
+//  - every stream opened with write access holds a write lock while open;
+//  - a document's own handle (OpenShareLock) holds the read lock and exchanges
+//    it in place for the write lock while a save replaces the file.
 // A read lock and a write lock exclude each other, so a file kept by one
 // instance of the program cannot be opened for writing by another, and a file
 // being written cannot be locked. Streams opened only for reading take no lock.
@@ -65,6 +67,22 @@ bool IsReadOnlyOrLocked(const std::string& path);
 // file is not changed); info gets its status. -1 when the file is read-only,
 // cannot be opened, or another handle holds it (EAGAIN).
 int OpenLockedForReplace(const std::string& path, FileInfo& info);
+
+// The share lock of a document that may be saved: a handle that denies
+// writers, taken only when no other handle keeps or writes the file, the test
+// and the lock in one step (the writers' lock is taken and then turned into
+// the read lock in place). The handle is opened for reading and writing so
+// that SetShareLockWriters can exchange its lock; nothing is written through
+// it. info gets the status of the locked file. -1 when path is read-only or
+// not a regular file, cannot be opened, another handle holds it (EAGAIN), or
+// path no longer names the locked file once the lock is held (EAGAIN: another
+// program renamed a new file over it meanwhile).
+int OpenShareLock(const std::string& path, FileInfo& info);
+// Exchanges the read lock of a handle from OpenShareLock for the writers' lock
+// (writers true) or back, in place: the file is not unlocked for a moment in
+// between. False (EAGAIN) with the lock unchanged when another handle holds a
+// lock on the file; false (EBADF) for a handle not open for writing.
+bool SetShareLockWriters(int handle, bool writers);
 
 // Entries of a folder except "." and "..", sorted by name (byte order); symbolic
 // links count as what they point to. False when the folder cannot be read.

@@ -386,6 +386,67 @@ TEST_F(TipoFileTest, ShareLockDeniesWritersButNotReaders) {
     EXPECT_TRUE(holder.LockAgainstWriters());
 }
 
+// The lock a document keeps: taken only when nobody else holds the file, and
+// exchanged for the writers' lock and back without letting go of the file.
+TEST_F(TipoFileTest, DocumentShareLockIsTakenAloneAndExchangedInPlace) {
+    WriteFile("doc", "content");
+    const std::string path = PathOf("doc");
+    FileSystem::FileInfo info;
+    {
+        // Refused while another handle denies writers or writes, and for a
+        // file we may not write.
+        TipoFile reader(TextPath("doc"));
+        ASSERT_TRUE(reader.LockAgainstWriters());
+        EXPECT_EQ(FileSystem::OpenShareLock(path, info), -1);
+        EXPECT_EQ(errno, EAGAIN);
+        reader.ReleaseShareLock();
+        TipoFile writer(TextPath("doc"));
+        ASSERT_TRUE(writer.Open(TipoFile::kReadUpdate, false));
+        EXPECT_EQ(FileSystem::OpenShareLock(path, info), -1);
+        writer.Close();
+        WriteFile("ro", "x");
+        ASSERT_EQ(chmod(PathOf("ro").c_str(), 0444), 0);
+        EXPECT_EQ(FileSystem::OpenShareLock(PathOf("ro"), info), -1);
+        EXPECT_EQ(FileSystem::OpenShareLock(PathOf("missing"), info), -1);
+    }
+
+    TipoFile holder(TextPath("doc"));
+    const int handle = FileSystem::OpenShareLock(path, info);
+    ASSERT_GE(handle, 0);
+    holder.AdoptShareLock(handle);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(info.inode, uint64_t(st.st_ino));
+    EXPECT_EQ(info.size, 7);
+    EXPECT_TRUE(IsFileReadOnlyOrLocked(TextPath("doc")));
+    EXPECT_EQ(FileSystem::OpenShareLock(path, info), -1); // a second opener
+
+    // A reader that also denies writers makes the exchange fail, and the
+    // holder's own lock stays as it was.
+    TipoFile reader(TextPath("doc"));
+    ASSERT_TRUE(reader.LockAgainstWriters());
+    EXPECT_FALSE(holder.ExchangeShareLock(true));
+    reader.ReleaseShareLock();
+    EXPECT_TRUE(IsFileReadOnlyOrLocked(TextPath("doc")));
+    TipoFile writer(TextPath("doc"));
+    EXPECT_FALSE(writer.Open(TipoFile::kReadUpdate, false));
+
+    // Exchanged: nobody else may even deny writers; back again: readers may.
+    ASSERT_TRUE(holder.ExchangeShareLock(true));
+    EXPECT_FALSE(reader.LockAgainstWriters());
+    ASSERT_TRUE(holder.ExchangeShareLock(false));
+    EXPECT_TRUE(reader.LockAgainstWriters());
+    reader.ReleaseShareLock();
+    EXPECT_EQ(FileContent("doc"), "content");
+
+    // A read-only handle cannot hold the writers' lock and never claims to.
+    holder.ReleaseShareLock();
+    EXPECT_FALSE(holder.ExchangeShareLock(true));
+    ASSERT_TRUE(holder.LockAgainstWriters());
+    EXPECT_FALSE(holder.ExchangeShareLock(true));
+    EXPECT_TRUE(reader.LockAgainstWriters());
+}
+
 TEST_F(TipoFileTest, OwnLockIsReleasedByOpenAndRefusedWhileOpen) {
     WriteFile("doc", "x");
     TipoFile file(TextPath("doc"));

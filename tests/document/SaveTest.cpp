@@ -4,16 +4,19 @@
 #include "core/LangString.h"
 #include "core/TipoFile.h"
 #include "document/DocumentFileUtils.h"
+#include "platform/FileSystem.h"
 #include "platform/MonotonicClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -122,6 +125,16 @@ TEST_F(SaveTest, BackupKeepsThePreviousContent) {
     ASSERT_TRUE(DocumentSaver::SaveTo(*document, path, true, false));
     EXPECT_EQ(ReadAll(file + ".bak"), first);
     EXPECT_EQ(CountMessages(DocumentSaver::kBackupFailedText), 0);
+
+    // Save as over a closed file, the document still keeping its own: that
+    // file becomes its ".bak", and the document's old file is free.
+    const std::string other = Folder() + "/other.qv2";
+    std::ofstream(other) << "the other file";
+    ASSERT_TRUE(DocumentSaver::HasLock(*document));
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(other)));
+    EXPECT_EQ(ReadAll(other + ".bak"), "the other file");
+    EXPECT_FALSE(IsFileReadOnlyOrLocked(path));
+    EXPECT_TRUE(IsFileReadOnlyOrLocked(Utf8ToText(other)));
 }
 
 TEST_F(SaveTest, ReplacementKeepsThePermissionBits) {
@@ -493,25 +506,107 @@ TEST_F(SaveTest, AFileThatAnotherProgramReplacedIsNotOverwritten) {
     EXPECT_TRUE(DocumentSaver::SaveToPath(*document, other));
 }
 
-TEST_F(SaveTest, TemporaryFilesOfKilledSavesGoWithTheNextSave) {
+TEST_F(SaveTest, TemporaryFilesOfKilledSavesGoWithTheNextSaveOrOpen) {
+    for (const bool byOpen : {false, true}) {
+        SCOPED_TRACE(byOpen ? "open" : "save");
+        OrvCartella* document = NewTestDocument(2);
+        const CStringW path = Path("books.qv2");
+        for (const char* name : {"books.qv2", "books.qv2.bak"})
+            std::filesystem::remove(Folder() + "/" + name);
+        if (byOpen) {
+            ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+            ASSERT_TRUE(list.CloseDocument(document));
+        }
+        const auto make = [&](const char* name, int ageSeconds) {
+            const std::string file = Folder() + "/" + name;
+            std::ofstream(file) << "half a document";
+            const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
+            utimensat(AT_FDCWD, file.c_str(), times, 0);
+            return file;
+        };
+        make("~orvsave-killed", 120);
+        make("~orvsave-recent", 5);
+        const std::string held = make("~orvsave-held", 120);
+        make("orvsave-notours", 120);
+        // A save still running in another process keeps its file locked.
+        TipoFile running(Utf8ToText(held));
+        ASSERT_TRUE(running.LockAgainstWriters());
+
+        if (byOpen) {
+            bool wasOpen = false;
+            document = list.OpenDocument(path, nullptr, wasOpen, true, false, true, true);
+            ASSERT_NE(document, nullptr);
+            EXPECT_FALSE(document->IsReadOnly());
+        } else {
+            ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+        }
+        const std::set<std::string> kept{"books.qv2", "~orvsave-recent", "~orvsave-held", "orvsave-notours"};
+        EXPECT_EQ(Listing(Folder()), kept);
+        ASSERT_TRUE(list.CloseDocument(document));
+        running.ReleaseShareLock();
+        for (const char* name : {"~orvsave-recent", "~orvsave-held", "orvsave-notours"})
+            std::filesystem::remove(Folder() + "/" + name);
+    }
+}
+
+// Another instance of the program that tries to open the document while it is
+// saved again and again: at no moment of a save (not between the old file's
+// lock and the new file's) can it take the file, and no save fails for it.
+TEST_F(SaveTest, NoOtherOpenerTakesTheDocumentWhileItIsSaved) {
     OrvCartella* document = NewTestDocument(2);
     const CStringW path = Path("books.qv2");
-    const auto make = [&](const char* name, int ageSeconds) {
-        const std::string file = Folder() + "/" + name;
-        std::ofstream(file) << "half a document";
-        const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
-        utimensat(AT_FDCWD, file.c_str(), times, 0);
-        return file;
-    };
-    make("~orvsave-killed", 120);
-    make("~orvsave-recent", 5);
-    const std::string held = make("~orvsave-held", 120);
-    make("orvsave-notours", 120);
-    // A save still running in another process keeps its file locked.
-    TipoFile running(Utf8ToText(held));
-    ASSERT_TRUE(running.LockAgainstWriters());
-
     ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
-    EXPECT_EQ(Listing(Folder()),
-              (std::set<std::string>{"books.qv2", "~orvsave-recent", "~orvsave-held", "orvsave-notours"}));
+    const std::string file = TextToUtf8(path);
+
+    std::atomic<bool> done = false;
+    std::atomic<int> attempts = 0;
+    std::atomic<int> taken = 0;
+    std::thread other([&] {
+        while (!done) {
+            FileSystem::FileInfo info;
+            const int handle = FileSystem::OpenShareLock(file, info);
+            if (handle >= 0) ++taken;
+            FileSystem::CloseHandle(handle);
+            ++attempts;
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < 100; ++i) {
+        document->SetModified(true);
+        if (!DocumentSaver::SaveToPath(*document, path)) ++failed;
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(taken.load(), 0);
+    EXPECT_GT(attempts.load(), 0);
+    EXPECT_TRUE(DocumentSaver::HasLock(*document));
+}
+
+// Two instances opening one file: only the first keeps it; the second reads it
+// read-only and its save never replaces the file.
+TEST_F(SaveTest, OnlyTheFirstOfTwoOpenersKeepsTheFile) {
+    OrvCartella* document = NewTestDocument(2);
+    const CStringW path = Path("books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    ASSERT_TRUE(list.CloseDocument(document));
+
+    FileSystem::FileInfo info;
+    std::unique_ptr<TipoFile> first = DocumentSaver::TakeShareLock(path, info);
+    ASSERT_NE(first, nullptr);
+    struct stat onDisk {};
+    ASSERT_EQ(stat(TextToUtf8(path).c_str(), &onDisk), 0);
+    EXPECT_EQ(info.inode, uint64_t(onDisk.st_ino));
+    EXPECT_EQ(DocumentSaver::TakeShareLock(path, info), nullptr);
+
+    bool wasOpen = false;
+    document = list.OpenDocument(path, nullptr, wasOpen, true, false, true, true);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsReadOnly());
+    EXPECT_FALSE(DocumentSaver::HasLock(*document));
+    const std::string before = ReadAll(TextToUtf8(path));
+    FillTestKindRows(*document, 4);
+    document->SetModified(true);
+    EXPECT_FALSE(DocumentSaver::SaveToPath(*document, path));
+    EXPECT_EQ(ReadAll(TextToUtf8(path)), before);
 }

@@ -1,6 +1,7 @@
 // Two runs of the program that change the same document at the same time:
-// one of them may fail and say so, but neither overwrites the other's saved
-// rows, and no temporary file is left behind.
+// the one that opened the file first keeps it until it ends, also across its
+// save; the other one fails and says so, or comes after and adds its rows.
+// Nobody's saved rows are lost, and no temporary file is left behind.
 #include "CommandLineFixture.h"
 
 #include <atomic>
@@ -53,7 +54,8 @@ TEST_F(SharedFileTest, ASecondWriterNeverSilentlyOverwritesTheFirst) {
             aEnded = true;
         });
         const auto started = std::chrono::steady_clock::now();
-        if (run % 3 == 2) {
+        const bool duringSave = run % 3 != 2;
+        if (!duringSave) {
             // B starts while A is still importing.
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 800)(random)));
@@ -70,8 +72,12 @@ TEST_F(SharedFileTest, ASecondWriterNeverSilentlyOverwritesTheFirst) {
         first.join();
 
         // Whoever opened the file first holds it; the other one fails loudly.
+        // B started during A's save comes second: A's rows are always saved.
         const int after = LineCount();
         ASSERT_TRUE(a.exitCode == 0 || b.exitCode == 0) << a.err << b.err;
+        if (duringSave) {
+            EXPECT_EQ(a.exitCode, 0) << a.err;
+        }
         for (const ProgramResult& run : {std::cref(a), std::cref(b)}) {
             if (run.exitCode != 0) {
                 EXPECT_NE(run.err.find("saving to disk not possible"), std::string::npos) << run.err;
