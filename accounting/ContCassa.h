@@ -59,4 +59,20 @@ public:
     // Income minus expenses with the document's decimals; empty for zero or
     // when both are empty.
     CStringW NetAmount(const CStringW& income, const CStringW& expenses) const;
+
+    // Account cards (the last block of ContCassa.cpp): table 120 refilled
+    // with the card of an account, a category or a cost centre ('.', ',', ';').
+    ODTabDati* BuildAccountCard(SchedaConto_Parametri& options) override;
+    // Title, opening row, caption and period of the card; the table (100 or
+    // 101) and row where the key was found, or 0 and -1.
+    void StartAccountCard(SchedaConto_Parametri& options, int& tableId, int& row);
+    // A positive amount adds to Income, any other (without its sign) to
+    // Expenses; with a second currency its conversion adds to 1360.
+    void SetCardAmounts(RowRecord& row, const CStringW& amount);
+    // Sorted, running balances, balance-before-period and totals rows, and
+    // the check of the final balance against the key's row.
+    void FinishAccountCard(SchedaConto_Parametri& options, int tableId, int row);
+    // An amount of the basic currency in the second currency (its decimals);
+    // empty for an empty amount or rate.
+    CStringW ConvertCardAmountToCurrency2(const CStringW& amount) const;
 };
