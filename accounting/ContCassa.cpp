@@ -458,8 +458,7 @@ void ContCassa::FinishAccountCard(SchedaConto_Parametri& options, int tableId, i
             if (period.Contains(date)) {
                 income += CardDecimal(row.CellText(kCardIncome));
                 expenses += CardDecimal(row.CellText(kCardExpenses));
-                // The opening row is not a transaction of the card.
-                if (row.GetReservedA() != kGeneratedRowKind) options.cardHasTransactions = true;
+                options.cardHasTransactions = true;
                 kept.Append(row, false);
             } else if (period.IsBeforeBegin(date)) {
                 anyBefore = true;

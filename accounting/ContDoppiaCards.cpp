@@ -378,8 +378,7 @@ void ContDoppia::FinishAccountCard(SchedaConto_Parametri& options, int accountRo
             credit.currency += Decimal(row.CellText(kCreditCurrencyColumn));
             debit.currency2 += Decimal(row.CellText(kDebitCurrency2Column));
             credit.currency2 += Decimal(row.CellText(kCreditCurrency2Column));
-            // The opening row is not a transaction of the card.
-            if (row.GetReservedA() != kGeneratedRowKind) options.cardHasTransactions = true;
+            options.cardHasTransactions = true;
             kept.Append(row, false);
         } else if (period.IsBeforeBegin(date)) {
             anyBefore = true;
