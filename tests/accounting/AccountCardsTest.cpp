@@ -841,6 +841,24 @@ TEST_F(CashCardsTest, ACategoryRowOfASimpleAccountingNamesTheAccountBeforeIt) {
     EXPECT_EQ(Cell(card, 0, kExpenses), "4.00");
 }
 
+TEST_F(CashCardsTest, CodesThatNameNothingGiveOnlyTheTotalsRow) {
+    ContCassa* logic = Open(110, 110);
+    ASSERT_NE(logic, nullptr);
+    AddRow(logic->GetTransactions(),
+           {{kDate, "20240110"}, {kCashAccount, "["}, {kCategory, "."}, {kIncome, "1"}});
+    const std::u16string longCode(200, u'7');
+    for (const std::u16string& code :
+         {std::u16string(u"["), std::u16string(u"."), std::u16string(u";"), longCode}) {
+        SchedaConto_Parametri options;
+        options.currentAccount = CStringW(code.c_str());
+        ODTabDati* card = logic->BuildAccountCard(options);
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->GetRowCount(), 1) << TextToUtf8(options.currentAccount);
+        EXPECT_EQ(Cell(card, 0, kSysCod), "Totals");
+        EXPECT_TRUE(Text(card->GetCaption()).ends_with(" [Account not found]")) << Text(card->GetCaption());
+    }
+}
+
 TEST_F(CashCardsTest, TheBalancePeriodCommandOfACashBookUsesItsCategories) {
     ContCassa* logic = Open(130, 100);
     ASSERT_NE(logic, nullptr);
