@@ -8,6 +8,10 @@ AccountingSheets* installed = nullptr;
 
 AccountingSheets::~AccountingSheets() = default;
 
+bool AccountingSheets::EditAccountCardOptions(ContBase& /*owner*/, SchedaConto_Parametri& /*params*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

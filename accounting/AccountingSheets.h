@@ -5,6 +5,9 @@
 // scripted ones, and a run without a window keeps the plain service, whose
 // every ask answers Cancel.
 
+class ContBase;
+class SchedaConto_Parametri;
+
 class AccountingSheets {
 public:
     AccountingSheets() = default;
@@ -14,6 +17,10 @@ public:
 
     // Each sheet's ask follows: the record in and out, true on OK. The plain
     // service answers false (Cancel) and leaves the record as it was.
+
+    // Sheet 5341 "Account/Category cards": accounts chosen (field 6 "1"),
+    // period, options and sort column, start page.
+    virtual bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params);
 };
 
 // The installed sheets, or the plain ones.

@@ -187,12 +187,6 @@ bool ContBase::CmdLockTransactions() {
 bool ContBase::CmdUnlockTransactions() {
     return false;
 }
-bool ContBase::CmdShowExpiryDates() {
-    return false;
-}
-bool ContBase::CmdAccountCategoryCards() {
-    return false;
-}
 bool ContBase::CmdJournalByPeriod() {
     return false;
 }

@@ -25,6 +25,7 @@ class TipoMovBase;
 class ODTabDati;
 class OrvCartella;
 class RowRecord;
+class SchedaConto_Parametri;
 class TipoContiBase;
 class TipoRigaCodIva;
 
@@ -132,12 +133,14 @@ public:
     void LoadKindSettings() override;
     void SaveKindSettings() override;
     bool ConfirmOpen(bool showMessages) override;
-    // "acc_vatreport" (exact name): the VAT report built from the stored
-    // options and the request's vat_op, vat_text and vat_sort; every
-    // accounting property is as before afterwards. Other names: untouched.
+    // Exact names: "acc_accountcard" (one card into table 120),
+    // "acc_balanceperiod" (table 151) and "acc_vatreport" (the VAT report
+    // from the stored options and the request's vat_op, vat_text and
+    // vat_sort); every accounting property is as before afterwards. Other
+    // names: untouched.
     void RunNamedCommand(CmdExecute_param& request) override;
-    // A VAT code or rate opens the VAT report restricted to it; anything else
-    // gets the plain table behaviour.
+    // An account cell opens its card, a VAT code or rate the VAT report
+    // restricted to it; anything else gets the plain table behaviour.
     void DrillDown(OrvDataWindow* window, int tableId, int row, int column) override;
     bool BindTables() override;
     void UpgradeAfterLoad() override;
@@ -208,6 +211,24 @@ public:
     void MakeOpeningRow(RowRecord& out, const SchedaConto_Parametri& options) const;
     void MakeCarryForwardRow(RowRecord& out, const SchedaConto_Parametri& options) const;
     void MakeTotalsRow(RowRecord& out, const SchedaConto_Parametri& options) const;
+    // The kind's card of options.currentAccount refilled into table 120
+    // (sets cardHasTransactions); null in the base, which has no card.
+    virtual ODTabDati* BuildAccountCard(SchedaConto_Parametri& options);
+    // Cards (ContBaseCards.cpp). An empty code asks the options sheet; the
+    // cards are shown in the active window on the card row of originalRow.
+    void ShowAccountCards(const CStringW& code, int originalRow);
+    // The options sheet over the active window; false on Cancel or without one.
+    bool AskAccountCardOptions(SchedaConto_Parametri& options);
+    // Table 120 filled with the cards of the chosen accounts: with several,
+    // a header row before each and a separator between them.
+    bool BuildAccountCards(SchedaConto_Parametri& options);
+    // Table 1000: the transactions with an expiry date and no payment date,
+    // by expiry date; null without Transactions or when it cannot be made.
+    ODTabDati* BuildExpiryDateTable();
+    // The text cell of an account in a drill-down: its column prefix ('.',
+    // ',' or ';' for cost centres, 0 for plain accounts); false for a cell
+    // that holds no account.
+    bool IsAccountDrillDownCell(int tableId, int column, char16_t& prefix) const;
     // Key indexes of Accounts, Categories and VAT codes, each when present.
     void RebuildKeyIndexes(bool force);
     // Table 151 made or emptied from Categories (when the options ask for it
@@ -350,6 +371,14 @@ void SetPeriodColumnHeaders(ODTabDati* table, const DatiSelezionaPeriodo& period
 // The choices of a date column: "None" without a key, then every date column
 // of the table in column order, keyed by its number.
 void BuildDateColumnChoices(const ODTabDati* table, ListaContCampo& choices);
+
+// A candidate card row: an empty sort-column date takes its DateDocument; a
+// row dated after the period's end is refused (false); a kept row is
+// protected and has no page break.
+bool ApplyCardDateColumn(const SchedaConto_Parametri& options, RowRecord& row);
+
+// "[" text "]" for a non-empty text, else empty.
+CStringW EncloseInBrackets(const CStringW& text);
 
 // Removes the cells the posting of a row writes (columns 1350 to 1499).
 void RemovePostingColumns(RowRecord& row);

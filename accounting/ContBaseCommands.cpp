@@ -98,30 +98,6 @@ bool ContBase::CmdVATSalesTaxReport() {
     return GetVatReportLauncher().Run(*this, CStringW());
 }
 
-void ContBase::RunNamedCommand(CmdExecute_param& request) {
-    // Names are compared exactly: "ACC_VATREPORT" is left to the command interface.
-    if (request.cmd != CStringW(u"acc_vatreport")) return;
-    request.handled = true;
-    const AccountingProperties kept(properties);
-    // A file without VAT has no report to build; the request is still answered.
-    if (properties.hasVat) GetVatReportLauncher().BuildForCommand(*this, request.values);
-    properties = kept;
-}
-
-void ContBase::DrillDown(OrvDataWindow* window, int tableId, int row, int column) {
-    OrvCartella* document = GetDocument();
-    ODTabDati* table = document ? document->GetTable(tableId) : nullptr;
-    if (!table) return;
-    CStringW text;
-    table->GetCellText(row, column, text);
-    const int asTable = table->GetSourceTable() == kAccountsId ? kAccountsId : tableId;
-    if (properties.hasVat && PrepareVatDrillDownText(asTable, column, text)) {
-        GetVatReportLauncher().Run(*this, text);
-        return;
-    }
-    OrvAction::DrillDown(window, tableId, row, column);
-}
-
 std::unique_ptr<TipoMovBase> ContBase::NewTransactionAnalysis() const {
     // The cash-book analysis joins here when that kind exists.
     if (IsDoubleEntry()) return std::make_unique<TipoMovDoppia>();

@@ -2,11 +2,18 @@
 
 #include "accounting/AccountingSchemas.h"
 #include "accounting/CashBookSchemas.h"
+#include "accounting/TipoMovBase.h"
 #include "core/AmountDecimal.h"
+#include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
 #include "document/FileTypeTriple.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
+#include "document/RowRecord.h"
+#include "document/TipoVisteList.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <iterator>
 #include <memory>
@@ -151,4 +158,326 @@ CStringW ContCassa::NetAmount(const CStringW& income, const CStringW& expenses) 
     if (income.HasText()) net += part.SetText(income);
     if (expenses.HasText()) net -= part.SetText(expenses);
     return FormatAmount(net);
+}
+
+// Account cards: the card of one account, category or cost centre of a cash
+// book or a simple accounting, with a running balance framed by the opening
+// or balance-before-period row and the totals row.
+
+
+namespace {
+
+constexpr int kCardDescription = 1012;
+constexpr int kCardOpening = 1024;
+constexpr int kCardAccountBalance = 1025;
+constexpr int kCardCategory = 1350;
+constexpr int kCardIncome = 1351;
+constexpr int kCardExpenses = 1352;
+constexpr int kCardBalance = 1353;
+constexpr int kCardAccountAmount = 1354;
+constexpr int kCardCategoryAmount = 1355;
+constexpr int kCardAccount = 1357;
+constexpr int kCardNetAmount = 1359;
+constexpr int kCardCurrency2 = 1360;
+constexpr int kCardBalanceCurrency2 = 1361;
+constexpr int kCardPropertyKey = 6;
+constexpr int kCardPreparationText = 3132; // "Data preparation"
+constexpr int kCardVatText = 5212;         // "[VAT/Sales tax]"
+constexpr int kCardPeriodText = 5214;      // "Period:"
+constexpr int kCardMismatchText = 5256;    // "Account balance and account card total don't match..."
+constexpr int kCardNotFoundText = 5258;    // "Account not found"
+
+// What one transaction row moves, as the card needs it: the common part of
+// the analysis with the row's account and category and their signed amounts.
+struct CashCardPosting {
+    TipoMovBase common;
+    CStringW accountKey;
+    CStringW categoryKey;
+    CStringW accountAmount;
+    CStringW categoryAmount;
+    bool accountFound = false;
+    bool categoryFound = false;
+};
+
+void StepCard() {
+    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
+}
+
+AmountDecimal CardDecimal(const CStringW& text) {
+    AmountDecimal value;
+    if (text.HasText()) value.SetText(text);
+    return value;
+}
+
+bool IsNegativeAmount(const CStringW& amount) {
+    return amount.HasText() && amount.GetAt(0) == u'-';
+}
+
+CStringW Negated(const CStringW& amount) {
+    CStringW out(amount);
+    if (out.HasText()) out.ToggleSign();
+    return out;
+}
+
+// The row's own cells 1354 and 1355 once its hooks wrote them; before that
+// (a row never edited) both are its net amount, as the hooks would write
+// them without VAT.
+void AnalyseCardRow(ContCassa& owner, int index, const RowRecord& row, CashCardPosting& out) {
+    out.common.Reset(index);
+    out.accountKey.Clear();
+    out.categoryKey.Clear();
+    out.accountAmount.Clear();
+    out.categoryAmount.Clear();
+    out.accountFound = out.categoryFound = false;
+    if (!out.common.AnalyseCommon(row, owner)) return;
+    const AccountingProperties& properties = owner.GetProperties();
+    const CStringW net = owner.NetAmount(row.CellText(kCardIncome), row.CellText(kCardExpenses));
+    const bool derived = row.HasAnyColumn({kCardAccountAmount, kCardCategoryAmount, kCardNetAmount});
+    out.accountAmount = derived ? row.CellText(kCardAccountAmount) : net;
+    out.categoryAmount = derived ? row.CellText(kCardCategoryAmount) : net;
+
+    const bool simple = properties.simpleAccounting;
+    out.categoryKey =
+        ContCassa::NormalizeKey(row.CellText(kCardCategory), properties.minusAsSegmentSeparator);
+    out.accountKey =
+        simple ? ContCassa::NormalizeKey(row.CellText(kCardAccount), properties.minusAsSegmentSeparator)
+               : (row.IsEmpty() ? CStringW() : owner.GetCashAccountKey());
+    int found = -1;
+    if (out.accountKey.HasText())
+        out.accountFound = owner.FindAccountRowByKey(owner.GetAccounts(), out.accountKey, found);
+    if (out.categoryKey.HasText()) {
+        int tableId = 0;
+        out.categoryFound = owner.FindAccountOrCategory(out.categoryKey, tableId, found);
+        // A cash book's categories are never accounts.
+        if (out.categoryFound && tableId == ContBase::kAccountsId) {
+            if (!simple) out.categoryFound = false;
+            out.categoryAmount = Negated(out.categoryAmount);
+        }
+    }
+    for (TipoMovBase::CostCentre* centre :
+         {&out.common.costCentre1, &out.common.costCentre2, &out.common.costCentre3}) {
+        if (!centre->account.HasText()) continue;
+        if (properties.costCentreSignFromCategory && IsNegativeAmount(out.accountAmount))
+            centre->negative = true;
+        CStringW amount = net;
+        amount.RemoveSign();
+        centre->amount = amount;
+    }
+    out.common.DecidePostings(row, properties.hasVat);
+    if ((out.accountKey.HasText() && !out.accountFound) || (out.categoryKey.HasText() && !out.categoryFound))
+        out.common.rowState = RowRecord::kStateError;
+    out.common.CheckCommon(row, owner);
+}
+
+} // namespace
+
+
+ODTabDati* ContCassa::BuildAccountCard(SchedaConto_Parametri& options) {
+    if (!accountCard) return nullptr;
+    StartAccountCardTable(options);
+    int tableId = 0;
+    int keyRow = -1;
+    StartAccountCard(options, tableId, keyRow);
+    if (!transactions) {
+        FinishAccountCard(options, tableId, keyRow);
+        return accountCard;
+    }
+
+    const CStringW& key = options.currentAccount;
+    const char16_t first = key.HasText() ? key.GetAt(0) : u'\0';
+    const int centreNumber = first == u'.' ? 1 : first == u',' ? 2 : first == u';' ? 3 : 0;
+    const OrvCartella* document = GetDocument();
+    const CStringW vatText = document ? document->GetLangText(kCardVatText) : CStringW();
+    const RigaList& rows = transactions->GetRows();
+    RigaList& card = accountCard->GetRows();
+    ProgressScope progress(rows.GetCount(), kCardPreparationText);
+    CashCardPosting posting;
+    CStringW rememberedAccount;
+    CStringW amount, inCurrency;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        StepCard();
+        const RowRecord& row = *rows.RowAt(i);
+        AnalyseCardRow(*this, i, row, posting);
+        const TipoMovBase& common = posting.common;
+        RowRecord cardRow(row);
+        for (int column : {kCardIncome, kCardExpenses, kCardBalance, kCardCurrency2, kCardBalanceCurrency2})
+            cardRow.RemoveColumn(column);
+        cardRow.SetSourceRow(i);
+        bool matches = false;
+        if (centreNumber > 0) {
+            const TipoMovBase::CostCentre& centre = centreNumber == 1   ? common.costCentre1
+                                                    : centreNumber == 2 ? common.costCentre2
+                                                                        : common.costCentre3;
+            const bool posted = centreNumber == 1   ? common.GetCostCentre1Posting(amount, inCurrency)
+                                : centreNumber == 2 ? common.GetCostCentre2Posting(amount, inCurrency)
+                                                    : common.GetCostCentre3Posting(amount, inCurrency);
+            if (centre.account.HasText() && centre.account == key) {
+                matches = true;
+                if (posted) SetCardAmounts(cardRow, amount);
+            }
+        } else if (key.HasText()) {
+            if (posting.accountFound && posting.accountKey == key) {
+                matches = true;
+                if (posting.accountAmount.HasText() && !posting.categoryKey.HasText() &&
+                    !common.vatAccount.HasText())
+                    cardRow.SetCellText(kCardCategory, MultipleAccountsMarker());
+                SetCardAmounts(cardRow, posting.accountAmount);
+            }
+            if (posting.categoryFound && posting.categoryKey == key) {
+                matches = true;
+                if (!posting.accountKey.HasText()) cardRow.SetCellText(kCardAccount, rememberedAccount);
+                SetCardAmounts(cardRow, posting.categoryAmount);
+            }
+            if (common.postVat && common.vatAccount == key && common.GetVatPosting(amount, inCurrency)) {
+                matches = true;
+                CStringW description = cardRow.CellText(kCardDescription);
+                description += vatText;
+                cardRow.SetCellText(kCardDescription, description);
+                SetCardAmounts(cardRow, amount);
+            }
+        }
+        // The account a following category-only row belongs to.
+        if (posting.accountKey.HasText() && posting.categoryKey.HasText())
+            rememberedAccount.Clear();
+        else if (posting.accountKey.HasText())
+            rememberedAccount = EncloseInBrackets(posting.accountKey);
+        if (!matches) continue;
+        if (common.notPosted)
+            for (int column : {kCardIncome, kCardExpenses, kCardCurrency2})
+                cardRow.RemoveColumn(column);
+        if (!ApplyCardDateColumn(options, cardRow)) continue;
+        card.Append(cardRow, true);
+    }
+    FinishAccountCard(options, tableId, keyRow);
+    return accountCard;
+}
+
+void ContCassa::StartAccountCard(SchedaConto_Parametri& options, int& tableId, int& row) {
+    OrvCartella* document = GetDocument();
+    const CStringW& key = options.currentAccount;
+    CStringW title(key);
+    title += u' ';
+    tableId = 0;
+    row = -1;
+    if (key.HasText() && FindAccountOrCategory(key, tableId, row)) {
+        const RowRecord* record = GetAccountTable(tableId)->GetRows().RowAt(row);
+        title += record->CellText(kCardDescription);
+        const CStringW opening = record->CellText(kCardOpening);
+        if (opening.HasText()) {
+            RowRecord openingRow;
+            MakeOpeningRow(openingRow, options);
+            openingRow.SetCellText(kCardBalance, opening);
+            if (properties.secondCurrency) {
+                CStringW converted;
+                ConvertToCurrency2(opening, converted);
+                openingRow.SetCellText(kCardCurrency2, converted);
+            }
+            accountCard->GetRows().Append(openingRow, true);
+        }
+    } else {
+        tableId = 0;
+        row = -1;
+        title += EncloseInBrackets(document ? document->GetLangText(kCardNotFoundText) : CStringW());
+    }
+    accountCard->SetCaption(title);
+    accountCard->SetProperty(kCardPropertyKey, key);
+    options.period.StoreInUnit(accountCard);
+    CStringW periodLine;
+    if (options.period.periodOn && document) {
+        CStringW inside = document->GetLangText(kCardPeriodText);
+        inside += u' ';
+        inside += options.period.GetPeriodText();
+        periodLine = EncloseInBrackets(inside);
+    }
+    // The print title is also what a run of several cards puts in its headers.
+    accountCard->SetViewsPrintTexts(title, periodLine);
+    accountCard->GetViews().SetColumnHeader2(kCardDescription, periodLine);
+}
+
+void ContCassa::SetCardAmounts(RowRecord& row, const CStringW& amount) {
+    if (!amount.HasText()) return;
+    const OrvCartella* document = GetDocument();
+    const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
+    CStringW magnitude(amount);
+    const bool expense = IsNegativeAmount(amount) || CardDecimal(amount).IsZero();
+    magnitude.RemoveSign();
+    row.ApplyAmount(expense ? kCardExpenses : kCardIncome, magnitude, format.decimals, format.roundingType,
+                    1);
+    if (!properties.secondCurrency) return;
+    CStringW converted;
+    ConvertToCurrency2(amount, converted);
+    if (converted.HasText())
+        row.ApplyAmount(kCardCurrency2, converted, properties.currency2Format.decimals,
+                        properties.currency2Format.roundingType, 1);
+}
+
+void ContCassa::FinishAccountCard(SchedaConto_Parametri& options, int tableId, int keyRow) {
+    const OrvCartella* document = GetDocument();
+    const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
+    const AmountFormat format2 = properties.currency2Format;
+    const DatiSelezionaPeriodo& period = options.period;
+    RigaList& card = accountCard->GetRows();
+    if (period.dateColumn > 0) {
+        StruCampiChiaviSort keys;
+        keys.key[0] = period.dateColumn;
+        card.Sort(keys);
+    }
+    auto text = [](const AmountDecimal& value, AmountFormat f) {
+        CStringW out;
+        out.SetDecimal(value, f.decimals, f.roundingType, false);
+        return out;
+    };
+
+    RowRecord totalsRow;
+    RowRecord beforeRow;
+    MakeTotalsRow(totalsRow, options);
+    MakeCarryForwardRow(beforeRow, options);
+    options.cardHasTransactions = false;
+    bool anyBefore = false;
+    AmountDecimal running, running2, income, expenses;
+    RigaList kept;
+    {
+        ProgressScope progress(card.GetCount(), kCardPreparationText);
+        for (int i = 0; i < card.GetCount(); ++i) {
+            StepCard();
+            RowRecord row(*card.RowAt(i));
+            running += CardDecimal(row.CellText(kCardBalance));
+            running += CardDecimal(row.CellText(kCardIncome));
+            running -= CardDecimal(row.CellText(kCardExpenses));
+            row.SetCellText(kCardBalance, text(running, format));
+            if (properties.secondCurrency) {
+                running2 += CardDecimal(row.CellText(kCardBalanceCurrency2));
+                running2 += CardDecimal(row.CellText(kCardCurrency2));
+                row.SetCellText(kCardBalanceCurrency2, text(running2, format2));
+            }
+            const CStringW date = period.dateColumn > 0 ? row.CellText(period.dateColumn) : CStringW();
+            if (period.Contains(date)) {
+                income += CardDecimal(row.CellText(kCardIncome));
+                expenses += CardDecimal(row.CellText(kCardExpenses));
+                options.cardHasTransactions = true;
+                kept.Append(row, false);
+            } else if (period.IsBeforeBegin(date)) {
+                anyBefore = true;
+                beforeRow.SetCellText(kCardBalance, text(running, format));
+                if (properties.secondCurrency)
+                    beforeRow.SetCellText(kCardBalanceCurrency2, text(running2, format2));
+            }
+        }
+    }
+    totalsRow.SetCellText(kCardIncome, text(income, format));
+    totalsRow.SetCellText(kCardExpenses, text(expenses, format));
+    totalsRow.SetCellText(kCardBalance, text(running, format));
+    if (properties.secondCurrency) totalsRow.SetCellText(kCardBalanceCurrency2, text(running2, format2));
+    kept.Append(totalsRow, false);
+    if (anyBefore) kept.InsertAt(0, beforeRow, false);
+    card.Clear();
+    card.AppendAll(kept, true);
+
+    ODTabDati* table = GetAccountTable(tableId);
+    if (period.periodOn || !table || keyRow < 0) return;
+    const RowRecord* record = table->GetRows().RowAt(keyRow);
+    if (!record || CardDecimal(record->CellText(kCardAccountBalance)) == running) return;
+    properties.mustRecalculateAll = true;
+    if (MsgMgr* messages = GetMsgMgr())
+        messages->ReportValueInUnit(table->GetUnitRef(), options.currentAccount, kCardMismatchText);
 }

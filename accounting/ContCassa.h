@@ -136,6 +136,19 @@ public:
     // Transactions column of the running balance of a cash book.
     static constexpr int kRunningBalanceColumn = 1353;
 
+    // Account cards (the last block of ContCassa.cpp): table 120 refilled
+    // with the card of an account, a category or a cost centre ('.', ',', ';').
+    ODTabDati* BuildAccountCard(SchedaConto_Parametri& options) override;
+    // Title, opening row, caption and period of the card; the table (100 or
+    // 101) and row where the key was found, or 0 and -1.
+    void StartAccountCard(SchedaConto_Parametri& options, int& tableId, int& row);
+    // A positive amount adds to Income, any other (without its sign) to
+    // Expenses; with a second currency its conversion adds to 1360.
+    void SetCardAmounts(RowRecord& row, const CStringW& amount);
+    // Sorted, running balances, balance-before-period and totals rows, and
+    // the check of the final balance against the key's row.
+    void FinishAccountCard(SchedaConto_Parametri& options, int tableId, int row);
+
 private:
     // The hooks of one table behind CellChanging and CellChanged, inside the
     // change-notification guard; false when the guard refuses.

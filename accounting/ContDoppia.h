@@ -192,6 +192,23 @@ public:
     // when the row posts nothing into the period columns.
     bool PostPeriodTransaction(TipoMovDoppia& mov, const DatiSelezionaPeriodo& period);
 
+    // Account and cost-centre cards (ContDoppiaCards.cpp): table 120 refilled
+    // with the card of options.currentAccount; a code beginning with '.', ','
+    // or ';' is a cost centre.
+    ODTabDati* BuildAccountCard(SchedaConto_Parametri& options) override;
+    // Title, opening row, headers and period of the card; accountRow is the
+    // account's row in Accounts, or -1.
+    void PrepareAccountCard(SchedaConto_Parametri& options, int& accountRow);
+    void BuildAccountCardRows(SchedaConto_Parametri& options);
+    void BuildCostCentreCardRows(SchedaConto_Parametri& options, int costCentreColumn);
+    // Sorted, running balances, carry-forward and totals rows, and the check
+    // of the final balance against the account's.
+    void FinishAccountCard(SchedaConto_Parametri& options, int accountRow);
+    // A negative amount goes without its sign into the credit columns, any
+    // other into the debit columns (currency and second currency too).
+    void AddCardAmount(RowRecord& row, const CStringW& amount, const CStringW& amountInCurrency,
+                       const CStringW& currency);
+
 private:
     bool currency2Prepared_ = false;
     bool replayingAllRows_ = false;

@@ -3,6 +3,24 @@
 #include "services/CmdExecute_param.h"
 #include "services/NamedValues.h"
 
+#include <limits>
+
+namespace {
+
+void ReadLineCount(const CStringW& text, int& lines) {
+    if (!text.HasText() || text.GetLength() > 10) return;
+    long long value = 0;
+    for (unsigned i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text.GetAt(i);
+        if (c < u'0' || c > u'9') return;
+        value = value * 10 + (c - u'0');
+    }
+    if (value > std::numeric_limits<int>::max()) return;
+    lines = static_cast<int>(value);
+}
+
+} // namespace
+
 void SchedaConto_Parametri::ReadCommandParameters(const NamedValues& params) {
     ParametriDlgCC::ReadCommandParameters(params);
     CStringW value;
@@ -12,7 +30,9 @@ void SchedaConto_Parametri::ReadCommandParameters(const NamedValues& params) {
         ParseLetterOption(value, u'C', repeatColumnHeaders);
     }
     if (params.TryGetValue(u"cmd_p1", value)) currentAccount = value;
-    if (params.TryGetValue(u"cmd_p2", value) && value.HasText()) linesBeforeEndOfPage = value.ToLong();
+    // Only a plain count within the int range sets the lines; a column id or
+    // a negative or overflowing number keeps them.
+    if (params.TryGetValue(u"cmd_p2", value)) ReadLineCount(value, linesBeforeEndOfPage);
     period.ReadCommandParameters(params);
 }
 

@@ -9,9 +9,7 @@ namespace {
 constexpr int kNotBuilt[] = {
     2235, // Tools > Convert to new file
     5000, // Lock transactions
-    5003, // Show expiry dates
     5012, // Calculate balance by period
-    5013, // Account cards
     5015, // Create new year
     5016, // Update opening balances
     5017, // Journal by period

@@ -174,7 +174,7 @@ bool SampleDescription::Parse(const std::string& text) {
 
 bool SampleDescription::ParseLine(const std::string& keyword, const std::string& rest, int line) {
     static const char* const kKeywords[] = {"document", "header",   "table",  "protected", "column",
-                                            "row",      "currency", "period", "fields"};
+                                            "row",      "currency", "period", "fields",    "unposted"};
     bool known = false;
     for (const char* k : kKeywords)
         known = known || keyword == k;
@@ -195,6 +195,11 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
     Document& document = documents_.back();
     if (keyword == "header") {
         document.header = rest;
+        return true;
+    }
+    if (keyword == "unposted") {
+        if (document.kind == 0) return Fail(line, "\"unposted\" needs a document of a file kind");
+        document.unposted = true;
         return true;
     }
     if (keyword == "currency" || keyword == "period" || keyword == "fields")
@@ -376,7 +381,8 @@ std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& desc
         return nullptr;
     }
     // An accounting sample is saved checked and posted, as a user's file would be.
-    if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction())) accounting->RecheckAll();
+    if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction()); accounting && !described.unposted)
+        accounting->RecheckAll();
     return document;
 }
 

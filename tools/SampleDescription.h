@@ -21,6 +21,9 @@
 //   document company.qv2 100.110            group.kind (default variant)
 //   currency CHF                            the base currency
 //   period 20240101 20241231                opening and closing date
+//   unposted                                saved as filled, without the
+//                                           recheck: stored balances stay as
+//                                           described (a damaged file)
 //   table Accounts                          a table of the kind, by XML name
 //   fields Group | Account | Description    the columns the rows fill, by XML
 //                                           name; rows follow as above
@@ -84,6 +87,7 @@ private:
         std::string currency;
         std::string openingDate;
         std::string closingDate;
+        bool unposted = false;
         std::vector<Table> tables;
     };
 

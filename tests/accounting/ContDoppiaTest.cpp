@@ -255,8 +255,10 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
     EXPECT_FALSE(plainLogic->Find(12345, true, enabled));
 
     // Commands whose work is not built yet never report success.
-    for (int id : {5000, 5001, 5003, 5004, 5013, 5017, 5019, 5020, 5021, 5022, 5023})
+    for (int id : {5000, 5001, 5004, 5017, 5019, 5020, 5021, 5022, 5023})
         EXPECT_FALSE(vatLogic->ExecuteCommand(id)) << id;
+    // The cards need a window to ask and show in.
+    EXPECT_FALSE(vatLogic->ExecuteCommand(5013));
     for (int id : {5012, 9006, 9032, 9012, 9011, 5015, 5016})
         EXPECT_FALSE(vatLogic->ExecuteOwnCommand(id)) << id;
     // The difference search runs on any file; 9030 needs an active window.
