@@ -110,8 +110,8 @@ bool ODTView::ImportRowsFromText() {
         Report(kTextNoFileName);
         return false;
     }
-    const TextImportResult result = ImportRowsIntoTable(*table_, options, -1, true,
-                                                        options.importFromClipboard ? &clipboardText : nullptr);
+    const TextImportResult result = ImportRowsIntoTable(
+        *table_, options, -1, true, options.importFromClipboard ? &clipboardText : nullptr);
     if (!result.read) {
         // A missing file and one that is no text were reported by the reader.
         const PathKind kind = options.importFromClipboard ? PathKind::kMissing : ClassifyPath(result.path);

@@ -80,7 +80,8 @@ protected:
         ODTabDati* table = grid.MakeLedger(rows);
         table->SetSaveRows(true);
         for (int i = 0; i < rows; ++i)
-            table->GetRows().RowAt(i)->SetCellText(kAmount, Utf8ToText((std::to_string(i + 1) + ".00").c_str()));
+            table->GetRows().RowAt(i)->SetCellText(kAmount,
+                                                   Utf8ToText((std::to_string(i + 1) + ".00").c_str()));
         return ShowTable(table);
     }
     // The shown view puts the date first and hides the amount; the base
@@ -188,7 +189,8 @@ TEST_F(RowsTextCommandsTest, ClearingSelectedRowsOnlyWritesEveryRowButItCannotBe
         return true;
     });
     ASSERT_TRUE(view->ExportRowsToText());
-    EXPECT_EQ(Read("all.txt"), "Row 1\t1.00\t2024-01-15\r\nRow 2\t2.00\t2024-01-15\r\nRow 3\t3.00\t2024-01-15\r\n");
+    EXPECT_EQ(Read("all.txt"),
+              "Row 1\t1.00\t2024-01-15\r\nRow 2\t2.00\t2024-01-15\r\nRow 3\t3.00\t2024-01-15\r\n");
 
     // Opened with one cell: the box stays off whatever the user does.
     view->GetSelection().Set(Posizione(0, 0), false, false);
