@@ -106,11 +106,11 @@ public:
     static constexpr int kCmdSetupFields = 2200;
     static constexpr int kCmdSelectView = 2201;
     static constexpr int kCmdHideTable = 2285;
-    static constexpr int kCmdExportRowsText = 2203;
+    static constexpr int kCmdExportRowsTxt = 2203;
     static constexpr int kCmdExportRowsExcel = 2204;
     static constexpr int kCmdExportRowsHtml = 2205;
     static constexpr int kCmdExportRowsXml = 2206;
-    static constexpr int kCmdImportRowsText = 2207;
+    static constexpr int kCmdImportRows = 2207;
     // Texts.
     static constexpr int kTextProtectedCell = 3013;
     static constexpr int kTextProtectedRows = 3015;

@@ -33,16 +33,16 @@ void ReportValue(const CStringW& subject, int textId) {
 
 void ODTView::RegisterRowsTextCommands() {
     const auto always = [](CommandState& state) { state.enabled = true; };
-    commands_.SetHandler(kCmdExportRowsText, [this] {
+    commands_.SetHandler(kCmdExportRowsTxt, [this] {
         CmdKeyEsc();
         ExportRowsToText();
     });
-    commands_.SetEnabler(kCmdExportRowsText, always);
-    commands_.SetHandler(kCmdImportRowsText, [this] {
+    commands_.SetEnabler(kCmdExportRowsTxt, always);
+    commands_.SetHandler(kCmdImportRows, [this] {
         CmdKeyEsc();
         ImportRowsFromText();
     });
-    commands_.SetEnabler(kCmdImportRowsText, always);
+    commands_.SetEnabler(kCmdImportRows, always);
 }
 
 bool ODTView::ExportRowsToText() {

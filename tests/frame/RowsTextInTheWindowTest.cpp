@@ -110,7 +110,7 @@ TEST_F(RowsTextInTheWindowTest, ExportedRowsImportBackAndUndoTakesThemAway) {
                 ->setText(QString::fromStdString(path));
             qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
         });
-        RunMenuCommand(ODTView::kCmdExportRowsText);
+        RunMenuCommand(ODTView::kCmdExportRowsTxt);
         ASSERT_TRUE(answer.answered);
     }
     std::ifstream in(path, std::ios::binary);
@@ -131,7 +131,7 @@ TEST_F(RowsTextInTheWindowTest, ExportedRowsImportBackAndUndoTakesThemAway) {
                 ->setText(QString::fromStdString(path));
             qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
         });
-        RunMenuCommand(ODTView::kCmdImportRowsText);
+        RunMenuCommand(ODTView::kCmdImportRows);
         ASSERT_TRUE(answer.answered);
     }
     QApplication::processEvents();

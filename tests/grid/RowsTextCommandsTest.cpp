@@ -163,8 +163,8 @@ TEST_F(RowsTextCommandsTest, ASingleCellExportsEveryRowALargerSelectionOnlyItsRo
             dialog.SetColumnHeader(false);
             return true;
         });
-        ASSERT_TRUE(Query(view, ODTView::kCmdExportRowsText).enabled);
-        ASSERT_TRUE(Run(view, ODTView::kCmdExportRowsText));
+        ASSERT_TRUE(Query(view, ODTView::kCmdExportRowsTxt).enabled);
+        ASSERT_TRUE(Run(view, ODTView::kCmdExportRowsTxt));
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(enabled, c.offered);
         std::string text = Read("rows.txt");
@@ -340,8 +340,8 @@ TEST_F(RowsTextCommandsTest, WithoutHeaderFieldsFillTheGridsColumnsInViewOrderAs
     ODTabDati* table = view->GetTable();
     Write("plain.txt", "2023-12-31\tFirst\t99\r\n\r\n2024-02-29\tSecond\r\n");
     ScriptImport("plain.txt", DefStrutDatiExport::kFormatText, false);
-    ASSERT_TRUE(Query(view, ODTView::kCmdImportRowsText).enabled);
-    ASSERT_TRUE(Run(view, ODTView::kCmdImportRowsText));
+    ASSERT_TRUE(Query(view, ODTView::kCmdImportRows).enabled);
+    ASSERT_TRUE(Run(view, ODTView::kCmdImportRows));
     EXPECT_EQ(Column(table, kText), (std::vector<std::u16string>{u"Row 1", u"First", u"Second"}));
     EXPECT_EQ(Column(table, kDate), (std::vector<std::u16string>{u"20240115", u"20231231", u"20240229"}));
     // The hidden amount is no column of the grid: the third field has none.
@@ -389,7 +389,7 @@ TEST_F(RowsTextCommandsTest, TablesThatTakeNoImportsAreRefusedBeforeTheDialog) {
         view->GetTable()->SetProtectedTable(c.protectedTable);
         view->GetTable()->SetSaveRows(c.saveRows);
         ScriptImport("any.txt", DefStrutDatiExport::kFormatText, false);
-        EXPECT_TRUE(Query(view, ODTView::kCmdImportRowsText).enabled);
+        EXPECT_TRUE(Query(view, ODTView::kCmdImportRows).enabled);
         EXPECT_FALSE(view->ImportRowsFromText());
         EXPECT_EQ(ReportedIds().back(), ODTView::kTextProtectedTable);
         EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kRowsTextImport), 0);
