@@ -17,7 +17,9 @@ public:
 
     int GetMode() const { return mode_; }
     bool FileMustExist() const { return mode_ != kSave; }
-    bool AskBeforeOverwrite() const { return mode_ == kSave; }
+    bool AskBeforeOverwrite() const { return mode_ == kSave && overwriteQuestion_; }
+    // A save whose caller asks about an existing file itself, later.
+    void SetOverwriteQuestion(bool on) { overwriteQuestion_ = on; }
 
     // "name|pattern|name|pattern|", as text 3421.
     void SetFilter(const CStringW& filter) { filter_ = filter; }
@@ -42,4 +44,5 @@ private:
     CStringW initialFolder_;
     CStringW defaultExtension_;
     CStringW fileName_;
+    bool overwriteQuestion_ = true;
 };

@@ -6,6 +6,9 @@
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
+#include "document/DefStrutDatiExport.h"
+#include "document/DlgDatiTabExportModel.h"
+#include "document/DlgDatiTabImportModel.h"
 #include "document/TipoVisteList.h"
 #include "services/MsgMgr.h"
 #include "services/SearchParams.h"
@@ -147,6 +150,24 @@ bool PromptService::EditViews(const ODTabDati& table, TipoVisteList& views) {
     TipoVisteList edited(views);
     if (!DoEditViews(table, edited)) return false;
     views = edited;
+    return true;
+}
+
+bool PromptService::EditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) {
+    if (!CanAsk()) return false;
+    Record(Kind::kRowsTextExport, options.fileName, CStringW(), DlgDatiTabExportModel::kHelpTopic);
+    DefStrutDatiExport edited(options);
+    if (!DoEditRowsTextExport(document, edited)) return false;
+    options = edited;
+    return true;
+}
+
+bool PromptService::EditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) {
+    if (!CanAsk()) return false;
+    Record(Kind::kRowsTextImport, options.fileName, CStringW(), DlgDatiTabImportModel::kHelpTopic);
+    DefStrutDatiExport edited(options);
+    if (!DoEditRowsTextImport(document, edited)) return false;
+    options = edited;
     return true;
 }
 
@@ -375,6 +396,24 @@ bool PromptService::DoEditColumnDisplay(ColumnRecord& column) {
 
 bool PromptService::DoEditViews(const ODTabDati&, TipoVisteList& views) {
     return editViews_ && editViews_(views);
+}
+
+bool PromptService::DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) {
+    if (!editRowsExport_) return false;
+    DlgDatiTabExportModel model(document, options);
+    if (!editRowsExport_(model)) return false;
+    model.SaveToOptions();
+    options = model.GetOptions();
+    return true;
+}
+
+bool PromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) {
+    if (!editRowsImport_) return false;
+    DlgDatiTabImportModel model(document, options);
+    if (!editRowsImport_(model)) return false;
+    model.SaveToOptions();
+    options = model.GetOptions();
+    return true;
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

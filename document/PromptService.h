@@ -26,6 +26,9 @@
 
 class ConvertTo_Parametri;
 class ColonnaList;
+class DefStrutDatiExport;
+class DlgDatiTabExportModel;
+class DlgDatiTabImportModel;
 class ColumnRecord;
 class ExtractionCondition;
 class ListaContCampo;
@@ -70,7 +73,9 @@ public:
         kExtraction,
         kFieldList,
         kColumnDisplay,
-        kViewManager
+        kViewManager,
+        kRowsTextExport,
+        kRowsTextImport
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -211,6 +216,10 @@ public:
     bool EditColumnDisplay(ColumnRecord& column);
     // The views of the table.
     bool EditViews(const ODTabDati& table, TipoVisteList& views);
+    // The rows-text export (4037) and import (4038) dialogs of a document's
+    // table on a working copy of the record, given back only on OK.
+    bool EditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
+    bool EditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -260,6 +269,14 @@ public:
     void ScriptFieldList(std::function<bool(ColonnaList&, int)> edit) { editFieldList_ = std::move(edit); }
     void ScriptColumnDisplay(std::function<bool(ColumnRecord&)> edit) { editColumn_ = std::move(edit); }
     void ScriptViews(std::function<bool(TipoVisteList&)> edit) { editViews_ = std::move(edit); }
+    // Work the dialog's model as a user works its controls; true is OK, which
+    // stores the controls into the record.
+    void ScriptRowsTextExport(std::function<bool(DlgDatiTabExportModel&)> edit) {
+        editRowsExport_ = std::move(edit);
+    }
+    void ScriptRowsTextImport(std::function<bool(DlgDatiTabImportModel&)> edit) {
+        editRowsImport_ = std::move(edit);
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -295,6 +312,8 @@ protected:
     virtual bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure);
     virtual bool DoEditColumnDisplay(ColumnRecord& column);
     virtual bool DoEditViews(const ODTabDati& table, TipoVisteList& views);
+    virtual bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
+    virtual bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -321,6 +340,8 @@ private:
     std::function<bool(ColonnaList&, int)> editFieldList_;
     std::function<bool(ColumnRecord&)> editColumn_;
     std::function<bool(TipoVisteList&)> editViews_;
+    std::function<bool(DlgDatiTabExportModel&)> editRowsExport_;
+    std::function<bool(DlgDatiTabImportModel&)> editRowsImport_;
 };
 
 // The installed service, or a headless one with no script.

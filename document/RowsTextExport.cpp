@@ -14,6 +14,8 @@
 #include "document/OrvCartella.h"
 #include "document/TextImport.h"
 #include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <algorithm>
 #include <string>
@@ -67,7 +69,10 @@ void BuildRowsText(const ODTabDati& table, const DefStrutDatiExport& options, co
     const int first = std::max(firstRow, 0);
     const int last = std::min(lastRow, table.GetRowCount() - 1);
     CStringW value;
+    ProgressScope progress(std::max(last - first + 1, 0), kRowsTextSavingMessage);
+    ProgressIndicator* indicator = GetProgressIndicator();
     for (int row = first; row <= last; ++row) {
+        if (indicator) indicator->Step(1);
         ContCampo line;
         for (size_t i = 0; i < columns.size() && i < size_t(ContCampo::kMaxKey); ++i) {
             if (!table.GetCellText(row, columns[i], value) || !value.HasText()) continue;

@@ -15,6 +15,8 @@ class ODTabDati;
 
 // "Error: saving to disk not possible", with the path.
 inline constexpr int kRowsTextSaveFailedMessage = 3061;
+// "Wait! Saving file:", while the rows are turned into text.
+inline constexpr int kRowsTextSavingMessage = 3114;
 
 // The columns an export writes: with visibleOnly the view's shown columns in
 // view order, else every base column in base order.
@@ -22,7 +24,7 @@ std::vector<int> GetRowsTextColumns(const ODTabDati& table, const ColonnaList& v
 
 // The text of rows firstRow..lastRow (clamped to the table) of columns, with
 // the XML names as first line when the options ask for a header. language
-// is the one the cell editor formats in.
+// is the one the cell editor formats in. A progress scope counts the rows.
 void BuildRowsText(const ODTabDati& table, const DefStrutDatiExport& options, const std::vector<int>& columns,
                    int firstRow, int lastRow, int language, CStringW& out);
 

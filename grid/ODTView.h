@@ -106,13 +106,18 @@ public:
     static constexpr int kCmdSetupFields = 2200;
     static constexpr int kCmdSelectView = 2201;
     static constexpr int kCmdHideTable = 2285;
+    static constexpr int kCmdExportRowsTxt = 2203;
     static constexpr int kCmdExportRowsExcel = 2204;
     static constexpr int kCmdExportRowsHtml = 2205;
     static constexpr int kCmdExportRowsXml = 2206;
+    static constexpr int kCmdImportRows = 2207;
     // Texts.
     static constexpr int kTextProtectedCell = 3013;
     static constexpr int kTextProtectedRows = 3015;
     static constexpr int kTextProtectedTable = 3019;
+    static constexpr int kTextFileNotFound = 3059;
+    static constexpr int kTextFileExists = 3063;
+    static constexpr int kTextProductName = 3201;
     static constexpr int kTextSum = 3264;
     static constexpr int kTextCount = 3265;
     static constexpr int kTextUndoNamed = 3315;
@@ -125,6 +130,7 @@ public:
     static constexpr int kTextEdit = 3337;
     static constexpr int kTextEditView = 3340;
     static constexpr int kTextSortRows = 3321;
+    static constexpr int kTextNoFileName = 9572;
     // Mouse.
     static constexpr int kResizeZone = 4;
     static constexpr int kMinColumnWidth = 25; // tenths of a millimetre
@@ -210,6 +216,14 @@ public:
     // The display dialog of the view column at an index (a title's double
     // click); true when it was stored.
     bool EditColumnDisplayAt(int columnIndex);
+    // "Export rows to txt": the dialog on the table's stored record, then the
+    // rows (all, or the selection's) as delimited text in a file; false when
+    // cancelled, refused or not written.
+    bool ExportRowsToText();
+    // "Import rows": refused on a table that takes no imported rows (3019),
+    // else the dialog, then the rows of the file or the clipboard appended as
+    // one undo step; false when nothing was imported.
+    bool ImportRowsFromText();
 
     // Mouse and typing.
     void EvLButtonDown(int modifiers, int x, int y);
@@ -361,6 +375,7 @@ public:
 private:
     void RegisterCommands();
     void RegisterTableCommands();
+    void RegisterRowsTextCommands();
     // A step of the table recorded from this view, named textId.
     std::unique_ptr<OperazioneUndo> MakeTableStep(int kind, int textId);
     WindowTestoIns* Editor() const;

@@ -98,6 +98,7 @@ void ODTView::RegisterCommands() {
           std::pair{kCmdExportRowsXml, int(kExportXml)}})
         commands_.SetHandler(id, [this, format = format] { ExportTable(format); });
     RegisterTableCommands();
+    RegisterRowsTextCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

@@ -4,6 +4,8 @@
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/DlgColDatiVis.h"
+#include "app/frame/DlgDatiTabExport.h"
+#include "app/frame/DlgDatiTabImport.h"
 #include "app/frame/DlgListaCampi.h"
 #include "app/frame/DlgListaViste.h"
 #include "app/frame/QtText.h"
@@ -291,5 +293,19 @@ bool QtPromptService::DoEditViews(const ODTabDati& table, TipoVisteList& views) 
     DlgListaViste box(Owner(), table.GetName(), table.GetXmlName(), views);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     views = box.GetViews();
+    return true;
+}
+
+bool QtPromptService::DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) {
+    DlgDatiTabExport box(Owner(), document, options);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    options = box.GetOptions();
+    return true;
+}
+
+bool QtPromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) {
+    DlgDatiTabImport box(Owner(), document, options);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    options = box.GetOptions();
     return true;
 }

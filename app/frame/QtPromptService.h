@@ -46,4 +46,7 @@ protected:
     bool DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) override;
     bool DoEditColumnDisplay(ColumnRecord& column) override;
     bool DoEditViews(const ODTabDati& table, TipoVisteList& views) override;
+    // The rows-text dialogs 4037 and 4038.
+    bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) override;
+    bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) override;
 };
