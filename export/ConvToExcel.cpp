@@ -209,6 +209,7 @@ void ConvToExcel::WriteNames(ExportText& out) {
     std::unordered_set<std::u16string_view> written;
     written.reserve(names_.size());
     for (const NamedRange& range : names_) {
+        FlushChunk(out);
         StepProgress();
         if (!written.insert(std::u16string_view(range.name)).second) continue;
         // Two blanks, as the attribute writer put them.
@@ -245,13 +246,38 @@ CStringW ConvToExcel::MakeSheetName(const ODTabDati* table) {
     return result;
 }
 
+void ConvToExcel::PrepareTables(const std::vector<ODTabDati*>& tables) {
+    for (ODTabDati* table : tables) {
+        if (!table || prepared_.count(table)) continue;
+        SetRowRange(table);
+        // The data cells are named after the rows' identifiers, which stay
+        // until the table is written.
+        const bool identifiers = options_.cellNames && !options_.repeatedTable;
+        if (identifiers) table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
+        sheetName_ = MakeSheetName(table);
+        CollectNames(table, GetExportColumnList(table));
+        prepared_[table] = {sheetName_, identifiers};
+    }
+}
+
+void ConvToExcel::FinishTables() {
+    // Tables left unwritten (a write failed) lose their identifiers too.
+    for (auto& [table, sheet] : prepared_) {
+        if (sheet.identifiers) table->ClearRowIdentifiers();
+        sheet.identifiers = false;
+    }
+}
+
 bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     if (!table) return true;
     SetRowRange(table);
-    table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
-    sheetName_ = MakeSheetName(table);
+    const auto prepared = prepared_.find(table);
+    if (prepared == prepared_.end() || !prepared->second.identifiers)
+        table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
+    sheetName_ = prepared == prepared_.end() ? MakeSheetName(table) : prepared->second.name;
     const std::vector<ExportColumn> columns = GetExportColumnList(table);
-    CollectNames(table, columns);
+    // A table written on its own (no header to come) has its names taken here.
+    if (prepared == prepared_.end()) CollectNames(table, columns);
     ReserveFor(out, table);
     Append(out, u"<Worksheet ");
     if (options_.protectTables) AppendAttribute(out, u"ss:Protected", CStringW(u"1"), true);
@@ -268,6 +294,7 @@ bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     AppendEndTag(out, u"Worksheet");
     AppendCrLf(out);
     table->ClearRowIdentifiers();
+    if (prepared != prepared_.end()) prepared->second.identifiers = false;
     return true;
 }
 
@@ -447,6 +474,7 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
     CStringW value;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
+        FlushChunk(out);
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;

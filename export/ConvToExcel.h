@@ -2,11 +2,12 @@
 // The Excel 2003 XML workbook: one worksheet per table, with a header area
 // above and left of the data that relates every cell to its table, column and
 // row, and optional workbook names for the header cells, the data cells and
-// each table. The names are collected while the tables are written and go
-// into the header, which is written last.
+// each table. The names go into the header: PrepareTables collects them (and
+// fixes the worksheet names) before the header and the tables are written.
 
 #include "export/ConvToXml.h"
 
+#include <map>
 #include <set>
 
 class ConvToExcel : public ConvToXml {
@@ -23,6 +24,8 @@ public:
     bool WriteHeader(ExportText& out, OrvCartella* document) override;
     bool WriteFooter(ExportText& out) override;
     bool WriteTable(ExportText& out, ODTabDati* table) override;
+    void PrepareTables(const std::vector<ODTabDati*>& tables) override;
+    void FinishTables() override;
     CStringW MakeName(const CStringW& text) const override;
 
     // Every name offered so far, kept or not.
@@ -55,7 +58,14 @@ private:
         std::u16string reference;
     };
     void AddCellNameText(int row, int column, std::u16string_view name);
+    // A table whose names are collected: its worksheet name, and whether
+    // its rows still carry the identifiers given for the names.
+    struct PreparedSheet {
+        CStringW name;
+        bool identifiers = false;
+    };
     std::vector<NamedRange> names_;
+    std::map<ODTabDati*, PreparedSheet> prepared_;
     long long nameCount_ = 0;
     std::set<std::u16string> sheetNames_;
     CStringW sheetName_;

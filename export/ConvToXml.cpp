@@ -276,6 +276,7 @@ void ConvToXml::WriteRowList(ExportText& out, const ODTabDati* table) {
     std::u16string scratch;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
+        FlushChunk(out);
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;

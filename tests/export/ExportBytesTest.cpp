@@ -90,15 +90,12 @@ protected:
                                               bytes.begin();
     }
 
+    // The file the writer streams in pieces of a few hundred units.
     std::string Written(ConvertTabellaTo& writer, OrvCartella* owner, const std::string& name) {
-        for (ODTabDati* table : tables) {
-            ExportText text;
-            EXPECT_TRUE(writer.WriteTable(text, table));
-            writer.AddTableText(text);
-        }
+        writer.SetChunkUnits(300);
         SafeFileWriter file(Path(name));
         EXPECT_TRUE(file.Open());
-        EXPECT_TRUE(writer.WriteToFile(file, owner));
+        EXPECT_TRUE(writer.WriteToFile(file, owner, tables));
         EXPECT_TRUE(file.Commit());
         return ReadAll(File(name));
     }

@@ -23,11 +23,8 @@ protected:
 
     std::string WriteText(const ConvertTo_Parametri& options, ODTabDati* table) {
         ConvToXml writer(options);
-        ExportText text;
-        writer.WriteTable(text, table);
-        writer.AddTableText(text);
         ExportText page;
-        writer.ConvertToText(page, document);
+        writer.ConvertToText(page, document, {table});
         CStringW result;
         result.SetText(page.data(), unsigned(page.size()));
         return TextToUtf8(result);
