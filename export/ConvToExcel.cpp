@@ -12,7 +12,8 @@
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
 
-#include <unordered_set>
+#include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -206,12 +207,34 @@ void ConvToExcel::WriteNames(ExportText& out) {
         }
     }
     ProgressScope progress(int(names_.size()), kPreparingDataText);
-    std::unordered_set<std::u16string_view> written;
-    written.reserve(names_.size());
-    for (const NamedRange& range : names_) {
+    // The first of equal names counts. An open table of hashes and indexes
+    // keeps the look-ups within a few cache lines.
+    size_t slots = 16;
+    while (slots < names_.size() * 2)
+        slots *= 2;
+    struct Slot {
+        size_t hash = 0;
+        size_t index = SIZE_MAX;
+    };
+    std::vector<Slot> written(slots);
+    const std::hash<std::u16string_view> hasher;
+    auto firstOfItsName = [&](size_t index) {
+        const std::u16string_view name(names_[index].name);
+        const size_t hash = hasher(name);
+        for (size_t at = hash & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            Slot& slot = written[at];
+            if (slot.index == SIZE_MAX) {
+                slot = {hash, index};
+                return true;
+            }
+            if (slot.hash == hash && names_[slot.index].name == name) return false;
+        }
+    };
+    for (size_t i = 0; i < names_.size(); ++i) {
+        const NamedRange& range = names_[i];
         FlushChunk(out);
         StepProgress();
-        if (!written.insert(std::u16string_view(range.name)).second) continue;
+        if (!firstOfItsName(i)) continue;
         // Two blanks, as the attribute writer put them.
         Append(out, u"<NamedRange  ss:Name=\"");
         AppendEscaped(out, range.name);
