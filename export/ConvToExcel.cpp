@@ -295,11 +295,15 @@ bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     if (!table) return true;
     SetRowRange(table);
     const auto prepared = prepared_.find(table);
-    if (prepared == prepared_.end() || !prepared->second.identifiers)
-        table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
-    sheetName_ = prepared == prepared_.end() ? MakeSheetName(table) : prepared->second.name;
     const std::vector<ExportColumn> columns = GetExportColumnList(table);
-    // A table written on its own (no header to come) has its names taken here.
+    // Identifiers are given for the names (a table written on its own takes
+    // its names here) and for a written column that shows them.
+    bool identifiers = prepared != prepared_.end() && prepared->second.identifiers;
+    if (!identifiers && (prepared == prepared_.end() || ShowsRowIdentifiers(columns))) {
+        table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
+        identifiers = true;
+    }
+    sheetName_ = prepared == prepared_.end() ? MakeSheetName(table) : prepared->second.name;
     if (prepared == prepared_.end()) CollectNames(table, columns);
     ReserveFor(out, table);
     Append(out, u"<Worksheet ");
@@ -316,7 +320,7 @@ bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     WriteWorksheetOptions(out);
     AppendEndTag(out, u"Worksheet");
     AppendCrLf(out);
-    table->ClearRowIdentifiers();
+    if (identifiers) table->ClearRowIdentifiers();
     if (prepared != prepared_.end()) prepared->second.identifiers = false;
     return true;
 }
