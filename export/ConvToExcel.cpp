@@ -271,40 +271,25 @@ CStringW ConvToExcel::MakeSheetName(const ODTabDati* table) {
 
 void ConvToExcel::PrepareTables(const std::vector<ODTabDati*>& tables) {
     for (ODTabDati* table : tables) {
-        if (!table || prepared_.count(table)) continue;
+        if (!table || sheetNameOf_.count(table)) continue;
         SetRowRange(table);
-        // The data cells are named after the rows' identifiers, which stay
-        // until the table is written.
-        const bool identifiers = options_.cellNames && !options_.repeatedTable;
-        if (identifiers) table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
         sheetName_ = MakeSheetName(table);
         CollectNames(table, GetExportColumnList(table));
-        prepared_[table] = {sheetName_, identifiers};
-    }
-}
-
-void ConvToExcel::FinishTables() {
-    // Tables left unwritten (a write failed) lose their identifiers too.
-    for (auto& [table, sheet] : prepared_) {
-        if (sheet.identifiers) table->ClearRowIdentifiers();
-        sheet.identifiers = false;
+        sheetNameOf_[table] = sheetName_;
     }
 }
 
 bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     if (!table) return true;
     SetRowRange(table);
-    const auto prepared = prepared_.find(table);
+    const auto prepared = sheetNameOf_.find(table);
     const std::vector<ExportColumn> columns = GetExportColumnList(table);
-    // Identifiers are given for the names (a table written on its own takes
-    // its names here) and for a written column that shows them.
-    bool identifiers = prepared != prepared_.end() && prepared->second.identifiers;
-    if (!identifiers && (prepared == prepared_.end() || ShowsRowIdentifiers(columns))) {
-        table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
-        identifiers = true;
-    }
-    sheetName_ = prepared == prepared_.end() ? MakeSheetName(table) : prepared->second.name;
-    if (prepared == prepared_.end()) CollectNames(table, columns);
+    // The rows get their identifiers only for a written column that shows them.
+    const bool identifiers = ShowsRowIdentifiers(columns);
+    if (identifiers) table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
+    sheetName_ = prepared == sheetNameOf_.end() ? MakeSheetName(table) : prepared->second;
+    // A table written on its own (no header to come) has its names taken here.
+    if (prepared == sheetNameOf_.end()) CollectNames(table, columns);
     ReserveFor(out, table);
     Append(out, u"<Worksheet ");
     if (options_.protectTables) AppendAttribute(out, u"ss:Protected", CStringW(u"1"), true);
@@ -321,7 +306,6 @@ bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     AppendEndTag(out, u"Worksheet");
     AppendCrLf(out);
     if (identifiers) table->ClearRowIdentifiers();
-    if (prepared != prepared_.end()) prepared->second.identifiers = false;
     return true;
 }
 
@@ -586,7 +570,7 @@ void ConvToExcel::AddRangeName(int row1, int column1, int row2, int column2, con
     names_.push_back({std::u16string(name.Units()), std::move(reference)});
 }
 
-void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportColumn>& columns) {
+void ConvToExcel::CollectNames(ODTabDati* table, const std::vector<ExportColumn>& columns) {
     const CStringW unit = BuildUnitName(table, options_.useXmlNames);
     const char16_t fill = GetIdentifierFillChar();
     const int columnCount = int(columns.size());
@@ -616,26 +600,23 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
         kMaxNames, static_cast<long long>(names_.size()) + static_cast<long long>(columnCount) *
                                                                std::max(0, last - first + 1));
     if (wanted > static_cast<long long>(names_.capacity())) names_.reserve(size_t(wanted));
-    CStringW identifier;
     std::u16string joined;
-    for (int index = first; index <= last; ++index) {
+    // The identifiers the rows would be given, made here without giving them.
+    table->ForEachRowIdentifier(unit, [&](int index, const CStringW& identifier) {
+        if (index < first || index > last) return;
         StepProgress();
-        const RowRecord* row = table->GetRows().RowAt(index);
-        if (!row) continue;
-        identifier.Clear();
-        row->GetCellText(ODTabDati::kIdentifierColumn, identifier);
         // Past the kept names only the count grows.
         if (nameCount_ >= kMaxNames) {
             if (identifier.HasText()) nameCount_ += columnCount;
-            continue;
+            return;
         }
         const CStringW rowName = MakeName(identifier);
-        if (!rowName.HasText()) continue;
+        if (!rowName.HasText()) return;
         for (int i = 0; i < columnCount; ++i) {
             joined.assign(rowName.Units());
             joined += fill;
             joined += columnNames[i].Units();
             AddCellNameText(index - first + kFirstDataRow, i + kFirstDataColumn, joined);
         }
-    }
+    });
 }

@@ -25,7 +25,6 @@ public:
     bool WriteFooter(ExportText& out) override;
     bool WriteTable(ExportText& out, ODTabDati* table) override;
     void PrepareTables(const std::vector<ODTabDati*>& tables) override;
-    void FinishTables() override;
     CStringW MakeName(const CStringW& text) const override;
 
     // Every name offered so far, kept or not.
@@ -38,7 +37,7 @@ protected:
     void WriteStyles(ExportText& out);
     void WriteFontStyle(ExportText& out, int style);
     void WriteNames(ExportText& out);
-    void CollectNames(const ODTabDati* table, const std::vector<ExportColumn>& columns);
+    void CollectNames(ODTabDati* table, const std::vector<ExportColumn>& columns);
     void AddCellName(int row, int column, const CStringW& name);
     void AddRangeName(int row1, int column1, int row2, int column2, const CStringW& name);
     CStringW BuildColumnName(const ColumnRecord& column, bool useXmlName) const;
@@ -58,14 +57,9 @@ private:
         std::u16string reference;
     };
     void AddCellNameText(int row, int column, std::u16string_view name);
-    // A table whose names are collected: its worksheet name, and whether
-    // its rows still carry the identifiers given for the names.
-    struct PreparedSheet {
-        CStringW name;
-        bool identifiers = false;
-    };
     std::vector<NamedRange> names_;
-    std::map<ODTabDati*, PreparedSheet> prepared_;
+    // The worksheet names of the tables whose names are collected.
+    std::map<const ODTabDati*, CStringW> sheetNameOf_;
     long long nameCount_ = 0;
     std::set<std::u16string> sheetNames_;
     CStringW sheetName_;

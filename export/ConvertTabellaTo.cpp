@@ -33,8 +33,6 @@ void ConvertTabellaTo::StepProgress() {
 
 void ConvertTabellaTo::PrepareTables(const std::vector<ODTabDati*>&) {}
 
-void ConvertTabellaTo::FinishTables() {}
-
 void ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document,
                                      const std::vector<ODTabDati*>& tables) {
     out.clear();
@@ -43,7 +41,6 @@ void ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document,
     for (ODTabDati* table : tables)
         WriteTable(out, table);
     WriteFooter(out);
-    FinishTables();
 }
 
 bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document,
@@ -63,7 +60,6 @@ bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document,
         WriteFooter(text);
         written = WriteOut(text);
     }
-    FinishTables();
     file_ = nullptr;
     return written;
 }

@@ -34,10 +34,8 @@ public:
     // Appends one table to out (while streaming, what is already written
     // leaves out on the way); false when the table cannot be written.
     virtual bool WriteTable(ExportText& out, ODTabDati* table);
-    // Settles what the header takes from the tables, before it is written;
-    // FinishTables undoes what that left on the tables.
+    // Settles what the header takes from the tables, before it is written.
     virtual void PrepareTables(const std::vector<ODTabDati*>& tables);
-    virtual void FinishTables();
     // Header, the tables and footer into out (the clipboard's page).
     void ConvertToText(ExportText& out, OrvCartella* document, const std::vector<ODTabDati*>& tables);
     // The same streamed into the file; false once a write failed or a table
