@@ -10,6 +10,8 @@
 //   export_bench --export-only <format> <rows> <path>
 //                                                 one export in a fresh process;
 //                                                 prints the memory it took
+//   export_bench --repeat <format> <rows> <path>  the document built once, then
+//                                                 exported ten times (for a profiler)
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
@@ -194,6 +196,12 @@ int main(int argc, char** argv) {
     SetMsgMgr(&messages);
     if (argc == 5 && std::strcmp(argv[1], "--export-only") == 0)
         return ExportOnly(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "--repeat") == 0) {
+        auto document = MakeDocument(std::atoi(argv[3]), std::string(argv[4]) + ".qv2");
+        for (int i = 0; i < 10; ++i)
+            if (!Export(*document, argv[2], argv[4])) return 1;
+        return 0;
+    }
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const char* formats[] = {"xml", "excel", "excel1", "html"};
     double at100k[4] = {};

@@ -44,6 +44,8 @@ void SafeFileWriter::Discard() {
 bool SafeFileWriter::Open() {
     Discard();
     failed_ = false;
+    written_ = 0;
+    startedToDisk_ = 0;
     if (targetPath_.empty() || targetPath_.back() == '/' || targetPath_.find('\0') != std::string::npos)
         return false;
     struct stat st {};
@@ -66,7 +68,24 @@ bool SafeFileWriter::Open() {
 bool SafeFileWriter::WriteBytes(std::string_view bytes) {
     if (!stream_ || failed_) return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) failed_ = true;
+    written_ += bytes.size();
+    if (!failed_ && written_ - startedToDisk_ >= kWritebackStep) StartWriteback();
     return !failed_;
+}
+
+void SafeFileWriter::StartWriteback() {
+#if defined(__linux__)
+    // The disk starts on what is written while the rest is still being
+    // made, so that the sync at the end has little left to wait for. Only a
+    // start: the sync in Commit still decides whether the file is safe.
+    if (std::fflush(stream_) != 0) {
+        failed_ = true;
+        return;
+    }
+    sync_file_range(fileno(stream_), off_t(startedToDisk_), off_t(written_ - startedToDisk_),
+                    SYNC_FILE_RANGE_WRITE);
+#endif
+    startedToDisk_ = written_;
 }
 
 bool SafeFileWriter::WriteText(std::u16string_view text) {

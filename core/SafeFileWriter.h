@@ -32,7 +32,11 @@ public:
     const CStringW& GetTarget() const { return target_; }
 
 private:
+    // Written bytes after which the disk is asked to start on them.
+    static constexpr size_t kWritebackStep = size_t(8) << 20;
+
     void Discard();
+    void StartWriteback();
 
     CStringW target_;
     std::string targetPath_;
@@ -40,4 +44,6 @@ private:
     FILE* stream_ = nullptr;
     bool failed_ = false;
     std::string buffer_;
+    size_t written_ = 0;
+    size_t startedToDisk_ = 0;
 };

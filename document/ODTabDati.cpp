@@ -316,12 +316,28 @@ bool ODTabDati::ClearRowIdentifiers() {
 }
 
 void ODTabDati::FillRowIdentifiers(const CStringW& prefixIn) {
-    CStringW prefix = prefixIn.HasText() ? prefixIn : GetXmlName();
+    const CStringW prefix = prefixIn.HasText() ? prefixIn : GetXmlName();
     if (!prefix.HasText()) {
         ClearRowIdentifiers();
         return;
     }
+    ForEachRowIdentifier(prefix, [&](int index, const CStringW& identifier) {
+        if (identifier.HasText())
+            rows_->SetCellText(index, kIdentifierColumn, identifier);
+        else
+            rows_->RemoveCell(index, kIdentifierColumn);
+    });
+}
+
+void ODTabDati::ForEachRowIdentifier(const CStringW& prefixIn,
+                                     const std::function<void(int, const CStringW&)>& visit) {
+    const CStringW prefix = prefixIn.HasText() ? prefixIn : GetXmlName();
     const int count = rows_->GetCount();
+    if (!prefix.HasText()) {
+        for (int i = 0; i < count; ++i)
+            visit(i, CStringW());
+        return;
+    }
     ProgressScope progress(count, 0);
     OrvAction* logic = GetAction();
     const char16_t fill = GetIdentifierFillChar();
@@ -350,12 +366,8 @@ void ODTabDati::FillRowIdentifiers(const CStringW& prefixIn) {
             candidate += fill;
             candidate += NumberText(n);
         }
-        if (candidate.HasText()) {
-            takenIndex.AddIfAbsent(candidate, i);
-            rows_->SetCellText(i, kIdentifierColumn, candidate);
-        } else {
-            rows_->RemoveCell(i, kIdentifierColumn);
-        }
+        if (candidate.HasText()) takenIndex.AddIfAbsent(candidate, i);
+        visit(i, candidate);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "document/RigaList.h"
 #include "document/TipoVisteList.h"
 
+#include <functional>
 #include <memory>
 
 class ColonnaList;
@@ -126,6 +127,11 @@ public:
     // Row identifiers for the XML exports, in column 1.
     bool ClearRowIdentifiers();
     void FillRowIdentifiers(const CStringW& prefix);
+    // The identifier each row gets from FillRowIdentifiers, in row order
+    // (empty for a row without one), without giving it: the workbook's cell
+    // names need the texts, not the cells.
+    void ForEachRowIdentifier(const CStringW& prefix,
+                              const std::function<void(int, const CStringW&)>& visit);
 
     // Views and columns.
     void SetViewsPrintTexts(const CStringW& text5, const CStringW& text6);

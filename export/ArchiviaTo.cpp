@@ -153,7 +153,7 @@ bool ArchiviaTo::RunOptionSheet(bool wholeFile) {
     return true;
 }
 
-bool ArchiviaTo::WriteOutputFile() {
+bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables) {
     CStringW path;
     options_->GetOutputPath(path, document_);
     auto fail = [&]() {
@@ -174,6 +174,6 @@ bool ArchiviaTo::WriteOutputFile() {
     }
     SafeFileWriter file(path);
     if (!file.Open()) return fail();
-    if (!writer_->WriteToFile(file, document_) || !file.Commit()) return fail();
+    if (!writer_->WriteToFile(file, document_, tables) || !file.Commit()) return fail();
     return true;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class ODTabDati;
 class OrvCartella;
 class OrvDataUnit;
 
@@ -55,9 +56,9 @@ protected:
     // (and Yes to replacing an existing output) the options are stored and
     // the document is marked modified. False, nothing stored, otherwise.
     bool RunOptionSheet(bool wholeFile);
-    // Writes the texts the writer collected into the output file; 3061 with
-    // the path when the file cannot be made.
-    bool WriteOutputFile();
+    // The writer's header, the tables and its footer streamed into the
+    // output file; 3061 with the path when the file cannot be made.
+    bool WriteOutputFile(const std::vector<ODTabDati*>& tables);
     // The parameter row's second key: prefix + format name.
     CStringW StoredOptionsKey() const;
 

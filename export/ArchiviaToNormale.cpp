@@ -49,11 +49,8 @@ bool ArchiviaToNormale::Export() {
     std::stable_sort(units.begin(), units.end(), [](const OrvDataUnit* a, const OrvDataUnit* b) {
         return a->GetDisplayOrder() < b->GetDisplayOrder();
     });
-    for (OrvDataUnit* unit : units) {
-        if (!unit->IsTable() || !ShouldExportUnit(unit)) continue;
-        ExportText text;
-        if (!writer_->WriteTable(text, static_cast<ODTabDati*>(unit))) return false;
-        writer_->AddTableText(std::move(text));
-    }
-    return WriteOutputFile();
+    std::vector<ODTabDati*> tables;
+    for (OrvDataUnit* unit : units)
+        if (unit->IsTable() && ShouldExportUnit(unit)) tables.push_back(static_cast<ODTabDati*>(unit));
+    return WriteOutputFile(tables);
 }

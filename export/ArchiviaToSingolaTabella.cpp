@@ -33,8 +33,5 @@ void ArchiviaToSingolaTabella::ReadCommandParameters(const NamedValues& request)
 
 bool ArchiviaToSingolaTabella::Export() {
     if (!table_ || !writer_) return false;
-    ExportText text;
-    if (!writer_->WriteTable(text, table_)) return false;
-    writer_->AddTableText(std::move(text));
-    return WriteOutputFile();
+    return WriteOutputFile({table_});
 }

@@ -12,7 +12,8 @@
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
 
-#include <unordered_set>
+#include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -206,11 +207,34 @@ void ConvToExcel::WriteNames(ExportText& out) {
         }
     }
     ProgressScope progress(int(names_.size()), kPreparingDataText);
-    std::unordered_set<std::u16string_view> written;
-    written.reserve(names_.size());
-    for (const NamedRange& range : names_) {
+    // The first of equal names counts. An open table of hashes and indexes
+    // keeps the look-ups within a few cache lines.
+    size_t slots = 16;
+    while (slots < names_.size() * 2)
+        slots *= 2;
+    struct Slot {
+        size_t hash = 0;
+        size_t index = SIZE_MAX;
+    };
+    std::vector<Slot> written(slots);
+    const std::hash<std::u16string_view> hasher;
+    auto firstOfItsName = [&](size_t index) {
+        const std::u16string_view name(names_[index].name);
+        const size_t hash = hasher(name);
+        for (size_t at = hash & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            Slot& slot = written[at];
+            if (slot.index == SIZE_MAX) {
+                slot = {hash, index};
+                return true;
+            }
+            if (slot.hash == hash && names_[slot.index].name == name) return false;
+        }
+    };
+    for (size_t i = 0; i < names_.size(); ++i) {
+        const NamedRange& range = names_[i];
+        FlushChunk(out);
         StepProgress();
-        if (!written.insert(std::u16string_view(range.name)).second) continue;
+        if (!firstOfItsName(i)) continue;
         // Two blanks, as the attribute writer put them.
         Append(out, u"<NamedRange  ss:Name=\"");
         AppendEscaped(out, range.name);
@@ -245,13 +269,27 @@ CStringW ConvToExcel::MakeSheetName(const ODTabDati* table) {
     return result;
 }
 
+void ConvToExcel::PrepareTables(const std::vector<ODTabDati*>& tables) {
+    for (ODTabDati* table : tables) {
+        if (!table || sheetNameOf_.count(table)) continue;
+        SetRowRange(table);
+        sheetName_ = MakeSheetName(table);
+        CollectNames(table, GetExportColumnList(table));
+        sheetNameOf_[table] = sheetName_;
+    }
+}
+
 bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     if (!table) return true;
     SetRowRange(table);
-    table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
-    sheetName_ = MakeSheetName(table);
+    const auto prepared = sheetNameOf_.find(table);
     const std::vector<ExportColumn> columns = GetExportColumnList(table);
-    CollectNames(table, columns);
+    // The rows get their identifiers only for a written column that shows them.
+    const bool identifiers = ShowsRowIdentifiers(columns);
+    if (identifiers) table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
+    sheetName_ = prepared == sheetNameOf_.end() ? MakeSheetName(table) : prepared->second;
+    // A table written on its own (no header to come) has its names taken here.
+    if (prepared == sheetNameOf_.end()) CollectNames(table, columns);
     ReserveFor(out, table);
     Append(out, u"<Worksheet ");
     if (options_.protectTables) AppendAttribute(out, u"ss:Protected", CStringW(u"1"), true);
@@ -267,7 +305,7 @@ bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     WriteWorksheetOptions(out);
     AppendEndTag(out, u"Worksheet");
     AppendCrLf(out);
-    table->ClearRowIdentifiers();
+    if (identifiers) table->ClearRowIdentifiers();
     return true;
 }
 
@@ -447,6 +485,7 @@ void ConvToExcel::WriteDataRows(ExportText& out, const ODTabDati* table,
     CStringW value;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
+        FlushChunk(out);
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;
@@ -531,7 +570,7 @@ void ConvToExcel::AddRangeName(int row1, int column1, int row2, int column2, con
     names_.push_back({std::u16string(name.Units()), std::move(reference)});
 }
 
-void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportColumn>& columns) {
+void ConvToExcel::CollectNames(ODTabDati* table, const std::vector<ExportColumn>& columns) {
     const CStringW unit = BuildUnitName(table, options_.useXmlNames);
     const char16_t fill = GetIdentifierFillChar();
     const int columnCount = int(columns.size());
@@ -561,26 +600,23 @@ void ConvToExcel::CollectNames(const ODTabDati* table, const std::vector<ExportC
         kMaxNames, static_cast<long long>(names_.size()) + static_cast<long long>(columnCount) *
                                                                std::max(0, last - first + 1));
     if (wanted > static_cast<long long>(names_.capacity())) names_.reserve(size_t(wanted));
-    CStringW identifier;
     std::u16string joined;
-    for (int index = first; index <= last; ++index) {
+    // The identifiers the rows would be given, made here without giving them.
+    table->ForEachRowIdentifier(unit, [&](int index, const CStringW& identifier) {
+        if (index < first || index > last) return;
         StepProgress();
-        const RowRecord* row = table->GetRows().RowAt(index);
-        if (!row) continue;
-        identifier.Clear();
-        row->GetCellText(ODTabDati::kIdentifierColumn, identifier);
         // Past the kept names only the count grows.
         if (nameCount_ >= kMaxNames) {
             if (identifier.HasText()) nameCount_ += columnCount;
-            continue;
+            return;
         }
         const CStringW rowName = MakeName(identifier);
-        if (!rowName.HasText()) continue;
+        if (!rowName.HasText()) return;
         for (int i = 0; i < columnCount; ++i) {
             joined.assign(rowName.Units());
             joined += fill;
             joined += columnNames[i].Units();
             AddCellNameText(index - first + kFirstDataRow, i + kFirstDataColumn, joined);
         }
-    }
+    });
 }

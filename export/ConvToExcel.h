@@ -2,11 +2,12 @@
 // The Excel 2003 XML workbook: one worksheet per table, with a header area
 // above and left of the data that relates every cell to its table, column and
 // row, and optional workbook names for the header cells, the data cells and
-// each table. The names are collected while the tables are written and go
-// into the header, which is written last.
+// each table. The names go into the header: PrepareTables collects them (and
+// fixes the worksheet names) before the header and the tables are written.
 
 #include "export/ConvToXml.h"
 
+#include <map>
 #include <set>
 
 class ConvToExcel : public ConvToXml {
@@ -23,6 +24,7 @@ public:
     bool WriteHeader(ExportText& out, OrvCartella* document) override;
     bool WriteFooter(ExportText& out) override;
     bool WriteTable(ExportText& out, ODTabDati* table) override;
+    void PrepareTables(const std::vector<ODTabDati*>& tables) override;
     CStringW MakeName(const CStringW& text) const override;
 
     // Every name offered so far, kept or not.
@@ -35,7 +37,7 @@ protected:
     void WriteStyles(ExportText& out);
     void WriteFontStyle(ExportText& out, int style);
     void WriteNames(ExportText& out);
-    void CollectNames(const ODTabDati* table, const std::vector<ExportColumn>& columns);
+    void CollectNames(ODTabDati* table, const std::vector<ExportColumn>& columns);
     void AddCellName(int row, int column, const CStringW& name);
     void AddRangeName(int row1, int column1, int row2, int column2, const CStringW& name);
     CStringW BuildColumnName(const ColumnRecord& column, bool useXmlName) const;
@@ -56,6 +58,8 @@ private:
     };
     void AddCellNameText(int row, int column, std::u16string_view name);
     std::vector<NamedRange> names_;
+    // The worksheet names of the tables whose names are collected.
+    std::map<const ODTabDati*, CStringW> sheetNameOf_;
     long long nameCount_ = 0;
     std::set<std::u16string> sheetNames_;
     CStringW sheetName_;

@@ -99,6 +99,12 @@ std::vector<ConvToXml::ExportColumn> ConvToXml::GetExportColumnList(const ODTabD
     return list;
 }
 
+bool ConvToXml::ShowsRowIdentifiers(const std::vector<ExportColumn>& columns) {
+    for (const ExportColumn& column : columns)
+        if (column.record.Number == ODTabDati::kIdentifierColumn) return true;
+    return false;
+}
+
 bool ConvToXml::WriteHeader(ExportText& out, OrvCartella* document) {
     ReserveFor(out, nullptr);
     Append(out, u"<?xml version=\"1.0\"?>\r\n");
@@ -155,7 +161,9 @@ void ConvToXml::SetRowRange(const ODTabDati* table) {
 bool ConvToXml::WriteTable(ExportText& out, ODTabDati* table) {
     if (!table) return true;
     ReserveFor(out, table);
-    table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
+    // The identifiers are given only when a written column shows them.
+    const bool identifiers = ShowsRowIdentifiers(GetExportColumnList(table));
+    if (identifiers) table->FillRowIdentifiers(BuildUnitName(table, options_.useXmlNames));
     SetRowRange(table);
     Append(out, u"<Table");
     AppendAttribute(out, u"ID", table->GetXmlName(), true);
@@ -175,7 +183,7 @@ bool ConvToXml::WriteTable(ExportText& out, ODTabDati* table) {
     WriteTableColumns(out, table);
     WriteRowList(out, table);
     AppendEndTag(out, u"Table");
-    table->ClearRowIdentifiers();
+    if (identifiers) table->ClearRowIdentifiers();
     return true;
 }
 
@@ -276,6 +284,7 @@ void ConvToXml::WriteRowList(ExportText& out, const ODTabDati* table) {
     std::u16string scratch;
     const size_t sizeAtFirstRow = out.size();
     for (int index = first; index <= last; ++index) {
+        FlushChunk(out);
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
         if (!row) continue;

@@ -39,6 +39,9 @@ public:
     // The view's columns, or every column with the view's headers.
     void GetExportColumns(ColonnaList& out, const ODTabDati* table) const;
     std::vector<ExportColumn> GetExportColumnList(const ODTabDati* table) const;
+    // One of the columns is the rows' identifier column, whose cells exist
+    // only while the identifiers are given.
+    static bool ShowsRowIdentifiers(const std::vector<ExportColumn>& columns);
 
 protected:
     void WriteDocumentProperties(ExportText& out, const OrvCartella* document);

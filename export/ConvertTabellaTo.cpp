@@ -31,37 +31,44 @@ void ConvertTabellaTo::StepProgress() {
     if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
 }
 
-void ConvertTabellaTo::AddTableText(ExportText text) {
-    tableTexts_.push_back(std::move(text));
-}
+void ConvertTabellaTo::PrepareTables(const std::vector<ODTabDati*>&) {}
 
-bool ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document) {
+void ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document,
+                                     const std::vector<ODTabDati*>& tables) {
     out.clear();
+    PrepareTables(tables);
     WriteHeader(out, document);
-    AppendTableTexts(out);
+    for (ODTabDati* table : tables)
+        WriteTable(out, table);
     WriteFooter(out);
-    return true;
 }
 
-bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document) {
+bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document,
+                                   const std::vector<ODTabDati*>& tables) {
+    file_ = &file;
+    writeFailed_ = false;
+    PrepareTables(tables);
     ExportText text;
     WriteHeader(text, document);
-    if (!file.WriteText(text)) return false;
-    if (!WriteTableTexts(file)) return false;
-    text.clear();
-    WriteFooter(text);
-    return file.WriteText(text);
+    bool written = WriteOut(text);
+    for (ODTabDati* table : tables) {
+        // After a failed write the rest is not worth making.
+        if (!written) break;
+        written = WriteTable(text, table) && WriteOut(text);
+    }
+    if (written) {
+        WriteFooter(text);
+        written = WriteOut(text);
+    }
+    file_ = nullptr;
+    return written;
 }
 
-void ConvertTabellaTo::AppendTableTexts(ExportText& out) const {
-    for (const ExportText& text : tableTexts_)
-        out += text;
-}
-
-bool ConvertTabellaTo::WriteTableTexts(SafeFileWriter& file) const {
-    for (const ExportText& text : tableTexts_)
-        if (!file.WriteText(text)) return false;
-    return true;
+bool ConvertTabellaTo::WriteOut(ExportText& out) {
+    if (!file_) return !writeFailed_;
+    if (!writeFailed_ && !file_->WriteText(out)) writeFailed_ = true;
+    out.clear();
+    return !writeFailed_;
 }
 
 void ConvertTabellaTo::AppendInt(ExportText& out, long long value) {
@@ -189,7 +196,12 @@ void ConvertTabellaTo::AppendEndTag(ExportText& out, std::u16string_view name) {
     out += u">\r\n"sv;
 }
 
-void ConvertTabellaTo::ReserveFor(ExportText& out, const ODTabDati* table) {
+void ConvertTabellaTo::ReserveFor(ExportText& out, const ODTabDati* table) const {
+    if (file_) {
+        // A row or two past a full chunk before it is written.
+        if (out.capacity() < chunkUnits_ + chunkUnits_ / 2) out.reserve(chunkUnits_ + chunkUnits_ / 2);
+        return;
+    }
     const size_t extra = (table && table->GetRowCount() > 30000) ? 5120000 : 512000;
     // Grows by half at least, so that a long text is not copied again for
     // every block.
@@ -197,8 +209,9 @@ void ConvertTabellaTo::ReserveFor(ExportText& out, const ODTabDati* table) {
         out.reserve(std::max(out.size() + extra, out.capacity() / 2 * 3));
 }
 
-void ConvertTabellaTo::ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten, int rowsLeft) {
-    if (rowsWritten <= 0 || rowsLeft <= 0 || out.size() <= sizeAtFirstRow) return;
+void ConvertTabellaTo::ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten,
+                                      int rowsLeft) const {
+    if (file_ || rowsWritten <= 0 || rowsLeft <= 0 || out.size() <= sizeAtFirstRow) return;
     const double perRow = double(out.size() - sizeAtFirstRow) / rowsWritten;
     const double wanted = double(out.size()) + perRow * rowsLeft * 1.05 + 4096;
     if (wanted < double(out.max_size()) && wanted > double(out.capacity())) out.reserve(size_t(wanted));

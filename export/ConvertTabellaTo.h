@@ -1,12 +1,13 @@
 #pragma once
-// The base of the table writers. A writer turns one table at a time into text
-// and keeps the texts; only at the end does it write its header, the kept
-// texts and its footer, so that the header can hold what the tables produced
-// (the workbook's cell names, the page's table of contents).
+// The base of the table writers. A writer writes its header, the tables in
+// order and its footer. What the header holds from the tables (the workbook's
+// cell names, the page's table of contents) is settled by PrepareTables
+// before anything is written, so that the tables can stream to the file: the
+// rows go into a bounded UTF-16 buffer that is passed to the file, as UTF-8,
+// each time it fills. A large export never holds its whole text.
 //
-// Texts are plain UTF-16 buffers that grow by reserved blocks; the file is
-// written as UTF-8 without byte-order mark, with the CR LF line ends the
-// writers place themselves.
+// The file is written as UTF-8 without byte-order mark, with the CR LF line
+// ends the writers place themselves.
 
 #include "export/ConvertTo_Parametri.h"
 
@@ -30,16 +31,21 @@ public:
     virtual bool WriteTableColumns(ExportText& out, ODTabDati* table);
     virtual bool WriteHeader(ExportText& out, OrvCartella* document);
     virtual bool WriteFooter(ExportText& out);
-    // Appends one table to out; false when the table cannot be written.
+    // Appends one table to out (while streaming, what is already written
+    // leaves out on the way); false when the table cannot be written.
     virtual bool WriteTable(ExportText& out, ODTabDati* table);
-    // Header, every kept text and footer into out; always true.
-    virtual bool ConvertToText(ExportText& out, OrvCartella* document);
-    // Header, every kept text and footer into the file; false on the first
-    // failed write.
-    virtual bool WriteToFile(SafeFileWriter& file, OrvCartella* document);
+    // Settles what the header takes from the tables, before it is written.
+    virtual void PrepareTables(const std::vector<ODTabDati*>& tables);
+    // Header, the tables and footer into out (the clipboard's page).
+    void ConvertToText(ExportText& out, OrvCartella* document, const std::vector<ODTabDati*>& tables);
+    // The same streamed into the file; false once a write failed or a table
+    // could not be written.
+    bool WriteToFile(SafeFileWriter& file, OrvCartella* document, const std::vector<ODTabDati*>& tables);
 
-    void AddTableText(ExportText text);
     const ConvertTo_Parametri& GetOptions() const { return options_; }
+    // The size (in UTF-16 units) at which the text goes to the file while
+    // streaming; small in tests, so that many boundaries are crossed.
+    void SetChunkUnits(size_t units) { chunkUnits_ = units; }
 
     // Text helpers shared by the writers.
     static void Append(ExportText& out, std::u16string_view text) { out.append(text); }
@@ -77,21 +83,31 @@ public:
     static void AppendStartTag(ExportText& out, std::u16string_view name);
     static void AppendEmptyTag(ExportText& out, std::u16string_view name);
     static void AppendEndTag(ExportText& out, std::u16string_view name);
-    // Room for bulk appends: 5,120,000 characters for tables of more than
-    // 30000 rows, else 512,000.
-    static void ReserveFor(ExportText& out, const ODTabDati* table);
-    // Once the first rows of a long range are written, room for the rest as
-    // those rows suggest, so that a large text is not copied as it grows.
-    static void ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten, int rowsLeft);
 
 protected:
+    // Room for bulk appends: 5,120,000 characters for tables of more than
+    // 30000 rows, else 512,000; while streaming, room for one chunk.
+    void ReserveFor(ExportText& out, const ODTabDati* table) const;
+    // Once the first rows of a long range are written in memory, room for
+    // the rest as those rows suggest, so that a large text is not copied as
+    // it grows; nothing while streaming.
+    void ReserveForRest(ExportText& out, size_t sizeAtFirstRow, int rowsWritten, int rowsLeft) const;
+    // Called between rows: while streaming, a full buffer goes to the file.
+    void FlushChunk(ExportText& out) {
+        if (file_ && out.size() >= chunkUnits_) WriteOut(out);
+    }
+    // Everything in out to the file and out emptied; false once a write failed.
+    bool WriteOut(ExportText& out);
+    bool IsStreaming() const { return file_ != nullptr; }
     // One step of the running progress phase.
     static void StepProgress();
-    void AppendTableTexts(ExportText& out) const;
-    bool WriteTableTexts(SafeFileWriter& file) const;
 
     ConvertTo_Parametri options_;
-    std::vector<ExportText> tableTexts_;
+
+private:
+    SafeFileWriter* file_ = nullptr;
+    bool writeFailed_ = false;
+    size_t chunkUnits_ = size_t(1) << 16;
 };
 
 // A file path as the quoted address of a style sheet: backslashes become

@@ -421,7 +421,7 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
         tocText += u' ';
         tocText += table->GetProperty(5);
     }
-    toc_.push_back({tocText, anchor});
+    if (!tocPlanned_) toc_.push_back({tocText, anchor});
     ReserveFor(out, table);
     ColonnaList columns;
     table->GetViews().GetView(columns, 0);
@@ -487,6 +487,10 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
     const int last = lastRow;
     size_t sizeAtFirstRow = out.size();
     for (int index = firstRow; index <= lastRow; ++index) {
+        if (planning_)
+            out.clear();
+        else
+            FlushChunk(out);
         if (index == first) sizeAtFirstRow = out.size();
         StepProgress();
         const RowRecord* row = table->GetRows().RowAt(index);
@@ -502,7 +506,7 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
         }
         if (!inSection) openSection(false);
         inSection = true;
-        if (!open) continue;
+        if (!open || planning_) continue;
         if (index == first + kSampleRows) ReserveForRest(out, sizeAtFirstRow, kSampleRows, last - index + 1);
         ReserveFor(out, table);
         Append(out, u"<tr class=\""sv);
@@ -528,6 +532,26 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
         CloseTable(out);
     }
     return true;
+}
+
+void ConvertTabellaToHtml::PrepareTables(const std::vector<ODTabDati*>& tables) {
+    // Only the table of contents in the header needs the tables first.
+    if (!options_.tableOfContents || tocPlanned_) return;
+    // A dry run over the tables gives out the ids as the writing will,
+    // sections included, and makes the contents with them; the writing then
+    // starts again from the same state and gives the same ids.
+    const ConvertTo_Parametri options = options_;
+    const std::set<std::u16string> ids = ids_;
+    planning_ = true;
+    ExportText scratch;
+    for (ODTabDati* table : tables) {
+        scratch.clear();
+        WriteTable(scratch, table);
+    }
+    planning_ = false;
+    options_ = options;
+    ids_ = ids;
+    tocPlanned_ = true;
 }
 
 void ConvertTabellaToHtml::WriteTableStart(ExportText& out, ColonnaList& columns, bool headingsInBody) {
@@ -564,11 +588,8 @@ CStringW ConvertTabellaToHtml::SelectionToHtml(ODTabDati* table, int firstRow, i
     options.columnHeadings = false;
     options.tableOfContents = false;
     ConvertTabellaToHtml writer(options);
-    ExportText text;
-    writer.WriteTable(text, table);
-    writer.AddTableText(std::move(text));
     ExportText page;
-    writer.ConvertToText(page, table ? table->GetDocument() : nullptr);
+    writer.ConvertToText(page, table ? table->GetDocument() : nullptr, {table});
     CStringW result;
     result.SetText(page.data(), unsigned(page.size()));
     return result;

@@ -30,6 +30,8 @@ public:
     bool WriteHeader(ExportText& out, OrvCartella* document) override;
     bool WriteFooter(ExportText& out) override;
     bool WriteTable(ExportText& out, ODTabDati* table) override;
+    // With a table of contents, the tables' anchors are settled first.
+    void PrepareTables(const std::vector<ODTabDati*>& tables) override;
 
     std::vector<TocEntry>& TableOfContents() { return toc_; }
 
@@ -71,6 +73,10 @@ private:
 
     std::vector<TocEntry> toc_;
     std::set<std::u16string> ids_;
+    // The dry run of PrepareTables: ids are given, nothing is kept.
+    bool planning_ = false;
+    // The contents were made by PrepareTables; writing adds no entry.
+    bool tocPlanned_ = false;
 };
 
 // The classes of a font style: "Style80 SDefault", "Style100 SDefault",

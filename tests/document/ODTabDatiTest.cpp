@@ -270,6 +270,16 @@ TEST_F(ODTabDatiTest, RowIdentifiersAreUniqueInStepsOfTwo) {
     EXPECT_EQ(Cell(table, 2, 1), base + fill + u"4");
     EXPECT_EQ(Cell(table, 3, 1), u""); // no key: no identifier
 
+    // The same texts are told without being given (the rows as they were).
+    table->ClearRowIdentifiers();
+    std::vector<std::u16string> told;
+    table->ForEachRowIdentifier(CStringW(u"acc"), [&](int index, const CStringW& text) {
+        EXPECT_EQ(index, int(told.size()));
+        told.emplace_back(text.Characters());
+    });
+    EXPECT_EQ(told, (std::vector<std::u16string>{base, base + fill + u"2", base + fill + u"4", u""}));
+    EXPECT_EQ(Cell(table, 0, 1), u"");
+
     // Without prefix and XML name the identifiers are removed.
     ODTabDati nameless(document.get(), 77);
     nameless.GetRows().Append(RowRecord(), true);

@@ -3,6 +3,7 @@
 #include "ExportFixture.h"
 
 #include "app/CCmdExecute.h"
+#include "core/SafeFileWriter.h"
 #include "export/ConvToExcel.h"
 #include "services/CmdExecute_param.h"
 
@@ -103,14 +104,12 @@ TEST_F(ExcelExportTest, WorksheetNamesAreUniqueAndShortEnoughAndTheReferencesUse
     options.cellNames = true;
     ConvToExcel writer(options);
     // Both "items" and "Items" have the identifier form "Items".
-    for (OrvDataUnit* unit = twins->NextUnitInOrder(nullptr); unit; unit = twins->NextUnitInOrder(unit)) {
-        if (!unit->IsTable() || unit->GetUnitId() == OrvDataUnit::kParameterTableId) continue;
-        ExportText text;
-        writer.WriteTable(text, static_cast<ODTabDati*>(unit));
-        writer.AddTableText(text);
-    }
+    std::vector<ODTabDati*> tables;
+    for (OrvDataUnit* unit = twins->NextUnitInOrder(nullptr); unit; unit = twins->NextUnitInOrder(unit))
+        if (unit->IsTable() && unit->GetUnitId() != OrvDataUnit::kParameterTableId)
+            tables.push_back(static_cast<ODTabDati*>(unit));
     ExportText page;
-    writer.ConvertToText(page, twins);
+    writer.ConvertToText(page, twins, tables);
     CStringW whole;
     whole.SetText(page.data(), unsigned(page.size()));
     const fs::path file = File("twins.excel.xml");
@@ -142,11 +141,8 @@ TEST_F(ExcelExportTest, EveryRowIsWrittenAndNamesStopAtTheLimitWithOneMessage) {
     ConvertTo_Parametri options(3);
     options.cellNames = true;
     ConvToExcel writer(options);
-    ExportText text;
-    writer.WriteTable(text, Table(*big, "Big"));
-    writer.AddTableText(text);
     ExportText page;
-    writer.ConvertToText(page, big);
+    writer.ConvertToText(page, big, {Table(*big, "Big")});
     EXPECT_EQ(writer.GetNameCount(), 1 + 9 + rows);
     auto count = [&](std::u16string_view what) {
         size_t n = 0;
@@ -160,6 +156,44 @@ TEST_F(ExcelExportTest, EveryRowIsWrittenAndNamesStopAtTheLimitWithOneMessage) {
     EXPECT_EQ(count(u"<Row ss:Index=") - 11, size_t(rows));
     EXPECT_NE(page.find(u"<Row ss:Index=\"70011\">"), ExportText::npos);
     EXPECT_NE(page.find(u"<Data ss:Type=\"Number\">70000</Data>"), ExportText::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The identifiers the cell names are made from are given to the rows before
+// the header is written and must be gone afterwards, also when the file
+// fails and the tables are left unwritten.
+TEST_F(ExcelExportTest, RowsKeepNoIdentifiersAfterTheWorkbookWrittenOrFailed) {
+    OrvCartella* pair = Build("document pair.qv2\n"
+                              "table First First\ncolumn A string key A\ncolumn B string B\nrow a | 1\nrow b | 2\n"
+                              "table Second Second\ncolumn A string key A\ncolumn B string B\nrow c | 3\n");
+    ASSERT_NE(pair, nullptr);
+    const std::vector<ODTabDati*> tables = {Table(*pair, "First"), Table(*pair, "Second")};
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "written" : "failed");
+        ConvertTo_Parametri options(3);
+        options.cellNames = true;
+        ConvToExcel writer(options);
+        SafeFileWriter file(Path("pair.excel.xml"));
+        if (opened) {
+            ASSERT_TRUE(file.Open());
+        }
+        EXPECT_EQ(writer.WriteToFile(file, pair, tables), opened);
+        if (opened) {
+            ASSERT_TRUE(file.Commit());
+            // The names were made from the identifiers.
+            EXPECT_NE(ReadAll(File("pair.excel.xml")).find("ss:Name=\"First_A_A\""), std::string::npos);
+        }
+        for (ODTabDati* table : tables) {
+            for (int i = 0; i < table->GetRowCount(); ++i) {
+                CStringW identifier;
+                table->GetRows().RowAt(i)->GetCellText(ODTabDati::kIdentifierColumn, identifier);
+                EXPECT_FALSE(identifier.HasText()) << TextToUtf8(identifier);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -25,13 +25,8 @@ protected:
     std::string Page(const ConvertTo_Parametri& options, std::vector<ODTabDati*> tables,
                      const std::string& name) {
         ConvertTabellaToHtml writer(options);
-        for (ODTabDati* table : tables) {
-            ExportText text;
-            EXPECT_TRUE(writer.WriteTable(text, table));
-            writer.AddTableText(text);
-        }
         ExportText page;
-        writer.ConvertToText(page, document);
+        writer.ConvertToText(page, document, tables);
         CStringW whole;
         whole.SetText(page.data(), unsigned(page.size()));
         const std::string bytes = TextToUtf8(whole);

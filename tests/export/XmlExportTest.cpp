@@ -23,11 +23,8 @@ protected:
 
     std::string WriteText(const ConvertTo_Parametri& options, ODTabDati* table) {
         ConvToXml writer(options);
-        ExportText text;
-        writer.WriteTable(text, table);
-        writer.AddTableText(text);
         ExportText page;
-        writer.ConvertToText(page, document);
+        writer.ConvertToText(page, document, {table});
         CStringW result;
         result.SetText(page.data(), unsigned(page.size()));
         return TextToUtf8(result);
@@ -147,6 +144,35 @@ TEST_F(XmlExportTest, HostileNamesAndTextsStillMakeAWellFormedFile) {
     EXPECT_EQ(fieldId.rfind("F", 0), 0u) << fieldId;
     EXPECT_EQ(XPath(file, "/QV2/Table[@ID='Items']/RowList/Row[1]/" + fieldId), "2024-03-15");
     EXPECT_EQ(XPath(file, "string-length(/QV2/Table[@ID='Items']/RowList/Row[2]/Text) = 1048576"), "true");
+}
+
+// The rows' identifiers exist only while a table is written: a column that
+// shows them gets them, and no row keeps one afterwards.
+TEST_F(XmlExportTest, AColumnOfRowIdentifiersShowsThemWhileTheTableIsWritten) {
+    ASSERT_XMLLINT();
+    ODTabDati* items = Items();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "with the column" : "without the column");
+        if (shown) {
+            ColonnaList view;
+            items->GetViews().GetView(view, 1);
+            ColumnRecord identifier(CStringW(u"RowName"), ODTabDati::kIdentifierColumn,
+                                    FieldTypeInfo(FieldTypeInfo::kString), 100);
+            identifier.ID = CStringW(u"RowName");
+            ASSERT_TRUE(view.InsertColumn(identifier, -1));
+            ASSERT_TRUE(items->GetViews().SetView(view));
+        }
+        const fs::path file = File(shown ? "ids.xml" : "noids.xml");
+        WriteAll(file, WriteText(ConvertTo_Parametri(2), items));
+        ASSERT_EQ(Xmllint(file, false).exitCode, 0);
+        EXPECT_EQ(XPath(file, "/QV2/Table/RowList/Row[1]/RowName"), shown ? "Items_Profit_Loss" : "");
+        EXPECT_EQ(XPath(file, "count(/QV2/Table/FieldList/Field[@ID='RowName'])"), shown ? "1" : "0");
+        for (int i = 0; i < items->GetRowCount(); ++i) {
+            CStringW text;
+            items->GetRows().RowAt(i)->GetCellText(ODTabDati::kIdentifierColumn, text);
+            EXPECT_FALSE(text.HasText()) << TextToUtf8(text);
+        }
+    }
 }
 
 } // namespace
