@@ -9,7 +9,8 @@
 //                matches (one per row, rows of 10 columns) with its undo step:
 //                linear (at most 2.2 apart).
 //
-// Each figure is the median of several runs, in milliseconds.
+// Each figure is the median of several runs, in milliseconds; for Replace all
+// the fastest runs are printed as well, steadier on a busy machine.
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"
@@ -49,7 +50,7 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 constexpr int kColumns = 10;
 constexpr int kFirstColumn = 1000;
 
@@ -186,7 +187,12 @@ double MeasureFind(int rows, GridViewList& views, GridWindowList& windows, Promp
     return Median(times);
 }
 
-double MeasureReplaceAll(int matches, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
+struct Figures {
+    double median = 0;
+    double fastest = 0;
+};
+
+Figures MeasureReplaceAll(int matches, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
     Bench bench(matches, [](int, int c) { return c == 4; }, views, windows);
     bench.document.GetUndoHistory().SetMaximum(kRuns + 1);
     std::vector<double> times;
@@ -201,7 +207,7 @@ double MeasureReplaceAll(int matches, GridViewList& views, GridWindowList& windo
     bench.table->GetCellText(matches - 1, kFirstColumn + 4, last);
     std::printf("  replace all %d: last cell now \"%s\"\n", matches, TextToUtf8(last).c_str());
     bench.End(views, windows);
-    return Median(times);
+    return {Median(times), *std::min_element(times.begin(), times.end())};
 }
 
 } // namespace
@@ -239,10 +245,12 @@ int main(int argc, char** argv) {
     std::printf("find, only match in the last cell of 10 columns: 100,000 rows %.2f, 200,000 rows %.2f, "
                 "ratio %.2f (at most 2.2)\n",
                 findSmall, findLarge, findLarge / findSmall);
-    const double replaceLarge = MeasureReplaceAll(20000, views, windows, prompts);
-    const double replaceSmall = MeasureReplaceAll(10000, views, windows, prompts);
-    std::printf("replace all: 10,000 matches %.2f, 20,000 matches %.2f, ratio %.2f (at most 2.2)\n",
-                replaceSmall, replaceLarge, replaceLarge / replaceSmall);
+    const Figures replaceLarge = MeasureReplaceAll(20000, views, windows, prompts);
+    const Figures replaceSmall = MeasureReplaceAll(10000, views, windows, prompts);
+    std::printf("replace all (median): 10,000 matches %.2f, 20,000 matches %.2f, ratio %.2f (at most 2.2)\n",
+                replaceSmall.median, replaceLarge.median, replaceLarge.median / replaceSmall.median);
+    std::printf("replace all (fastest): 10,000 matches %.2f, 20,000 matches %.2f, ratio %.2f\n",
+                replaceSmall.fastest, replaceLarge.fastest, replaceLarge.fastest / replaceSmall.fastest);
     SetKeptSearchParams(nullptr);
     SetPromptService(nullptr);
     SetMsgMgr(nullptr);
