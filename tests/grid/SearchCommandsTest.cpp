@@ -303,4 +303,25 @@ TEST_F(SearchCommandsTest, GoToTakesRowsFromOneToTheRowCount) {
     ODTView* empty = ShowTable(grid.MakeLedger(0, -1, 120));
     EXPECT_FALSE(empty->CmdGoTo());
     EXPECT_TRUE(prompts.Asked().empty());
+    // Searching and replacing there find nothing and say so.
+    ScriptDialog(u"a", 1);
+    EXPECT_FALSE(empty->CmdSearch());
+    ScriptDialog(u"a", 3, u"b");
+    EXPECT_FALSE(empty->CmdReplace());
+    EXPECT_EQ(ReportedIds(), (std::vector<int>{kNotFound, kNotFound}));
+}
+
+TEST_F(SearchCommandsTest, AReplacementTheTableRefusesLeavesTheCellAndTheRunGoesOn) {
+    // The file's logic refuses the text "bad".
+    ODTabDati* table = Ledger({u"cat", u"b", u"cat"});
+    ODTView* view = ShowTable(table);
+    ScriptDialog(u"cat", 1, u"dog");
+    prompts.ScriptReplace(2, CStringW(u"bad"));
+    prompts.ScriptReplace(2, CStringW(u"cow"));
+    ASSERT_TRUE(view->CmdReplace());
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"cat", u"b", u"cow"}));
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kConfirmReplace), 2);
+    ASSERT_EQ(History().GetUndoCount(), 1);
+    Run(view, ODTView::kCmdUndo);
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"cat", u"b", u"cat"}));
 }
