@@ -96,16 +96,16 @@ template <class Matched> ODTabDati* MakeTable(OrvCartella& document, int rows, M
     view.SetViewNumber(1);
     view.SetViewName(CStringW(u"Base"), false);
     for (int c = 0; c < kColumns; ++c)
-        view.InsertColumn(ColumnRecord(CStringW(u"Text"), kFirstColumn + c, FieldTypeInfo(FieldTypeInfo::kString),
-                                       300),
-                          -1);
+        view.InsertColumn(
+            ColumnRecord(CStringW(u"Text"), kFirstColumn + c, FieldTypeInfo(FieldTypeInfo::kString), 300),
+            -1);
     table->GetViews().SetView(view);
     RigaList& list = table->GetRows();
     for (int r = 0; r < rows; ++r) {
         RowRecord row;
         for (int c = 0; c < kColumns; ++c) {
-            const std::string text = (matched(r, c) ? "Office Needle " : "Office supplies ") + std::to_string(r) +
-                                     "-" + std::to_string(c);
+            const std::string text = (matched(r, c) ? "Office Needle " : "Office supplies ") +
+                                     std::to_string(r) + "-" + std::to_string(c);
             row.SetCellText(kFirstColumn + c, Utf8ToText(text.c_str()));
         }
         list.Append(row, true);
@@ -173,7 +173,8 @@ void ScriptDialog(PromptService& prompts, const char16_t* search, const char16_t
 }
 
 double MeasureFind(int rows, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
-    Bench bench(rows, [rows](int r, int c) { return r == rows - 1 && c == kColumns - 1; }, views, windows);
+    Bench bench(
+        rows, [rows](int r, int c) { return r == rows - 1 && c == kColumns - 1; }, views, windows);
     ScriptDialog(prompts, u"needle", u"", 1);
     std::vector<double> times;
     bool found = true;
@@ -193,7 +194,8 @@ struct Figures {
 };
 
 Figures MeasureReplaceAll(int matches, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
-    Bench bench(matches, [](int, int c) { return c == 4; }, views, windows);
+    Bench bench(
+        matches, [](int, int c) { return c == 4; }, views, windows);
     bench.document.GetUndoHistory().SetMaximum(kRuns + 1);
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {

@@ -85,7 +85,8 @@ void ODTView::RegisterFormatCommands() {
         commands_.SetHandler(id, [this, id] { SetRowStyles(id); });
     const auto styleState = [this](int id, CommandState& state) {
         state.enabled = true;
-        if (selection_.GetTopLeft().row != selection_.GetBottomRight().row || selection_.WholeColumns()) return;
+        if (selection_.GetTopLeft().row != selection_.GetBottomRight().row || selection_.WholeColumns())
+            return;
         const int style = CurrentStyle();
         if (id == kCmdBold)
             state.checked = IsFontStyleBold(style);
@@ -170,7 +171,8 @@ bool ODTView::CmdThisStyleAsDefault() {
     StoriaUndo& history = document->GetUndoHistory();
     std::unique_ptr<OperazioneUndo> step;
     if (history.IsEnabled()) {
-        step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsChanged, static_cast<OrvDataUnit*>(nullptr));
+        step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsChanged,
+                                                static_cast<OrvDataUnit*>(nullptr));
         step->SetDocument(document);
         step->SetName(kTextDefaultStyle);
         if (const RigaList* params = document->GetParamRows()) {

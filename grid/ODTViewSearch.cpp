@@ -127,7 +127,8 @@ bool ODTView::CmdSearch() {
     params.SetSearchText(params.searchText);
     if (!params.searchText.HasText()) return false;
     if (params.selectedArea) {
-        SelectionBlock(params.areaFirst.row, params.areaFirst.column, params.areaLast.row, params.areaLast.column);
+        SelectionBlock(params.areaFirst.row, params.areaFirst.column, params.areaLast.row,
+                       params.areaLast.column);
     } else {
         params.areaFirst = Posizione(0, 0);
         params.areaLast = Posizione(LastRowIndex(), LastColumnIndex());
@@ -180,7 +181,8 @@ bool ODTView::CmdReplace() {
     KeptParams() = params;
     if (!params.searchText.HasText()) return false;
     if (params.selectedArea) {
-        SelectionBlock(params.areaFirst.row, params.areaFirst.column, params.areaLast.row, params.areaLast.column);
+        SelectionBlock(params.areaFirst.row, params.areaFirst.column, params.areaLast.row,
+                       params.areaLast.column);
     } else {
         params.areaFirst = Posizione(0, 0);
         params.areaLast = Posizione(LastRowIndex(), LastColumnIndex());

@@ -117,8 +117,8 @@ TEST_F(SearchInTheWindowTest, CtrlFOpensTheSearchDialogOverTheWindowAndFindSelec
             // Over the program's window, not a window of its own.
             ASSERT_NE(box->parentWidget(), nullptr);
             EXPECT_EQ(box->parentWidget()->window(), &Frame());
-            qobject_cast<TLComboBox*>(box->Item(DlgFindReplacePrendiDati::kControlSearch))->setEditText(
-                QString::fromStdU16String(std::u16string(text.Characters())));
+            qobject_cast<TLComboBox*>(box->Item(DlgFindReplacePrendiDati::kControlSearch))
+                ->setEditText(QString::fromStdU16String(std::u16string(text.Characters())));
             qobject_cast<QPushButton*>(box->Item(DlgFindReplacePrendiDati::kControlFind))->click();
         });
         window->GetGridHost().setFocus();

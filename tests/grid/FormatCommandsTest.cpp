@@ -128,7 +128,8 @@ TEST_F(FormatCommandsTest, NextAndPreviousTableSkipHiddenTablesAndWrap) {
         int command;
         int opened;
     };
-    for (const Case c : {Case{120, 2581, 100}, Case{100, 2581, 120}, Case{100, 2582, 120}, Case{120, 2582, 100}}) {
+    for (const Case c :
+         {Case{120, 2581, 100}, Case{100, 2581, 120}, Case{100, 2582, 120}, Case{120, 2582, 100}}) {
         SCOPED_TRACE(c.from * 10000 + c.command);
         grid.document->DeleteAllUnits();
         window.opened.clear();
@@ -203,4 +204,26 @@ TEST_F(FormatCommandsTest, HelpOpensTheDefaultTopicAndTheEmptyItemsDoNothing) {
     EXPECT_EQ(Cell(view->GetTable(), 0, GridDocument::kTextColumn), CStringW(u"Row 1"));
     EXPECT_EQ(History().GetUndoCount(), 0);
     EXPECT_FALSE(grid.document->IsModified());
+}
+
+TEST_F(FormatCommandsTest, RowHeightsAreCalculatedForTheSelectionOrEveryRow) {
+    ODTabDati* table = grid.MakeLedger(4);
+    ColonnaList wrapping = GridDocument::LedgerView();
+    wrapping.ColumnAt(0)->WrapText = true;
+    table->GetViews().SetView(wrapping);
+    const CStringW longText(u"Rent for the office in the old town, paid for the whole first quarter");
+    for (int row : {0, 2})
+        table->GetRows().SetCellText(row, GridDocument::kTextColumn, longText);
+    ODTView* view = ShowTable(table, 2, 0);
+    const auto lines = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            out.push_back(table->GetRows().RowAt(i)->GetWrappedLines());
+        return out;
+    };
+    // The cursor's row only, then all rows.
+    Run(view, 2222);
+    EXPECT_EQ(lines(), (std::vector<int>{0, 0, 3, 0}));
+    Run(view, 2223);
+    EXPECT_EQ(lines(), (std::vector<int>{3, 0, 3, 0}));
 }
