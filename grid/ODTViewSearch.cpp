@@ -106,7 +106,10 @@ SearchParams FreshParams(const DataUnitRef& unit, bool replaceMode, const CStrin
     SearchParams params = SearchParams::ForView(unit, replaceMode);
     params.wholeWords = kept.wholeWords;
     params.ignoreCase = kept.ignoreCase;
-    params.SetSearchText(cellText);
+    // The dialog offers the compare text first: the cell's text as it stands,
+    // prepared for the case option only when the dialog ends.
+    params.searchText = cellText;
+    params.compareText = cellText;
     if (replaceMode) params.replaceText = cellText;
     params.searchHistory = kept.searchHistory;
     params.replaceHistory = kept.replaceHistory;

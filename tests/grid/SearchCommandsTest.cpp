@@ -118,11 +118,18 @@ TEST_F(SearchCommandsTest, FindAndSearchNextWrapToTheFirstMatch) {
 }
 
 TEST_F(SearchCommandsTest, StoredTextsAreSearchedSoADateMatchesByItsDigits) {
-    ODTView* view = ShowTable(Ledger({u"a", u"b", u"c"}));
+    ODTView* view = ShowTable(Ledger({u"Apple Pie", u"b", u"c"}));
     view->GetTable()->GetRows().RowAt(1)->SetCellText(GridDocument::kDateColumn, CStringW(u"20071231"));
-    ScriptDialog(u"2007");
+    CStringW offered;
+    prompts.ScriptSearch([&](SearchParams& params) {
+        offered = params.compareText;
+        params.SetSearchText(CStringW(u"2007"));
+        return 1;
+    });
     ASSERT_TRUE(Run(view, kSearch));
     EXPECT_EQ(Cursor(view), Posizione(1, 2));
+    // The dialog offered the cursor cell's text as it stands.
+    EXPECT_EQ(S(offered), u"Apple Pie");
 }
 
 TEST_F(SearchCommandsTest, NothingFoundReportsTheSearchTextAndCancelOrAnEmptyTextDoNothing) {
