@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,12 @@ TEST_F(SearchInTheWindowTest, CtrlFOpensTheSearchDialogOverTheWindowAndFindSelec
     EXPECT_TRUE(view->GetSelection().IsSingleCell());
     // The search is kept: Search next is on.
     EXPECT_TRUE(MenuItemEnabled(2191));
+
+    // F1 in the grid asks for the help's default topic.
+    std::vector<int> topics;
+    ODTView::SetHelpOpener([&](int topic) { topics.push_back(topic); });
+    QTest::keyClick(&window->GetGridHost(), Qt::Key_F1);
+    EXPECT_EQ(topics, std::vector<int>{0});
 }
 
 } // namespace
