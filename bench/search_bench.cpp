@@ -9,8 +9,8 @@
 //                matches (one per row, rows of 10 columns) with its undo step:
 //                linear (at most 2.2 apart).
 //
-// Each figure is the median of several runs, in milliseconds; for Replace all
-// the fastest runs are printed as well, steadier on a busy machine.
+// Each figure is the median of several runs, in milliseconds; the fastest
+// runs are printed as well, steadier on a busy machine.
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"
@@ -172,7 +172,12 @@ void ScriptDialog(PromptService& prompts, const char16_t* search, const char16_t
     });
 }
 
-double MeasureFind(int rows, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
+struct Figures {
+    double median = 0;
+    double fastest = 0;
+};
+
+Figures MeasureFind(int rows, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
     Bench bench(
         rows, [rows](int r, int c) { return r == rows - 1 && c == kColumns - 1; }, views, windows);
     ScriptDialog(prompts, u"needle", u"", 1);
@@ -185,18 +190,14 @@ double MeasureFind(int rows, GridViewList& views, GridWindowList& windows, Promp
     if (!found || bench.view->GetCursorPosition() != Posizione(rows - 1, kColumns - 1))
         std::printf("  find in %d rows: the match was not found\n", rows);
     bench.End(views, windows);
-    return Median(times);
+    return {Median(times), *std::min_element(times.begin(), times.end())};
 }
-
-struct Figures {
-    double median = 0;
-    double fastest = 0;
-};
 
 Figures MeasureReplaceAll(int matches, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
     Bench bench(
         matches, [](int, int c) { return c == 4; }, views, windows);
-    bench.document.GetUndoHistory().SetMaximum(kRuns + 1);
+    // A short history: each run also frees the step two runs back, as a full history does.
+    bench.document.GetUndoHistory().SetMaximum(2);
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
         // Each run turns the matches into the next run's search text.
@@ -242,11 +243,13 @@ int main(int argc, char** argv) {
     SetKeptSearchParams(&kept);
 
     std::printf("search and replace, median of %d runs, ms\n", kRuns);
-    const double findLarge = MeasureFind(200000, views, windows, prompts);
-    const double findSmall = MeasureFind(100000, views, windows, prompts);
-    std::printf("find, only match in the last cell of 10 columns: 100,000 rows %.2f, 200,000 rows %.2f, "
-                "ratio %.2f (at most 2.2)\n",
-                findSmall, findLarge, findLarge / findSmall);
+    const Figures findLarge = MeasureFind(200000, views, windows, prompts);
+    const Figures findSmall = MeasureFind(100000, views, windows, prompts);
+    std::printf("find, only match in the last cell of 10 columns (median): 100,000 rows %.2f, 200,000 rows "
+                "%.2f, ratio %.2f (at most 2.2)\n",
+                findSmall.median, findLarge.median, findLarge.median / findSmall.median);
+    std::printf("find (fastest): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f\n", findSmall.fastest,
+                findLarge.fastest, findLarge.fastest / findSmall.fastest);
     const Figures replaceLarge = MeasureReplaceAll(20000, views, windows, prompts);
     const Figures replaceSmall = MeasureReplaceAll(10000, views, windows, prompts);
     std::printf("replace all (median): 10,000 matches %.2f, 20,000 matches %.2f, ratio %.2f (at most 2.2)\n",
