@@ -109,7 +109,10 @@ bool Pr2App::CreateAppGlobals() {
         SetDocumentHost(documents_.get());
         SetProgramFolderLookup(&Pr2App::GetProgramFolder);
     }
-    if (!searchParams_) searchParams_ = std::make_unique<SearchParams>();
+    if (!searchParams_) {
+        searchParams_ = std::make_unique<SearchParams>();
+        SetKeptSearchParams(searchParams_.get());
+    }
     if (!messages_) {
         messages_ = std::make_unique<MsgMgr>();
         messages_->SetTargetResolver(documents_.get());
@@ -144,6 +147,7 @@ void Pr2App::DestroyAppGlobals() {
         SetProgramFolderLookup(ProgramFolderLookup());
         documents_.reset();
     }
+    if (searchParams_ && GetKeptSearchParams() == searchParams_.get()) SetKeptSearchParams(nullptr);
     searchParams_.reset();
     settings_.reset();
     if (messages_ && GetMsgMgr() == messages_.get()) SetMsgMgr(nullptr);

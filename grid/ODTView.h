@@ -43,6 +43,7 @@ class ODTabDati;
 class OperazioneUndo;
 class OrvCartella;
 class RowRecord;
+class SearchParams;
 
 class ODTView : public OrvDataView, public CellPainterView, public GridHostClient {
 public:
@@ -225,6 +226,38 @@ public:
     // one undo step; false when nothing was imported.
     bool ImportRowsFromText();
 
+    // Find, replace and go to (Data menu). The search parameters are the
+    // program-wide kept ones (GetKeptSearchParams).
+    bool CmdSearch();
+    bool CmdSearchNext();
+    bool CmdReplace();
+    bool CmdGoTo();
+    // The first match in the rectangle of rows from.row..to.row and view
+    // columns from.column..to.column, kept as params.found; false when none.
+    bool SearchRange(const Posizione& from, const Posizione& to, SearchParams& params);
+    // From params.current to the end of params' area, then (unless noWrap)
+    // from the area's start back to the current position.
+    bool FindNext(SearchParams& params, bool noWrap);
+
+    // Table and view switching, hiding, help (keys and Window menu).
+    // The next (previous) shown table in the document's order, wrapping,
+    // opened in this window at its stored position; false when none.
+    bool SwitchTable(bool next);
+    // The next (previous) of all the table's views, wrapping; false when
+    // there is no other.
+    bool SwitchView(bool next);
+    bool CmdHideCurrentTable();
+    // The program's help at its default topic (F1 in the grid).
+    void EvHelp();
+    using HelpOpener = std::function<void(int topic)>;
+    static void SetHelpOpener(HelpOpener opener);
+
+    // Row styles and heights (Format menu). commandId 2210..2218.
+    bool SetRowStyles(int commandId);
+    bool CmdThisStyleAsDefault();
+    // The style of the cursor's row (0 without rows).
+    int CurrentStyle() const;
+
     // Mouse and typing.
     void EvLButtonDown(int modifiers, int x, int y);
     void EvLButtonUp(int modifiers, int x, int y);
@@ -376,6 +409,8 @@ private:
     void RegisterCommands();
     void RegisterTableCommands();
     void RegisterRowsTextCommands();
+    void RegisterSearchCommands();
+    void RegisterFormatCommands();
     // A step of the table recorded from this view, named textId.
     std::unique_ptr<OperazioneUndo> MakeTableStep(int kind, int textId);
     WindowTestoIns* Editor() const;

@@ -99,6 +99,8 @@ void ODTView::RegisterCommands() {
         commands_.SetHandler(id, [this, format = format] { ExportTable(format); });
     RegisterTableCommands();
     RegisterRowsTextCommands();
+    RegisterSearchCommands();
+    RegisterFormatCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

@@ -1,16 +1,26 @@
 #include "services/SearchParams.h"
 
-SearchParams SearchParams::ForView(OrvDataView* forView, bool replaceMode) {
-    SearchParams params;
-    params.view = forView;
-    params.replaceMode = replaceMode;
-    params.ignoreCase = !replaceMode;
-    return params;
+#include <utility>
+
+namespace {
+
+SearchParams* keptParams = nullptr;
+
+} // namespace
+
+SearchParams* GetKeptSearchParams() {
+    return keptParams;
 }
 
-SearchParams SearchParams::ForView(int forUnitId, bool replaceMode) {
-    SearchParams params = ForView(static_cast<OrvDataView*>(nullptr), replaceMode);
-    params.unitId = forUnitId;
+SearchParams* SetKeptSearchParams(SearchParams* params) {
+    return std::exchange(keptParams, params);
+}
+
+SearchParams SearchParams::ForView(const DataUnitRef& forUnit, bool replaceMode) {
+    SearchParams params;
+    params.unit = forUnit;
+    params.replaceMode = replaceMode;
+    params.ignoreCase = !replaceMode;
     return params;
 }
 

@@ -9,8 +9,7 @@
 #include "core/CStringW.h"
 #include "core/ListaCStringW.h"
 #include "core/Posizione.h"
-
-class OrvDataView;
+#include "services/DataUnitRef.h"
 
 class SearchParams {
 public:
@@ -20,10 +19,8 @@ public:
 
     void Assign(const SearchParams& other) { *this = other; }
 
-    // Fresh parameters for a view: ignore case on, off in replace mode.
-    static SearchParams ForView(OrvDataView* forView, bool replaceMode);
-    // The same for a table known by its unit id.
-    static SearchParams ForView(int forUnitId, bool replaceMode);
+    // Fresh parameters for a table: ignore case on, off in replace mode.
+    static SearchParams ForView(const DataUnitRef& forUnit, bool replaceMode);
 
     // searchText = text; compareText = text, upper-cased when ignoreCase is set.
     void SetSearchText(const CStringW& text);
@@ -50,7 +47,13 @@ public:
     bool ignoreCase = true;
     bool selectedArea = false;
     bool replaceMode = false;
-    OrvDataView* view = nullptr;
-    // The table the parameters were made for (0: none).
-    int unitId = 0;
+    // The table the parameters were made for, by document serial and unit
+    // number: a view may have closed, and a unit number alone would take
+    // another file's table for it.
+    DataUnitRef unit;
 };
+
+// The program-wide kept parameters, owned by the application; null until it
+// installs them. Install returns the previous ones.
+SearchParams* GetKeptSearchParams();
+SearchParams* SetKeptSearchParams(SearchParams* params);

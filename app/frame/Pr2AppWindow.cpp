@@ -246,6 +246,8 @@ void Pr2AppWindow::CreateMessageWindow() {
     ODTView::SetCellTextAsk([place = PixelRect()](ODTView&, CStringW& text) mutable {
         return GetPromptService().EditCellText(text, place);
     });
+    // F1 in a table opens the help at its default topic.
+    ODTView::SetHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
 }
 
 int Pr2AppWindow::TermInstance() {
@@ -268,6 +270,7 @@ int Pr2AppWindow::TermInstance() {
     }
     OrvDialogWindow::SetDefaultHelpOpener(nullptr);
     ODTView::SetCellTextAsk({});
+    ODTView::SetHelpOpener({});
     printer_.reset();
     frame_.reset();
     client_ = nullptr;

@@ -437,6 +437,10 @@ void QtDataWindow::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position
 
 void QtDataWindow::KeyDown(int key, int modifiers) {
     lastKeyDown_ = key;
+    if (key == Qt::Key_F1 && modifiers == 0 && view_) {
+        view_->EvHelp();
+        return;
+    }
     if (view_) view_->KeyDown(key, modifiers);
 }
 

@@ -6,6 +6,7 @@
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
 #include "services/ProgressIndicator.h"
+#include "services/SearchParams.h"
 #include "services/StackNotifyChange.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
@@ -152,6 +153,7 @@ TEST_F(Pr2AppTest, ProgramWideObjectsLiveAsLongAsTheApplication) {
         EXPECT_NE(GetStackNotifyChange(), nullptr);
         EXPECT_NE(GetProgressIndicator(), nullptr);
         EXPECT_NE(app.GetSearchParams(), nullptr);
+        EXPECT_EQ(GetKeptSearchParams(), app.GetSearchParams());
         EXPECT_NE(app.GetCopiedRows(), nullptr);
         ASSERT_NE(app.GetSettings(), nullptr);
         EXPECT_EQ(app.GetSettings()->GetBaseKey(), GetProductConstant(5));
@@ -162,6 +164,7 @@ TEST_F(Pr2AppTest, ProgramWideObjectsLiveAsLongAsTheApplication) {
     EXPECT_EQ(GetMsgMgr(), nullptr);
     EXPECT_EQ(GetStackNotifyChange(), nullptr);
     EXPECT_EQ(GetProgressIndicator(), nullptr);
+    EXPECT_EQ(GetKeptSearchParams(), nullptr);
 }
 
 TEST_F(Pr2AppTest, RunWithoutWindowPrintsTheAnswerAndEndsWithTheErrorCode) {

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A data window reduced to its host, its current view and what it was told.
@@ -56,7 +57,10 @@ public:
     void SetInfoPaneView(OrvDataView* view) override { infoPaneView = view; }
     void ShowStatusText(const CStringW& text) override { statusTexts.push_back(text); }
     void BringToFront() override { ++broughtToFront; }
-    void ShowPopupMenu(const std::vector<int>& commands, int, int) override { popups.push_back(commands); }
+    void ShowPopupMenu(const std::vector<int>& commands, int x, int y) override {
+        popups.push_back(commands);
+        popupPoints.push_back({x, y});
+    }
     int GetLastKeyDown() const override { return lastKeyDown; }
 
     OrvDataView* current = nullptr;
@@ -69,6 +73,7 @@ public:
     std::vector<CStringW> statusTexts;
     int broughtToFront = 0;
     std::vector<std::vector<int>> popups;
+    std::vector<std::pair<int, int>> popupPoints;
     int lastKeyDown = 0;
     std::vector<DataUnitPosition> opened;
 

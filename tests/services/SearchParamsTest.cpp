@@ -17,18 +17,11 @@ CStringW W(const std::string& utf8) {
     return Utf8ToText(utf8);
 }
 
-// Stands for a grid view; the records only carry the pointer.
-OrvDataView* SomeView() {
-    static int place;
-    return reinterpret_cast<OrvDataView*>(&place);
-}
-
 TEST(SearchParams, InitialValuesAndFreshParametersForAView) {
     const SearchParams params;
     EXPECT_TRUE(params.ignoreCase);
     EXPECT_FALSE(params.wholeWords || params.selectedArea || params.replaceMode);
-    EXPECT_EQ(params.view, nullptr);
-    EXPECT_EQ(params.unitId, 0);
+    EXPECT_TRUE(params.unit.IsNone());
     EXPECT_EQ(params.found, Posizione(0, 0));
     EXPECT_EQ(params.searchHistory.GetCount(), 0);
 
@@ -37,14 +30,8 @@ TEST(SearchParams, InitialValuesAndFreshParametersForAView) {
         bool ignoreCase;
     } cases[] = {{false, true}, {true, false}};
     for (const auto& c : cases) {
-        const SearchParams forView = SearchParams::ForView(SomeView(), c.replaceMode);
-        EXPECT_EQ(forView.view, SomeView());
-        EXPECT_EQ(forView.replaceMode, c.replaceMode);
-        EXPECT_EQ(forView.ignoreCase, c.ignoreCase);
-
-        const SearchParams forTable = SearchParams::ForView(103, c.replaceMode);
-        EXPECT_EQ(forTable.unitId, 103);
-        EXPECT_EQ(forTable.view, nullptr);
+        const SearchParams forTable = SearchParams::ForView(DataUnitRef(7, 103), c.replaceMode);
+        EXPECT_EQ(forTable.unit, DataUnitRef(7, 103));
         EXPECT_EQ(forTable.replaceMode, c.replaceMode);
         EXPECT_EQ(forTable.ignoreCase, c.ignoreCase);
     }
@@ -105,7 +92,7 @@ TEST(SearchParams, CompareTextIsPreparedWhenTheSearchTextIsSet) {
 }
 
 TEST(SearchParams, CopiesAreComplete) {
-    SearchParams params = SearchParams::ForView(SomeView(), true);
+    SearchParams params = SearchParams::ForView(DataUnitRef(7, 103), true);
     params.SetSearchText(CStringW(u"rent"));
     params.replaceText = CStringW(u"lease");
     params.areaFirst = Posizione(1, 2);
@@ -129,7 +116,7 @@ TEST(SearchParams, CopiesAreComplete) {
         EXPECT_EQ(p->found, Posizione(7, 1));
         EXPECT_TRUE(p->selectedArea && p->replaceMode);
         EXPECT_FALSE(p->ignoreCase);
-        EXPECT_EQ(p->view, SomeView());
+        EXPECT_EQ(p->unit, DataUnitRef(7, 103));
         CStringW entry;
         ASSERT_TRUE(p->searchHistory.GetAt(0, entry));
         EXPECT_EQ(U8(entry), "rent");

@@ -1,0 +1,254 @@
+// The grid's Data menu searches: Search, Search next, Replace and Go to.
+// Search and replace look at the cells' stored texts (a date is matched as
+// "yyyymmdd"). The last search is kept program-wide and names its table by
+// document serial and unit number, so F3 continues it in any table and a
+// kept selected area applies only in the table it was made for.
+#include "grid/ODTView.h"
+
+#include "core/LangString.h"
+#include "document/ODTabDati.h"
+#include "document/OperazioneUndo.h"
+#include "document/OrvCartella.h"
+#include "document/PromptService.h"
+#include "document/RowRecord.h"
+#include "document/StoriaUndo.h"
+#include "services/MsgMgr.h"
+#include "services/SearchParams.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+namespace {
+
+constexpr int kCmdSearch = 2190;
+constexpr int kCmdSearchNext = 2191;
+constexpr int kCmdReplace = 2192;
+constexpr int kCmdGoTo = 2193;
+constexpr int kTextNotFound = 3018;
+constexpr int kTextReplace = 3320;
+constexpr int kTextGoToCaption = 3100;
+// written here: the Go to box's prompt.
+constexpr int kTextGoToPrompt = 9566;
+constexpr int kGoToHelpTopic = 2410;
+// The search dialog's answers; 2 is an empty search text, taken as Cancel.
+constexpr int kAnswerFind = 1;
+constexpr int kAnswerReplace = 2;
+constexpr int kAnswerReplaceAll = 3;
+
+// The program's kept parameters; a private copy where no program installed them.
+SearchParams& KeptParams() {
+    static SearchParams fallback;
+    SearchParams* kept = GetKeptSearchParams();
+    return kept ? *kept : fallback;
+}
+
+} // namespace
+
+void ODTView::RegisterSearchCommands() {
+    commands_.SetHandler(kCmdSearch, [this] { CmdSearch(); });
+    commands_.SetHandler(kCmdSearchNext, [this] { CmdSearchNext(); });
+    commands_.SetEnabler(kCmdSearchNext, [](CommandState& state) {
+        const SearchParams& kept = KeptParams();
+        state.enabled = !kept.replaceMode && kept.searchText.HasText();
+    });
+    commands_.SetHandler(kCmdReplace, [this] { CmdReplace(); });
+    commands_.SetHandler(kCmdGoTo, [this] { CmdGoTo(); });
+}
+
+bool ODTView::SearchRange(const Posizione& from, const Posizione& to, SearchParams& params) {
+    const int firstRow = std::max(from.row, 0);
+    const int lastRow = std::min(to.row, LastRowIndex());
+    const int firstColumn = std::max(from.column, 0);
+    const int lastColumn = std::min(to.column, LastColumnIndex());
+    if (firstColumn > lastColumn) return false;
+    const RigaList& rows = table_->GetRows();
+    CStringW text;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const RowRecord* row = rows.RowAt(r);
+        if (!row) continue;
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            text.Clear();
+            row->GetCellText(columnCache_[size_t(c)]->Number, text);
+            if (params.Matches(text)) {
+                params.found = Posizione(r, c);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ODTView::FindNext(SearchParams& params, bool noWrap) {
+    const Posizione first = params.areaFirst;
+    const Posizione last = params.areaLast;
+    Posizione at = params.current;
+    // A position outside the area (the cursor moved away from a kept
+    // selection) starts at the area's first cell.
+    if (at.row < first.row || at.row > last.row) at = first;
+    at.column = std::max(at.column, first.column);
+    if (SearchRange(at, Posizione(at.row, last.column), params)) return true;
+    if (SearchRange(Posizione(at.row + 1, first.column), last, params)) return true;
+    if (noWrap) return false;
+    if (SearchRange(first, Posizione(at.row - 1, last.column), params)) return true;
+    return SearchRange(Posizione(at.row, first.column), at, params);
+}
+
+// Search and Search next
+
+namespace {
+
+// Fresh parameters for the table: options and histories from the kept ones,
+// the search text from the cell.
+SearchParams FreshParams(const DataUnitRef& unit, bool replaceMode, const CStringW& cellText,
+                         bool selectedArea) {
+    const SearchParams& kept = KeptParams();
+    SearchParams params = SearchParams::ForView(unit, replaceMode);
+    params.wholeWords = kept.wholeWords;
+    params.ignoreCase = kept.ignoreCase;
+    // The dialog offers the compare text first: the cell's text as it stands,
+    // prepared for the case option only when the dialog ends.
+    params.searchText = cellText;
+    params.compareText = cellText;
+    if (replaceMode) params.replaceText = cellText;
+    params.searchHistory = kept.searchHistory;
+    params.replaceHistory = kept.replaceHistory;
+    params.selectedArea = selectedArea;
+    return params;
+}
+
+} // namespace
+
+bool ODTView::CmdSearch() {
+    CmdKeyEsc();
+    CStringW cellText;
+    GetCurrentCellText(cellText);
+    SearchParams params = FreshParams(table_->GetUnitRef(), false, cellText, !selection_.IsSingleCell());
+    const int answer = GetPromptService().AskSearchParams(params);
+    if (answer != kAnswerFind && answer != kAnswerReplaceAll) return false;
+    // The compare text follows the case option the dialog left.
+    params.SetSearchText(params.searchText);
+    if (!params.searchText.HasText()) return false;
+    if (params.selectedArea) {
+        SelectionBlock(params.areaFirst.row, params.areaFirst.column, params.areaLast.row,
+                       params.areaLast.column);
+    } else {
+        params.areaFirst = Posizione(0, 0);
+        params.areaLast = Posizione(LastRowIndex(), LastColumnIndex());
+    }
+    params.current = Posizione(cursor_.row, cursor_.column + 1);
+    const bool found = FindNext(params, false);
+    if (found)
+        GoToCell(params.found.row, params.found.column);
+    else if (MsgMgr* messages = GetMsgMgr())
+        messages->ReportValueInUnit(table_->GetUnitRef(), params.searchText, kTextNotFound);
+    KeptParams() = params;
+    return found;
+}
+
+bool ODTView::CmdSearchNext() {
+    CmdKeyEsc();
+    SearchParams& kept = KeptParams();
+    if (kept.replaceMode || !kept.searchText.HasText()) return false;
+    SearchParams params = kept;
+    const bool ownArea = params.selectedArea && params.unit == table_->GetUnitRef();
+    if (!ownArea) {
+        params.areaFirst = Posizione(0, 0);
+        params.areaLast = Posizione(LastRowIndex(), LastColumnIndex());
+    }
+    params.current = Posizione(cursor_.row, cursor_.column + 1);
+    const bool found = FindNext(params, false);
+    if (found)
+        GoToCell(params.found.row, params.found.column);
+    else if (MsgMgr* messages = GetMsgMgr())
+        messages->ReportValueInUnit(table_->GetUnitRef(), params.searchText, kTextNotFound);
+    // Another table's whole area never replaces the area kept for the parameters' own table.
+    if (!ownArea) {
+        params.areaFirst = kept.areaFirst;
+        params.areaLast = kept.areaLast;
+    }
+    kept = params;
+    return found;
+}
+
+// Replace
+
+bool ODTView::CmdReplace() {
+    CmdKeyEsc();
+    CStringW cellText;
+    GetCurrentCellText(cellText);
+    SearchParams params = FreshParams(table_->GetUnitRef(), true, cellText, !selection_.IsSingleCell());
+    int answer = GetPromptService().AskSearchParams(params);
+    if (answer != kAnswerFind && answer != kAnswerReplaceAll) return false;
+    params.SetSearchText(params.searchText);
+    KeptParams() = params;
+    if (!params.searchText.HasText()) return false;
+    if (params.selectedArea) {
+        SelectionBlock(params.areaFirst.row, params.areaFirst.column, params.areaLast.row,
+                       params.areaLast.column);
+    } else {
+        params.areaFirst = Posizione(0, 0);
+        params.areaLast = Posizione(LastRowIndex(), LastColumnIndex());
+    }
+    params.current = params.areaFirst;
+
+    OrvCartella* document = GetDocument();
+    StoriaUndo& history = document->GetUndoHistory();
+    std::unique_ptr<OperazioneUndo> step;
+    if (history.IsEnabled()) {
+        step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsChanged, this, cursor_.row, 0);
+        step->SetName(kTextReplace);
+        step->SetUnitWasModified(table_->IsModified());
+    }
+    // The rows this run has saved into its step: each is saved once, before its first change.
+    std::unordered_set<int> savedRows;
+    bool matched = false;
+    PixelRect boxPlace;
+    while (FindNext(params, true)) {
+        matched = true;
+        const Posizione found = params.found;
+        CStringW replacement = params.replacedText;
+        if (answer != kAnswerReplaceAll) {
+            GoToCell(found.row, found.column);
+            answer = GetPromptService().ConfirmReplace(params.lastText, replacement, boxPlace);
+            if (answer == 0) break;
+        }
+        if (answer == kAnswerReplace || answer == kAnswerReplaceAll) {
+            if (IsCellProtected(found.row, found.column)) {
+                if (MsgMgr* messages = GetMsgMgr())
+                    messages->ReportAt(table_->GetUnitRef(), kTextProtectedCell, found.row,
+                                       columnCache_[size_t(found.column)]->Number);
+            } else {
+                if (step && savedRows.insert(found.row).second)
+                    step->AddSavedRow(*table_->GetRows().RowAt(found.row), found.row);
+                SetCellTextAt(found.row, found.column, replacement);
+            }
+        }
+        params.current = Posizione(found.row, found.column + 1);
+    }
+    if (step) history.Add(std::move(step));
+    if (!matched)
+        if (MsgMgr* messages = GetMsgMgr())
+            messages->ReportValueInUnit(table_->GetUnitRef(), params.searchText, kTextNotFound);
+    document->UpdateAfterChange(true);
+    return matched;
+}
+
+// Go to
+
+bool ODTView::CmdGoTo() {
+    CmdKeyEsc();
+    const int rows = RowCount();
+    // An empty table has no row to go to.
+    if (rows == 0) return false;
+    CStringW maximum;
+    maximum.SetInt(rows, true);
+    CStringW typed;
+    if (!GetPromptService().AskNumber(LoadLangString(kTextGoToPrompt), LoadLangString(kTextGoToCaption),
+                                      CStringW(u"1"), maximum, kGoToHelpTopic, typed))
+        return false;
+    const int number = typed.ToInt();
+    if (number < 1 || number > rows) return false;
+    GoToCell(number - 1, std::max(cursor_.column, 0));
+    return true;
+}
