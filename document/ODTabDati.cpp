@@ -231,8 +231,10 @@ bool ODTabDati::InsertEmptyRows(int at, int count) {
     if (count <= 0) return true;
     if (at < 0) at = 0;
     if (at > rows_->GetCount()) at = rows_->GetCount();
+    RigaList empty;
     for (int i = 0; i < count; ++i)
-        rows_->InsertAt(at + i, RowRecord(), true);
+        empty.Append(RowRecord(), false);
+    rows_->InsertAll(at, empty, true);
     NotifyViews(kNotifyRowsInserted, at, count);
     SetModified(true);
     return true;
@@ -243,6 +245,15 @@ bool ODTabDati::InsertRow(int at, const RowRecord& row, bool newKey) {
     if (at > rows_->GetCount()) at = rows_->GetCount();
     rows_->InsertAt(at, row, newKey);
     NotifyViews(kNotifyRowsInserted, at, 1);
+    SetModified(true);
+    return true;
+}
+
+bool ODTabDati::InsertRows(int at, const RigaList& rows) {
+    if (rows.IsEmpty()) return true;
+    at = std::clamp(at, 0, rows_->GetCount());
+    rows_->InsertAll(at, rows, true);
+    NotifyViews(kNotifyRowsInserted, at, rows.GetCount());
     SetModified(true);
     return true;
 }

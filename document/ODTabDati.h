@@ -109,6 +109,9 @@ public:
     bool AppendEmptyRow();
     bool InsertEmptyRows(int at, int count);
     bool InsertRow(int at, const RowRecord& row, bool newKey);
+    // Copies of every row of rows, with new keys, before at, in one move of
+    // the rows below.
+    bool InsertRows(int at, const RigaList& rows);
     // For the undo history and the document's row operations: no
     // notification, the modified flag untouched, the key index kept right.
     bool RemoveRowAt(int row);

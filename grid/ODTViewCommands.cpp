@@ -98,6 +98,8 @@ void ODTView::RegisterCommands() {
           std::pair{kCmdExportRowsXml, int(kExportXml)}})
         commands_.SetHandler(id, [this, format = format] { ExportTable(format); });
     RegisterTableCommands();
+    RegisterRowCommands();
+    RegisterClipboardCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {
