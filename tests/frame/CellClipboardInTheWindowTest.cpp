@@ -6,6 +6,7 @@
 
 #include "app/frame/QtDataWindow.h"
 #include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
 #include "grid/ODTView.h"
 #include "platform/qt/QtGridHost.h"
 
@@ -16,7 +17,10 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -51,8 +55,18 @@ TEST_F(CellClipboardInTheWindowTest, CopyMarksTheBlockAndPasteShowsTheValues) {
     QApplication::processEvents();
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);
-    auto* view = dynamic_cast<ODTView*>(window->GetCurrentView());
+    // The first table with rows enough for a copy and a paste below it.
+    ODTView* view = nullptr;
+    OrvCartella* document = window->GetDocument();
+    for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit && !view;
+         unit = document->NextUnitInOrder(unit)) {
+        auto* candidate = static_cast<ODTabDati*>(unit);
+        if (!unit->IsTable() || candidate->GetRowCount() < 4 || candidate->HasProtectedRowInRange(0, 3)) continue;
+        view = window->OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0);
+        if (view && (view->ColumnCount() < 2 || view->HasProtectedColumnInRange(0, 1))) view = nullptr;
+    }
     ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
     ODTabDati* table = view->GetTable();
     ASSERT_GE(table->GetRowCount(), 4);
     ASSERT_GE(view->ColumnCount(), 2);
@@ -93,24 +107,37 @@ TEST_F(CellClipboardInTheWindowTest, CopyMarksTheBlockAndPasteShowsTheValues) {
     EXPECT_TRUE(data->hasText());
     EXPECT_TRUE(data->hasHtml());
     EXPECT_TRUE(data->html().contains("<table"));
+    // The page is valid XHTML (its DTD from the catalog, never the network).
+    const std::filesystem::path page = folder_ / "copy.html";
+    {
+        std::ofstream out(page, std::ios::binary);
+        out << data->html().toStdString();
+    }
+    const std::string lint = "xmllint --noout --nonet --valid '" + page.string() + "' 2>&1";
+    FILE* pipe = popen(lint.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_EQ(output, "");
 
     // Ctrl+V at row 2: rows 2-3 show rows 0-1.
     CStringW expected[2][2];
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             view->GetCellTextAt(r, c, expected[r][c]);
-    const bool protectedRows = table->HasProtectedRowInRange(2, 3) || view->HasProtectedColumnInRange(0, 1);
     view->GoToCell(2, 0);
     QTest::keyClick(&host, Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
-    if (!protectedRows) {
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c) {
-                CStringW pasted;
-                view->GetCellTextAt(2 + r, c, pasted);
-                EXPECT_EQ(TextToUtf8(pasted), TextToUtf8(expected[r][c])) << r << "," << c;
-            }
-    }
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            CStringW pasted;
+            view->GetCellTextAt(2 + r, c, pasted);
+            EXPECT_EQ(TextToUtf8(pasted), TextToUtf8(expected[r][c])) << r << "," << c;
+        }
+    EXPECT_EQ(view->GetSelection().GetBottomRight(), Posizione(3, 1));
     EXPECT_TRUE(MenuItemEnabled(ODTView::kCmdPaste));
 
     table->SetModified(false);
