@@ -8,7 +8,8 @@
 //              100,000 and of 1,000,000 rows: at most 2 apart (the rows
 //              below move once, not once per row).
 //
-// Each figure is the median of several runs, in milliseconds.
+// Each figure is the median of several runs, in milliseconds, and the
+// fastest run, steadier on a busy machine.
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"
@@ -48,7 +49,7 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 // Column numbers, from the first.
 constexpr int kFirstColumn = 1000;
 constexpr int kDescriptionColumn = kFirstColumn;
@@ -210,7 +211,16 @@ std::u16string ClipboardLines(int lines) {
     return text;
 }
 
-double MeasurePaste(int lines, GridViewList& views, GridWindowList& windows, MemoryClipboard& clipboard) {
+struct Figures {
+    double median = 0;
+    double fastest = 0;
+};
+
+Figures Summary(const std::vector<double>& times) {
+    return {Median(times), *std::min_element(times.begin(), times.end())};
+}
+
+Figures MeasurePaste(int lines, GridViewList& views, GridWindowList& windows, MemoryClipboard& clipboard) {
     Bench bench(100000, views, windows);
     bench.document.GetUndoHistory().SetMaximum(5);
     clipboard.text = ClipboardLines(lines);
@@ -223,10 +233,10 @@ double MeasurePaste(int lines, GridViewList& views, GridWindowList& windows, Mem
     bench.table->GetCellText(lines - 1, kDescriptionColumn, check);
     std::printf("  %d lines: last pasted row reads \"%s\"\n", lines, TextToUtf8(check).c_str());
     bench.End(views, windows);
-    return Median(times);
+    return Summary(times);
 }
 
-double MeasureDuplicate(int rows, GridViewList& views, GridWindowList& windows) {
+Figures MeasureDuplicate(int rows, GridViewList& views, GridWindowList& windows) {
     Bench bench(rows, views, windows);
     bench.document.GetUndoHistory().SetMaximum(5);
     std::vector<double> times;
@@ -238,7 +248,7 @@ double MeasureDuplicate(int rows, GridViewList& views, GridWindowList& windows) 
     }
     std::printf("  %d rows: %d after %d runs\n", rows, bench.table->GetRowCount(), kRuns);
     bench.End(views, windows);
-    return Median(times);
+    return Summary(times);
 }
 
 } // namespace
@@ -271,14 +281,18 @@ int main(int argc, char** argv) {
     InstallClipboard(&clipboard);
 
     std::printf("clipboard and row commands, median of %d runs, ms\n", kRuns);
-    const double paste20 = MeasurePaste(20000, views, windows, clipboard);
-    const double paste10 = MeasurePaste(10000, views, windows, clipboard);
-    std::printf("paste text: 10,000 lines %.2f, 20,000 lines %.2f, ratio %.2f (at most 2.2)\n", paste10, paste20,
-                paste20 / paste10);
-    const double large = MeasureDuplicate(1000000, views, windows);
-    const double small = MeasureDuplicate(100000, views, windows);
-    std::printf("duplicate 10,000 rows: in 100,000 %.2f, in 1,000,000 %.2f, ratio %.2f (at most 2)\n", small,
-                large, large / small);
+    const Figures paste20 = MeasurePaste(20000, views, windows, clipboard);
+    const Figures paste10 = MeasurePaste(10000, views, windows, clipboard);
+    std::printf("paste text (median): 10,000 lines %.2f, 20,000 lines %.2f, ratio %.2f (at most 2.2)\n",
+                paste10.median, paste20.median, paste20.median / paste10.median);
+    std::printf("paste text (fastest): 10,000 lines %.2f, 20,000 lines %.2f, ratio %.2f\n", paste10.fastest,
+                paste20.fastest, paste20.fastest / paste10.fastest);
+    const Figures large = MeasureDuplicate(1000000, views, windows);
+    const Figures small = MeasureDuplicate(100000, views, windows);
+    std::printf("duplicate 10,000 rows (median): in 100,000 %.2f, in 1,000,000 %.2f, ratio %.2f (at most 2)\n",
+                small.median, large.median, large.median / small.median);
+    std::printf("duplicate 10,000 rows (fastest): in 100,000 %.2f, in 1,000,000 %.2f, ratio %.2f\n",
+                small.fastest, large.fastest, large.fastest / small.fastest);
     InstallClipboard(nullptr);
     SetPromptService(nullptr);
     SetMsgMgr(nullptr);

@@ -144,6 +144,9 @@ bool ODTView::PasteFromCopySource() {
     StoriaUndo& history = document->GetUndoHistory();
     ProgressScope progress(bottomRight.row - topLeft.row + 1, kTextPreparing);
     if (history.IsEnabled()) history.Add(MakeRowsChangedStep(topLeft.row, bottomRight.row, kTextPaste));
+    // The views hear of the block once, not of every cell.
+    const bool notify = table_->IsNotifyViews();
+    table_->SetNotifyViews(false);
     for (int r = topLeft.row; r <= bottomRight.row; ++r) {
         const int i = (r - topLeft.row) % height;
         for (int c = topLeft.column; c <= bottomRight.column; ++c) {
@@ -153,6 +156,8 @@ bool ODTView::PasteFromCopySource() {
         }
         StepProgress();
     }
+    table_->SetNotifyViews(notify);
+    table_->NotifyViews(kNotifyRowState, topLeft.row, bottomRight.row - topLeft.row + 1);
     const ZonaSelezione before(selection_);
     selection_.Set(destination.GetAnchor(), false, false);
     selection_.SetEnd(destination.GetEnd());
@@ -194,6 +199,8 @@ bool ODTView::PasteClipboardText() {
     const std::u16string_view units = text.Characters();
     const bool endsWithLine = !units.empty() && (units.back() == u'\n' || units.back() == u'\r');
     CStringW cell;
+    const bool notify = table_->IsNotifyViews();
+    table_->SetNotifyViews(false);
     const ListNode* node = lines.GetFirstNode();
     for (int i = 0; i < height && node; ++i, node = node->GetNext()) {
         const ContCampo& line = *static_cast<const ContCampo*>(node->GetStorage());
@@ -209,6 +216,8 @@ bool ODTView::PasteClipboardText() {
         }
         StepProgress();
     }
+    table_->SetNotifyViews(notify);
+    table_->NotifyViews(kNotifyRowState, top, height);
     document->UpdateAfterChange(true);
     return true;
 }
