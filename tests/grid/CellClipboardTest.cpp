@@ -225,20 +225,22 @@ TEST_F(CellClipboardTest, CellsTravelThroughTheClipboardTextExactly) {
     ODTView* view = ShowTable(MakeNotes(6));
     const std::vector<std::u16string> values = {
         u"tab\there", u"say \"hi\"", u"ends with \\", u"two\r\nlines", u"Größe €", u"",
+        u"\"quoted\" start", u"wrapped\tends \\\\", u"",
     };
     for (size_t i = 0; i < values.size(); ++i)
         Fill(view, int(i / 3), int(i % 3), values[i].c_str());
-    SelectBlock(view, 0, 0, 1, 2);
+    SelectBlock(view, 0, 0, 2, 2);
     ASSERT_TRUE(Run(view, ODTView::kCmdCopy));
     ASSERT_TRUE(clipboard.text.has_value());
-    // Every cell is there, the trailing empty one too, each row ended by LF.
-    EXPECT_EQ(*clipboard.text, u"\"tab\there\"\tsay \\\"hi\\\"\tends with \\\n\"two\r\nlines\"\tGröße €\t\n");
+    // Every cell is there, the trailing empty ones too, each row ended by LF.
+    EXPECT_EQ(*clipboard.text, u"\"tab\there\"\tsay \\\"hi\\\"\tends with \\\n\"two\r\nlines\"\tGröße €\t\n"
+                               u"\\\"quoted\\\" start\t\"wrapped\tends \"\\\\\t\n");
     Run(view, ODTView::kCmdEsc);
     EXPECT_EQ(GetCopySource(), nullptr);
     Fill(view, 4, 2, u"overwritten");
     view->GoToCell(3, 0);
     ASSERT_TRUE(Run(view, ODTView::kCmdPaste));
-    EXPECT_EQ(Cells(view, 3, 0, 4, 2), values);
+    EXPECT_EQ(Cells(view, 3, 0, 5, 2), values);
 
     // One row: no line end.
     SelectBlock(view, 5, 0, 5, 1);
