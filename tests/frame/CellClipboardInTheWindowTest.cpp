@@ -74,7 +74,7 @@ TEST_F(CellClipboardInTheWindowTest, CopyMarksTheBlockAndPasteShowsTheValues) {
     for (const int command : {ODTView::kCmdCut, ODTView::kCmdCopy, ODTView::kCmdAddRows})
         EXPECT_TRUE(MenuItemEnabled(command)) << command;
     Frame().UpdateToolbar();
-    for (const int command : {ODTView::kCmdCut, ODTView::kCmdCopy}) {
+    for (const int command : {ODTView::kCmdCut, ODTView::kCmdCopy, ODTView::kCmdAddRow}) {
         QAction* button = Frame().FindToolbarAction(command);
         ASSERT_NE(button, nullptr) << command;
         EXPECT_TRUE(button->isEnabled()) << command;
