@@ -6,7 +6,8 @@
 //              at most 2.2 apart.
 //   duplicate  Duplicate rows on 10,000 rows in the middle of a table of
 //              100,000 and of 1,000,000 rows: at most 2 apart (the rows
-//              below move once, not once per row).
+//              below move once, not once per row); the undo of one of
+//              them is printed as well.
 //
 // Each figure is the median of several runs, in milliseconds, and the
 // fastest run, steadier on a busy machine.
@@ -246,6 +247,10 @@ Figures MeasureDuplicate(int rows, GridViewList& views, GridWindowList& windows)
         selection.SetEnd(Posizione(rows / 2 + 9999, 0));
         times.push_back(Millis([&] { bench.view->DuplicateRows(); }));
     }
+    const int before = bench.table->GetRowCount();
+    const double undo = Millis([&] { bench.view->UndoLastStep(); });
+    std::printf("  %d rows: undo of the last duplicate %.2f ms, %d rows less\n", rows, undo,
+                before - bench.table->GetRowCount());
     std::printf("  %d rows: %d after %d runs\n", rows, bench.table->GetRowCount(), kRuns);
     bench.End(views, windows);
     return Summary(times);

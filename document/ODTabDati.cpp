@@ -249,10 +249,11 @@ bool ODTabDati::InsertRow(int at, const RowRecord& row, bool newKey) {
     return true;
 }
 
-bool ODTabDati::InsertRows(int at, const RigaList& rows) {
+bool ODTabDati::InsertRows(int at, const RigaList& rows, bool newKeys) {
     if (rows.IsEmpty()) return true;
     at = std::clamp(at, 0, rows_->GetCount());
-    rows_->InsertAll(at, rows, true);
+    rows_->InsertAll(at, rows, newKeys);
+    keyIndexDirty_ = true;
     NotifyViews(kNotifyRowsInserted, at, rows.GetCount());
     SetModified(true);
     return true;
@@ -262,6 +263,12 @@ bool ODTabDati::RemoveRowAt(int row) {
     if (!rows_->DeleteAt(row)) return false;
     keyIndexDirty_ = true;
     return true;
+}
+
+int ODTabDati::RemoveRows(int first, int count) {
+    const int removed = rows_->DeleteRange(first, count);
+    if (removed > 0) keyIndexDirty_ = true;
+    return removed;
 }
 
 bool ODTabDati::ReplaceRowAt(int row, const RowRecord& record) {

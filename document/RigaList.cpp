@@ -105,6 +105,13 @@ bool RigaList::DeleteAt(int index) {
     return true;
 }
 
+int RigaList::DeleteRange(int index, int count) {
+    if (index < 0 || index >= GetCount() || count <= 0) return 0;
+    const int n = std::min(count, GetCount() - index);
+    rows_.erase(rows_.begin() + index, rows_.begin() + index + n);
+    return n;
+}
+
 bool RigaList::ReplaceAt(int index, const RowRecord& row) {
     RowRecord* target = RowAt(index);
     if (!target) return false;

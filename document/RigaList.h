@@ -66,6 +66,9 @@ public:
     // other must not be this list.
     void InsertAll(int index, const RigaList& other, bool newKeys);
     bool DeleteAt(int index);
+    // The rows index..index + count - 1 that exist, in one move of the rows
+    // below; the number removed.
+    int DeleteRange(int index, int count);
     // The row at index becomes a full copy of row, its key included.
     bool ReplaceAt(int index, const RowRecord& row);
     // A full copy; out untouched for a missing row.
