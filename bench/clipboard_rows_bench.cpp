@@ -204,8 +204,8 @@ public:
 std::u16string ClipboardLines(int lines) {
     std::u16string text;
     for (int i = 0; i < lines; ++i) {
-        const std::string line = "\"Pasted\tline\" " + std::to_string(i) + "\t" + std::to_string(i % 997) +
-                                 ".25\t3.50\n";
+        const std::string line =
+            "\"Pasted\tline\" " + std::to_string(i) + "\t" + std::to_string(i % 997) + ".25\t3.50\n";
         const CStringW converted = Utf8ToText(line.c_str());
         text += converted.Characters();
     }
@@ -294,8 +294,9 @@ int main(int argc, char** argv) {
                 paste20.fastest, paste20.fastest / paste10.fastest);
     const Figures large = MeasureDuplicate(1000000, views, windows);
     const Figures small = MeasureDuplicate(100000, views, windows);
-    std::printf("duplicate 10,000 rows (median): in 100,000 %.2f, in 1,000,000 %.2f, ratio %.2f (at most 2)\n",
-                small.median, large.median, large.median / small.median);
+    std::printf(
+        "duplicate 10,000 rows (median): in 100,000 %.2f, in 1,000,000 %.2f, ratio %.2f (at most 2)\n",
+        small.median, large.median, large.median / small.median);
     std::printf("duplicate 10,000 rows (fastest): in 100,000 %.2f, in 1,000,000 %.2f, ratio %.2f\n",
                 small.fastest, large.fastest, large.fastest / small.fastest);
     InstallClipboard(nullptr);

@@ -537,7 +537,8 @@ void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const 
 }
 
 void ContCampo::AppendQuotedField(std::u16string& out, std::u16string_view units, char16_t separator) {
-    const bool wrap = units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
+    const bool wrap =
+        units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
     // A closing quote right after a backslash would read as \", so it goes
     // before the value's trailing backslashes.
     size_t body = units.size();

@@ -200,9 +200,8 @@ bool ODTView::PasteRows(bool afterSelection) {
     const int count = buffer.GetCount();
     ProgressScope progress(count, kTextRedoRows);
     const bool wasModified = table_->IsModified();
-    const int at =
-        std::clamp(afterSelection ? selection_.GetBottomRight().row + 1 : selection_.GetTopLeft().row, 0,
-                   RowCount());
+    const int at = std::clamp(
+        afterSelection ? selection_.GetBottomRight().row + 1 : selection_.GetTopLeft().row, 0, RowCount());
     // The copies are the user's rows: never protected, without the program's mark.
     RigaList copies;
     copies.AppendAll(buffer, false);
@@ -268,7 +267,8 @@ std::unique_ptr<OperazioneUndo> ODTView::MakeRowsChangedStep(int first, int last
 bool ODTView::SetRowsProtection(int protect) {
     CmdKeyEsc();
     int first = 0;
-    const int count = AskRowCount(first, protect ? kTextRowsToProtect : kTextRowsToUnprotect, kHelpProtect, 0);
+    const int count =
+        AskRowCount(first, protect ? kTextRowsToProtect : kTextRowsToUnprotect, kHelpProtect, 0);
     if (count <= 0) return false;
     const int last = std::min(first + count - 1, LastRowIndex());
     RigaList& rows = table_->GetRows();

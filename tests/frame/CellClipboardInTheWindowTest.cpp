@@ -61,7 +61,8 @@ TEST_F(CellClipboardInTheWindowTest, CopyMarksTheBlockAndPasteShowsTheValues) {
     for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit && !view;
          unit = document->NextUnitInOrder(unit)) {
         auto* candidate = static_cast<ODTabDati*>(unit);
-        if (!unit->IsTable() || candidate->GetRowCount() < 4 || candidate->HasProtectedRowInRange(0, 3)) continue;
+        if (!unit->IsTable() || candidate->GetRowCount() < 4 || candidate->HasProtectedRowInRange(0, 3))
+            continue;
         view = window->OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0);
         if (view && (view->ColumnCount() < 2 || view->HasProtectedColumnInRange(0, 1))) view = nullptr;
     }

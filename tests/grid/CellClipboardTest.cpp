@@ -35,8 +35,8 @@ protected:
         view.SetViewName(CStringW(u"Base"), false);
         for (const int number : {1101, 1102, 1103}) {
             const std::u16string name = u"N" + std::u16string(1, char16_t(u'0' + number % 10));
-            view.InsertColumn(ColumnRecord(CStringW(name.c_str()), number, FieldTypeInfo(FieldTypeInfo::kString), 300),
-                              -1);
+            view.InsertColumn(
+                ColumnRecord(CStringW(name.c_str()), number, FieldTypeInfo(FieldTypeInfo::kString), 300), -1);
         }
         table->GetViews().SetView(view);
         for (int i = 0; i < rows; ++i)
@@ -224,8 +224,9 @@ TEST_F(CellClipboardTest, ClipboardTextFillsCellsFromTheCursorByItsShape) {
 TEST_F(CellClipboardTest, CellsTravelThroughTheClipboardTextExactly) {
     ODTView* view = ShowTable(MakeNotes(6));
     const std::vector<std::u16string> values = {
-        u"tab\there", u"say \"hi\"", u"ends with \\", u"two\r\nlines", u"Größe €", u"",
-        u"\"quoted\" start", u"wrapped\tends \\\\", u"",
+        u"tab\there", u"say \"hi\"", u"ends with \\",     u"two\r\nlines",
+        u"Größe €",   u"",           u"\"quoted\" start", u"wrapped\tends \\\\",
+        u"",
     };
     for (size_t i = 0; i < values.size(); ++i)
         Fill(view, int(i / 3), int(i % 3), values[i].c_str());

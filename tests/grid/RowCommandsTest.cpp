@@ -20,16 +20,16 @@ TEST_F(RowCommandsTest, WholeRowsAreInsertedBeforeAndAddedAfterTheSelectionUnask
     ODTabDati* table = view->GetTable();
     SelectRows(view, 2, 4);
     ASSERT_TRUE(Run(view, ODTView::kCmdInsertRows));
-    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"Row 1", u"Row 2", u"", u"", u"", u"Row 3", u"Row 4",
-                                                         u"Row 5", u"Row 6", u"Row 7", u"Row 8"}));
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"Row 1", u"Row 2", u"", u"", u"", u"Row 3",
+                                                         u"Row 4", u"Row 5", u"Row 6", u"Row 7", u"Row 8"}));
     EXPECT_EQ(TopUndoName(), ODTView::kTextInsertRows);
     Run(view, ODTView::kCmdUndo);
     EXPECT_EQ(table->GetRowCount(), 8);
 
     SelectRows(view, 2, 4);
     ASSERT_TRUE(Run(view, ODTView::kCmdAddRows));
-    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"Row 1", u"Row 2", u"Row 3", u"Row 4", u"Row 5", u"",
-                                                         u"", u"", u"Row 6", u"Row 7", u"Row 8"}));
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"Row 1", u"Row 2", u"Row 3", u"Row 4", u"Row 5",
+                                                         u"", u"", u"", u"Row 6", u"Row 7", u"Row 8"}));
     EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kNumber), 0);
     ASSERT_EQ(History().GetUndoCount(), 1);
     Run(view, ODTView::kCmdUndo);
@@ -56,11 +56,11 @@ TEST_F(RowCommandsTest, TheCountBoxIsBoundedAndZeroCancelOrNonsenseDoNothing) {
         const char16_t* typed; // null: Cancel
         int rowsAfter;
     } kCases[] = {
-        {ODTView::kCmdInsertRows, u"2", 7},      {ODTView::kCmdInsertRows, u"-5", 5},
-        {ODTView::kCmdInsertRows, u"0", 5},      {ODTView::kCmdInsertRows, nullptr, 5},
-        {ODTView::kCmdAddRows, u"abc", 5},       {ODTView::kCmdAddRows, u"100001", 5},
-        {ODTView::kCmdDeleteRows, u"2", 3},      {ODTView::kCmdDeleteRows, u"4", 5},
-        {ODTView::kCmdDeleteRows, u" 3 ", 2},    {ODTView::kCmdDeleteRows, u"-5", 5},
+        {ODTView::kCmdInsertRows, u"2", 7},   {ODTView::kCmdInsertRows, u"-5", 5},
+        {ODTView::kCmdInsertRows, u"0", 5},   {ODTView::kCmdInsertRows, nullptr, 5},
+        {ODTView::kCmdAddRows, u"abc", 5},    {ODTView::kCmdAddRows, u"100001", 5},
+        {ODTView::kCmdDeleteRows, u"2", 3},   {ODTView::kCmdDeleteRows, u"4", 5},
+        {ODTView::kCmdDeleteRows, u" 3 ", 2}, {ODTView::kCmdDeleteRows, u"-5", 5},
     };
     int id = 300;
     for (const auto& c : kCases) {
@@ -86,8 +86,8 @@ TEST_F(RowCommandsTest, DuplicatedRowsFollowTheSelectionUnprotectedAndWithoutThe
     table->GetRows().RowAt(2)->SetCellText(2, CStringW(u"P"));
     SelectRows(view, 1, 2);
     ASSERT_TRUE(Run(view, ODTView::kCmdDuplicateRows));
-    EXPECT_EQ(Texts(table),
-              (std::vector<std::u16string>{u"Row 1", u"Row 2", u"Row 3", u"Row 2", u"Row 3", u"Row 4", u"Row 5"}));
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"Row 1", u"Row 2", u"Row 3", u"Row 2", u"Row 3",
+                                                         u"Row 4", u"Row 5"}));
     EXPECT_EQ(table->GetRows().RowAt(3)->GetProtection(), RowRecord::kNotProtected);
     EXPECT_EQ(table->GetRows().RowAt(1)->GetProtection(), RowRecord::kProtected);
     EXPECT_EQ(Cell(table, 4, 2), CStringW());
