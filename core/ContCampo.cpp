@@ -549,15 +549,17 @@ void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted,
 }
 
 size_t ContCampo::SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                              bool acrossLines, RecordEnd& end) {
+                              bool acrossLines, RecordEnd& end, int* fields) {
     Clear();
-    return SplitFieldsOf(text, start, separator, quoted, true, acrossLines, end);
+    return SplitFieldsOf(text, start, separator, quoted, true, acrossLines, end, fields);
 }
 
 size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                                bool stopAtLineEnd, bool acrossLines, RecordEnd& end) {
+                                bool stopAtLineEnd, bool acrossLines, RecordEnd& end, int* fields) {
     std::u16string field;
     int key = 1;
+    int count = 1;
+    if (fields) *fields = 1;
     bool inGroup = false;
     bool groupCrossedLine = false;
     bool fieldStart = true;
@@ -575,6 +577,7 @@ size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t
             const char16_t other = ch == u'\r' ? u'\n' : u'\r';
             if (i + 1 < n && text[i + 1] == other) ++i;
             end = kEndLine;
+            if (fields) *fields = count;
             return i + 1;
         }
         if (quoted && ch == u'\\' && i + 1 < n && text[i + 1] == u'"') {
@@ -587,6 +590,7 @@ size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t
             store();
             // Past the last key the fields are read but not kept.
             if (key <= kMaxKey) ++key;
+            if (count < INT_MAX) ++count;
             fieldStart = true;
             continue;
         } else if (ch) {
@@ -597,6 +601,7 @@ size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t
     }
     store();
     end = inGroup && groupCrossedLine ? kEndTextInsideGroup : kEndText;
+    if (fields) *fields = count;
     return n;
 }
 
@@ -617,23 +622,27 @@ void ContCampo::JoinValues(CStringW& out, char16_t separator, bool quote) const 
             joined.append(units);
             continue;
         }
-        const bool wrap =
-            units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
-        // A closing quote right after a backslash would read as \", so it goes
-        // before the value's trailing backslashes.
-        size_t body = units.size();
-        if (wrap)
-            while (body > 0 && units[body - 1] == u'\\')
-                --body;
-        if (wrap) joined.push_back(u'"');
-        for (size_t i = 0; i < body; ++i) {
-            if (units[i] == u'"') joined.push_back(u'\\');
-            joined.push_back(units[i]);
-        }
-        if (wrap) joined.push_back(u'"');
-        joined.append(units.substr(body));
+        AppendQuotedField(joined, units, separator);
     }
     out.SetText(joined.data(), unsigned(joined.size()));
+}
+
+void ContCampo::AppendQuotedField(std::u16string& out, std::u16string_view units, char16_t separator) {
+    const bool wrap =
+        units.find_first_of(std::u16string{separator, u'\r', u'\n'}) != std::u16string_view::npos;
+    // A closing quote right after a backslash would read as \", so it goes
+    // before the value's trailing backslashes.
+    size_t body = units.size();
+    if (wrap)
+        while (body > 0 && units[body - 1] == u'\\')
+            --body;
+    if (wrap) out.push_back(u'"');
+    for (size_t i = 0; i < body; ++i) {
+        if (units[i] == u'"') out.push_back(u'\\');
+        out.push_back(units[i]);
+    }
+    if (wrap) out.push_back(u'"');
+    out.append(units.substr(body));
 }
 
 void ContCampo::FromLegacyText(std::string_view text8) {

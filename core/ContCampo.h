@@ -97,13 +97,17 @@ public:
     // With acrossLines a line end inside a group belongs to the field as
     // written. Answers the position after the record; end says how it ended
     // (kEndTextInsideGroup: the text ended inside a group that crossed a line).
+    // fields, when given, is the number of fields read (1 + the separators
+    // outside groups), empty ones and those past kMaxKey included.
     size_t SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                       bool acrossLines, RecordEnd& end);
+                       bool acrossLines, RecordEnd& end, int* fields = nullptr);
     // The writer that SplitRecord reads back exactly (with quote): keys 1 to
     // the highest, an absent key an empty field; a double quote is written \",
     // a value holding the separator, CR or LF is enclosed in double quotes
     // with the closing quote before a trailing run of backslashes.
     void JoinValues(CStringW& out, char16_t separator, bool quote) const;
+    // One value as JoinValues writes it with quote, appended to out.
+    static void AppendQuotedField(std::u16string& out, std::u16string_view value, char16_t separator);
 
     // The 8-bit form of old files: byte 1 and a key byte start an item. Reads up
     // to the first zero byte or the end of the view.
@@ -120,5 +124,5 @@ private:
     // Writes a new item after the readable items, which end at unit end.
     int AppendItem(unsigned key, const char16_t* value, unsigned n, unsigned end);
     size_t SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                         bool stopAtLineEnd, bool acrossLines, RecordEnd& end);
+                         bool stopAtLineEnd, bool acrossLines, RecordEnd& end, int* fields = nullptr);
 };

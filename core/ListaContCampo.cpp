@@ -142,8 +142,9 @@ void ListaContCampo::ToText(CStringW& out, char16_t separator, bool quote) const
 }
 
 void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool quoted,
-                                ContCampo::QuoteRule rule) {
+                                ContCampo::QuoteRule rule, std::vector<int>* fieldCounts) {
     RemoveAll();
+    if (fieldCounts) fieldCounts->clear();
     const std::u16string_view units = text.Units();
     if (quoted && rule == ContCampo::kQuoteAnywhere) {
         ParseLinesQuotingAnywhere(units, separator);
@@ -157,7 +158,8 @@ void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool q
     while (pos < units.size()) {
         ContCampo::RecordEnd end = ContCampo::kEndLine;
         ContCampo record;
-        const size_t next = record.SplitRecord(units, pos, separator, quoted, acrossLines, end);
+        int fields = 1;
+        const size_t next = record.SplitRecord(units, pos, separator, quoted, acrossLines, end, &fields);
         if (end == ContCampo::kEndTextInsideGroup) {
             acrossLines = false;
             continue;
@@ -168,6 +170,7 @@ void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool q
             break;
         NewElementHandle handle(*this);
         handle.Alloc<ContCampo>(record);
+        if (fieldCounts) fieldCounts->push_back(fields);
         pos = next;
     }
 }

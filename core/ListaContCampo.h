@@ -5,6 +5,8 @@
 #include "core/ContCampo.h"
 #include "core/ListContainer.h"
 
+#include <vector>
+
 class StruCampiChiaviSort;
 
 class ListaContCampo : public ListContainer {
@@ -49,9 +51,11 @@ public:
     // CR LF, LF CR) outside a group that opened at a field's start; empty lines
     // give empty bags, and a last line without line end is taken when not empty.
     // kQuoteAnywhere (lists of our own files): every line end cuts, every
-    // quote groups.
+    // quote groups. fieldCounts, when given (rows rule only), gets each
+    // record's number of fields, empty ones included.
     void ParseLines(const CStringW& text, char16_t separator, bool quoted,
-                    ContCampo::QuoteRule rule = ContCampo::kQuoteAtFieldStart);
+                    ContCampo::QuoteRule rule = ContCampo::kQuoteAtFieldStart,
+                    std::vector<int>* fieldCounts = nullptr);
 
     // Stable sort of the rows by up to five keys of the request; the bags are
     // not copied, the nodes take them in the new order. False, with the order

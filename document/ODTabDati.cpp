@@ -231,8 +231,10 @@ bool ODTabDati::InsertEmptyRows(int at, int count) {
     if (count <= 0) return true;
     if (at < 0) at = 0;
     if (at > rows_->GetCount()) at = rows_->GetCount();
+    RigaList empty;
     for (int i = 0; i < count; ++i)
-        rows_->InsertAt(at + i, RowRecord(), true);
+        empty.Append(RowRecord(), false);
+    rows_->InsertAll(at, empty, true);
     NotifyViews(kNotifyRowsInserted, at, count);
     SetModified(true);
     return true;
@@ -247,10 +249,26 @@ bool ODTabDati::InsertRow(int at, const RowRecord& row, bool newKey) {
     return true;
 }
 
+bool ODTabDati::InsertRows(int at, const RigaList& rows, bool newKeys) {
+    if (rows.IsEmpty()) return true;
+    at = std::clamp(at, 0, rows_->GetCount());
+    rows_->InsertAll(at, rows, newKeys);
+    keyIndexDirty_ = true;
+    NotifyViews(kNotifyRowsInserted, at, rows.GetCount());
+    SetModified(true);
+    return true;
+}
+
 bool ODTabDati::RemoveRowAt(int row) {
     if (!rows_->DeleteAt(row)) return false;
     keyIndexDirty_ = true;
     return true;
+}
+
+int ODTabDati::RemoveRows(int first, int count) {
+    const int removed = rows_->DeleteRange(first, count);
+    if (removed > 0) keyIndexDirty_ = true;
+    return removed;
 }
 
 bool ODTabDati::ReplaceRowAt(int row, const RowRecord& record) {

@@ -110,9 +110,15 @@ public:
     bool AppendEmptyRow();
     bool InsertEmptyRows(int at, int count);
     bool InsertRow(int at, const RowRecord& row, bool newKey);
+    // Copies of every row of rows (with new keys, or keeping theirs) before
+    // at, in one move of the rows below.
+    bool InsertRows(int at, const RigaList& rows, bool newKeys = true);
     // For the undo history and the document's row operations: no
     // notification, the modified flag untouched, the key index kept right.
     bool RemoveRowAt(int row);
+    // As RemoveRowAt for the rows first..first + count - 1 that exist, in one
+    // move of the rows below; the number removed.
+    int RemoveRows(int first, int count);
     // The row becomes a full copy of the given one (its key too).
     bool ReplaceRowAt(int row, const RowRecord& record);
     void ReplaceAllRows(const RigaList& rows);

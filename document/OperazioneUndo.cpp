@@ -229,9 +229,11 @@ void OperazioneUndo::ExecuteRowsDeleted(Target& target) {
     ProgressScope progress(saved, kRestoreTextId);
     const bool notify = table->IsNotifyViews();
     table->SetNotifyViews(false);
+    // The rows go back in one move of the rows below, then the logic hears
+    // of each, last first, as when they were put back one at a time.
+    table->InsertRows(at, *savedRows_, false);
     for (int i = saved - 1; i >= 0; --i) {
-        table->InsertRow(at, *savedRows_->RowAt(i), false);
-        if (target.logic) target.logic->RowInserted(unitId_, at);
+        if (target.logic) target.logic->RowInserted(unitId_, at + i);
         StepProgress();
     }
     RestoreCursor(target);
@@ -254,11 +256,15 @@ void OperazioneUndo::ExecuteRowsInserted(Target& target) {
     RestoreViews(target);
     if (!table) return;
 
-    // Only rows that are there are removed: the logic may have changed the table meanwhile.
-    for (int i = 0; i <= count_ && firstRow_ >= 0 && firstRow_ < table->GetRowCount(); ++i) {
-        if (target.logic) target.logic->RowRemoving(unitId_, firstRow_);
-        if (firstRow_ < table->GetRowCount()) table->RemoveRowAt(firstRow_);
-        StepProgress();
+    // Only rows that are there are removed: the logic may have changed the
+    // table meanwhile. They go in one move of the rows below.
+    if (firstRow_ >= 0 && firstRow_ < table->GetRowCount()) {
+        const int n = std::min(count_ + 1, table->GetRowCount() - firstRow_);
+        for (int i = 0; i < n; ++i) {
+            if (target.logic) target.logic->RowRemoving(unitId_, firstRow_ + i);
+            StepProgress();
+        }
+        table->RemoveRows(firstRow_, std::min(count_ + 1, table->GetRowCount() - firstRow_));
     }
     RestoreCursor(target);
     table->NotifyViews(kNotifyRowsDeleted, firstRow_, count_);

@@ -95,8 +95,8 @@ bool OrvCartella::DeleteRows(ODTabDati* table, bool recordUndo, int firstRow, in
         undo_.GetEditRows().Append(record, false);
         if (step) step->AddSavedRow(record, row);
     }
-    for (int row = lastRow; row >= firstRow; --row)
-        table->RemoveRowAt(row);
+    // One move of the rows below, however many go.
+    table->RemoveRows(firstRow, deleted);
     if (step) undo_.Add(std::move(step));
     if (table->GetRowCount() == 0) table->AppendEmptyRow();
     table->SetModified(true);

@@ -74,6 +74,20 @@ void RigaList::InsertAt(int index, const RowRecord& row, bool newKey) {
     rows_.insert(rows_.begin() + at, MakeCopy(row, newKey));
 }
 
+void RigaList::InsertAll(int index, const RigaList& other, bool newKeys) {
+    if (&other == this || other.IsEmpty()) return;
+    const int at = std::clamp(index, 0, GetCount());
+    std::vector<std::unique_ptr<RowRecord>> copies;
+    copies.reserve(other.rows_.size());
+    for (const auto& row : other.rows_) {
+        auto copy = std::make_unique<RowRecord>(*row, 0);
+        if (newKeys) copy->SetRowKey(NextRowKey());
+        copies.push_back(std::move(copy));
+    }
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(copies.begin()),
+                 std::make_move_iterator(copies.end()));
+}
+
 void RigaList::AppendAll(const RigaList& other, bool newKeys) {
     // Counted first, so appending a list to itself copies each row once.
     const int n = other.GetCount();
@@ -89,6 +103,13 @@ bool RigaList::DeleteAt(int index) {
     if (!RowAt(index)) return false;
     rows_.erase(rows_.begin() + index);
     return true;
+}
+
+int RigaList::DeleteRange(int index, int count) {
+    if (index < 0 || index >= GetCount() || count <= 0) return 0;
+    const int n = std::min(count, GetCount() - index);
+    rows_.erase(rows_.begin() + index, rows_.begin() + index + n);
+    return n;
 }
 
 bool RigaList::ReplaceAt(int index, const RowRecord& row) {

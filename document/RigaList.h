@@ -61,7 +61,14 @@ public:
     void InsertAt(int index, const RowRecord& row, bool newKey);
     // Copies of every row of other (index tag 0). other may be this list.
     void AppendAll(const RigaList& other, bool newKeys);
+    // Copies of every row of other (index tag 0) before index, in other's
+    // order; the rows after index move once, whatever the number inserted.
+    // other must not be this list.
+    void InsertAll(int index, const RigaList& other, bool newKeys);
     bool DeleteAt(int index);
+    // The rows index..index + count - 1 that exist, in one move of the rows
+    // below; the number removed.
+    int DeleteRange(int index, int count);
     // The row at index becomes a full copy of row, its key included.
     bool ReplaceAt(int index, const RowRecord& row);
     // A full copy; out untouched for a missing row.

@@ -24,7 +24,7 @@
 
 ODTView::ODTView(ODTabDati* table, GridDataWindow* window)
     : OrvDataView(table, window), table_(table), window_(window), host_(window->Host()), cursor_(*this, 0, 0),
-      selection_(*this) {
+      selection_(*this), copyZone_(*this) {
     currentView_ = table_->GetViews().GetCurrentViewNumber();
     RegisterCommands();
 }
@@ -32,6 +32,8 @@ ODTView::ODTView(ODTabDati* table, GridDataWindow* window)
 ODTView::~ODTView() {
     // An edit open in this view can be committed nowhere now: it is dropped.
     if (WindowTestoIns* editor = GetCellEditor()) editor->DetachView(this);
+    // A pending copy of this view can be pasted from nowhere now.
+    ForgetCopySource(&copyZone_);
 }
 
 OrvCartella* ODTView::GetDocument() const {
@@ -292,6 +294,7 @@ void ODTView::Notify(int code, int a, int b) {
         if (firstRow_ > LastRowIndex()) SetFirstRow(LastRowIndex());
         cursor_.Clamp();
         selection_.Revalidate();
+        copyZone_.Revalidate();
         host_.Invalidate(RowsArea());
         SetVScrollRange();
         break;

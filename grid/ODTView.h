@@ -23,6 +23,7 @@
 #include "document/OrvDataView.h"
 #include "grid/CellPainterView.h"
 #include "grid/Cursore.h"
+#include "grid/ZonaCopia.h"
 #include "grid/ZonaSelezione.h"
 #include "platform/GridHostClient.h"
 #include "platform/PixelRect.h"
@@ -93,15 +94,20 @@ public:
     static constexpr int kCmdCut = 2172;
     static constexpr int kCmdCopy = 2174;
     static constexpr int kCmdPaste = 2149;
-    static constexpr int kCmdInsertRow = 2176;
-    static constexpr int kCmdDeleteRows = 2177;
+    static constexpr int kCmdInsertRows = 2176;
+    static constexpr int kCmdAddRows = 2177;
     static constexpr int kCmdAddRow = 2178;
     static constexpr int kCmdPasteRows = 2179;
     static constexpr int kCmdCopyRows = 2180;
-    static constexpr int kCmdDuplicateRow = 2181;
-    static constexpr int kCmdRowsToFile = 2183;
-    static constexpr int kCmdRowsFromFile = 2184;
+    static constexpr int kCmdDeleteRows = 2181;
+    static constexpr int kCmdDuplicateRows = 2182;
+    static constexpr int kCmdProtectRows = 2183;
+    static constexpr int kCmdUnprotectRows = 2184;
+    static constexpr int kCmdPageBreak = 2185;
     static constexpr int kCmdShowSourceRow = 2194;
+    static constexpr int kCmdMemorizedTextTable = 2196;
+    static constexpr int kCmdCutKey = 2173;
+    static constexpr int kCmdDeleteKey = 2550;
     static constexpr int kCmdSortRows = 2197;
     static constexpr int kCmdExtractRows = 2199;
     static constexpr int kCmdSetupFields = 2200;
@@ -113,8 +119,11 @@ public:
     static constexpr int kCmdExportRowsXml = 2206;
     static constexpr int kCmdImportRows = 2207;
     // Texts.
+    static constexpr int kTextAreasDontMatch = 3011;
+    static constexpr int kTextBeyondLimits = 3012;
     static constexpr int kTextProtectedCell = 3013;
     static constexpr int kTextProtectedRows = 3015;
+    static constexpr int kTextLockedRows = 3016;
     static constexpr int kTextProtectedTable = 3019;
     static constexpr int kTextFileNotFound = 3059;
     static constexpr int kTextFileExists = 3063;
@@ -130,6 +139,25 @@ public:
     static constexpr int kTextInsertRows = 3325;
     static constexpr int kTextEdit = 3337;
     static constexpr int kTextEditView = 3340;
+    static constexpr int kTextRowsToCopy = 3101;
+    static constexpr int kTextRowsToDelete = 3102;
+    static constexpr int kTextRowsToInsert = 3103;
+    static constexpr int kTextRowsToAdd = 3104;
+    static constexpr int kTextRowsToProtect = 3105;
+    static constexpr int kTextRowsToUnprotect = 3106;
+    static constexpr int kTextCopyRows = 3171;
+    static constexpr int kTextRedoRows = 3174;
+    static constexpr int kTextPreparing = 3175;
+    static constexpr int kTextPasteRows = 3328;
+    static constexpr int kTextDuplicate = 3329;
+    static constexpr int kTextProtectRows = 3332;
+    static constexpr int kTextUnprotectRows = 3333;
+    static constexpr int kTextPaste = 3335;
+    static constexpr int kTextCut = 3336;
+    static constexpr int kTextPageBreak = 3339;
+    static constexpr int kTextAddRow = 2178;
+    // The most rows Insert and Add take in one go.
+    static constexpr int kMaxRowsAdded = 100000;
     static constexpr int kTextSortRows = 3321;
     static constexpr int kTextNoFileName = 9572;
     // Mouse.
@@ -392,6 +420,35 @@ public:
 
     Cursore& GetCursor() { return cursor_; }
     ZonaSelezione& GetSelection() { return selection_; }
+    ZonaCopia& GetCopyZone() { return copyZone_; }
+
+    // Row commands. The count box (title text, help topic) opened on the
+    // selection's row count, from 0 to maxRows (0: the rows from the top of
+    // the selection to the end); whole rows selected take their count
+    // unasked. firstRow is the selection's top row; 0 means do nothing.
+    int AskRowCount(int& firstRow, int titleId, int helpId, int maxRows);
+    bool InsertOrAddRows(bool add, bool ask);
+    bool CmdKeyCtrlEnter();
+    bool DeleteRowsAsked();
+    bool CopyRowsToBuffer();
+    // The document's row buffer before the selection's top row (after its
+    // bottom row), from this table or between a table and its
+    // memorized-text table only.
+    bool PasteRows(bool afterSelection);
+    bool DuplicateRows();
+    // 1 protects, 0 unprotects the asked rows; locked rows stay locked.
+    bool SetRowsProtection(int protect);
+    bool TogglePageBreak();
+    bool CmdMemorizedTextTable();
+    bool GoToOriginalRow();
+
+    // Cell clipboard commands.
+    bool CmdCopy();
+    // Cut, Ctrl+Delete and Delete: the cells go to the clipboard, then empty.
+    bool CutCells();
+    bool CmdPaste();
+    bool PasteFromCopySource();
+    bool PasteClipboardText();
     // out = the XHTML page of the selection (whole rows and columns taken
     // whole), made by the export's page writer through the documents' host;
     // the HTML side of the copy. False when no writer exists.
@@ -411,6 +468,15 @@ private:
     void RegisterRowsTextCommands();
     void RegisterSearchCommands();
     void RegisterFormatCommands();
+    void RegisterRowCommands();
+    void RegisterClipboardCommands();
+    // Drops a pending copy; when there was none the clipboard is emptied.
+    void StartClipboardPut();
+    // The block's plain text and XHTML page on the clipboard.
+    void PutOnClipboard(const ZonaCopia& zone);
+    // A step of kind 3 (rows changed) from the first row, named textId,
+    // holding the rows first..last as they are.
+    std::unique_ptr<OperazioneUndo> MakeRowsChangedStep(int first, int last, int textId);
     // A step of the table recorded from this view, named textId.
     std::unique_ptr<OperazioneUndo> MakeTableStep(int kind, int textId);
     WindowTestoIns* Editor() const;
@@ -480,6 +546,7 @@ private:
     int titleLines_ = 1;
     Cursore cursor_;
     ZonaSelezione selection_;
+    ZonaCopia copyZone_;
     bool resizing_ = false;
     int resizedColumn_ = -1;
     Posizione editPosition_;

@@ -101,6 +101,8 @@ void ODTView::RegisterCommands() {
     RegisterRowsTextCommands();
     RegisterSearchCommands();
     RegisterFormatCommands();
+    RegisterRowCommands();
+    RegisterClipboardCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

@@ -319,8 +319,8 @@ std::vector<int> ODTView::ContextMenuItems(int x, int y) {
         items = {kCmdSetupFields, kCmdSelectView};
     } else if (IsInRowHeaders(x, y) && !tableTabStrip_.Contains(x, y)) {
         if (canUndo) items = {kCmdUndo, 0};
-        items.insert(items.end(), {kCmdInsertRow, kCmdDeleteRows, kCmdCopyRows, kCmdDuplicateRow,
-                                   kCmdPasteRows, 0, kCmdRowsToFile, kCmdRowsFromFile});
+        items.insert(items.end(), {kCmdInsertRows, kCmdAddRows, kCmdCopyRows, kCmdDeleteRows,
+                                   kCmdPasteRows, 0, kCmdProtectRows, kCmdUnprotectRows});
         if (showSource) items.insert(items.end(), {0, kCmdShowSourceRow});
     } else if (IsInCells(x, y)) {
         if (canUndo) items = {kCmdUndo, 0};

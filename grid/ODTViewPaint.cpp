@@ -46,6 +46,7 @@ void ODTView::PaintDataArea(Canvas& dc, const PixelRect& update) {
     if (update.bottom > dataArea_.top) PaintColumnTitles(dc, update);
     if (update.left < dataArea_.left + rowHeaderWidth_) PaintRowHeaders(dc, update);
     PaintCells(dc, update);
+    copyZone_.Draw(dc);
     selection_.Draw(dc);
     if (cursor_.IsVisible() && cursor_.CellRectangle().Intersects(update)) {
         if (IsEditingHere())

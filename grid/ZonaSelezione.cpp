@@ -131,6 +131,24 @@ bool ZonaSelezione::IsProtected() const {
            view_.HasProtectedColumnInRange(topLeft_.column, bottomRight_.column);
 }
 
+bool ZonaSelezione::FitToSource(int rows, int columns) {
+    if (rows <= 0 || columns <= 0) return false;
+    const int height = bottomRight_.row - topLeft_.row + 1;
+    const int width = bottomRight_.column - topLeft_.column + 1;
+    if (height > 1 && rows > 1 && height % rows != 0) return false;
+    if (width > 1 && columns > 1 && width % columns != 0) return false;
+    if (height < rows) {
+        anchor_.row = topLeft_.row;
+        end_.row = topLeft_.row + rows - 1;
+    }
+    if (width < columns) {
+        anchor_.column = topLeft_.column;
+        end_.column = topLeft_.column + columns - 1;
+    }
+    Normalize();
+    return bottomRight_.row < RowCount() && bottomRight_.column < ColumnCount();
+}
+
 void ZonaSelezione::RedrawChange(const ZonaSelezione& previous) {
     // Drawing is retained: the old and the new block are painted again from
     // the new state, which inverts exactly what changed.

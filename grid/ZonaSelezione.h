@@ -40,6 +40,11 @@ public:
     bool IntersectsVisibleArea() const;
     // A protected or locked row, or a protected view column, inside the block.
     bool IsProtected() const;
+    // The block as the destination of a paste of rows x columns: a block of
+    // several rows (columns) must be a multiple of the source's, a single row
+    // (column) grows to the source's from the anchor; false when it does not
+    // fit or then runs past the last row or column.
+    bool FitToSource(int rows, int columns);
 
     // Keyboard selection: moves the end by a move code (the cursor's codes;
     // 13 whole rows, 14 whole columns); the cursor stays where it is.

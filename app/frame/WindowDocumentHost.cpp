@@ -115,6 +115,11 @@ std::unique_ptr<WholeFileExporter> WindowDocumentHost::MakeWholeFileExporter(Orv
     return inner_.MakeWholeFileExporter(document, exportType);
 }
 
+bool WindowDocumentHost::SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow,
+                                         int lastColumn, CStringW& out) {
+    return inner_.SelectionToHtml(table, firstRow, firstColumn, lastRow, lastColumn, out);
+}
+
 bool WindowDocumentHost::ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow,
                                      int firstColumn, int lastRow, int lastColumn) {
     return inner_.ExportTable(table, exportType, selectionOnly, firstRow, firstColumn, lastRow, lastColumn);

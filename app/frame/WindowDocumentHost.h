@@ -26,6 +26,8 @@ public:
     ODTabDati* CreateDerivedTable(OrvCartella& document, int newId, int sourceId) override;
     bool CommitMemorizedTextTable(OrvCartella& document) override;
     std::unique_ptr<WholeFileExporter> MakeWholeFileExporter(OrvCartella& document, int exportType) override;
+    bool SelectionToHtml(ODTabDati& table, int firstRow, int firstColumn, int lastRow, int lastColumn,
+                         CStringW& out) override;
     bool ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow, int firstColumn,
                      int lastRow, int lastColumn) override;
     ProgramSettings* GetProgramSettings() override;

@@ -373,10 +373,11 @@ TEST_F(UndoTest, InsertedRowsAreRemovedAndRedoPutsThemBack) {
     ASSERT_EQ(table->GetRowCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Key(table, i), Text("k", i).Characters());
+    // Each row is announced at its own index before the three go at once.
     EXPECT_EQ(logic->Calls("RowRemoving"),
               (std::vector<FakeLogic::Call>{{"RowRemoving", kTableId, 4, -1, CStringW()},
-                                            {"RowRemoving", kTableId, 4, -1, CStringW()},
-                                            {"RowRemoving", kTableId, 4, -1, CStringW()}}));
+                                            {"RowRemoving", kTableId, 5, -1, CStringW()},
+                                            {"RowRemoving", kTableId, 6, -1, CStringW()}}));
     EXPECT_EQ(views.NotesOf(kTableId).back(), (RecordingViewList::Note{kTableId, 7, 4, 2}));
 
     ASSERT_TRUE(History().Redo(table));

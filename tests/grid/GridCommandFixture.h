@@ -1,0 +1,72 @@
+#pragma once
+// What the row and cell clipboard command tests share: the editing fixture
+// with undo on, a scripted prompt service, a message manager that shows
+// messages (so count boxes are asked) and helpers to select, run and read.
+
+#include "EditTestSupport.h"
+
+#include "document/OperazioneUndo.h"
+#include "document/PromptService.h"
+#include "document/StoriaUndo.h"
+#include "services/MessageWindow.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Keeps the message manager out of silent mode, so dialogs can be asked.
+class ShowingMessageWindow : public MessageWindow {
+public:
+    void AddLine(const CStringW&) override {}
+    void DeleteLine(int) override {}
+    void ClearLines() override {}
+    void ForgetManager() override {}
+    int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
+    void OpenUnitAt(const DataUnitRef&, int, int) override {}
+    void OpenHelpTopic(int) override {}
+};
+
+class GridCommandFixture : public GridEditFixture {
+protected:
+    static constexpr int kText = GridDocument::kTextColumn;
+    static constexpr int kAmount = GridDocument::kAmountColumn;
+
+    GridCommandFixture() {
+        messages.SetCommandMode(false);
+        messages.SetWindow(&showing_);
+        previousPrompts_ = SetPromptService(&prompts);
+        grid.document->GetUndoHistory().SetMaximum(20);
+    }
+    ~GridCommandFixture() override {
+        SetPromptService(previousPrompts_);
+        messages.SetWindow(nullptr);
+    }
+
+    // Rows first..last in every column, as by their row headers.
+    static void SelectRows(ODTView* view, int first, int last) {
+        view->GetSelection().Set(Posizione(first, 0), true, false);
+        view->GetSelection().SetEnd(Posizione(last, 0));
+    }
+    static void SelectBlock(ODTView* view, int row1, int column1, int row2, int column2) {
+        view->GetSelection().Set(Posizione(row1, column1), false, false);
+        view->GetSelection().SetEnd(Posizione(row2, column2));
+    }
+    std::vector<std::u16string> Column(ODTabDati* table, int column) {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            out.push_back(std::u16string(Cell(table, i, column).Characters()));
+        return out;
+    }
+    StoriaUndo& History() { return grid.document->GetUndoHistory(); }
+    int TopUndoName() { return History().TopUndo() ? History().TopUndo()->GetName() : 0; }
+    int LastReported() {
+        const std::vector<int> ids = ReportedIds();
+        return ids.empty() ? 0 : ids.back();
+    }
+
+    PromptService prompts;
+
+private:
+    ShowingMessageWindow showing_;
+    PromptService* previousPrompts_ = nullptr;
+};
