@@ -14,6 +14,10 @@ public:
 
     // Each sheet's ask follows: the record in and out, true on OK. The plain
     // service answers false (Cancel) and leaves the record as it was.
+
+    // "Lock transactions": the new-lock page (5025) and the information
+    // page (5026) over the request.
+    virtual bool EditTransactionLock(struct TransactionLockRequest& /*request*/) { return false; }
 };
 
 // The installed sheets, or the plain ones.

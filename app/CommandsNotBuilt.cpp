@@ -8,7 +8,6 @@ namespace {
 // Ascending; each line names the menu item it greys.
 constexpr int kNotBuilt[] = {
     2235, // Tools > Convert to new file
-    5000, // Lock transactions
     5003, // Show expiry dates
     5012, // Calculate balance by period
     5013, // Account cards
