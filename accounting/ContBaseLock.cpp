@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -101,6 +100,19 @@ CStringW GroupedDigest(const CStringW& text) {
         out.AppendChar(hex.GetAt(i), 40);
     }
     return out;
+}
+
+// The value of a number written in its own decimal form (digits, no leading
+// zero, at most 9 of them); 0 for any other text.
+long long CanonicalNumber(const CStringW& text) {
+    const std::u16string_view digits = text.Characters();
+    if (digits.empty() || digits.size() > 9 || digits[0] == u'0') return 0;
+    long long value = 0;
+    for (char16_t c : digits) {
+        if (c < u'0' || c > u'9') return 0;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
 }
 
 // The record of the last lock: "date|count|progressive". A value that does
@@ -364,7 +376,9 @@ bool ContBase::VerifyTransactionLock(TransactionLockInfo& info) {
 
     const RigaList empty;
     const RigaList& rows = transactions ? transactions->GetRows() : empty;
-    std::unordered_map<std::u16string, int> firstRow;
+    // Only a number's own decimal text ("1", never "01") is found by it, and
+    // a number above the row count cannot be walked: max would exceed count.
+    std::vector<int> firstRow(size_t(rows.GetCount()) + 1, -1);
     long long max = 0;
     long long count = 0;
     {
@@ -375,10 +389,15 @@ bool ContBase::VerifyTransactionLock(TransactionLockInfo& info) {
             if (!number.HasText()) continue;
             ++count;
             max = std::max<long long>(max, number.ToLong());
-            firstRow.emplace(std::u16string(number.Characters()), i);
+            const long long value = CanonicalNumber(number);
+            if (value > 0 && value <= rows.GetCount() && firstRow[size_t(value)] < 0) firstRow[size_t(value)] = i;
         }
     }
     if (max != count) return false;
+    auto rowNumbered = [&](long long number) -> const RowRecord* {
+        if (number < 1 || number >= (long long)firstRow.size() || firstRow[size_t(number)] < 0) return nullptr;
+        return rows.RowAt(firstRow[size_t(number)]);
+    };
 
     // The last lock's record, while the lock date is still the one it wrote:
     // the rows it locked last must all be there.
@@ -389,10 +408,8 @@ bool ContBase::VerifyTransactionLock(TransactionLockInfo& info) {
         if (check.date == properties.lockActiveDate) {
             if (check.count != count) return false;
             if (check.count > 0) {
-                const auto found = firstRow.find(std::u16string(DecimalText(check.count).Characters()));
-                if (found == firstRow.end() ||
-                    rows.RowAt(found->second)->CellText(kLockProgressiveColumn) != check.progressive)
-                    return false;
+                const RowRecord* last = rowNumbered(check.count);
+                if (!last || last->CellText(kLockProgressiveColumn) != check.progressive) return false;
             }
         }
     }
@@ -407,9 +424,9 @@ bool ContBase::VerifyTransactionLock(TransactionLockInfo& info) {
         ProgressScope progress(int(std::min<long long>(max, 1 << 30)), 0);
         for (long long i = 1; i <= max; ++i) {
             StepProgress();
-            const auto found = firstRow.find(std::u16string(DecimalText(i).Characters()));
-            if (found == firstRow.end()) return false;
-            const RowRecord& row = *rows.RowAt(found->second);
+            const RowRecord* found = rowNumbered(i);
+            if (!found) return false;
+            const RowRecord& row = *found;
             ComputeLockDigests(columns, row, previous, line, skipped);
             if (previous != row.CellText(kLockProgressiveColumn) || line != row.CellText(kLockLineColumn))
                 return false;
