@@ -12,6 +12,8 @@
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLPropertySheet.h"
 #include "app/frame/TLStatic.h"
+#include "document/FileInfo.h"
+#include "document/FileInfoBuilder.h"
 #include "document/ODTabDati.h"
 #include "document/OrvDataView.h"
 #include "document/RowRecord.h"
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -138,6 +141,21 @@ TEST_F(TransactionLockWindowTest, LockThroughTheSheetFillsTheLockColumnsAndShows
     unlock = Account2Item(ContBase::kCmdUnlockTransactions);
     ASSERT_NE(unlock, nullptr);
     EXPECT_TRUE(unlock->isEnabled());
+
+    // The file information gains the Transactions dates and the lock's state.
+    FileInfoBuilder info(document);
+    ASSERT_TRUE(FillFileInfo(info, false));
+    std::map<std::string, std::string> items;
+    for (int i = 0; i < info.GetRows().GetCount(); ++i) {
+        const RowRecord& row = *info.GetRows().RowAt(i);
+        items[TextToUtf8(row.CellText(FileInfoBuilder::kIdXmlColumn))] =
+            TextToUtf8(row.CellText(FileInfoBuilder::kValueXmlColumn));
+    }
+    EXPECT_TRUE(items.count("DateEarliestTransaction"));
+    EXPECT_TRUE(items.count("DateLatestTransaction"));
+    EXPECT_EQ(items["TransactionLockUsed"], "Yes");
+    EXPECT_EQ(items["TransactionLockValid"], "Yes");
+    EXPECT_EQ(items["TransactionLockLastNum"], std::to_string(locked));
     document->SetModified(false);
 }
 
