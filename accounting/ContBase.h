@@ -340,8 +340,8 @@ public:
     // Both digests of a row: progressive in, the previous row's, and out,
     // this row's; line out. Columns below 1, the lock columns and the skipped
     // column add nothing. Always true.
-    static bool ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row, CStringW& progressive,
-                                   CStringW& line, int skippedColumn);
+    static bool ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row,
+                                   CStringW& progressive, CStringW& line, int skippedColumn);
     bool ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row, CStringW& progressive,
                             CStringW& line) const;
     // Locks every unlocked transaction dated up to newDate, stores the date

@@ -43,13 +43,13 @@ constexpr unsigned kMaxAmountLength = 19;
 constexpr unsigned kLineDigestLength = 8;
 
 // Texts.
-constexpr int kLockStepText = 5330;         // "Lock transactions"
-constexpr int kUnlockStepText = 5331;       // "Unlock transactions"
-constexpr int kLockInfoTitle = 5206;        // "Lock info"
+constexpr int kLockStepText = 5330;          // "Lock transactions"
+constexpr int kUnlockStepText = 5331;        // "Unlock transactions"
+constexpr int kLockInfoTitle = 5206;         // "Lock info"
 constexpr int kTransactionErrorsText = 5260; // "Transaction errors: Impossible to lock"
-constexpr int kConfirmUnlockText = 5261;    // "Continue to unlock transactions?"
-constexpr int kEnterPasswordText = 3110;    // "Enter password"
-constexpr int kInvalidPasswordText = 3064;  // "Invalid password"
+constexpr int kConfirmUnlockText = 5261;     // "Continue to unlock transactions?"
+constexpr int kEnterPasswordText = 3110;     // "Enter password"
+constexpr int kInvalidPasswordText = 3064;   // "Invalid password"
 constexpr int kUnlockHelpTopic = 2253;
 
 // File-information items.
@@ -184,8 +184,8 @@ std::vector<int> ContBase::GetLockDigestColumns() const {
 
 // Digests.
 
-bool ContBase::ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row, CStringW& progressive,
-                                  CStringW& line, int skippedColumn) {
+bool ContBase::ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row,
+                                  CStringW& progressive, CStringW& line, int skippedColumn) {
     CStringW text;
     CStringW value;
     for (int column : columns) {
@@ -206,8 +206,8 @@ bool ContBase::ComputeLockDigests(const std::vector<int>& columns, const RowReco
     return true;
 }
 
-bool ContBase::ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row, CStringW& progressive,
-                                  CStringW& line) const {
+bool ContBase::ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row,
+                                  CStringW& progressive, CStringW& line) const {
     return ComputeLockDigests(columns, row, progressive, line, GetLockRules().skippedColumn);
 }
 
@@ -231,7 +231,8 @@ RigaList CopyLockParams(RigaList& params) {
     RigaList copy;
     for (const char16_t* key3 : {kActualDateKey, kPasswordKey, ContBase::kLockCheckKey}) {
         const CStringW key(key3);
-        if (!params.HasParamRow(key1, key2, key, CStringW())) params.SetParamValue(CStringW(), key1, key2, key);
+        if (!params.HasParamRow(key1, key2, key, CStringW()))
+            params.SetParamValue(CStringW(), key1, key2, key);
         copy.CopyParamsFrom(params, key1, key2, key);
     }
     return copy;
@@ -251,8 +252,9 @@ void WriteLockCheck(OrvCartella& document, const CStringW& value) {
 bool ReadStoredLockCheck(const OrvCartella& document, CStringW& out) {
     const RigaList* params = document.GetParamRows();
     out.Clear();
-    return params && params->GetParamValue(out, CStringW(AccountingProperties::kKey1), CStringW(kPeriodKey),
-                                           CStringW(ContBase::kLockCheckKey)) &&
+    return params &&
+           params->GetParamValue(out, CStringW(AccountingProperties::kKey1), CStringW(kPeriodKey),
+                                 CStringW(ContBase::kLockCheckKey)) &&
            out.HasText();
 }
 
@@ -321,9 +323,11 @@ bool ContBase::ApplyTransactionLock(const CStringW& newDate, const CStringW& new
             if (step) step->AddSavedRow(row, i);
             row.SetCellText(kLockNumberColumn, DecimalText(next++));
             if (rules.addedColumn > 0)
-                amount.ApplyAmountOp(row.CellText(rules.addedColumn), format.decimals, format.roundingType, 1);
+                amount.ApplyAmountOp(row.CellText(rules.addedColumn), format.decimals, format.roundingType,
+                                     1);
             if (rules.subtractedColumn > 0)
-                amount.ApplyAmountOp(row.CellText(rules.subtractedColumn), format.decimals, format.roundingType, 2);
+                amount.ApplyAmountOp(row.CellText(rules.subtractedColumn), format.decimals,
+                                     format.roundingType, 2);
             if (amount.GetLength() > kMaxAmountLength) amount.Clear();
             row.SetCellText(kLockAmountColumn, amount);
             ComputeLockDigests(columns, row, previous, line, rules.skippedColumn);
@@ -337,7 +341,8 @@ bool ContBase::ApplyTransactionLock(const CStringW& newDate, const CStringW& new
     // An empty new password keeps the stored one: the page hides the field
     // while a password is stored, and only unlocking removes it.
     const CStringW& stored = properties.lockPassword;
-    const bool samePassword = !newPassword.HasText() || (stored.HasText() && LockPasswordMatches(stored, newPassword));
+    const bool samePassword =
+        !newPassword.HasText() || (stored.HasText() && LockPasswordMatches(stored, newPassword));
     if (locked == 0 && samePassword && newDate == properties.lockActiveDate) return false;
 
     if (step) {
@@ -390,12 +395,14 @@ bool ContBase::VerifyTransactionLock(TransactionLockInfo& info) {
             ++count;
             max = std::max<long long>(max, number.ToLong());
             const long long value = CanonicalNumber(number);
-            if (value > 0 && value <= rows.GetCount() && firstRow[size_t(value)] < 0) firstRow[size_t(value)] = i;
+            if (value > 0 && value <= rows.GetCount() && firstRow[size_t(value)] < 0)
+                firstRow[size_t(value)] = i;
         }
     }
     if (max != count) return false;
     auto rowNumbered = [&](long long number) -> const RowRecord* {
-        if (number < 1 || number >= (long long)firstRow.size() || firstRow[size_t(number)] < 0) return nullptr;
+        if (number < 1 || number >= (long long)firstRow.size() || firstRow[size_t(number)] < 0)
+            return nullptr;
         return rows.RowAt(firstRow[size_t(number)]);
     };
 
@@ -577,7 +584,8 @@ bool ContBase::CmdLockTransactions() {
         const RigaList& rows = transactions->GetRows();
         for (int i = 0; i < rows.GetCount(); ++i) {
             const CStringW date = rows.RowAt(i)->CellText(kDateColumn);
-            if (date.HasText() && (!request.firstTransactionDate.HasText() || date < request.firstTransactionDate))
+            if (date.HasText() &&
+                (!request.firstTransactionDate.HasText() || date < request.firstTransactionDate))
                 request.firstTransactionDate = date;
         }
     }

@@ -13,7 +13,8 @@ CStringW ShownDate(const CStringW& date) {
 
 } // namespace
 
-PP_BloccaRegistrazioni_Base::PP_BloccaRegistrazioni_Base(TransactionLockRequest& request) : request_(request) {}
+PP_BloccaRegistrazioni_Base::PP_BloccaRegistrazioni_Base(TransactionLockRequest& request)
+    : request_(request) {}
 
 void PP_BloccaRegistrazioni_Base::Setup() {
     const TransactionLockInfo& info = request_.lockInfo;

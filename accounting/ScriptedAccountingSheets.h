@@ -38,7 +38,9 @@ public:
     };
 
     void ScriptLock(const LockAnswer& answer) { lockAnswers_.push_back(answer); }
-    void ScriptLockCancel() { lockAnswers_.push_back(LockAnswer{false, true, CStringW(), CStringW(), CStringW()}); }
+    void ScriptLockCancel() {
+        lockAnswers_.push_back(LockAnswer{false, true, CStringW(), CStringW(), CStringW()});
+    }
 
     bool EditTransactionLock(TransactionLockRequest& request) override;
 

@@ -81,7 +81,8 @@ void Measure(int count, Times& best) {
     const bool valid = file.logic->VerifyTransactionLock(info);
     best.verify = std::min(best.verify, CpuSeconds() - start);
     if (!locked || !valid || info.lastNumber != count) {
-        std::fprintf(stderr, "lock_bench: %d rows did not lock and verify (last %d)\n", count, info.lastNumber);
+        std::fprintf(stderr, "lock_bench: %d rows did not lock and verify (last %d)\n", count,
+                     info.lastNumber);
         std::exit(1);
     }
 }
@@ -95,8 +96,8 @@ int main() {
         Measure(kSmall, small);
         Measure(kLarge, large);
     }
-    std::printf("lock   %6d rows: %.3f s   %6d rows: %.3f s   ratio %.2f\n", kSmall, small.lock, kLarge, large.lock,
-                large.lock / small.lock);
+    std::printf("lock   %6d rows: %.3f s   %6d rows: %.3f s   ratio %.2f\n", kSmall, small.lock, kLarge,
+                large.lock, large.lock / small.lock);
     std::printf("verify %6d rows: %.3f s   %6d rows: %.3f s   ratio %.2f\n", kSmall, small.verify, kLarge,
                 large.verify, large.verify / small.verify);
     const bool linear = large.lock <= 2.2 * small.lock && large.verify <= 2.2 * small.verify;

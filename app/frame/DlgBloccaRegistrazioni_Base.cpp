@@ -10,7 +10,8 @@
 
 using Model = PP_BloccaRegistrazioni_Base;
 
-DlgBloccaRegistrazioni_Base::DlgBloccaRegistrazioni_Base(TLPropertySheet* sheet, TransactionLockRequest& request)
+DlgBloccaRegistrazioni_Base::DlgBloccaRegistrazioni_Base(TLPropertySheet* sheet,
+                                                         TransactionLockRequest& request)
     : TLPropertyPage(sheet, Model::kDialogId, CStringW()), model_(request) {}
 
 void DlgBloccaRegistrazioni_Base::SetupPage() {

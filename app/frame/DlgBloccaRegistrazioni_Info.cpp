@@ -20,12 +20,9 @@ void DlgBloccaRegistrazioni_Info::SetupPage() {
         int id;
         const CStringW& text;
     } fields[] = {
-        {Model::kValid, model_.validText},
-        {Model::kActiveDate, model_.activeDateText},
-        {Model::kLastNumber, model_.lastNumberText},
-        {Model::kLastDate, model_.lastDateText},
-        {Model::kLastAmount, model_.lastAmountText},
-        {Model::kLastProgressive, model_.lastProgressiveText},
+        {Model::kValid, model_.validText},           {Model::kActiveDate, model_.activeDateText},
+        {Model::kLastNumber, model_.lastNumberText}, {Model::kLastDate, model_.lastDateText},
+        {Model::kLastAmount, model_.lastAmountText}, {Model::kLastProgressive, model_.lastProgressiveText},
     };
     for (const auto& field : fields) {
         auto* value = new TLStatic(this, field.id);

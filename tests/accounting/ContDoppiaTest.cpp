@@ -3,18 +3,18 @@
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/TransactionLockInfo.h"
-#include "document/ODTabDati.h"
-#include "document/RowRecord.h"
-#include "document/StoriaUndo.h"
 #include "core/LangString.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentSaver.h"
 #include "document/FieldTypeInfo.h"
+#include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
 #include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "document/StoriaUndo.h"
 
 #include <gtest/gtest.h>
 

@@ -125,11 +125,12 @@ protected:
         SetRows(logic->GetAccounts(), {{{1011, "1020"}, {1012, "Bank"}},
                                        {{1011, "3000"}, {1012, "Sales"}},
                                        {{1011, "6000"}, {1012, "Rent"}}});
-        SetRows(logic->GetTransactions(),
-                {{{1010, "20240115"}, {1012, "Office rent"}, {1350, "6000"}, {1351, "1020"}, {1352, "1200.00"}},
-                 {{1010, "20240131"}, {1012, "Sale"}, {1350, "1020"}, {1351, "3000"}, {1352, "35.50"}},
-                 {{1010, "20240201"}, {1012, "Sale"}, {1350, "1020"}, {1351, "3000"}, {1352, "10.00"}},
-                 {{1012, "A note without a date"}}});
+        SetRows(
+            logic->GetTransactions(),
+            {{{1010, "20240115"}, {1012, "Office rent"}, {1350, "6000"}, {1351, "1020"}, {1352, "1200.00"}},
+             {{1010, "20240131"}, {1012, "Sale"}, {1350, "1020"}, {1351, "3000"}, {1352, "35.50"}},
+             {{1010, "20240201"}, {1012, "Sale"}, {1350, "1020"}, {1351, "3000"}, {1352, "10.00"}},
+             {{1012, "A note without a date"}}});
         return logic;
     }
 
@@ -165,7 +166,8 @@ protected:
         const CStringW wanted = W(text);
         const RigaList& rows = *document->GetParamRows();
         for (int i = 0; i < rows.GetCount(); ++i)
-            if (rows.RowAt(i)->Values().Units().find(wanted.Characters()) != std::u16string_view::npos) return true;
+            if (rows.RowAt(i)->Values().Units().find(wanted.Characters()) != std::u16string_view::npos)
+                return true;
         return false;
     }
 
@@ -193,8 +195,8 @@ private:
 TEST(TransactionLockDigestTest, PinnedVectorsOfBothKinds) {
     const std::vector<int> doubleEntry = {1, 2, 1010, 1011, 1012, 1050, 1051, 1052, 1053, 1350, 1351, 1352};
     const std::vector<int> cashBook = {1, 2, 1010, 1012, 1050, 1051, 1052, 1053, 1350, 1351, 1352, 1353};
-    const Cells a = {{1010, "20240115"}, {1011, "17"},     {1012, "Office rent"}, {1350, "6000"},
-                     {1351, "1020"},     {1352, "1200.00"}, {1050, "1"},          {1052, "1200.00"},
+    const Cells a = {{1010, "20240115"}, {1011, "17"},      {1012, "Office rent"}, {1350, "6000"},
+                     {1351, "1020"},     {1352, "1200.00"}, {1050, "1"},           {1052, "1200.00"},
                      {1051, "stale"},    {1053, "stale"},   {1354, "1200.00"}};
     Cells e = a;
     e[6].second = "2";
@@ -219,11 +221,24 @@ TEST(TransactionLockDigestTest, PinnedVectorsOfBothKinds) {
           {1352, "35.50"},
           {1050, "2"},
           {1052, "1235.50"}},
-         &doubleEntry, 0, aProgressive, "5e499c72", "077d3d48.d7dd5a3c.e051dd4c.3eb1091e"},
+         &doubleEntry,
+         0,
+         aProgressive,
+         "5e499c72",
+         "077d3d48.d7dd5a3c.e051dd4c.3eb1091e"},
         // The running balance of a cash book stays out of the digests.
         {"C",
-         {{1010, "20240105"}, {1012, "Sale"}, {1351, "80.00"}, {1353, "123.45"}, {1050, "1"}, {1052, "80.00"}},
-         &cashBook, 1353, "", "57aa06b4", "0bf3beba.9764a552.fd146ac3.94552b83"},
+         {{1010, "20240105"},
+          {1012, "Sale"},
+          {1351, "80.00"},
+          {1353, "123.45"},
+          {1050, "1"},
+          {1052, "80.00"}},
+         &cashBook,
+         1353,
+         "",
+         "57aa06b4",
+         "0bf3beba.9764a552.fd146ac3.94552b83"},
         {"D", {{1050, "1"}}, &doubleEntry, 0, "", "        ", "06d49632.c9dc9bcb.62aeaef9.9612ba6b"},
         {"E", e, &doubleEntry, 0, aProgressive, "16668985", "595ff8d2.7d1c9a44.4a8ec399.b82ddfdf"},
     };
@@ -320,25 +335,24 @@ TEST_F(TransactionLockTest, VerificationNoticesChangedAndRemovedLockedRows) {
          }},
         {"the last locked row removed in a file without the check row",
          [](ContDoppia& logic, ODTabDati& t) {
-             logic.GetDocument()->GetParamRows()->DeleteParams(CStringW(u"CONTADATIBASE"),
-                                                                CStringW(u"PERIODOCONTA"),
-                                                                CStringW(ContBase::kLockCheckKey));
+             logic.GetDocument()->GetParamRows()->DeleteParams(
+                 CStringW(u"CONTADATIBASE"), CStringW(u"PERIODOCONTA"), CStringW(ContBase::kLockCheckKey));
              t.RemoveRowAt(1);
              return false;
          }},
         {"the check row written for another lock date",
          [](ContDoppia& logic, ODTabDati& t) {
-             logic.GetDocument()->GetParamRows()->SetParamValue(
-                 W("20231231|7|x"), CStringW(u"CONTADATIBASE"), CStringW(u"PERIODOCONTA"),
-                 CStringW(ContBase::kLockCheckKey));
+             logic.GetDocument()->GetParamRows()->SetParamValue(W("20231231|7|x"), CStringW(u"CONTADATIBASE"),
+                                                                CStringW(u"PERIODOCONTA"),
+                                                                CStringW(ContBase::kLockCheckKey));
              t.RemoveRowAt(1);
              return false;
          }},
         {"a damaged check row",
          [](ContDoppia& logic, ODTabDati&) {
-             logic.GetDocument()->GetParamRows()->SetParamValue(
-                 W("20240131|two"), CStringW(u"CONTADATIBASE"), CStringW(u"PERIODOCONTA"),
-                 CStringW(ContBase::kLockCheckKey));
+             logic.GetDocument()->GetParamRows()->SetParamValue(W("20240131|two"), CStringW(u"CONTADATIBASE"),
+                                                                CStringW(u"PERIODOCONTA"),
+                                                                CStringW(ContBase::kLockCheckKey));
              return true;
          }},
         {"a lock date that is not a date",
@@ -429,8 +443,9 @@ TEST_F(TransactionLockTest, RunningAmountRestartsPastNineteenCharacters) {
 
 TEST_F(TransactionLockTest, CashBookRulesRunOnIncomeMinusExpensesAndLeaveTheBalanceOut) {
     ContDoppia* logic = MakeDocument<CashBookRulesDoppia>();
-    SetRows(logic->GetTransactions(), {{{1010, "20240105"}, {1012, "Sale"}, {1351, "80.00"}, {1353, "80.00"}},
-                                       {{1010, "20240106"}, {1012, "Paper"}, {1352, "30.00"}, {1353, "50.00"}}});
+    SetRows(logic->GetTransactions(),
+            {{{1010, "20240105"}, {1012, "Sale"}, {1351, "80.00"}, {1353, "80.00"}},
+             {{1010, "20240106"}, {1012, "Paper"}, {1352, "30.00"}, {1353, "50.00"}}});
     ASSERT_TRUE(logic->ApplyTransactionLock(W("20240131"), CStringW()));
     ODTabDati* transactions = logic->GetTransactions();
     EXPECT_EQ(Cell(transactions, 0, 1052), "80.00");
@@ -578,11 +593,12 @@ TEST(TransactionLockPageTest, OkRules) {
         {"same date, nothing typed", "20240131", false, shown("20240131"), "", "", true, 0, "20240131", ""},
         {"no lock yet, nothing typed", "", false, shown("20240131"), "", "", true, 0, "20240131", ""},
         {"password without confirmation", "", false, shown("20240131"), "pw", "", false, 3064, "", ""},
-        {"password without confirmation, same date", "20240131", false, shown("20240131"), "pw", "", false, 3064,
-         "", ""},
-        {"password confirmed, same date", "20240131", false, shown("20240131"), "pw", "pw", true, 0, "20240131",
-         "pw"},
-        {"stored password, wrong case", "20240131", true, shown("20240229"), "", "S3CRET", false, 3064, "", ""},
+        {"password without confirmation, same date", "20240131", false, shown("20240131"), "pw", "", false,
+         3064, "", ""},
+        {"password confirmed, same date", "20240131", false, shown("20240131"), "pw", "pw", true, 0,
+         "20240131", "pw"},
+        {"stored password, wrong case", "20240131", true, shown("20240229"), "", "S3CRET", false, 3064, "",
+         ""},
         {"stored password confirmed", "20240131", true, shown("20240229"), "", "s3cret", true, 0, "20240229",
          ""},
     };
@@ -708,11 +724,10 @@ TEST_F(TransactionLockTest, LockInfoReportAndFileInformationItems) {
     const ODTabDati* report = document->GetTable(1000);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(ids(report->GetRows()),
-              (std::vector<std::string>{"Date", "Time", "FileName", "HeaderLeft", "HeaderRight",
-                                        "TransactionLockUsed", "TransactionLockValid",
-                                        "TransactionLockActiveDate", "TransactionLockLastNum",
-                                        "TransactionLockLastDate", "TransactionLockLastAmount",
-                                        "TransactionLockLastHashProgr"}));
+              (std::vector<std::string>{
+                  "Date", "Time", "FileName", "HeaderLeft", "HeaderRight", "TransactionLockUsed",
+                  "TransactionLockValid", "TransactionLockActiveDate", "TransactionLockLastNum",
+                  "TransactionLockLastDate", "TransactionLockLastAmount", "TransactionLockLastHashProgr"}));
     EXPECT_EQ(value(report->GetRows(), "Date"), "2024-03-15");
     EXPECT_EQ(value(report->GetRows(), "TransactionLockLastNum"), "2");
     EXPECT_EQ(value(report->GetRows(), "TransactionLockActiveDate"), "2024-01-31");
@@ -724,10 +739,10 @@ TEST_F(TransactionLockTest, LockInfoReportAndFileInformationItems) {
     const auto earliest = std::find(items.begin(), items.end(), "DateEarliestTransaction");
     ASSERT_NE(earliest, items.end());
     EXPECT_EQ(std::vector<std::string>(earliest, earliest + 9),
-              (std::vector<std::string>{"DateEarliestTransaction", "DateLatestTransaction", "TransactionLockUsed",
-                                        "TransactionLockValid", "TransactionLockActiveDate",
-                                        "TransactionLockLastNum", "TransactionLockLastDate",
-                                        "TransactionLockLastAmount", "TransactionLockLastHashProgr"}));
+              (std::vector<std::string>{
+                  "DateEarliestTransaction", "DateLatestTransaction", "TransactionLockUsed",
+                  "TransactionLockValid", "TransactionLockActiveDate", "TransactionLockLastNum",
+                  "TransactionLockLastDate", "TransactionLockLastAmount", "TransactionLockLastHashProgr"}));
     // The undated row with a description makes the earliest date empty.
     EXPECT_EQ(value(fileInfo.GetRows(), "DateEarliestTransaction"), "");
     EXPECT_EQ(value(fileInfo.GetRows(), "DateLatestTransaction"), "2024-02-01");
