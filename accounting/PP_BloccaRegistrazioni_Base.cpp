@@ -3,6 +3,8 @@
 #include "accounting/ContBase.h"
 #include "core/DateUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 CStringW ShownDate(const CStringW& date) {
@@ -38,7 +40,12 @@ bool PP_BloccaRegistrazioni_Base::CanClose() {
     CStringW date(newDateText);
     date.TrimChar(u' ');
     bool dateValid = true;
-    if (date.HasText()) dateValid = date.ParseDate(CStringW()) && date.HasText();
+    // The general parser fills missing parts with today's: a text without a
+    // single digit would lock up to today, so it is no date here.
+    if (date.HasText())
+        dateValid = std::any_of(date.Characters().begin(), date.Characters().end(),
+                                [](char16_t c) { return c >= u'0' && c <= u'9'; }) &&
+                    date.ParseDate(CStringW()) && date.HasText();
     if (dateValid) dateValid = CheckDateText(date) && !(date < info.activeDate);
     if (!dateValid) {
         messageText = kInvalidDateText;

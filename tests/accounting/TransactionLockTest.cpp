@@ -318,6 +318,11 @@ TEST_F(TransactionLockTest, VerificationNoticesChangedAndRemovedLockedRows) {
              t.GetRows().RowAt(0)->SetCellText(1050, W("01"));
              return true;
          }},
+        {"a lock number far beyond the rows",
+         [](ContDoppia&, ODTabDati& t) {
+             t.GetRows().RowAt(1)->SetCellText(1050, W("99999999999999999999"));
+             return true;
+         }},
         {"a line digest changed",
          [](ContDoppia&, ODTabDati& t) {
              t.GetRows().RowAt(0)->SetCellText(1053, W("00000000"));
@@ -590,6 +595,7 @@ TEST(TransactionLockPageTest, OkRules) {
     const Case cases[] = {
         {"earlier date", "20240131", false, shown("20240130"), "", "", false, 3024, "", ""},
         {"not a date", "20240131", false, W("31.02.2024x"), "", "", false, 3024, "", ""},
+        {"no digit at all", "20240131", false, W("tomorrow"), "", "", false, 3024, "", ""},
         {"same date, nothing typed", "20240131", false, shown("20240131"), "", "", true, 0, "20240131", ""},
         {"no lock yet, nothing typed", "", false, shown("20240131"), "", "", true, 0, "20240131", ""},
         {"password without confirmation", "", false, shown("20240131"), "pw", "", false, 3064, "", ""},

@@ -29,6 +29,58 @@
 
 namespace {
 
+TEST(TransactionLockSheetTest, PagesShowTheLockAndOkKeepsABadDateOpen) {
+    TransactionLockRequest request;
+    request.lockInfo.used = true;
+    request.lockInfo.activeDate = u"20240131";
+    request.lockInfo.lastNumber = 2;
+    request.lockInfo.lastDate = u"20240131";
+    request.lockInfo.lastAmount = u"1235.50";
+    request.lockInfo.lastProgressive = u"077d3d48.d7dd5a3c.e051dd4c.3eb1091e";
+    request.currentPassword = ContBase::ProtectLockPassword(u"s3cret");
+    TLPropertySheet sheet(nullptr, u"Lock transactions");
+    auto* base = new DlgBloccaRegistrazioni_Base(&sheet, request);
+    auto* info = new DlgBloccaRegistrazioni_Info(&sheet, request);
+    sheet.show();
+    QApplication::processEvents();
+    ASSERT_NE(base->NewDateEdit(), nullptr);
+    // A stored password: only the confirmation is asked.
+    EXPECT_TRUE(base->PasswordEdit()->isHidden());
+    EXPECT_FALSE(base->ConfirmationEdit()->isHidden());
+    EXPECT_FALSE(base->CurrentDate()->isHidden());
+    CStringW current(u"20240131");
+    current.FormatLocaleDateFullYear();
+    EXPECT_EQ(base->CurrentDate()->GetText(), current);
+
+    base->NewDateEdit()->SetText(u"not a date");
+    QTest::mouseClick(sheet.Button(OrvDialogWindow::kIdOk), Qt::LeftButton);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(TextToUtf8(base->MessageLine()->GetText()), "Invalid date ");
+    CStringW later(u"20240229");
+    later.FormatLocaleDateFullYear();
+    base->NewDateEdit()->SetText(later);
+    base->ConfirmationEdit()->SetText(u"S3CRET");
+    QTest::mouseClick(sheet.Button(OrvDialogWindow::kIdOk), Qt::LeftButton);
+    EXPECT_EQ(TextToUtf8(base->MessageLine()->GetText()), "Invalid password");
+    EXPECT_FALSE(request.newDate.HasText());
+
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    ASSERT_NE(info->Field(60), nullptr);
+    EXPECT_EQ(info->Field(60)->text().toStdString(), "Yes");
+    EXPECT_EQ(info->Field(54)->text().toStdString(), "2");
+    EXPECT_EQ(info->Field(56)->text().toStdString(), "1235.50");
+    EXPECT_EQ(info->Field(58)->text().toStdString(), "077d3d48.d7dd5a3c.e051dd4c.3eb1091e");
+    // Without a logic there is no report to show.
+    EXPECT_FALSE(info->ReportButton()->isEnabled());
+    ASSERT_TRUE(sheet.SetActivePage(0));
+
+    base->ConfirmationEdit()->SetText(u"s3cret");
+    QTest::mouseClick(sheet.Button(OrvDialogWindow::kIdOk), Qt::LeftButton);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(TextToUtf8(request.newDate), "20240229");
+    EXPECT_FALSE(request.newPassword.HasText());
+}
+
 class TransactionLockWindowTest : public AppWindowFixture {
 protected:
     QAction* Account2Item(int command) {
