@@ -1,5 +1,6 @@
 #include "accounting/AccountingKinds.h"
 
+#include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/StoricoCambi.h"
 #include "document/FileKinds.h"
@@ -12,6 +13,11 @@ void RegisterAccountingKinds() {
                           int /*labelKind*/) -> std::unique_ptr<OrvAction> {
                            return std::make_unique<ContDoppia>(document, descriptor);
                        });
+    RegisterLogicMaker(FileKindLogic::kContCassa,
+                       [](OrvCartella* document, const NewFileDescriptor& descriptor,
+                          int /*labelKind*/) -> std::unique_ptr<OrvAction> {
+                           return std::make_unique<ContCassa>(document, descriptor);
+                       });
     RegisterLogicMaker(FileKindLogic::kStoricoCambi,
                        [](OrvCartella* document, const NewFileDescriptor& descriptor,
                           int /*labelKind*/) -> std::unique_ptr<OrvAction> {
@@ -21,5 +27,6 @@ void RegisterAccountingKinds() {
 
 void UnregisterAccountingKinds() {
     RegisterLogicMaker(FileKindLogic::kContDoppia, FileKindLogicMaker());
+    RegisterLogicMaker(FileKindLogic::kContCassa, FileKindLogicMaker());
     RegisterLogicMaker(FileKindLogic::kStoricoCambi, FileKindLogicMaker());
 }

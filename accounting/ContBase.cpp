@@ -1,5 +1,6 @@
 #include "accounting/ContBase.h"
 
+#include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
@@ -63,10 +64,13 @@ ContDoppia* ContBase::AsContDoppia() const {
     return document ? dynamic_cast<ContDoppia*>(document->GetAction()) : nullptr;
 }
 
-// The cash-book and simple-accounting logic does not exist yet; until then
-// the kind flag set by its constructor tells the family.
+ContCassa* ContBase::AsContCassa() const {
+    const OrvCartella* document = GetDocument();
+    return document ? dynamic_cast<ContCassa*>(document->GetAction()) : nullptr;
+}
+
 bool ContBase::IsCashBookFamily() const {
-    return !IsDoubleEntry() && properties.accountingKind == 2;
+    return AsContCassa() != nullptr;
 }
 
 bool ContBase::IsSimpleAccounting() const {

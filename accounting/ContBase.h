@@ -18,8 +18,9 @@
 
 class AccountKeyCounts;
 class ContCampo;
-struct TransactionLockInfo;
+class ContCassa;
 class ContDoppia;
+struct TransactionLockInfo;
 struct SchemaOptions;
 class ListaContCampo;
 class NewFileDescriptor;
@@ -90,6 +91,7 @@ public:
 
     // Kind tests on the document's own logic object.
     ContDoppia* AsContDoppia() const;
+    ContCassa* AsContCassa() const;
     // Cash book or simple accounting.
     bool IsCashBookFamily() const;
     bool IsDoubleEntry() const { return AsContDoppia() != nullptr; }

@@ -65,11 +65,11 @@ bool CellText(const RowRecord& row, int column, CStringW& out) {
     return row.GetCellText(column, out) && out.HasText();
 }
 
-bool IsSegmented(const CStringW& code, bool minusSeparates) {
-    for (unsigned i = 0; i < code.GetLength(); ++i) {
-        const char16_t c = code.GetAt(i);
+// Zero units, which a cell's text leaves out, change nothing here, so the
+// stored units are read as they are.
+bool IsSegmented(std::u16string_view code, bool minusSeparates) {
+    for (const char16_t c : code)
         if (c == u':' || (minusSeparates && c == u'-')) return true;
-    }
     return false;
 }
 
@@ -168,7 +168,7 @@ bool ContBase::NeedsOpenConfirmation() const {
             const RowRecord* row = rows.RowAt(i);
             if (!row) continue;
             for (int column : {kTxAccountDebit, kTxAccountCredit, kTxVatAccount})
-                if (CellText(*row, column, text) && IsSegmented(text, minus)) return true;
+                if (IsSegmented(row->Values().StoredUnits(column), minus)) return true;
         }
     }
     return false;

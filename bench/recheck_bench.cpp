@@ -272,10 +272,10 @@ bool TimeLedger(const std::string& path, Timing& best) {
 }
 
 // The program run as a caller would run it, with its settings in the folder.
-int TimeProgram(const std::string& folder, const std::string& path, Timing& best) {
+int TimeProgram(const std::string& folder, const std::string& path, const char* name, Timing& best) {
     const std::string command = "env QT_QPA_PLATFORM=offscreen HOME=" + folder +
                                 " XDG_CONFIG_HOME=" + folder + " XDG_RUNTIME_DIR=" + folder +
-                                " " ORV_PROGRAM " -cmd=calc_all -cmd_file=" + path +
+                                " " ORV_PROGRAM " -cmd=" + name + " -cmd_file=" + path +
                                 " -cmd_exit=1 > /dev/null 2>&1";
     int rc = 0;
     best.Keep(TimeOnce([&] { rc = std::system(command.c_str()); }, ChildrenMilliseconds));
@@ -347,10 +347,20 @@ int main(int argc, char** argv) {
     const bool savedFile = DocumentSaver::SaveToPath(*small.document, Text(saved));
     int programExit = savedFile ? 0 : -1;
     for (int round = 0; round < kRounds && programExit == 0; ++round)
-        programExit = TimeProgram(folder, saved, program);
+        programExit = TimeProgram(folder, saved, "calc_all", program);
+    // The open alone: the same process with a command that only opens the file.
+    Timing opening;
+    for (int round = 0; round < kRounds && programExit == 0; ++round)
+        programExit = TimeProgram(folder, saved, "file_open", opening);
+    std::error_code sizeError;
+    const double fileMegabytes = double(std::filesystem::file_size(saved, sizeError)) / 1e6;
     const bool programRan = programExit == 0;
+    // ORV_BENCH_KEEP set: the saved file stays, for a profiler of the open.
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    if (std::getenv("ORV_BENCH_KEEP"))
+        std::printf("kept: %s\n", saved.c_str());
+    else
+        std::filesystem::remove_all(folder, ignored);
 
     double editMean = 0, editWorst = 0;
     TimeEdits(small, editMean, editWorst);
@@ -380,6 +390,8 @@ int main(int argc, char** argv) {
         if (ledgerRan)
             std::printf("  program / ledger: %.2f (wall clock %.2f)\n", program.cpu / ledger.cpu,
                         program.wall / ledger.wall);
+        std::printf("  orvane -cmd=file_open, same file (%.1f MB): %8.1f ms (%8.1f), %.0f MB/s of file\n",
+                    fileMegabytes, opening.cpu, opening.wall, fileMegabytes / (opening.cpu / 1000.0));
     } else {
         std::printf("  program: not run (%s %d)\n", savedFile ? "exit code" : "file not saved", programExit);
     }

@@ -267,11 +267,6 @@ CStringW operator+(CStringW left, const CStringW& right) {
     return left;
 }
 
-char16_t CStringW::GetAt(unsigned index) const {
-    if (!m_ref->chars || index >= m_ref->length) return 0;
-    return m_ref->chars[index];
-}
-
 void CStringW::CopyTo(char16_t* destination, unsigned count) const {
     if (!destination) return;
     const unsigned length = m_ref->chars ? m_ref->length : 0;

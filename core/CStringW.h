@@ -90,7 +90,9 @@ public:
     CStringW& operator+=(char16_t ch);
 
     // Access
-    char16_t GetAt(unsigned index) const;
+    char16_t GetAt(unsigned index) const {
+        return m_ref->chars && index < m_ref->length ? m_ref->chars[index] : char16_t(0);
+    }
     void CopyTo(char16_t* destination, unsigned count) const;
     char16_t* GetWritableBuffer();
     void SyncLength();

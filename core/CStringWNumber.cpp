@@ -48,23 +48,6 @@ char16_t UserThousandsChar() {
     return cache ? cache->ThousandsChar() : kApostrophe;
 }
 
-// The leading integer of the text as the C run-time reads it in base 10,
-// saturated to the int range.
-int ReadLeadingInt(std::u16string_view s) {
-    size_t i = 0;
-    while (i < s.size() && IsCSpace(s[i]))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == kMinus)) negative = s[i++] == kMinus;
-    const long long bound = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    long long value = 0;
-    for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
-        value = value * 10 + (s[i] - u'0');
-        if (value > bound) value = bound; // keep reading the digits, the value stays saturated
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
 // strtod in the "C" locale, whatever LC_NUMERIC the process runs with.
 double ReadDoubleC(const char* text) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
@@ -101,6 +84,23 @@ unsigned FormatInt(int value, char16_t* out) {
 }
 
 } // namespace
+
+// The leading integer of the text as the C run-time reads it in base 10,
+// saturated to the int range.
+int ReadLeadingInt(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && IsCSpace(s[i]))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == kMinus)) negative = s[i++] == kMinus;
+    const long long bound = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long value = 0;
+    for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
+        value = value * 10 + (s[i] - u'0');
+        if (value > bound) value = bound; // keep reading the digits, the value stays saturated
+    }
+    return static_cast<int>(negative ? -value : value);
+}
 
 // ---------------------------------------------------------------------------
 // Reading numbers

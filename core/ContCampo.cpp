@@ -2,6 +2,7 @@
 
 #include "core/AmountDecimal.h"
 #include "core/CharClass.h"
+#include "core/NumberText.h"
 
 #include <algorithm>
 #include <bit>
@@ -159,16 +160,58 @@ bool ContCampo::GetText(int key, CStringW& out) const {
     return true;
 }
 
-int ContCampo::GetLong(int key) const {
+namespace {
+
+// GetLong of one item, straight from its stored units. Zero units are left
+// out of a value as GetText leaves them out.
+int ItemLong(const ItemCursor& item) {
+    if (!item.Valid() || !item.ValueFits()) return 0;
+    const std::u16string_view units(item.Value(), item.Length());
+    if (units.find(u'\0') == std::u16string_view::npos) return ReadLeadingInt(units);
     CStringW value;
-    GetText(key, value);
+    ReadValue(item, value);
     return value.ToLong();
+}
+
+} // namespace
+
+int ContCampo::GetLong(int key) const {
+    return ItemLong(FindValidKey(*this, key));
+}
+
+void ContCampo::GetLongs(int first, int count, int* out) const {
+    if (count <= 0) return;
+    std::fill(out, out + count, 0);
+    // The first item of a key is the one GetLong reads; later ones are skipped.
+    bool small[16] = {};
+    std::vector<bool> large(count > 16 ? size_t(count) : 0, false);
+    auto seen = [&](int i) { return count > 16 ? bool(large[size_t(i)]) : small[i]; };
+    auto mark = [&](int i) {
+        if (count > 16)
+            large[size_t(i)] = true;
+        else
+            small[i] = true;
+    };
+    int left = count;
+    for (ItemCursor item(*this); item.Valid() && left > 0; item.Next()) {
+        const int i = int(item.Key()) - first;
+        if (i < 0 || i >= count || seen(i) || !IsValidFieldKey(int(item.Key()))) continue;
+        mark(i);
+        --left;
+        out[i] = ItemLong(item);
+    }
 }
 
 double ContCampo::GetDouble(int key) const {
     CStringW value;
     GetText(key, value);
     return value.ToDouble();
+}
+
+std::u16string_view ContCampo::StoredUnits(int key) const {
+    const ItemCursor item = FindValidKey(*this, key);
+    if (!item.Valid() || !item.ValueFits()) return {};
+    return std::u16string_view(item.Value(), item.Length());
 }
 
 bool ContCampo::TextEquals(int key, const CStringW& text) const {
@@ -220,11 +263,59 @@ int ContCampo::AppendItem(unsigned key, const char16_t* value, unsigned n, unsig
 
 int ContCampo::SetItem(int key, const char16_t* value, unsigned n) {
     if (!IsValidFieldKey(key)) return 0;
+    if (!value) n = 0;
+    // One walk finds the key's item and the end of the items. A bag whose
+    // items all fit and hold the key at most once (every bag this program
+    // writes) is rewritten in place; any other goes the long way below.
+    const char16_t* c = GetData();
+    const uint64_t length = c ? GetLength() : 0;
+    uint64_t pos = 0, found = 0, foundPos = 0, foundSize = 0;
+    bool whole = true;
+    while (pos < length) {
+        if (pos + kHeaderUnits > length || c[pos] == 0) {
+            whole = false;
+            break;
+        }
+        uint32_t units;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&units, c + pos + 1, sizeof units);
+        else
+            units = uint32_t(c[pos + 1]) | (uint32_t(c[pos + 2]) << 16);
+        const uint64_t next = pos + kHeaderUnits + units;
+        if (units > uint64_t(INT_MAX) || next > length) {
+            whole = false;
+            break;
+        }
+        if (c[pos] == unsigned(key) && found++ == 0) {
+            foundPos = pos;
+            foundSize = next - pos;
+        }
+        pos = next;
+    }
+    const bool inPlace = whole && found <= 1;
+    if (n == 0 && found == 0 && inPlace) return 0; // nothing to remove
+    // Room first: a bag that cannot grow is left as it was.
+    if (n > 0) {
+        const uint64_t needed = length - (inPlace ? foundSize : 0) + n + kHeaderUnits + 1;
+        if (needed >= 0xFFFFFFFFu || !Reserve(unsigned(needed)) || needed > GetCapacity()) return 10;
+    }
     if (!MakeUnique()) return 10;
+    if (inPlace) {
+        uint64_t end = length;
+        if (found == 1) {
+            char16_t* w = Chars();
+            std::memmove(w + foundPos, w + foundPos + foundSize,
+                         size_t(length - foundPos - foundSize) * sizeof(char16_t));
+            end -= foundSize;
+            SetLengthRaw(unsigned(end));
+            w[end] = 0;
+        }
+        return n == 0 ? 0 : AppendItem(unsigned(key), value, n, unsigned(end));
+    }
     // Every item of the key goes, the duplicates of a bag read from outside
     // too: the new value is the one every reader then finds.
     RemoveKey(key);
-    if (n == 0 || !value) return 0;
+    if (n == 0) return 0;
     uint64_t end = 0;
     for (ItemCursor it(*this); it.Valid(); it.Next()) {
         if (!it.ValueFits()) {

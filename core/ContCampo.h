@@ -31,13 +31,19 @@ public:
     bool GetText(int key, CStringW& out) const;
     int GetLong(int key) const;
     int GetInt(int key) const { return GetLong(key); }
+    // GetLong of the keys first .. first + count - 1 into out[0 .. count - 1],
+    // in one walk over the items: for records of small numbers read whole.
+    void GetLongs(int first, int count, int* out) const;
     double GetDouble(int key) const;
     bool TextEquals(int key, const CStringW& text) const;
+    // The stored units of the key's value, zero units included (GetText leaves
+    // them out); empty for an invalid or absent key. Valid until the bag changes.
+    std::u16string_view StoredUnits(int key) const;
     // The value as a decimal amount; zero for an invalid or absent key.
     AmountDecimal& GetAmount(AmountDecimal& out, int key) const;
 
     // Writing. 0 on success (an invalid key does nothing and also gives 0),
-    // 10 when the text cannot grow: the bag then lacks the key.
+    // 10 when the text cannot grow: the bag is then as it was.
     int SetText(int key, const CStringW& value);
     int SetInt(int key, int value);
     bool SetTextIfChanged(int key, const CStringW& text);

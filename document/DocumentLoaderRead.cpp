@@ -211,16 +211,20 @@ bool DocumentLoader::ReadRow(RowRecord& row) {
     return ReadGroup(kTagRow, [&](int tag) {
         const ContCampo& bag = file_->GetPayload();
         switch (tag) {
-        case 1:
-            row.SetWrappedLines(bag.GetInt(1));
-            row.SetReservedB(bag.GetInt(2));
-            row.SetProtection(bag.GetInt(3));
-            row.SetPageBreak(GetBool(bag, 4));
-            row.SetStyle(bag.GetInt(5));
-            row.SetRowKey(bag.GetLong(6));
-            row.SetState(bag.GetInt(7));
-            row.SetReservedA(bag.GetInt(8));
+        case 1: {
+            // Every row has this record: its eight numbers in one walk.
+            int a[8];
+            bag.GetLongs(1, 8, a);
+            row.SetWrappedLines(a[0]);
+            row.SetReservedB(a[1]);
+            row.SetProtection(a[2]);
+            row.SetPageBreak(a[3] != 0);
+            row.SetStyle(a[4]);
+            row.SetRowKey(a[5]);
+            row.SetState(a[6]);
+            row.SetReservedA(a[7]);
             return Taken::kRecord;
+        }
         case 2:
             row.SetValues(bag);
             return Taken::kRecord;

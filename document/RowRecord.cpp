@@ -5,14 +5,8 @@ RowRecord::RowRecord(const RowRecord& other, int indexTag) : RowRecord(other) {
 }
 
 int RowRecord::SetBagText(ContCampo& bag, int column, const CStringW& text) {
-    // The bag drops the old item before it grows for the new one; a copy
-    // (which shares the buffer until the bag writes) brings it back. A new
-    // column needs none: a bag that cannot grow simply lacks it.
-    if (!text.HasText() || !bag.HasAnyKey(column, 0, 0)) return bag.SetText(column, text);
-    const ContCampo before(bag);
-    const int result = bag.SetText(column, text);
-    if (result != 0) bag = before;
-    return result;
+    // A bag that cannot grow keeps its old value (and the row stays as it was).
+    return bag.SetText(column, text);
 }
 
 bool RowRecord::GetCellText(int column, CStringW& out) const {

@@ -4,6 +4,7 @@
 // "Lock info" report and the Transactions section of the file information.
 #include "../document/DocumentFixture.h"
 
+#include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/PP_BloccaRegistrazioni_Base.h"
 #include "accounting/ScriptedAccountingSheets.h"
@@ -62,14 +63,6 @@ public:
     void OpenHelpTopic(int) override {}
 };
 
-// A double-entry file locked by the cash-book rules, so the cash-book form
-// of the running amount and of the digests runs without the cash-book kind.
-class CashBookRulesDoppia : public ContDoppia {
-public:
-    using ContDoppia::ContDoppia;
-    LockRules GetLockRules() const override { return CashBookLockRules(true); }
-};
-
 class TransactionLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,14 +84,14 @@ protected:
         SetMsgMgr(previousMessages_);
     }
 
-    template <class Logic = ContDoppia> ContDoppia* MakeDocument() {
+    ContDoppia* MakeDocument() {
         document.reset();
         windows.windows.clear();
         window_.reset();
         NewFileDescriptor descriptor(100, 100, 100);
         document = std::make_unique<OrvCartella>(descriptor);
         document->GetBaseData().fileType = descriptor.fileType;
-        auto made = std::make_unique<Logic>(document.get(), descriptor);
+        auto made = std::make_unique<ContDoppia>(document.get(), descriptor);
         ContDoppia* logic = made.get();
         document->SetAction(std::move(made));
         EXPECT_TRUE(document->SetupNewDocument());
@@ -446,13 +439,23 @@ TEST_F(TransactionLockTest, RunningAmountRestartsPastNineteenCharacters) {
     EXPECT_TRUE(Verify(*logic).valid);
 }
 
-TEST_F(TransactionLockTest, CashBookRulesRunOnIncomeMinusExpensesAndLeaveTheBalanceOut) {
-    ContDoppia* logic = MakeDocument<CashBookRulesDoppia>();
-    SetRows(logic->GetTransactions(),
-            {{{1010, "20240105"}, {1012, "Sale"}, {1351, "80.00"}, {1353, "80.00"}},
-             {{1010, "20240106"}, {1012, "Paper"}, {1352, "30.00"}, {1353, "50.00"}}});
-    ASSERT_TRUE(logic->ApplyTransactionLock(W("20240131"), CStringW()));
+TEST_F(TransactionLockTest, CashBookRunsOnIncomeMinusExpensesAndLeavesTheBalanceOut) {
+    document.reset();
+    const NewFileDescriptor descriptor(130, 100, 100);
+    document = std::make_unique<OrvCartella>(descriptor);
+    document->GetBaseData().fileType = descriptor.fileType;
+    auto made = std::make_unique<ContCassa>(document.get(), descriptor);
+    ContCassa* logic = made.get();
+    document->SetAction(std::move(made));
+    ASSERT_TRUE(document->SetupNewDocument());
+    logic->BindTables();
+    ASSERT_TRUE(logic->IsCashBook());
+    document->GetBaseData().amountFormat = AmountFormat(2, 1);
     ODTabDati* transactions = logic->GetTransactions();
+    ASSERT_NE(transactions, nullptr);
+    SetRows(transactions, {{{1010, "20240105"}, {1012, "Sale"}, {1351, "80.00"}, {1353, "80.00"}},
+                           {{1010, "20240106"}, {1012, "Paper"}, {1352, "30.00"}, {1353, "50.00"}}});
+    ASSERT_TRUE(logic->ApplyTransactionLock(W("20240131"), CStringW()));
     EXPECT_EQ(Cell(transactions, 0, 1052), "80.00");
     EXPECT_EQ(Cell(transactions, 1, 1052), "50.00");
     transactions->GetRows().RowAt(1)->SetCellText(1353, W("49.00"));

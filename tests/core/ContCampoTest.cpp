@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <string_view>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -396,6 +399,41 @@ TEST(ContCampo, NumbersAndSigns) {
     EXPECT_EQ(Value(bag, 1), "-5");
     EXPECT_EQ(Value(bag, 2), "3");
     EXPECT_EQ(Keys(bag), (std::vector<int>{3, 1, 2}));
+}
+
+TEST(ContCampo, NumbersReadInOneWalkAgreeWithReadsByKey) {
+    // Bags as a file may hold them: duplicates, zero units inside a value, a
+    // damaged tail, keys outside the range asked for.
+    const std::vector<std::vector<char16_t>> bags = {
+        {},
+        {1, 1, 0, u'3', 3, 2, 0, u'-', u'7', 8, 5, 0, u'1', u'2', u'3', u'4', u'5'},
+        {2, 1, 0, u'4', 2, 1, 0, u'9', 6, 3, 0, u' ', u'+', u'8'},
+        {4, 3, 0, u'1', 0, u'2', 5, 11, 0, u'9', u'9', u'9', u'9', u'9', u'9', u'9', u'9', u'9', u'9', u'9'},
+        {9, 1, 0, u'5', 1, 2, 0, u'1', u'x', 7, 40, 0, u'1'},
+        {3, 1, 0, u'2', 0, 0, 0, 5, 1, 0, u'6'},
+    };
+    for (size_t b = 0; b < bags.size(); ++b) {
+        const ContCampo bag = RawBag(bags[b]);
+        int read[8];
+        std::fill(std::begin(read), std::end(read), -1);
+        bag.GetLongs(1, 8, read);
+        for (int key = 1; key <= 8; ++key)
+            EXPECT_EQ(read[key - 1], bag.GetLong(key)) << "bag " << b << " key " << key;
+    }
+    // The first duplicate wins, as in GetLong; zero units are left out.
+    int read[3];
+    RawBag({2, 1, 0, u'4', 2, 1, 0, u'9', 1, 3, 0, u'1', 0, u'2'}).GetLongs(1, 3, read);
+    EXPECT_EQ(read[0], 12);
+    EXPECT_EQ(read[1], 4);
+    EXPECT_EQ(read[2], 0);
+}
+
+TEST(ContCampo, StoredUnitsKeepZeroUnits) {
+    const ContCampo bag = RawBag({1, 3, 0, u'a', 0, u'b', 2, 9, 0, u'x'});
+    EXPECT_EQ(bag.StoredUnits(1), std::u16string_view(u"a\0b", 3));
+    EXPECT_EQ(bag.StoredUnits(2), std::u16string_view()); // runs past the end
+    EXPECT_EQ(bag.StoredUnits(3), std::u16string_view());
+    EXPECT_EQ(bag.StoredUnits(0), std::u16string_view());
 }
 
 TEST(ContCampo, ConditionalAndCopiedWrites) {

@@ -517,3 +517,33 @@ TEST_F(CommandLineTest, BatchChangesSaveTheCompanyWithItsGroupRowsRecalculated) 
 }
 
 } // namespace
+
+namespace {
+
+using namespace e2e;
+
+// Rows imported into a cash book are posted and get their running balance
+// before the file is saved: a second run reads them as a recheck leaves them.
+TEST_F(CommandLineTest, ImportIntoACashBookSavesTheRunningBalances) {
+    fs::copy_file(kSamples / "cashbook.qv2", work_ / "cash.qv2");
+    fs::copy_file(kSamples / "cash-transactions.txt", work_ / "cash-transactions.txt");
+    auto balance = [this](const std::string& row) {
+        return Run({"-cmd=get_cell", "-cmd_file=cash.qv2", "-cmd_table=Transactions", "-cmd_row=" + row,
+                    "-cmd_column=Balance", "-cmd_exit=1"})
+            .out;
+    };
+    // The sample's own rows, posted when it was made.
+    EXPECT_EQ(balance("5"), "747.30");
+    const ProgramResult imported = Run({"-cmd=import", "-cmd_file=cash.qv2", "-cmd_table=Transactions",
+                                        "-cmd_p1=cash-transactions.txt", "-cmd_exit=1"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    // 747.30 + 310.00 - 12.40.
+    EXPECT_EQ(balance("6"), "1057.30");
+    EXPECT_EQ(balance("7"), "1044.90");
+    EXPECT_EQ(Run({"-cmd=get_cell", "-cmd_file=cash.qv2", "-cmd_table=Accounts", "-cmd_row=Account=AAAA",
+                   "-cmd_column=Balance", "-cmd_exit=1"})
+                  .out,
+              "1044.90");
+}
+
+} // namespace

@@ -138,6 +138,10 @@ TEST_F(MenuWalkTest, EveryEnabledItemOfEveryKindIsBuilt) {
     }
     for (int kind : {100, 110, 120, 130, 140, 150})
         files.emplace_back("double entry " + std::to_string(kind), NewFileOfKind(100, kind, 100));
+    for (int group : {110, 130})
+        for (int kind : {100, 110, 140, 150})
+            files.emplace_back("cash/simple " + std::to_string(group) + "." + std::to_string(kind),
+                               NewFileOfKind(group, kind, 100));
     for (const auto& [kind, path] : files) {
         ASSERT_FALSE(path.empty()) << kind;
         ASSERT_NE(Client().OpenFile(Utf8ToText(path)), nullptr) << kind;

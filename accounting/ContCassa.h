@@ -1,0 +1,177 @@
+#pragma once
+// The logic of cash-book (group 130) and simple-accounting (group 110) files:
+// VAT and a second currency follow from the file kind; a cash book keeps one
+// cash account (the Accounts row whose SysCod is "ACCOUNT") that every
+// transaction posts against.
+
+#include "accounting/ContBase.h"
+#include "accounting/PostingBatch.h"
+#include "accounting/TipoMovCassa.h"
+
+#include <vector>
+
+class AccountKeyCounts;
+class CellCommandRequest;
+class DatiSelezionaPeriodo;
+class TipoContiCassa;
+
+class ContCassa : public ContBase {
+public:
+    // Commands of this kind, searched before those of ContBase.
+    static constexpr int kCmdEnhancedStatement = 5011;
+    static constexpr int kCmdBalanceByPeriod = 5012;
+    static constexpr int kCmdCreateNewYear = 5015;
+    static constexpr int kCmdUpdateOpeningBalances = 5016;
+    static constexpr int kCmdSearchTransactionDifference = 5018;
+    static constexpr int kCommandCount = 5;
+
+    // Menus and their captions.
+    static constexpr int kMenuCash1 = 6010;
+    static constexpr int kMenuCash2 = 6011;
+    static constexpr int kMenuSimple1 = 6012;
+    static constexpr int kMenuSimple2 = 6013;
+    static constexpr int kCaptionCash1 = 6060;
+    static constexpr int kCaptionCash2 = 6061;
+    static constexpr int kCaptionSimple1 = 6062;
+    static constexpr int kCaptionSimple2 = 6064;
+
+    static constexpr int kGroupSimple = 110;
+    static constexpr int kGroupCashBook = 130;
+
+    ContCassa(OrvCartella* document, const NewFileDescriptor& descriptor);
+    ~ContCassa() override;
+
+    // Runs a command of this kind's own table: true when carried out; false
+    // outside the table or when the command is not available yet.
+    bool ExecuteOwnCommand(int commandId);
+    // Whether a command of the own table is built (enabled).
+    bool IsOwnCommandBuilt(int commandId) const;
+
+    // OrvAction.
+    bool Find(int commandId, bool enableQuery, bool& enabled) override;
+    bool CreateTables() override;
+    int GetMenuResource(int index) override;
+    int GetMenuCaption(int index) override;
+
+    // The cash account: the Accounts row whose SysCod (column 2) is "ACCOUNT",
+    // -1 without one; its cell (empty without it); its Account (1011).
+    int FindCashAccountRow() const;
+    CStringW GetCashAccountCell(int column) const;
+    CStringW GetCashAccountKey() const;
+
+    // The account or category key a row names: cut before the first ":" (or,
+    // with minusSeparates and no ":", before the first "-"); empty when it
+    // then begins with "[".
+    static CStringW NormalizeKey(const CStringW& text, bool minusSeparates);
+    // Income minus expenses with the document's decimals; empty for zero or
+    // when both are empty.
+    CStringW NetAmount(const CStringW& income, const CStringW& expenses) const;
+
+    // Row analysis and posting (ContCassaTransactions.cpp, ContCassaPosting.cpp).
+    // A transaction row decoded and checked; the tables are not changed. True.
+    bool AnalyseTransactionRow(int row, const RowRecord& rowData, TipoMovCassa& out);
+    using ContBase::ReportTransactionMessages;
+    bool ReportTransactionMessages(const TipoMovCassa& mov);
+    // 1359, 1354, 1355 and 1123 (and the VAT cells); true when written.
+    bool ComputeDerivedCells(RowRecord& row, int rowIndex);
+    // The side amounts of ContBase, then 1400 and 1401; true when any changed.
+    bool SetComputedAmountColumns(RowRecord& row, const TipoMovCassa& mov);
+    // 1111 from the VatCode of the category's row; true when written.
+    bool TakeVatCodeFromCategory(RowRecord& row, int rowIndex, bool force);
+    // One side of an analysed row; mode as PostingRequest (2 also moves
+    // transactionsDifference). True when there was something to post.
+    bool PostAccount(TipoMovCassa& mov, bool add, int mode);
+    bool PostCategory(TipoMovCassa& mov, bool add, int mode);
+    bool PostVat(TipoMovCassa& mov, bool add, int mode);
+    bool PostCostCentre1(TipoMovCassa& mov, bool add, int mode);
+    bool PostCostCentre2(TipoMovCassa& mov, bool add, int mode);
+    bool PostCostCentre3(TipoMovCassa& mov, bool add, int mode);
+    // All sides in their order; nothing for a row marked not posted.
+    void PostTransaction(TipoMovCassa& mov, bool add, int mode);
+    // Around a change of a Transactions cell (column -1: the whole row):
+    // before it the row's postings go out, after it the row is completed,
+    // checked and posted again.
+    void TransactionChanged(bool after, int row, int column);
+    // After a change of an Accounts or Categories cell.
+    void AccountRowChanged(bool after, int tableId, int row, int column);
+    // An account or category row decoded and checked; counts: the table's
+    // keys counted once by a pass, or null for a single edit.
+    bool AnalyseAccountRow(ODTabDati* table, int row, const RowRecord& rowData, TipoContiCassa& out,
+                           const AccountKeyCounts* counts = nullptr);
+    void ReportAccountRowMessages(ODTabDati* table, const TipoContiCassa& account);
+    void CheckAccountRows(ODTabDati* table, bool reportMessages);
+    // Income and expenses of a row from a net amount (see the F6 command);
+    // false when the view shows neither column.
+    bool SetIncomeExpenseCells(RowRecord& row, CStringW income, CStringW expenses, bool hasIncomeColumn,
+                               bool hasExpenseColumn) const;
+    // The second currency at the fixed rate of the properties; empty for an
+    // empty amount or rate.
+    void ConvertToCurrency2(const CStringW& amount, CStringW& out) const;
+    void ConvertFromCurrency2(CStringW& out, const CStringW& amountCurrency2) const;
+
+    // OrvAction hooks.
+    bool CellChanging(int tableId, int row, int column) override;
+    bool CellChanged(int tableId, int row, int column) override;
+    void ProcessImportedRow(int tableId, RowRecord* row) override;
+    bool ExecuteCellCommand(CellCommandRequest& request) override;
+
+    // Recalculation, recheck and the difference search (ContCassaRecalc.cpp).
+    void RecalculateIfDirty(bool afterChange) override;
+    void RecalculateAll() override;
+    void RecheckAll() override;
+    bool CheckAllTransactions() override;
+    void ComputeTransactionGroups() override;
+    void RecalculateRunningBalance(bool reportMessages);
+    void RecalculateAccountTotals();
+    void ConvertAccountsToCurrency2(ODTabDati* table);
+    bool CmdSearchForTransactionDifference();
+    void CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool reportMessages) override;
+    void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool reportMessages) override;
+
+    // ContBase: the dispatch of a row to the analyses above.
+    bool AnalyseKindAccountRow(ODTabDati* table, int rowIndex, const RowRecord& row,
+                               TipoContiBase& out) override;
+    bool AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) override;
+
+    // Transactions column of the running balance of a cash book.
+    static constexpr int kRunningBalanceColumn = 1353;
+
+    // The transaction lock (ContCassaLock.cpp): the running amount on Income
+    // minus Expenses; a cash book leaves its running balance out of the digests.
+    LockRules GetLockRules() const override;
+
+private:
+    // The hooks of one table behind CellChanging and CellChanged, inside the
+    // change-notification guard; false when the guard refuses.
+    bool RunHook(int tableId, int row, int column, bool after);
+    // Before an Accounts or Categories key leaves its row (renamed, row
+    // deleted or replaced): postings on it set mustRecalculateAll.
+    void NoteAccountKeyLeaving(int tableId, int row, int column);
+    // The key a row had before its change, so that the pass after it can
+    // tell a renamed key from one that stayed (an undo replaces whole rows).
+    struct PendingKeyChange {
+        bool valid = false;
+        int tableId = 0;
+        int row = -1;
+        // The row's own key: a row inserted where a deleted one stood has another.
+        int rowKey = 0;
+        CStringW key;
+        bool recalculateAllBefore = false;
+    };
+    PendingKeyChange pendingKeyChange_;
+    // Some transaction in error names key as category, account or VAT account.
+    bool TransactionsNameKey(const CStringW& key) const;
+    // While the recheck replays a table: its keys counted once.
+    const AccountKeyCounts* replayCounts_ = nullptr;
+    // Postings of a pass over every row are summed and written once per cell.
+    void BeginPostingBatch();
+    void EndPostingBatch();
+    // One signed amount into the account row (PostAmount, or the open batch).
+    void PostToAccountTable(const CStringW& amount, int tableId, int row, bool add, int mode);
+    void MoveTransactionsDifference(const CStringW& amount, bool add);
+    PostingBatch postingBatch_;
+    int postingBatchDepth_ = 0;
+    // The record the transaction hook analyses into, kept from row to row.
+    TipoMovCassa hookRecord_;
+    bool hookRecordInUse_ = false;
+};
