@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -83,9 +84,9 @@ TEST(TransactionLockSheetTest, PagesShowTheLockAndOkKeepsABadDateOpen) {
 
 class TransactionLockWindowTest : public AppWindowFixture {
 protected:
-    QAction* Account2Item(int command) {
+    QAction* Account2Item(int command, const char* popup = "Account&2") {
         for (QAction* top : Frame().menuBar()->actions()) {
-            if (!top->menu() || top->text() != "Account&2") continue;
+            if (!top->menu() || top->text() != popup) continue;
             Frame().PrepareMenu(top->menu());
             for (QAction* action : top->menu()->actions())
                 if (action->data().isValid() && action->data().toInt() == command) return action;
@@ -212,32 +213,48 @@ TEST_F(TransactionLockWindowTest, LockThroughTheSheetFillsTheLockColumnsAndShows
 }
 
 TEST_F(TransactionLockWindowTest, UnlockIsEnabledOnceTheScriptedSheetLocked) {
-    ScriptedAccountingSheets sheets;
-    AccountingSheets* previous = SetAccountingSheets(&sheets);
-    const std::string path = DoubleEntryFile();
-    ASSERT_FALSE(path.empty());
-    Start({path});
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    OrvCartella* document = ActiveDocument();
-    ASSERT_NE(document, nullptr);
-    ASSERT_NE(Account2Item(ContBase::kCmdUnlockTransactions), nullptr);
-    EXPECT_FALSE(Account2Item(ContBase::kCmdUnlockTransactions)->isEnabled());
+    const std::filesystem::path cashBook = folder_ / "cash.qv2";
+    {
+        const char* argv[] = {"orvane"};
+        Pr2App maker(1, argv, false);
+        ASSERT_TRUE(maker.InitInstance());
+        OrvCartella* made = GetDocumentList()->NewDocument(NewFileDescriptor(130, 100, 100), false);
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*made, Utf8ToText(cashBook.string())));
+        GetDocumentList()->Close(made, false);
+    }
+    const struct {
+        std::string path;
+        const char* popup;
+    } files[] = {{DoubleEntryFile(), "Account&2"}, {cashBook.string(), "Cash&2"}};
+    CStringW date(u"20241231");
+    date.FormatLocaleDateFullYear();
+    for (const auto& file : files) {
+        ScriptedAccountingSheets sheets;
+        AccountingSheets* previous = SetAccountingSheets(&sheets);
+        ASSERT_FALSE(file.path.empty());
+        Start({file.path});
+        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        QApplication::processEvents();
+        OrvCartella* document = ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(Account2Item(ContBase::kCmdUnlockTransactions, file.popup), nullptr) << file.popup;
+        EXPECT_FALSE(Account2Item(ContBase::kCmdUnlockTransactions, file.popup)->isEnabled()) << file.popup;
 
-    // The proposed date (the first transaction's) taken as it is.
-    sheets.ScriptLock({true, true, CStringW(), CStringW(), CStringW()});
-    EXPECT_TRUE(Frame().RunCommand(ContBase::kCmdLockTransactions));
-    QApplication::processEvents();
-    EXPECT_EQ(sheets.lockShown.size(), 1u);
-    EXPECT_TRUE(Account2Item(ContBase::kCmdUnlockTransactions)->isEnabled());
+        sheets.ScriptLock({true, false, date, CStringW(), CStringW()});
+        EXPECT_TRUE(Frame().RunCommand(ContBase::kCmdLockTransactions));
+        QApplication::processEvents();
+        EXPECT_EQ(sheets.lockShown.size(), 1u) << file.popup;
+        EXPECT_TRUE(Account2Item(ContBase::kCmdUnlockTransactions, file.popup)->isEnabled()) << file.popup;
 
-    prompts_.ScriptAnswer(PromptService::kYes);
-    EXPECT_TRUE(Frame().RunCommand(ContBase::kCmdUnlockTransactions));
-    QApplication::processEvents();
-    EXPECT_FALSE(Account2Item(ContBase::kCmdUnlockTransactions)->isEnabled());
-    document->SetModified(false);
-    Stop();
-    SetAccountingSheets(previous);
+        prompts_.ScriptAnswer(PromptService::kYes);
+        EXPECT_TRUE(Frame().RunCommand(ContBase::kCmdUnlockTransactions));
+        QApplication::processEvents();
+        EXPECT_FALSE(Account2Item(ContBase::kCmdUnlockTransactions, file.popup)->isEnabled()) << file.popup;
+        document->SetModified(false);
+        Stop();
+        SetAccountingSheets(previous);
+    }
 }
 
 } // namespace
