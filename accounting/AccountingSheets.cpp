@@ -8,6 +8,10 @@ AccountingSheets* installed = nullptr;
 
 AccountingSheets::~AccountingSheets() = default;
 
+bool AccountingSheets::EditTransactionLock(TransactionLockRequest& /*request*/) {
+    return false;
+}
+
 bool AccountingSheets::EditAccountCardOptions(ContBase& /*owner*/, SchedaConto_Parametri& /*params*/) {
     return false;
 }

@@ -7,6 +7,7 @@
 
 class ContBase;
 class SchedaConto_Parametri;
+struct TransactionLockRequest;
 
 class AccountingSheets {
 public:
@@ -17,6 +18,10 @@ public:
 
     // Each sheet's ask follows: the record in and out, true on OK. The plain
     // service answers false (Cancel) and leaves the record as it was.
+
+    // "Lock transactions": the new-lock page (5025) and the information
+    // page (5026) over the request.
+    virtual bool EditTransactionLock(TransactionLockRequest& request);
 
     // Sheet 5341 "Account/Category cards": accounts chosen (field 6 "1"),
     // period, options and sort column, start page.

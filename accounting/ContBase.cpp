@@ -169,8 +169,8 @@ bool ContBase::BindTables() {
 }
 
 // Handlers. 2260 and 2261 only hand over to the kind; 5002, 5004 and 5010 are in
-// ContBaseCommands.cpp. The others belong to commands that are not built yet:
-// they refuse, so no caller takes them for done.
+// ContBaseCommands.cpp, 5000 and 5001 in ContBaseLock.cpp. The others belong to
+// commands that are not built yet: they refuse, so no caller takes them for done.
 bool ContBase::CmdRecalculate() {
     RecalculateAll();
     return true;
@@ -181,12 +181,6 @@ bool ContBase::CmdRecheckAccounting() {
     return true;
 }
 
-bool ContBase::CmdLockTransactions() {
-    return false;
-}
-bool ContBase::CmdUnlockTransactions() {
-    return false;
-}
 bool ContBase::CmdJournalByPeriod() {
     return false;
 }
@@ -221,11 +215,8 @@ bool ContBase::CeImportToAccounting() const {
 bool ContBase::CeExportAccounting() const {
     return true;
 }
-// The unlock and link enablers need the transaction lock and the links of
-// documents; until those exist their commands are not available.
-bool ContBase::CeUnlockTransactions() const {
-    return false;
-}
+// The link enablers need the links of documents; until those exist their
+// commands are not available.
 bool ContBase::CeAddLink() const {
     return false;
 }

@@ -14,10 +14,13 @@
 #include "document/RigaList.h"
 
 #include <memory>
+#include <vector>
 
 class AccountKeyCounts;
+class ContCampo;
 class ContCassa;
 class ContDoppia;
+struct TransactionLockInfo;
 struct SchemaOptions;
 class ListaContCampo;
 class NewFileDescriptor;
@@ -335,6 +338,58 @@ public:
     // values: with a LockNumber its 1050, 1051, 1052 and 1053 go. True when
     // it changed (ContBaseLockColumns.cpp).
     static bool ClearLockColumnsOfUnlockedRow(RowRecord& row);
+
+    // Transaction lock (ContBaseLock.cpp). The chain of digests over the
+    // locked rows is a file format: the digests must stay byte-exact.
+    static constexpr int kLockNumberColumn = 1050;
+    static constexpr int kLockProgressiveColumn = 1051;
+    static constexpr int kLockAmountColumn = 1052;
+    static constexpr int kLockLineColumn = 1053;
+    // The kind's part of the lock: a column left out of the digests (0: none)
+    // and the columns added to and subtracted from the running amount (0: none).
+    struct LockRules {
+        int skippedColumn = 0;
+        int addedColumn = 0;
+        int subtractedColumn = 0;
+    };
+    // Double entry: nothing skipped, Amount (1352) added. The cash-book kinds
+    // answer CashBookLockRules.
+    virtual LockRules GetLockRules() const;
+    // Income (1351) added, Expenses (1352) subtracted; the running balance
+    // (1353) left out of the digests in a cash book, not in simple accounting.
+    static LockRules CashBookLockRules(bool cashBook);
+    // The Transactions columns by ascending number; empty without the table.
+    std::vector<int> GetLockDigestColumns() const;
+    // Both digests of a row: progressive in, the previous row's, and out,
+    // this row's; line out. Columns below 1, the lock columns and the skipped
+    // column add nothing. Always true.
+    static bool ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row,
+                                   CStringW& progressive, CStringW& line, int skippedColumn);
+    bool ComputeLockDigests(const std::vector<int>& columns, const RowRecord& row, CStringW& progressive,
+                            CStringW& line) const;
+    // Locks every unlocked transaction dated up to newDate, stores the date
+    // and the password (empty keeps a stored one); false when nothing was done.
+    bool ApplyTransactionLock(const CStringW& newDate, const CStringW& newPassword);
+    // True when there is no lock or the chain checks out; info filled.
+    bool VerifyTransactionLock(TransactionLockInfo& info);
+    // Every locked row unlocked, date and password cleared; false without
+    // Transactions or without a lock.
+    bool RemoveTransactionLock(bool recordUndo);
+    // The password (when one is stored) and the confirmation; true to unlock.
+    bool ConfirmUnlock();
+    // The "Lock info" table shown in the active window.
+    void ShowLockInfoReport(const TransactionLockInfo& info);
+    // The Transactions section of the file information: the table with the
+    // hash columns, its first and last dates and the lock's state.
+    void AddTransactionFileInfo(FileInfoBuilder& info, const ContCampo& hashColumns);
+    // The stored form of a lock password: salted, hashed as typed; empty for
+    // an empty text. A stored value without the marker is an older file's
+    // plain password, compared as typed.
+    static CStringW ProtectLockPassword(const CStringW& typed);
+    static bool LockPasswordMatches(const CStringW& stored, const CStringW& typed);
+    // The parameter row that records what the last lock wrote, so that
+    // removing the last locked rows is noticed.
+    static constexpr const char16_t* kLockCheckKey = u"BloccoRegistrazioni_Check";
 
     // VAT codes table. False only without that table.
     bool AnalyseVatCodeRow(int rowIndex, const RowRecord& row, TipoRigaCodIva& out,

@@ -149,6 +149,10 @@ public:
     // the check of the final balance against the key's row.
     void FinishAccountCard(SchedaConto_Parametri& options, int tableId, int row);
 
+    // The transaction lock (ContCassaLock.cpp): the running amount on Income
+    // minus Expenses; a cash book leaves its running balance out of the digests.
+    LockRules GetLockRules() const override;
+
 private:
     // The hooks of one table behind CellChanging and CellChanged, inside the
     // change-notification guard; false when the guard refuses.

@@ -7,6 +7,7 @@
 #include "accounting/AccountKeyCounts.h"
 #include "accounting/KeyIndex.h"
 #include "accounting/TipoContiDoppia.h"
+#include "core/ContCampo.h"
 #include "document/FileInfoBuilder.h"
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
@@ -26,6 +27,10 @@ enum ItemText {
     kAccountingDifference = 5545,
     kExchangeDifferenceNotBooked = 5547,
 };
+
+// The Transactions columns the file information's digests run over: date,
+// description, amount, both accounts, currency, amount in currency, VAT code.
+constexpr int kTransactionHashColumns[] = {1010, 1012, 1352, 1350, 1351, 1370, 1371, 1111};
 
 // Columns of the lists shown while typing.
 constexpr int kKeyColumn = 1010;
@@ -67,8 +72,14 @@ void ContDoppia::AddFileInfo(FileInfoBuilder& info) {
     info.AddTypedItem(kDebitCreditDifference, p.debitCreditDifference, FileInfoBuilder::kValueAmount);
     if (p.multiCurrency && HasUnregisteredExchangeDifferences())
         info.AddYesNoItem(kExchangeDifferenceNotBooked, true);
-    // The Accounts and Transactions sections (with the lock's digests) come
-    // with the properties services and the transaction lock; not built yet.
+    // The Accounts section comes with the properties services; not built yet.
+    if (transactions) {
+        ContCampo hashColumns;
+        int key = 1;
+        for (int column : kTransactionHashColumns)
+            hashColumns.SetInt(key++, column);
+        AddTransactionFileInfo(info, hashColumns);
+    }
     if (p.hasVat) AddVatCodesFileInfo(info);
     if (exchangeRates) AddExchangeRatesFileInfo(info);
 }

@@ -8,7 +8,6 @@ namespace {
 // Ascending; each line names the menu item it greys.
 constexpr int kNotBuilt[] = {
     2235, // Tools > Convert to new file
-    5000, // Lock transactions
     5012, // Calculate balance by period
     5015, // Create new year
     5016, // Update opening balances

@@ -52,9 +52,9 @@ bool FromHex(std::u16string_view text, std::vector<CryptoPP::byte>& out) {
 }
 
 std::vector<CryptoPP::byte> Derive(const CStringW& text, const std::vector<CryptoPP::byte>& salt,
-                                   unsigned iterations) {
+                                   unsigned iterations, bool asTyped) {
     CStringW upper = text;
-    upper.MakeUpper();
+    if (!asTyped) upper.MakeUpper();
     const std::string secret = TextToUtf8(upper);
     std::vector<CryptoPP::byte> digest(kDigestBytes);
     CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> kdf;
@@ -167,11 +167,19 @@ bool DocumentBaseData::ProtectPlainPassword() {
 }
 
 CStringW DocumentBaseData::ProtectPassword(const CStringW& text) {
+    return Protect(text, false);
+}
+
+CStringW DocumentBaseData::ProtectPasswordAsTyped(const CStringW& text) {
+    return Protect(text, true);
+}
+
+CStringW DocumentBaseData::Protect(const CStringW& text, bool asTyped) {
     if (!text.HasText()) return CStringW();
     std::vector<CryptoPP::byte> salt(kSaltBytes);
     CryptoPP::AutoSeededRandomPool random;
     random.GenerateBlock(salt.data(), salt.size());
-    const std::vector<CryptoPP::byte> digest = Derive(text, salt, kIterations);
+    const std::vector<CryptoPP::byte> digest = Derive(text, salt, kIterations, asTyped);
     const std::string form = TextToUtf8(CStringW(kPasswordMarker)) + std::to_string(kIterations) + "$" +
                              ToHex(salt) + "$" + ToHex(digest);
     return Utf8ToText(form);
@@ -184,7 +192,16 @@ bool DocumentBaseData::IsProtectedForm(const CStringW& stored) {
 }
 
 bool DocumentBaseData::PasswordMatches(const CStringW& stored, const CStringW& typed) {
+    return Matches(stored, typed, false);
+}
+
+bool DocumentBaseData::PasswordMatchesAsTyped(const CStringW& stored, const CStringW& typed) {
+    return Matches(stored, typed, true);
+}
+
+bool DocumentBaseData::Matches(const CStringW& stored, const CStringW& typed, bool asTyped) {
     if (!IsProtectedForm(stored)) {
+        if (asTyped) return stored == typed;
         CStringW a = stored;
         CStringW b = typed;
         a.MakeUpper();
@@ -195,6 +212,6 @@ bool DocumentBaseData::PasswordMatches(const CStringW& stored, const CStringW& t
     std::vector<CryptoPP::byte> salt;
     std::vector<CryptoPP::byte> digest;
     if (!ParseProtected(stored, iterations, salt, digest)) return false;
-    const std::vector<CryptoPP::byte> computed = Derive(typed, salt, iterations);
+    const std::vector<CryptoPP::byte> computed = Derive(typed, salt, iterations, asTyped);
     return CryptoPP::VerifyBufsEqual(computed.data(), digest.data(), digest.size());
 }

@@ -51,6 +51,10 @@ public:
     static bool IsProtectedForm(const CStringW& stored);
     // typed against a stored value, protected or plain.
     static bool PasswordMatches(const CStringW& stored, const CStringW& typed);
+    // The same form for passwords that keep their case (the transaction
+    // lock's): hashed as typed, a plain stored value compared as typed.
+    static CStringW ProtectPasswordAsTyped(const CStringW& text);
+    static bool PasswordMatchesAsTyped(const CStringW& stored, const CStringW& typed);
 
     FileTypeTriple fileType;
     int lastPage = 0;
@@ -71,4 +75,8 @@ public:
     ContCampo ccVarLibereChiave;
     ContCampo ccVarLibereValore;
     ContCampo ccPrefVisualizza;
+
+private:
+    static CStringW Protect(const CStringW& text, bool asTyped);
+    static bool Matches(const CStringW& stored, const CStringW& typed, bool asTyped);
 };

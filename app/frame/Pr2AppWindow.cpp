@@ -7,6 +7,7 @@
 #include "app/frame/FillLanguageList.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/OrvDialogWindow.h"
+#include "app/frame/QtAccountingSheets.h"
 #include "app/frame/QtCaretDisplay.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/QtText.h"
@@ -141,12 +142,21 @@ void Pr2AppWindow::CreateWindowGlobals() {
     } else {
         promptsInstalled_ = true;
     }
+    sheets_ = std::make_unique<QtAccountingSheets>();
+    if (AccountingSheets* installed = SetAccountingSheets(sheets_.get())) {
+        SetAccountingSheets(installed);
+    } else {
+        sheetsInstalled_ = true;
+    }
 }
 
 void Pr2AppWindow::DestroyWindowGlobals() {
     if (promptsInstalled_) SetPromptService(nullptr);
     promptsInstalled_ = false;
     prompts_.reset();
+    if (sheetsInstalled_) SetAccountingSheets(nullptr);
+    sheetsInstalled_ = false;
+    sheets_.reset();
     if (caret_ && GetCaretManager() == caret_.get()) SetCaretManager(nullptr);
     caret_.reset();
     caretDisplay_.reset();

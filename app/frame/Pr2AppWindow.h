@@ -30,6 +30,7 @@ class Pr2App;
 class QtCaretDisplay;
 class PromptService;
 class QtImageCanvas;
+class QtAccountingSheets;
 class QtPromptService;
 class QtSystemColours;
 class ShBaseClient;
@@ -166,6 +167,9 @@ private:
     // before the window started (tests script theirs).
     std::unique_ptr<QtPromptService> prompts_;
     bool promptsInstalled_ = false;
+    // The accounting sheets likewise.
+    std::unique_ptr<QtAccountingSheets> sheets_;
+    bool sheetsInstalled_ = false;
 
     InternetPortal portal_;
     StartPageService startPage_;

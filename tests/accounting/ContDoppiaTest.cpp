@@ -2,15 +2,19 @@
 
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContDoppia.h"
+#include "accounting/TransactionLockInfo.h"
 #include "core/LangString.h"
 #include "core/Utf8.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentSaver.h"
 #include "document/FieldTypeInfo.h"
+#include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
 #include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "document/StoriaUndo.h"
 
 #include <gtest/gtest.h>
 
@@ -551,6 +555,46 @@ TEST_F(ContDoppiaTest, TableTextsComeFromTheTemplate) {
     ColumnRecord mine;
     ASSERT_TRUE(transactions->GetBaseColumns().GetColumn(9001, mine));
     EXPECT_EQ(mine.GetName(), CStringW(u"Mine"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContDoppiaTest, LockSurvivesSavingAndAnUndoneLockIsNotSaved) {
+    for (const bool undone : {false, true}) {
+        OrvCartella* document = NewAccounting(100);
+        ASSERT_NE(document, nullptr);
+        document->GetUndoHistory().SetMaximum(10);
+        ContDoppia* logic = Logic(document);
+        ODTabDati* transactions = logic->GetTransactions();
+        RigaList rows;
+        for (const char* date : {"20240115", "20240131", "20240201"}) {
+            RowRecord row;
+            row.SetCellText(1010, Utf8ToText(date));
+            row.SetCellText(1352, Utf8ToText("10.00"));
+            rows.Append(row, true);
+        }
+        transactions->ReplaceAllRows(rows);
+        ASSERT_TRUE(logic->ApplyTransactionLock(Utf8ToText("20240131"), Utf8ToText("s3cret")));
+        if (undone) {
+            ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+        }
+
+        OrvCartella* reopened = SaveAndReopen(document, undone ? "undone.qv2" : "locked.qv2");
+        ASSERT_NE(reopened, nullptr);
+        ContDoppia* again = Logic(reopened);
+        ODTabDati* table = again->GetTransactions();
+        TransactionLockInfo info;
+        EXPECT_TRUE(again->VerifyTransactionLock(info)) << undone;
+        EXPECT_EQ(info.used, !undone);
+        EXPECT_EQ(again->GetProperties().lockActiveDate.HasText(), !undone);
+        EXPECT_EQ(again->GetProperties().lockPassword.HasText(), !undone);
+        EXPECT_EQ(table->GetRows().RowAt(1)->GetProtection(), undone ? 0 : RowRecord::kLocked);
+        EXPECT_EQ(TextToUtf8(table->GetRows().RowAt(1)->CellText(1050)), undone ? "" : "2");
+        EXPECT_EQ(info.lastNumber, undone ? -2 : 2);
+        EXPECT_TRUE(list.CloseDocument(reopened));
+    }
 }
 
 } // namespace

@@ -96,6 +96,8 @@ const std::map<int, const char*> kBuilt = {
     {2553, "runs the cell command (F6)"},
     {2260, "recalculates the accounting"},
     {2261, "rechecks the accounting"},
+    {5000, "the lock sheet, then the rows locked and the lock info table"},
+    {5001, "asks the lock password and the confirmation, then unlocks"},
     {5002, "sorts the transactions by date"},
     {5003, "the expiry-date list in the window"},
     {5004, "the VAT/Sales tax report sheet, then the report table"},

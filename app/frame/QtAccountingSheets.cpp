@@ -1,0 +1,22 @@
+#include "app/frame/QtAccountingSheets.h"
+
+#include "accounting/TransactionLockRequest.h"
+#include "app/frame/DlgBloccaRegistrazioni_Base.h"
+#include "app/frame/DlgBloccaRegistrazioni_Info.h"
+#include "app/frame/ShBaseFrame.h"
+#include "app/frame/TLPropertySheet.h"
+#include "core/LangString.h"
+
+#include <QApplication>
+
+bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner) owner = GetMainFrame();
+    TransactionLockRequest edit(request);
+    TLPropertySheet sheet(owner, LoadLangString(kLockTitleText));
+    new DlgBloccaRegistrazioni_Base(&sheet, edit);
+    new DlgBloccaRegistrazioni_Info(&sheet, edit);
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    request = edit;
+    return true;
+}
