@@ -210,6 +210,9 @@ public:
     void AddVatCodesFileInfo(FileInfoBuilder& info);
     // Table 120 emptied for a new card, marked as built from Transactions.
     void StartAccountCardTable(SchedaConto_Parametri& options);
+    // The card's caption, key (property 6) and period stored in table 120, and
+    // its print title with the period line, which also heads the description.
+    void SetCardTitle(const CStringW& title, const CStringW& key, SchedaConto_Parametri& options);
     // The generated rows of a card: protected, kind 2, a fixed system code.
     void MakeOpeningRow(RowRecord& out, const SchedaConto_Parametri& options) const;
     void MakeCarryForwardRow(RowRecord& out, const SchedaConto_Parametri& options) const;

@@ -142,6 +142,27 @@ void ContBase::StartAccountCardTable(SchedaConto_Parametri& options) {
     RebuildKeyIndexes(true);
 }
 
+void ContBase::SetCardTitle(const CStringW& title, const CStringW& key, SchedaConto_Parametri& options) {
+    if (!accountCard) return;
+    constexpr int kKeyProperty = 6;
+    constexpr int kPeriodText = 5214; // "Period:"
+    constexpr int kDescriptionColumn = 1012;
+    const OrvCartella* document = GetDocument();
+    accountCard->SetCaption(title);
+    accountCard->SetProperty(kKeyProperty, key);
+    options.period.StoreInUnit(accountCard);
+    CStringW periodLine;
+    if (options.period.periodOn && document) {
+        CStringW inside = document->GetLangText(kPeriodText);
+        inside += u' ';
+        inside += options.period.GetPeriodText();
+        periodLine = EncloseInBrackets(inside);
+    }
+    // The print title is also what a run of several cards puts in its headers.
+    accountCard->SetViewsPrintTexts(title, periodLine);
+    accountCard->GetViews().SetColumnHeader2(kDescriptionColumn, periodLine);
+}
+
 namespace {
 
 void MakeGeneratedRow(RowRecord& out, const OrvCartella* document, const char16_t* code,

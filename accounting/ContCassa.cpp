@@ -180,10 +180,8 @@ constexpr int kCardAccount = 1357;
 constexpr int kCardNetAmount = 1359;
 constexpr int kCardCurrency2 = 1360;
 constexpr int kCardBalanceCurrency2 = 1361;
-constexpr int kCardPropertyKey = 6;
 constexpr int kCardPreparationText = 3132; // "Data preparation"
 constexpr int kCardVatText = 5212;         // "[VAT/Sales tax]"
-constexpr int kCardPeriodText = 5214;      // "Period:"
 constexpr int kCardMismatchText = 5256;    // "Account balance and account card total don't match..."
 constexpr int kCardNotFoundText = 5258;    // "Account not found"
 
@@ -379,19 +377,7 @@ void ContCassa::StartAccountCard(SchedaConto_Parametri& options, int& tableId, i
         row = -1;
         title += EncloseInBrackets(document ? document->GetLangText(kCardNotFoundText) : CStringW());
     }
-    accountCard->SetCaption(title);
-    accountCard->SetProperty(kCardPropertyKey, key);
-    options.period.StoreInUnit(accountCard);
-    CStringW periodLine;
-    if (options.period.periodOn && document) {
-        CStringW inside = document->GetLangText(kCardPeriodText);
-        inside += u' ';
-        inside += options.period.GetPeriodText();
-        periodLine = EncloseInBrackets(inside);
-    }
-    // The print title is also what a run of several cards puts in its headers.
-    accountCard->SetViewsPrintTexts(title, periodLine);
-    accountCard->GetViews().SetColumnHeader2(kCardDescription, periodLine);
+    SetCardTitle(title, key, options);
 }
 
 void ContCassa::SetCardAmounts(RowRecord& row, const CStringW& amount) {

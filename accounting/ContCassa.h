@@ -5,6 +5,7 @@
 // transaction posts against.
 
 #include "accounting/ContBase.h"
+#include "accounting/HookRecord.h"
 #include "accounting/PostingBatch.h"
 #include "accounting/TipoMovCassa.h"
 
@@ -185,6 +186,5 @@ private:
     PostingBatch postingBatch_;
     int postingBatchDepth_ = 0;
     // The record the transaction hook analyses into, kept from row to row.
-    TipoMovCassa hookRecord_;
-    bool hookRecordInUse_ = false;
+    HookRecord<TipoMovCassa> hookRecord_;
 };

@@ -24,7 +24,6 @@
 #include "services/StackNotifyChange.h"
 
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -360,18 +359,8 @@ void ContCassa::TransactionChanged(bool after, int row, int column) {
     RowRecord* stored = transactions->GetRows().RowAt(row);
     if (!stored || stored->GetReservedA() == kGeneratedRowKind) return;
 
-    // A hook running inside another (never expected) gets a record of its own.
-    std::optional<TipoMovCassa> ownRecord;
-    const bool shared = !hookRecordInUse_;
-    TipoMovCassa& mov = shared ? hookRecord_ : ownRecord.emplace();
-    struct InUse {
-        bool& flag;
-        bool set;
-        ~InUse() {
-            if (set) flag = false;
-        }
-    } inUse{hookRecordInUse_, shared};
-    if (shared) hookRecordInUse_ = true;
+    HookRecord<TipoMovCassa>::Lease lease(hookRecord_);
+    TipoMovCassa& mov = *lease;
 
     if (!after) {
         // Taking out uses the row as it was posted.

@@ -5,6 +5,7 @@
 
 #include "accounting/ContBase.h"
 #include "accounting/CurrencyConverter.h"
+#include "accounting/HookRecord.h"
 #include "accounting/PostingBatch.h"
 #include "accounting/TipoMovDoppia.h"
 
@@ -248,8 +249,7 @@ private:
     PendingAccountChange pendingAccountChange_;
     // The record the transaction hook analyses into, kept from row to row: a
     // recheck would otherwise make and drop its fifty texts for every row.
-    TipoMovDoppia hookRecord_;
-    bool hookRecordInUse_ = false;
+    HookRecord<TipoMovDoppia> hookRecord_;
     // While the recheck replays the transactions: the period whose columns
     // each replayed row also posts into, so no row is analysed a second time.
     const DatiSelezionaPeriodo* replayPeriod_ = nullptr;

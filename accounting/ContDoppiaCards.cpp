@@ -46,10 +46,8 @@ constexpr std::initializer_list<int> kCardAmountColumns = {
     kDebitCurrencyColumn,  kCreditCurrencyColumn,  kBalanceCurrencyCardColumn,
     kDebitCurrency2Column, kCreditCurrency2Column, kBalanceCurrency2Column};
 
-constexpr int kCardPropertyCode = 6;
 constexpr int kDataPreparationText = 3132; // "Data preparation"
 constexpr int kVatPrefixText = 5212;       // "[VAT/Sales tax]"
-constexpr int kPeriodText = 5214;          // "Period:"
 constexpr int kMismatchText = 5256;        // "Account balance and account card total don't match..."
 constexpr int kAccountNotFoundText = 5258; // "Account not found"
 
@@ -156,18 +154,7 @@ void ContDoppia::PrepareAccountCard(SchedaConto_Parametri& options, int& account
             accountCard->GetViews().SetColumnHeader2(column, header);
     }
 
-    accountCard->SetCaption(title);
-    accountCard->SetProperty(kCardPropertyCode, code);
-    options.period.StoreInUnit(accountCard);
-    CStringW periodLine;
-    if (options.period.periodOn && document) {
-        CStringW inside = document->GetLangText(kPeriodText);
-        inside += u' ';
-        inside += options.period.GetPeriodText();
-        periodLine = EncloseInBrackets(inside);
-    }
-    accountCard->SetViewsPrintTexts(title, periodLine);
-    accountCard->GetViews().SetColumnHeader2(kDescriptionColumn, periodLine);
+    SetCardTitle(title, code, options);
 }
 
 void ContDoppia::AddCardAmount(RowRecord& row, const CStringW& amount, const CStringW& amountInCurrency,

@@ -13,7 +13,6 @@
 #include "document/RowRecord.h"
 #include "document/ViewNotification.h"
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -404,18 +403,8 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
     // Generated rows are neither completed nor posted.
     if (!stored || stored->GetReservedA() == kGeneratedRowKind) return;
 
-    // A hook running inside another (never expected) gets a record of its own.
-    std::optional<TipoMovDoppia> ownRecord;
-    const bool shared = !hookRecordInUse_;
-    TipoMovDoppia& mov = shared ? hookRecord_ : ownRecord.emplace();
-    struct InUse {
-        bool& flag;
-        bool set;
-        ~InUse() {
-            if (set) flag = false;
-        }
-    } inUse{hookRecordInUse_, shared};
-    if (shared) hookRecordInUse_ = true;
+    HookRecord<TipoMovDoppia>::Lease lease(hookRecord_);
+    TipoMovDoppia& mov = *lease;
     if (!after) {
         // Taking out uses the row as it was posted.
         AnalyseTransactionRow(row, *stored, mov);
