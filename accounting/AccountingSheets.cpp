@@ -16,6 +16,10 @@ bool AccountingSheets::EditAccountCardOptions(ContBase& /*owner*/, SchedaConto_P
     return false;
 }
 
+bool AccountingSheets::CanEditAccountCardOptions() const {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

@@ -26,6 +26,9 @@ public:
     // Sheet 5341 "Account/Category cards": accounts chosen (field 6 "1"),
     // period, options and sort column, start page.
     virtual bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params);
+    // Whether the sheet above can be asked: the command that needs it is
+    // greyed while it cannot. The plain service cannot.
+    virtual bool CanEditAccountCardOptions() const;
 };
 
 // The installed sheets, or the plain ones.

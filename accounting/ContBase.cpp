@@ -1,5 +1,6 @@
 #include "accounting/ContBase.h"
 
+#include "accounting/AccountingSheets.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "document/NewFileDescriptor.h"
@@ -25,6 +26,7 @@ constexpr ContBase::CommandEntry kCommands[] = {
     {ContBase::kCmdVatReport, true, nullptr, &ContBase::CeVATSalesTaxReport},
     {ContBase::kCmdRecurringTransactions, false, &ContBase::CmdRecurringTransactions, nullptr},
     {ContBase::kCmdAccountCards, false, &ContBase::CmdAccountCategoryCards, nullptr},
+    {ContBase::kCmdAccountCards, true, nullptr, &ContBase::CeAccountCategoryCards},
     {ContBase::kCmdJournalByPeriod, false, &ContBase::CmdJournalByPeriod, nullptr},
     {ContBase::kCmdImportToAccounting, false, &ContBase::CmdImportToAccounting, nullptr},
     {ContBase::kCmdImportToAccounting, true, nullptr, &ContBase::CeImportToAccounting},
@@ -202,6 +204,9 @@ bool ContBase::CmdRemoveLink() {
 
 bool ContBase::CeLockTransactions() const {
     return true;
+}
+bool ContBase::CeAccountCategoryCards() const {
+    return GetAccountingSheets().CanEditAccountCardOptions();
 }
 bool ContBase::CeShowExpiryDates() const {
     return true;

@@ -82,7 +82,7 @@ public:
         // Enablers answer whether the command is enabled.
         bool (ContBase::*enabler)() const;
     };
-    static constexpr int kCommandEntryCount = 24;
+    static constexpr int kCommandEntryCount = 25;
     static const CommandEntry* GetCommandTable();
     // The entry of kind isEnabler for the id, or null.
     static const CommandEntry* FindCommandEntry(int commandId, bool isEnabler);
@@ -315,6 +315,8 @@ public:
     // Enablers.
     bool CeLockTransactions() const;
     bool CeUnlockTransactions() const;
+    // Greyed while no options sheet can be asked (the window has none yet).
+    bool CeAccountCategoryCards() const;
     bool CeShowExpiryDates() const;
     bool CeVATSalesTaxReport() const;
     bool CeImportToAccounting() const;

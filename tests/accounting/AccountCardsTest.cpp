@@ -105,6 +105,7 @@ std::vector<CardLine> CashLines(const ODTabDati* card) {
 // how often it was asked.
 class ScriptedSheets : public AccountingSheets {
 public:
+    bool CanEditAccountCardOptions() const override { return true; }
     bool EditAccountCardOptions(ContBase&, SchedaConto_Parametri& params) override {
         ++asked;
         offered = params;

@@ -1,6 +1,7 @@
 #include "../document/DocumentListFixture.h"
 
 #include "accounting/AccountingKinds.h"
+#include "accounting/AccountingSheets.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/TransactionLockInfo.h"
 #include "core/LangString.h"
@@ -212,7 +213,7 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
     for (int i = 0; i < ContBase::kCommandEntryCount; ++i)
         (ContBase::GetCommandTable()[i].isEnabler ? enablers : handlers)++;
     EXPECT_EQ(handlers, 15);
-    EXPECT_EQ(enablers, 9);
+    EXPECT_EQ(enablers, 10);
 
     struct Case {
         int id;
@@ -227,7 +228,8 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
         {5003, true, true},
         {5004, false, true},
         {5010, true, true},
-        {5013, true, true},
+        // Greyed while no options sheet can be asked (checked below).
+        {5013, false, false},
         {5017, true, true},
         {5019, true, true},
         {5020, true, true},
@@ -251,6 +253,16 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
         EXPECT_TRUE(vatLogic->Find(c.id, true, enabled));
         EXPECT_EQ(enabled, c.enabledVat);
     }
+
+    // Account cards once a sheet that can ask is installed.
+    struct AskingSheets : AccountingSheets {
+        bool CanEditAccountCardOptions() const override { return true; }
+    } asking;
+    AccountingSheets* previous = SetAccountingSheets(&asking);
+    bool cardsEnabled = false;
+    EXPECT_TRUE(plainLogic->Find(ContBase::kCmdAccountCards, true, cardsEnabled));
+    EXPECT_TRUE(cardsEnabled);
+    SetAccountingSheets(previous);
 
     // Not held here: the logic base's own command, then nothing.
     bool enabled = false;

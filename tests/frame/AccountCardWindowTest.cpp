@@ -16,6 +16,7 @@ namespace {
 // The sheet answers OK with the given accounts chosen.
 class ChoosingSheets : public AccountingSheets {
 public:
+    bool CanEditAccountCardOptions() const override { return true; }
     bool EditAccountCardOptions(ContBase&, SchedaConto_Parametri& params) override {
         ++asked;
         for (int i = 0; i < params.selection.items.GetCount(); ++i) {
