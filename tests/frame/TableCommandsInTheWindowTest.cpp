@@ -43,15 +43,7 @@ protected:
 };
 
 TEST_F(TableCommandsInTheWindowTest, SortAndExtractRowsFromTheDataMenu) {
-    const std::filesystem::path books = folder_ / "books.qv2";
-    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
-    Start({books.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(StartOnSampleBooks());
     SetPromptService(&dialogs_);
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);

@@ -7,6 +7,7 @@
 #include "AppWindowFixture.h"
 
 #include "app/frame/QtPromptService.h"
+#include "app/frame/ShBaseClient.h"
 #include "document/PromptService.h"
 #include "services/MessageWindow.h"
 #include "services/MsgMgr.h"
@@ -14,9 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 // Answers the first modal dialog that appears with the handler.
@@ -46,6 +49,19 @@ protected:
     void TearDown() override {
         SetPromptService(&prompts_);
         AppWindowFixture::TearDown();
+    }
+    // The program on a copy of the sample books, its window active and the
+    // start-up work done.
+    void StartOnSampleBooks() {
+        const std::filesystem::path books = folder_ / "books.qv2";
+        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
+        Start({books.string()});
+        Frame().showNormal();
+        Frame().setGeometry(0, 0, 1000, 700);
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        QApplication::processEvents();
     }
     bool MenuItemEnabled(int command) {
         QMenu* menu = Frame().FindMenuHolding(command);
