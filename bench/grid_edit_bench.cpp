@@ -12,156 +12,22 @@
 // apart) against parsing the same texts with the decimal type alone (at most
 // 3 times that). Each figure is the median of many runs, in milliseconds;
 // for the sum the fastest runs are printed as well, steadier on a busy machine.
-#include "core/AmountDecimal.h"
-#include "core/CoreGlobals.h"
-#include "core/Utf8.h"
-#include "document/ColonnaList.h"
-#include "document/ColumnRecord.h"
-#include "document/FieldTypeInfo.h"
-#include "document/NewFileDescriptor.h"
-#include "document/ODTabDati.h"
-#include "document/OrvAction.h"
-#include "document/OrvCartella.h"
-#include "grid/DrawingSet.h"
-#include "grid/FontCache.h"
-#include "grid/GridDataWindow.h"
-#include "grid/GridViewList.h"
-#include "grid/GridWindowList.h"
-#include "grid/ODTView.h"
-#include "grid/WindowTestoIns.h"
-#include "platform/qt/QtGridHost.h"
-#include "platform/qt/QtImageCanvas.h"
-#include "platform/qt/QtSystemColours.h"
-#include "services/ProgramSettings.h"
+#include "GridBench.h"
 
-#include <QApplication>
+#include "core/AmountDecimal.h"
+#include "grid/WindowTestoIns.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using namespace gridbench;
+
 constexpr int kRuns = 400;
 constexpr int kSumRuns = 15;
-// Column numbers, from the first.
-constexpr int kFirstColumn = 1000;
-constexpr int kDescriptionColumn = kFirstColumn;
-constexpr int kDebitColumn = kFirstColumn + 1;
-constexpr int kCreditColumn = kFirstColumn + 2;
-constexpr int kDateColumn = kFirstColumn + 3;
-
-class BenchWindow : public GridDataWindow {
-public:
-    BenchWindow(GridHost& host, OrvCartella* document) : host_(host), document_(document) {}
-    GridHost& Host() override { return host_; }
-    OrvCartella* GetDocument() const override { return document_; }
-    OrvDataView* GetCurrentView() const override { return current; }
-    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition&) override { return false; }
-    void Notify(int, int, int) override {}
-    void DetachDocument() override { document_ = nullptr; }
-    int GetWindowNumber() const override { return 0; }
-    void SetWindowNumber(int) override {}
-    const void* GetFrame() const override { return nullptr; }
-
-    OrvDataView* current = nullptr;
-
-private:
-    GridHost& host_;
-    OrvCartella* document_;
-};
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class Fn> double Millis(Fn fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-const char16_t* AmountText(int i) {
-    static const char16_t* const kTexts[] = {u"1234.50", u"-12.25", u"", u"99999.99", u"0.05"};
-    return kTexts[i % 5];
-}
-
-ODTabDati* MakeTable(OrvCartella& document, int rows) {
-    auto table = std::make_unique<ODTabDati>(&document, 100);
-    table->SetName(CStringW(u"Ledger"));
-    table->SetShown(true);
-    ColonnaList view;
-    view.SetViewNumber(1);
-    view.SetViewName(CStringW(u"Base"), false);
-    FieldTypeInfo amountType(FieldTypeInfo::kAmount);
-    amountType.Decimals = 2;
-    view.InsertColumn(ColumnRecord(CStringW(u"Description"), kDescriptionColumn,
-                                   FieldTypeInfo(FieldTypeInfo::kString), 600),
-                      -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Debit"), kDebitColumn, amountType, 300), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Credit"), kCreditColumn, amountType, 300), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDateColumn, FieldTypeInfo(FieldTypeInfo::kDate), 250),
-                      -1);
-    table->GetViews().SetView(view);
-    RigaList& list = table->GetRows();
-    for (int i = 0; i < rows; ++i) {
-        RowRecord row;
-        const std::string text = "Office supplies, invoice " + std::to_string(i + 1);
-        row.SetCellText(kDescriptionColumn, Utf8ToText(text.c_str()));
-        row.SetCellText(kDebitColumn, CStringW(AmountText(i)));
-        row.SetCellText(kCreditColumn, CStringW(AmountText(i + 2)));
-        row.SetCellText(kDateColumn, CStringW(u"20240115"));
-        list.Append(row, true);
-    }
-    ODTabDati* raw = table.get();
-    document.AddUnit(std::move(table));
-    return raw;
-}
-
-// A document with one table in a shown grid host.
-struct Bench {
-    explicit Bench(int rows, GridViewList& views, GridWindowList& windows)
-        : descriptor(100, 110, 100), document(descriptor), window(host, &document) {
-        document.SetAction(std::make_unique<OrvAction>(&document, &descriptor));
-        table = MakeTable(document, rows);
-        host.resize(kWidth, kHeight);
-        auto owned = std::make_unique<ODTView>(table, &window);
-        view = owned.get();
-        views.Add(std::move(owned));
-        windows.Add(&window);
-        document.SetActiveWindow(&window);
-        window.current = view;
-        host.SetClient(view);
-        host.show();
-        QApplication::processEvents();
-        DataUnitPosition at;
-        at.unitId = table->GetUnitId();
-        at.row = rows / 2;
-        at.column = 1;
-        view->ShowAt(at);
-        host.repaint();
-    }
-    void End(GridViewList& views, GridWindowList& windows) {
-        host.SetClient(nullptr);
-        views.DeleteAll();
-        windows.Remove(&window);
-    }
-
-    NewFileDescriptor descriptor;
-    OrvCartella document;
-    QtGridHost host;
-    BenchWindow window;
-    ODTabDati* table = nullptr;
-    ODTView* view = nullptr;
-};
 
 struct Figures {
     double move = 0;
@@ -169,8 +35,8 @@ struct Figures {
     double commit = 0;
 };
 
-Figures MeasureEditing(int rows, GridViewList& views, GridWindowList& windows, WindowTestoIns& editor) {
-    Bench bench(rows, views, windows);
+Figures MeasureEditing(int rows, Screen& screen, WindowTestoIns& editor) {
+    Bench bench(rows, LedgerRows::kRepeating, screen);
     ODTView& view = *bench.view;
     Figures figures;
     std::vector<double> times;
@@ -205,7 +71,6 @@ Figures MeasureEditing(int rows, GridViewList& views, GridWindowList& windows, W
         }));
     }
     figures.commit = Median(times);
-    bench.End(views, windows);
     return figures;
 }
 
@@ -217,8 +82,8 @@ struct SumFigures {
     double bestParse = 0;
 };
 
-SumFigures MeasureSum(int rows, GridViewList& views, GridWindowList& windows) {
-    Bench bench(rows, views, windows);
+SumFigures MeasureSum(int rows, Screen& screen) {
+    Bench bench(rows, LedgerRows::kRepeating, screen);
     SumFigures figures;
     std::vector<double> times;
     bench.view->GetSelection().Set(Posizione(0, 0), true, true);
@@ -244,7 +109,6 @@ SumFigures MeasureSum(int rows, GridViewList& views, GridWindowList& windows) {
         }));
     figures.parse = Median(times);
     figures.bestParse = *std::min_element(times.begin(), times.end());
-    bench.End(views, windows);
     return figures;
 }
 
@@ -255,33 +119,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitCoreGlobals();
 
-    QtSystemColours colours;
-    InstallSystemColours(&colours);
-    QtImageCanvas screen(1, 1, 96);
-    InstallScreenCanvas(&screen.GetCanvas());
-    ProgramSettings settings;
-    settings.guiFontName = CStringW(u"DejaVu Sans");
-    settings.FontName = CStringW(u"DejaVu Sans");
-    SetScreenFontSettings(CStringW(u"DejaVu Sans"), 100);
-    SetScreenDrawingSet(std::make_unique<DrawingSet>(screen.GetCanvas(), false, 100, settings));
-    GridViewList views;
-    GridWindowList windows;
-    SetViewList(&views);
-    SetWindowList(&windows);
+    Screen screen;
     WindowTestoIns editor;
     SetCellEditor(&editor);
 
     std::printf("grid editing, %d x %d window, median ms\n", kWidth, kHeight);
-    const Figures small = MeasureEditing(1000, views, windows, editor);
-    const Figures large = MeasureEditing(1000000, views, windows, editor);
+    const Figures small = MeasureEditing(1000, screen, editor);
+    const Figures large = MeasureEditing(1000000, screen, editor);
     std::printf("%-10s %12s %16s %10s\n", "rows", "cursor move", "Shift+PageDown", "commit");
     std::printf("%-10d %12.4f %16.4f %10.4f\n", 1000, small.move, small.pageDown, small.commit);
     std::printf("%-10d %12.4f %16.4f %10.4f\n", 1000000, large.move, large.pageDown, large.commit);
     std::printf("ratio 1,000,000 / 1,000: cursor move %.2f, Shift+PageDown %.2f, commit %.2f\n",
                 large.move / small.move, large.pageDown / small.pageDown, large.commit / small.commit);
 
-    const SumFigures hundred = MeasureSum(100000, views, windows);
-    const SumFigures twoHundred = MeasureSum(200000, views, windows);
+    const SumFigures hundred = MeasureSum(100000, screen);
+    const SumFigures twoHundred = MeasureSum(200000, screen);
     std::printf("selection sum, select-all, two Amount columns, median ms\n");
     std::printf("%-10s %12s %16s %10s\n", "rows", "sum", "parse alone", "ratio");
     std::printf("%-10d %12.3f %16.3f %10.2f\n", 100000, hundred.sum, hundred.parse,
@@ -294,11 +146,5 @@ int main(int argc, char** argv) {
                 hundred.bestSum / hundred.bestParse, twoHundred.bestSum / twoHundred.bestParse);
 
     SetCellEditor(nullptr);
-    SetViewList(nullptr);
-    SetWindowList(nullptr);
-    ScreenFontCache().Clear();
-    SetScreenDrawingSet(nullptr);
-    InstallScreenCanvas(nullptr);
-    InstallSystemColours(nullptr);
     return 0;
 }

@@ -9,75 +9,20 @@
 // same run: the view walks only the rows on screen, so the two must cost the
 // same (the ratio is printed; at most 1.2 is expected). Each figure is the
 // median of many runs, in milliseconds.
-#include "services/ProgramSettings.h"
-#include "core/CoreGlobals.h"
-#include "core/Utf8.h"
-#include "document/ColonnaList.h"
-#include "document/ColumnRecord.h"
-#include "document/FieldTypeInfo.h"
-#include "document/NewFileDescriptor.h"
-#include "document/ODTabDati.h"
-#include "document/OrvAction.h"
-#include "document/OrvCartella.h"
-#include "grid/DrawingSet.h"
-#include "grid/FontCache.h"
-#include "grid/GridDataWindow.h"
-#include "grid/GridViewList.h"
-#include "grid/GridWindowList.h"
-#include "grid/ODTView.h"
-#include "platform/qt/QtGridHost.h"
-#include "platform/qt/QtImageCanvas.h"
-#include "platform/qt/QtSystemColours.h"
+#include "GridBench.h"
 
-#include <QApplication>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using namespace gridbench;
+
 constexpr int kTrios = 5;
 constexpr int kFullRuns = 200;
 constexpr int kPageRuns = 400;
-
-class BenchWindow : public GridDataWindow {
-public:
-    BenchWindow(GridHost& host, OrvCartella* document) : host_(host), document_(document) {}
-    GridHost& Host() override { return host_; }
-    OrvCartella* GetDocument() const override { return document_; }
-    OrvDataView* GetCurrentView() const override { return current; }
-    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition&) override { return false; }
-    void Notify(int, int, int) override {}
-    void DetachDocument() override { document_ = nullptr; }
-    int GetWindowNumber() const override { return 0; }
-    void SetWindowNumber(int) override {}
-    const void* GetFrame() const override { return nullptr; }
-
-    OrvDataView* current = nullptr;
-
-private:
-    GridHost& host_;
-    OrvCartella* document_;
-};
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class Fn> double Millis(Fn fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 ODTabDati* MakeTable(OrvCartella& document, int rows) {
     auto table = std::make_unique<ODTabDati>(&document, 100);
@@ -181,23 +126,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitCoreGlobals();
 
-    QtSystemColours colours;
-    InstallSystemColours(&colours);
-    QtImageCanvas screen(1, 1, 96);
-    InstallScreenCanvas(&screen.GetCanvas());
-    ProgramSettings settings;
-    settings.guiFontName = CStringW(u"DejaVu Sans");
-    settings.FontName = CStringW(u"DejaVu Sans");
-    SetScreenFontSettings(CStringW(u"DejaVu Sans"), 100);
-    SetScreenDrawingSet(std::make_unique<DrawingSet>(screen.GetCanvas(), false, 100, settings));
-    GridViewList views;
-    GridWindowList windows;
-    SetViewList(&views);
-    SetWindowList(&windows);
+    Screen screen;
 
     std::printf("grid painting, %d x %d window, %d columns, median ms\n", kWidth, kHeight, 3 * kTrios);
-    const Figures small = Measure(1000, views);
-    const Figures large = Measure(1000000, views);
+    const Figures small = Measure(1000, screen.views);
+    const Figures large = Measure(1000000, screen.views);
     std::printf("%-12s %14s %14s\n", "rows", "full repaint", "page down");
     std::printf("%-12d %14.3f %14.3f   (%d rows a page)\n", 1000, small.fullRepaint, small.pageDown,
                 small.rowsPerPage);
@@ -206,11 +139,5 @@ int main(int argc, char** argv) {
     std::printf("ratio 1,000,000 / 1,000: full repaint %.2f, page down %.2f\n",
                 large.fullRepaint / small.fullRepaint, large.pageDown / small.pageDown);
 
-    SetViewList(nullptr);
-    SetWindowList(nullptr);
-    ScreenFontCache().Clear();
-    SetScreenDrawingSet(nullptr);
-    InstallScreenCanvas(nullptr);
-    InstallSystemColours(nullptr);
     return 0;
 }

@@ -11,186 +11,31 @@
 //
 // Each figure is the median of several runs, in milliseconds; for the
 // extraction the fastest runs are printed as well, steadier on a busy machine.
-#include "core/AmountDecimal.h"
-#include "core/CoreGlobals.h"
+#include "GridBench.h"
+
 #include "core/ExtractionCondition.h"
 #include "core/StruCampiChiaviSort.h"
-#include "core/Utf8.h"
-#include "document/ColonnaList.h"
-#include "document/ColumnRecord.h"
-#include "document/FieldTypeInfo.h"
-#include "document/NewFileDescriptor.h"
-#include "document/ODTabDati.h"
-#include "document/OrvAction.h"
-#include "document/OrvCartella.h"
-#include "document/PromptService.h"
 #include "document/StoriaUndo.h"
-#include "grid/DrawingSet.h"
-#include "grid/FontCache.h"
-#include "grid/GridDataWindow.h"
-#include "grid/GridViewList.h"
-#include "grid/GridWindowList.h"
-#include "grid/ODTView.h"
-#include "platform/qt/QtGridHost.h"
-#include "platform/qt/QtImageCanvas.h"
-#include "platform/qt/QtSystemColours.h"
-#include "services/MessageWindow.h"
-#include "services/MsgMgr.h"
-#include "services/ProgramSettings.h"
-
-#include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using namespace gridbench;
+
 constexpr int kRuns = 7;
 constexpr int kExtractRuns = 25;
-// Column numbers, from the first.
-constexpr int kFirstColumn = 1000;
-constexpr int kDescriptionColumn = kFirstColumn;
-constexpr int kDebitColumn = kFirstColumn + 1;
-constexpr int kCreditColumn = kFirstColumn + 2;
-constexpr int kDateColumn = kFirstColumn + 3;
-
-class BenchWindow : public GridDataWindow {
-public:
-    BenchWindow(GridHost& host, OrvCartella* document) : host_(host), document_(document) {}
-    GridHost& Host() override { return host_; }
-    OrvCartella* GetDocument() const override { return document_; }
-    OrvDataView* GetCurrentView() const override { return current; }
-    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition&) override { return false; }
-    void Notify(int, int, int) override {}
-    void DetachDocument() override { document_ = nullptr; }
-    int GetWindowNumber() const override { return 0; }
-    void SetWindowNumber(int) override {}
-    const void* GetFrame() const override { return nullptr; }
-
-    OrvDataView* current = nullptr;
-
-private:
-    GridHost& host_;
-    OrvCartella* document_;
-};
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class Fn> double Millis(Fn fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-const char16_t* AmountText(int i) {
-    static const char16_t* const kTexts[] = {u"1234.50", u"-12.25", u"", u"99999.99", u"0.05"};
-    return kTexts[i % 5];
-}
-
-ODTabDati* MakeTable(OrvCartella& document, int rows) {
-    auto table = std::make_unique<ODTabDati>(&document, 100);
-    table->SetName(CStringW(u"Ledger"));
-    table->SetShown(true);
-    ColonnaList view;
-    view.SetViewNumber(1);
-    view.SetViewName(CStringW(u"Base"), false);
-    FieldTypeInfo amountType(FieldTypeInfo::kAmount);
-    amountType.Decimals = 2;
-    view.InsertColumn(ColumnRecord(CStringW(u"Description"), kDescriptionColumn,
-                                   FieldTypeInfo(FieldTypeInfo::kString), 600),
-                      -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Debit"), kDebitColumn, amountType, 300), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Credit"), kCreditColumn, amountType, 300), -1);
-    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDateColumn, FieldTypeInfo(FieldTypeInfo::kDate), 250),
-                      -1);
-    table->GetViews().SetView(view);
-    RigaList& list = table->GetRows();
-    unsigned seed = 7;
-    for (int i = 0; i < rows; ++i) {
-        RowRecord row;
-        const std::string text =
-            (i % 100 == 37 ? "Matched supplies, invoice " : "Office supplies, invoice ") +
-            std::to_string(i + 1);
-        row.SetCellText(kDescriptionColumn, Utf8ToText(text.c_str()));
-        seed = seed * 1103515245u + 12345u;
-        const std::string amount = std::to_string(seed % 1000000) + "." + std::to_string(10 + seed % 90);
-        row.SetCellText(kDebitColumn, Utf8ToText(amount.c_str()));
-        row.SetCellText(kCreditColumn, CStringW(AmountText(i + 2)));
-        row.SetCellText(kDateColumn, CStringW(u"20240115"));
-        list.Append(row, true);
-    }
-    ODTabDati* raw = table.get();
-    document.AddUnit(std::move(table));
-    return raw;
-}
-
-// A document with one table in a shown grid host.
-struct Bench {
-    explicit Bench(int rows, GridViewList& views, GridWindowList& windows)
-        : descriptor(100, 110, 100), document(descriptor), window(host, &document) {
-        document.SetAction(std::make_unique<OrvAction>(&document, &descriptor));
-        table = MakeTable(document, rows);
-        host.resize(kWidth, kHeight);
-        auto owned = std::make_unique<ODTView>(table, &window);
-        view = owned.get();
-        views.Add(std::move(owned));
-        windows.Add(&window);
-        document.SetActiveWindow(&window);
-        window.current = view;
-        host.SetClient(view);
-        host.show();
-        QApplication::processEvents();
-        DataUnitPosition at;
-        at.unitId = table->GetUnitId();
-        at.row = rows / 2;
-        at.column = 1;
-        view->ShowAt(at);
-        host.repaint();
-    }
-    void End(GridViewList& views, GridWindowList& windows) {
-        host.SetClient(nullptr);
-        views.DeleteAll();
-        windows.Remove(&window);
-    }
-
-    NewFileDescriptor descriptor;
-    OrvCartella document;
-    QtGridHost host;
-    BenchWindow window;
-    ODTabDati* table = nullptr;
-    ODTView* view = nullptr;
-};
-
-// Keeps the message manager out of silent mode so the dialogs are asked.
-class Listening : public MessageWindow {
-public:
-    void AddLine(const CStringW&) override {}
-    void DeleteLine(int) override {}
-    void ClearLines() override {}
-    void ForgetManager() override {}
-    int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
-    void OpenUnitAt(const DataUnitRef&, int, int) override {}
-    void OpenHelpTopic(int) override {}
-};
 
 struct SortFigures {
     double command = 0;
     double sortOnly = 0;
 };
 
-SortFigures MeasureSort(int rows, GridViewList& views, GridWindowList& windows, PromptService& prompts) {
-    Bench bench(rows, views, windows);
+SortFigures MeasureSort(int rows, Screen& screen, PromptService& prompts) {
+    Bench bench(rows, LedgerRows::kSeeded, screen);
     bench.document.GetUndoHistory().SetMaximum(5);
     const RigaList original(bench.table->GetRows());
     prompts.ScriptSortRequest([](StruCampiChiaviSort& request) {
@@ -211,7 +56,6 @@ SortFigures MeasureSort(int rows, GridViewList& views, GridWindowList& windows, 
         bench.table->ReplaceAllRows(original);
         alone.push_back(Millis([&] { bench.table->Sort(request); }));
     }
-    bench.End(views, windows);
     return {Median(command), Median(alone)};
 }
 
@@ -220,9 +64,8 @@ struct ExtractFigures {
     double fastest = 0;
 };
 
-ExtractFigures MeasureExtraction(int rows, GridViewList& views, GridWindowList& windows,
-                                 PromptService& prompts) {
-    Bench bench(rows, views, windows);
+ExtractFigures MeasureExtraction(int rows, Screen& screen, PromptService& prompts) {
+    Bench bench(rows, LedgerRows::kSeeded, screen);
     prompts.ScriptExtraction([](ExtractionCondition& condition) {
         condition.SetColumn(kDescriptionColumn);
         condition.SetCondition(ExtractionCondition::kContains);
@@ -236,7 +79,6 @@ ExtractFigures MeasureExtraction(int rows, GridViewList& views, GridWindowList& 
         kept = bench.document.GetTable(1000)->GetRowCount();
     }
     std::printf("  %d rows: %d kept\n", rows, kept);
-    bench.End(views, windows);
     return {Median(times), *std::min_element(times.begin(), times.end())};
 }
 
@@ -247,41 +89,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitCoreGlobals();
 
-    QtSystemColours colours;
-    InstallSystemColours(&colours);
-    QtImageCanvas screen(1, 1, 96);
-    InstallScreenCanvas(&screen.GetCanvas());
-    ProgramSettings settings;
-    settings.guiFontName = CStringW(u"DejaVu Sans");
-    settings.FontName = CStringW(u"DejaVu Sans");
-    SetScreenFontSettings(CStringW(u"DejaVu Sans"), 100);
-    SetScreenDrawingSet(std::make_unique<DrawingSet>(screen.GetCanvas(), false, 100, settings));
-    GridViewList views;
-    GridWindowList windows;
-    SetViewList(&views);
-    SetWindowList(&windows);
-    Listening listening;
-    MsgMgr messages;
-    messages.SetWindow(&listening);
-    SetMsgMgr(&messages);
-    PromptService prompts;
-    SetPromptService(&prompts);
+    Screen screen;
+    Asking asking;
 
     std::printf("table commands, median of %d runs, ms\n", kRuns);
-    const SortFigures sort = MeasureSort(100000, views, windows, prompts);
+    const SortFigures sort = MeasureSort(100000, screen, asking.prompts);
     std::printf(
         "sort 100,000 rows: command with undo step %.2f, table sort alone %.2f, ratio %.2f (at most 1.5)\n",
         sort.command, sort.sortOnly, sort.command / sort.sortOnly);
     // The larger table first: the heap left by the sort runs must not favour it.
-    const ExtractFigures large = MeasureExtraction(200000, views, windows, prompts);
-    const ExtractFigures small = MeasureExtraction(100000, views, windows, prompts);
+    const ExtractFigures large = MeasureExtraction(200000, screen, asking.prompts);
+    const ExtractFigures small = MeasureExtraction(100000, screen, asking.prompts);
     std::printf(
         "extract 1 %% (median of %d): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f (at most 2.2)\n",
         kExtractRuns, small.median, large.median, large.median / small.median);
     std::printf("extract 1 %% (fastest): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f\n", small.fastest,
                 large.fastest, large.fastest / small.fastest);
-    SetPromptService(nullptr);
-    SetMsgMgr(nullptr);
-    messages.SetWindow(nullptr);
     return 0;
 }

@@ -2,7 +2,7 @@
 // offscreen: enabled in the Edit menu and the toolbar, Ctrl+C marks the
 // block with the dotted frame and puts text and a page on the system
 // clipboard, Ctrl+V elsewhere shows the copied values.
-#include "AppWindowFixture.h"
+#include "WindowCommandFixture.h"
 
 #include "app/frame/QtDataWindow.h"
 #include "document/ODTabDati.h"
@@ -24,16 +24,8 @@
 
 namespace {
 
-class CellClipboardInTheWindowTest : public AppWindowFixture {
+class CellClipboardInTheWindowTest : public WindowCommandFixture {
 protected:
-    bool MenuItemEnabled(int command) {
-        QMenu* menu = Frame().FindMenuHolding(command);
-        if (!menu) return false;
-        Frame().PrepareMenu(menu);
-        for (QAction* action : menu->actions())
-            if (action->data().toInt() == command) return action->isEnabled();
-        return false;
-    }
     // Colours of the pixels along a row of the host, from x1 to x2.
     static std::set<QRgb> RowColours(const QImage& shot, int y, int x1, int x2) {
         std::set<QRgb> colours;
@@ -44,15 +36,7 @@ protected:
 };
 
 TEST_F(CellClipboardInTheWindowTest, CopyMarksTheBlockAndPasteShowsTheValues) {
-    const std::filesystem::path books = folder_ / "books.qv2";
-    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
-    Start({books.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(StartOnSampleBooks());
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);
     // The first table with rows enough for a copy and a paste below it.

@@ -1,6 +1,8 @@
 // The rows-text export (4037) and import (4038) dialogs as Qt forms: what
 // they show, which controls are enabled, and that OK gives back the edited
 // record while Cancel leaves the one given.
+#include "WindowCommandFixture.h"
+
 #include "app/frame/DlgDatiTabExport.h"
 #include "app/frame/DlgDatiTabImport.h"
 #include "app/frame/TLComboBox.h"
@@ -27,36 +29,7 @@ std::u16string S(const CStringW& text) {
 }
 
 // The chooser behind Browse is asked through a scripted prompt service.
-class RowsTextDialogsTest : public ::testing::Test {
-protected:
-    class Listening : public MessageWindow {
-    public:
-        void AddLine(const CStringW&) override {}
-        void DeleteLine(int) override {}
-        void ClearLines() override {}
-        void ForgetManager() override {}
-        int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
-        void OpenUnitAt(const DataUnitRef&, int, int) override {}
-        void OpenHelpTopic(int) override {}
-    };
-    RowsTextDialogsTest() {
-        messages.SetWindow(&listening_);
-        previousMessages_ = SetMsgMgr(&messages);
-        previousPrompts_ = SetPromptService(&prompts);
-    }
-    ~RowsTextDialogsTest() override {
-        SetPromptService(previousPrompts_);
-        SetMsgMgr(previousMessages_);
-        messages.SetWindow(nullptr);
-    }
-    MsgMgr messages;
-    PromptService prompts;
-
-private:
-    Listening listening_;
-    MsgMgr* previousMessages_ = nullptr;
-    PromptService* previousPrompts_ = nullptr;
-};
+class RowsTextDialogsTest : public AskablePrompts {};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The Data menu's "Export rows to txt" and "Import rows" in the real window
 // on the sample books, offscreen, with the program's own dialogs answered as
 // they appear: the rows written, read back as new rows, and taken back by Undo.
-#include "AppWindowFixture.h"
+#include "WindowCommandFixture.h"
 
 #include "app/frame/DlgDatiTabExport.h"
 #include "app/frame/DlgDatiTabImport.h"
@@ -29,62 +29,17 @@ void Refuse(QWidget& modal) {
     if (auto* dialog = qobject_cast<QDialog*>(&modal)) dialog->reject();
 }
 
-// Answers the first modal dialog that appears with the handler.
-class AnswerModal {
-public:
-    explicit AnswerModal(std::function<void(QWidget&)> handler) : handler_(std::move(handler)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || answered) return;
-            answered = true;
-            handler_(*modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<void(QWidget&)> handler_;
-    QTimer timer_;
-};
-
-class RowsTextInTheWindowTest : public AppWindowFixture {
+class RowsTextInTheWindowTest : public WindowCommandFixture {
 protected:
-    void TearDown() override {
-        SetPromptService(&prompts_);
-        AppWindowFixture::TearDown();
-    }
-    void RunMenuCommand(int command) {
-        QMenu* menu = Frame().FindMenuHolding(command);
-        ASSERT_NE(menu, nullptr) << command;
-        Frame().PrepareMenu(menu);
-        for (QAction* action : menu->actions()) {
-            if (action->data().toInt() != command) continue;
-            ASSERT_TRUE(action->isEnabled()) << command;
-            action->trigger();
-            return;
-        }
-        FAIL() << command;
-    }
     static CStringW Cell(ODTabDati& table, int row, int column) {
         CStringW text;
         table.GetCellText(row, column, text);
         return text;
     }
-    QtPromptService dialogs_;
 };
 
 TEST_F(RowsTextInTheWindowTest, ExportedRowsImportBackAndUndoTakesThemAway) {
-    const std::filesystem::path books = folder_ / "books.qv2";
-    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
-    Start({books.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(StartOnSampleBooks());
     SetPromptService(&dialogs_);
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);

@@ -1,6 +1,6 @@
 // Search in the real window on the sample books, offscreen: Ctrl+F opens the
 // program's own Search dialog over the window and Find selects the cell found.
-#include "AppWindowFixture.h"
+#include "WindowCommandFixture.h"
 
 #include "app/frame/DlgFindReplacePrendiDati.h"
 #include "app/frame/QtDataWindow.h"
@@ -21,32 +21,8 @@
 
 namespace {
 
-// Answers the first modal dialog that appears with the handler.
-class AnswerFirstModal {
-public:
-    explicit AnswerFirstModal(std::function<void(QWidget&)> handler) : handler_(std::move(handler)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || answered) return;
-            answered = true;
-            handler_(*modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<void(QWidget&)> handler_;
-    QTimer timer_;
-};
-
-class SearchInTheWindowTest : public AppWindowFixture {
+class SearchInTheWindowTest : public WindowCommandFixture {
 protected:
-    void TearDown() override {
-        SetPromptService(&prompts_);
-        AppWindowFixture::TearDown();
-    }
     // A cell below the first row whose text no other cell of the view holds.
     static bool FindUniqueCell(ODTView& view, Posizione& out, CStringW& text) {
         for (int r = 1; r < view.RowCount(); ++r)
@@ -72,27 +48,10 @@ protected:
             }
         return false;
     }
-    bool MenuItemEnabled(int command) {
-        QMenu* menu = Frame().FindMenuHolding(command);
-        if (!menu) return false;
-        Frame().PrepareMenu(menu);
-        for (QAction* action : menu->actions())
-            if (action->data().toInt() == command) return action->isEnabled();
-        return false;
-    }
-    QtPromptService dialogs_;
 };
 
 TEST_F(SearchInTheWindowTest, CtrlFOpensTheSearchDialogOverTheWindowAndFindSelectsTheCell) {
-    const std::filesystem::path books = folder_ / "books.qv2";
-    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
-    Start({books.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(StartOnSampleBooks());
     SetPromptService(&dialogs_);
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);
@@ -112,7 +71,7 @@ TEST_F(SearchInTheWindowTest, CtrlFOpensTheSearchDialogOverTheWindowAndFindSelec
     EXPECT_TRUE(Frame().FindToolbarAction(2190)->isEnabled());
 
     {
-        AnswerFirstModal answer([&](QWidget& modal) {
+        AnswerModal answer([&](QWidget& modal) {
             auto* box = qobject_cast<DlgFindReplacePrendiDati*>(&modal);
             ASSERT_NE(box, nullptr);
             // Over the program's window, not a window of its own.

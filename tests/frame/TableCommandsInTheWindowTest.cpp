@@ -1,6 +1,6 @@
 // The Data menu's sort and extraction in the real window on the sample
 // books, offscreen, with the program's own dialogs answered as they appear.
-#include "AppWindowFixture.h"
+#include "WindowCommandFixture.h"
 
 #include "app/frame/DlgScegliCampiPerSort.h"
 #include "app/frame/DlgScegliPerEstrazione.h"
@@ -22,32 +22,8 @@
 
 namespace {
 
-// Answers the first modal dialog that appears with the handler.
-class AnswerModal {
-public:
-    explicit AnswerModal(std::function<void(QWidget&)> handler) : handler_(std::move(handler)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || answered) return;
-            answered = true;
-            handler_(*modal);
-        });
-        timer_.start();
-    }
-    bool answered = false;
-
-private:
-    std::function<void(QWidget&)> handler_;
-    QTimer timer_;
-};
-
-class TableCommandsInTheWindowTest : public AppWindowFixture {
+class TableCommandsInTheWindowTest : public WindowCommandFixture {
 protected:
-    void TearDown() override {
-        SetPromptService(&prompts_);
-        AppWindowFixture::TearDown();
-    }
     static int AmountColumn(ODTView& view) {
         for (int i = 0; i < view.ColumnCount(); ++i)
             if (view.ColumnAtIndex(i)->Type.Type == FieldTypeInfo::kAmount) return i;
@@ -64,31 +40,10 @@ protected:
         }
         return nullptr;
     }
-    void RunMenuCommand(int command) {
-        QMenu* menu = Frame().FindMenuHolding(command);
-        ASSERT_NE(menu, nullptr) << command;
-        Frame().PrepareMenu(menu);
-        for (QAction* action : menu->actions()) {
-            if (action->data().toInt() != command) continue;
-            ASSERT_TRUE(action->isEnabled()) << command;
-            action->trigger();
-            return;
-        }
-        FAIL() << command;
-    }
-    QtPromptService dialogs_;
 };
 
 TEST_F(TableCommandsInTheWindowTest, SortAndExtractRowsFromTheDataMenu) {
-    const std::filesystem::path books = folder_ / "books.qv2";
-    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
-    Start({books.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(StartOnSampleBooks());
     SetPromptService(&dialogs_);
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);

@@ -1,6 +1,8 @@
 // The table dialogs of the grid as Qt forms: what they show, which controls
 // are enabled, and that OK gives back the edited copy while Cancel gives
 // nothing.
+#include "WindowCommandFixture.h"
+
 #include "app/frame/DlgColDatiVis.h"
 #include "app/frame/DlgColDefDati.h"
 #include "app/frame/DlgListaCampi.h"
@@ -57,38 +59,6 @@ void Click(OrvDialogWindow& dialog, int id) {
 std::u16string S(const CStringW& text) {
     return std::u16string(text.Characters());
 }
-
-// A scripted prompt service that can be asked: the manager has a window.
-class AskablePrompts : public ::testing::Test {
-protected:
-    class Listening : public MessageWindow {
-    public:
-        void AddLine(const CStringW&) override {}
-        void DeleteLine(int) override {}
-        void ClearLines() override {}
-        void ForgetManager() override {}
-        int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
-        void OpenUnitAt(const DataUnitRef&, int, int) override {}
-        void OpenHelpTopic(int) override {}
-    };
-    AskablePrompts() {
-        messages.SetWindow(&listening_);
-        previousMessages_ = SetMsgMgr(&messages);
-        previousPrompts_ = SetPromptService(&prompts);
-    }
-    ~AskablePrompts() override {
-        SetPromptService(previousPrompts_);
-        SetMsgMgr(previousMessages_);
-        messages.SetWindow(nullptr);
-    }
-    MsgMgr messages;
-    PromptService prompts;
-
-private:
-    Listening listening_;
-    MsgMgr* previousMessages_ = nullptr;
-    PromptService* previousPrompts_ = nullptr;
-};
 
 TipoVisteList TwoViews() {
     TipoVisteList views;

@@ -1,7 +1,8 @@
 #pragma once
-// What the row and cell clipboard command tests share: the editing fixture
-// with undo on, a scripted prompt service, a message manager that shows
-// messages (so count boxes are asked) and helpers to select, run and read.
+// What the grid command tests share (rows, clipboard, table-wide commands,
+// search, rows as text): the editing fixture with undo on, a scripted prompt
+// service, a message manager that shows messages (so count boxes and dialogs
+// are asked) and helpers to select, run and read.
 
 #include "EditTestSupport.h"
 

@@ -1,6 +1,6 @@
 // "Export rows to txt" and "Import rows" of the grid, their dialogs answered
 // by scripts that work the dialogs' models as a user works the controls.
-#include "EditTestSupport.h"
+#include "GridCommandFixture.h"
 
 #include "core/ContCampo.h"
 #include "document/DefStrutDatiExport.h"
@@ -26,31 +26,13 @@ std::u16string S(const CStringW& text) {
     return std::u16string(text.Characters());
 }
 
-// Keeps the message manager out of silent mode, so dialogs can be asked.
-class ListeningMessageWindow : public MessageWindow {
-public:
-    void AddLine(const CStringW&) override {}
-    void DeleteLine(int) override {}
-    void ClearLines() override {}
-    void ForgetManager() override {}
-    int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
-    void OpenUnitAt(const DataUnitRef&, int, int) override {}
-    void OpenHelpTopic(int) override {}
-};
-
 } // namespace
 
-class RowsTextCommandsTest : public GridEditFixture {
+class RowsTextCommandsTest : public GridCommandFixture {
 protected:
-    static constexpr int kText = GridDocument::kTextColumn;
-    static constexpr int kAmount = GridDocument::kAmountColumn;
     static constexpr int kDate = GridDocument::kDateColumn;
 
     RowsTextCommandsTest() {
-        messages.SetCommandMode(false);
-        messages.SetWindow(&listening_);
-        previousPrompts_ = SetPromptService(&prompts);
-        grid.document->GetUndoHistory().SetMaximum(20);
         grid.document->EnsureParameterTable();
         std::string tmpl = (fs::temp_directory_path() / "orv-gridrows-XXXXXX").string();
         EXPECT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -58,8 +40,6 @@ protected:
         grid.document->SetFileName(Path("books.qv2"));
     }
     ~RowsTextCommandsTest() override {
-        SetPromptService(previousPrompts_);
-        messages.SetWindow(nullptr);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
@@ -120,20 +100,8 @@ protected:
             return true;
         });
     }
-    std::vector<std::u16string> Column(ODTabDati* table, int column) {
-        std::vector<std::u16string> out;
-        for (int i = 0; i < table->GetRowCount(); ++i)
-            out.push_back(S(Cell(table, i, column)));
-        return out;
-    }
-    StoriaUndo& History() { return grid.document->GetUndoHistory(); }
 
-    PromptService prompts;
     fs::path folder_;
-
-private:
-    ListeningMessageWindow listening_;
-    PromptService* previousPrompts_ = nullptr;
 };
 
 // Export

@@ -1,7 +1,7 @@
 // Search, Search next, Replace and Go to in the grid, answered by a scripted
 // prompt service, with the kept search parameters installed as the program
 // installs them.
-#include "EditTestSupport.h"
+#include "GridCommandFixture.h"
 
 #include "document/OperazioneUndo.h"
 #include "document/PromptService.h"
@@ -20,41 +20,18 @@ std::u16string S(const CStringW& text) {
     return std::u16string(text.Characters());
 }
 
-// Keeps the message manager out of silent mode, so dialogs can be asked.
-class ListeningWindow : public MessageWindow {
-public:
-    void AddLine(const CStringW&) override {}
-    void DeleteLine(int) override {}
-    void ClearLines() override {}
-    void ForgetManager() override {}
-    int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
-    void OpenUnitAt(const DataUnitRef&, int, int) override {}
-    void OpenHelpTopic(int) override {}
-};
-
 } // namespace
 
-class SearchCommandsTest : public GridEditFixture {
+class SearchCommandsTest : public GridCommandFixture {
 protected:
-    static constexpr int kText = GridDocument::kTextColumn;
     static constexpr int kSearch = 2190;
     static constexpr int kSearchNext = 2191;
     static constexpr int kReplace = 2192;
     static constexpr int kGoTo = 2193;
     static constexpr int kNotFound = 3018;
 
-    SearchCommandsTest() {
-        messages.SetCommandMode(false);
-        messages.SetWindow(&listening_);
-        previousPrompts_ = SetPromptService(&prompts);
-        previousKept_ = SetKeptSearchParams(&kept);
-        grid.document->GetUndoHistory().SetMaximum(20);
-    }
-    ~SearchCommandsTest() override {
-        SetKeptSearchParams(previousKept_);
-        SetPromptService(previousPrompts_);
-        messages.SetWindow(nullptr);
-    }
+    SearchCommandsTest() { previousKept_ = SetKeptSearchParams(&kept); }
+    ~SearchCommandsTest() override { SetKeptSearchParams(previousKept_); }
 
     // A ledger (id) whose text column holds the values.
     ODTabDati* Ledger(std::initializer_list<const char16_t*> values, int id = GridDocument::kLedgerId) {
@@ -84,14 +61,10 @@ protected:
     const MessageRecord* LastMessage() const {
         return messages.GetCount() > 0 ? messages.GetMessage(0) : nullptr;
     }
-    StoriaUndo& History() { return grid.document->GetUndoHistory(); }
 
-    PromptService prompts;
     SearchParams kept;
 
 private:
-    ListeningWindow listening_;
-    PromptService* previousPrompts_ = nullptr;
     SearchParams* previousKept_ = nullptr;
 };
 

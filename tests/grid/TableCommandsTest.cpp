@@ -1,7 +1,7 @@
 // The table-wide commands of the grid: sort, extraction into the Selections
 // table, set up fields, the View Manager and the column title's display
 // dialog, each answered by a scripted prompt service.
-#include "EditTestSupport.h"
+#include "GridCommandFixture.h"
 
 #include "core/ExtractionCondition.h"
 #include "core/StruCampiChiaviSort.h"
@@ -18,36 +18,10 @@ std::u16string S(const CStringW& text) {
     return std::u16string(text.Characters());
 }
 
-// Keeps the message manager out of silent mode, so dialogs can be asked.
-class ListeningMessageWindow : public MessageWindow {
-public:
-    void AddLine(const CStringW&) override {}
-    void DeleteLine(int) override {}
-    void ClearLines() override {}
-    void ForgetManager() override {}
-    int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
-    void OpenUnitAt(const DataUnitRef&, int, int) override {}
-    void OpenHelpTopic(int) override {}
-};
-
 } // namespace
 
-class TableCommandsTest : public GridEditFixture {
+class TableCommandsTest : public GridCommandFixture {
 protected:
-    static constexpr int kText = GridDocument::kTextColumn;
-    static constexpr int kAmount = GridDocument::kAmountColumn;
-
-    TableCommandsTest() {
-        messages.SetCommandMode(false);
-        messages.SetWindow(&listening_);
-        previousPrompts_ = SetPromptService(&prompts);
-        grid.document->GetUndoHistory().SetMaximum(20);
-    }
-    ~TableCommandsTest() override {
-        SetPromptService(previousPrompts_);
-        messages.SetWindow(nullptr);
-    }
-
     // The ledger with these texts in column 1010 and amounts in 1020.
     ODTView* ShowColumn(int column, std::initializer_list<const char16_t*> values) {
         ODTabDati* table = grid.MakeLedger(int(values.size()));
@@ -55,12 +29,6 @@ protected:
         for (const char16_t* value : values)
             table->GetRows().RowAt(row++)->SetCellText(column, CStringW(value));
         return ShowTable(table);
-    }
-    std::vector<std::u16string> Column(ODTabDati* table, int column) {
-        std::vector<std::u16string> out;
-        for (int i = 0; i < table->GetRowCount(); ++i)
-            out.push_back(S(Cell(table, i, column)));
-        return out;
     }
     // Contains-text extraction of `text` from the cursor at row.
     void ScriptContains(const char16_t* text) {
@@ -72,13 +40,6 @@ protected:
         });
     }
     ODTabDati* Selections() { return grid.document->GetTable(OrvDataUnit::kDerivedTableId); }
-    StoriaUndo& History() { return grid.document->GetUndoHistory(); }
-
-    PromptService prompts;
-
-private:
-    ListeningMessageWindow listening_;
-    PromptService* previousPrompts_ = nullptr;
 };
 
 // Sort
