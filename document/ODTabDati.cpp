@@ -347,14 +347,38 @@ void ODTabDati::FillRowIdentifiers(const CStringW& prefixIn) {
     });
 }
 
-void ODTabDati::ForEachRowIdentifier(const CStringW& prefixIn,
+void ODTabDati::ForEachRowIdentifier(const CStringW& prefix,
                                      const std::function<void(int, const CStringW&)>& visit) {
+    VisitRowIdentifiers(prefix, [&](int index, const CStringW& identifier) {
+        visit(index, identifier);
+        return true;
+    });
+}
+
+CStringW ODTabDati::RowIdentifierBase(const RowRecord& row, const CStringW& prefix, OrvAction* logic) {
+    CStringW text;
+    if (!(logic && logic->GetRowDisplayText(this, row, prefix, text))) {
+        CStringW key;
+        if (keyColumn_ > 0) row.GetCellText(keyColumn_, key);
+        if (key.HasText()) {
+            text = prefix;
+            text += GetIdentifierFillChar();
+            text += key;
+        }
+    }
+    CStringW id;
+    text.ToIdentifier(id, false);
+    return id;
+}
+
+int ODTabDati::VisitRowIdentifiers(const CStringW& prefixIn,
+                                   const std::function<bool(int, const CStringW&)>& visit) {
     const CStringW prefix = prefixIn.HasText() ? prefixIn : GetXmlName();
     const int count = rows_->GetCount();
     if (!prefix.HasText()) {
         for (int i = 0; i < count; ++i)
-            visit(i, CStringW());
-        return;
+            if (!visit(i, CStringW())) return i;
+        return count;
     }
     ProgressScope progress(count, 0);
     OrvAction* logic = GetAction();
@@ -363,19 +387,7 @@ void ODTabDati::ForEachRowIdentifier(const CStringW& prefixIn,
     RowKeyIndex takenIndex;
     for (int i = 0; i < count; ++i) {
         StepProgress();
-        const RowRecord& row = *rows_->RowAt(i);
-        CStringW text;
-        if (!(logic && logic->GetRowDisplayText(this, row, prefix, text))) {
-            CStringW key;
-            if (keyColumn_ > 0) row.GetCellText(keyColumn_, key);
-            if (key.HasText()) {
-                text = prefix;
-                text += fill;
-                text += key;
-            }
-        }
-        CStringW id;
-        text.ToIdentifier(id, false);
+        const CStringW id = RowIdentifierBase(*rows_->RowAt(i), prefix, logic);
         // Candidates go up in steps of two (id_2, id_4, ...), as files made
         // before expect them.
         CStringW candidate = id;
@@ -385,8 +397,63 @@ void ODTabDati::ForEachRowIdentifier(const CStringW& prefixIn,
             candidate += NumberText(n);
         }
         if (candidate.HasText()) takenIndex.AddIfAbsent(candidate, i);
-        visit(i, candidate);
+        if (!visit(i, candidate)) return i;
     }
+    return count;
+}
+
+namespace {
+
+// An ASCII letter or digit survives the identifier form, so a text holding
+// one always gives an identifier.
+bool HasAsciiLetterOrDigit(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
+
+bool GivesIdentifier(const CStringW& text) {
+    if (HasAsciiLetterOrDigit(text.Units())) return true;
+    CStringW id;
+    text.ToIdentifier(id, false);
+    return id.HasText();
+}
+
+} // namespace
+
+int ODTabDati::CountRowIdentifiers(const CStringW& prefixIn, int first, int last) {
+    const CStringW prefix = prefixIn.HasText() ? prefixIn : GetXmlName();
+    if (!prefix.HasText()) return 0;
+    OrvAction* logic = GetAction();
+    const bool prefixGives = HasAsciiLetterOrDigit(prefix.Units());
+    int counted = 0;
+    CStringW text;
+    CStringW key;
+    for (int i = std::max(0, first); i <= last && i < rows_->GetCount(); ++i) {
+        const RowRecord& row = *rows_->RowAt(i);
+        // The same text as RowIdentifierBase makes, without making it when the
+        // prefix alone decides.
+        text = CStringW();
+        if (logic && logic->GetRowDisplayText(this, row, prefix, text)) {
+            if (GivesIdentifier(text)) ++counted;
+            continue;
+        }
+        key = CStringW();
+        if (keyColumn_ > 0) row.GetCellText(keyColumn_, key);
+        if (!key.HasText()) {
+            if (text.HasText() && GivesIdentifier(text)) ++counted;
+            continue;
+        }
+        if (prefixGives) {
+            ++counted;
+            continue;
+        }
+        text = prefix;
+        text += GetIdentifierFillChar();
+        text += key;
+        if (GivesIdentifier(text)) ++counted;
+    }
+    return counted;
 }
 
 // Views and columns

@@ -26,6 +26,7 @@
 class ColonnaList;
 class ExtractionCondition;
 class FieldTypeInfo;
+class OrvAction;
 class RowKeyIndex;
 class RowRecord;
 class StruCampiChiaviSort;
@@ -138,6 +139,13 @@ public:
     // names need the texts, not the cells.
     void ForEachRowIdentifier(const CStringW& prefix,
                               const std::function<void(int, const CStringW&)>& visit);
+    // As ForEachRowIdentifier until visit returns false; gives the index of
+    // the row it stopped at, or the row count when it ran to the end.
+    int VisitRowIdentifiers(const CStringW& prefix, const std::function<bool(int, const CStringW&)>& visit);
+    // How many of the rows first to last would get an identifier. Whether a
+    // row gets one never depends on the rows before it, so no uniqueness
+    // look-ups are made.
+    int CountRowIdentifiers(const CStringW& prefix, int first, int last);
 
     // Views and columns.
     void SetViewsPrintTexts(const CStringW& text5, const CStringW& text6);
@@ -159,6 +167,8 @@ public:
     void NotifyViews(int kind, int a, int b);
 
 private:
+    // A row's identifier before it is made unique (empty for a row without one).
+    CStringW RowIdentifierBase(const RowRecord& row, const CStringW& prefix, OrvAction* logic);
     // What a store through the edit road did.
     struct StoreResult {
         bool ok = false;

@@ -602,21 +602,22 @@ void ConvToExcel::CollectNames(ODTabDati* table, const std::vector<ExportColumn>
     if (wanted > static_cast<long long>(names_.capacity())) names_.reserve(size_t(wanted));
     std::u16string joined;
     // The identifiers the rows would be given, made here without giving them.
-    table->ForEachRowIdentifier(unit, [&](int index, const CStringW& identifier) {
-        if (index < first || index > last) return;
+    const int stoppedAt = table->VisitRowIdentifiers(unit, [&](int index, const CStringW& identifier) {
+        if (index > last) return false;
+        if (index < first) return true;
         StepProgress();
-        // Past the kept names only the count grows.
-        if (nameCount_ >= kMaxNames) {
-            if (identifier.HasText()) nameCount_ += columnCount;
-            return;
-        }
+        // Past the kept names only the count grows, and that needs no unique texts.
+        if (nameCount_ >= kMaxNames) return false;
         const CStringW rowName = MakeName(identifier);
-        if (!rowName.HasText()) return;
+        if (!rowName.HasText()) return true;
         for (int i = 0; i < columnCount; ++i) {
             joined.assign(rowName.Units());
             joined += fill;
             joined += columnNames[i].Units();
             AddCellNameText(index - first + kFirstDataRow, i + kFirstDataColumn, joined);
         }
+        return true;
     });
+    if (stoppedAt <= last && nameCount_ >= kMaxNames)
+        nameCount_ += static_cast<long long>(columnCount) * table->CountRowIdentifiers(unit, stoppedAt, last);
 }

@@ -280,6 +280,19 @@ TEST_F(ODTabDatiTest, RowIdentifiersAreUniqueInStepsOfTwo) {
     EXPECT_EQ(told, (std::vector<std::u16string>{base, base + fill + u"2", base + fill + u"4", u""}));
     EXPECT_EQ(Cell(table, 0, 1), u"");
 
+    // A visit stops where it is told to; a count skips the uniqueness work
+    // but still leaves out the row without a key.
+    int visited = 0;
+    EXPECT_EQ(table->VisitRowIdentifiers(CStringW(u"acc"), [&](int index, const CStringW&) {
+        ++visited;
+        return index < 1;
+    }), 1);
+    EXPECT_EQ(visited, 2);
+    EXPECT_EQ(table->VisitRowIdentifiers(CStringW(u"acc"), [](int, const CStringW&) { return true; }), 4);
+    EXPECT_EQ(table->CountRowIdentifiers(CStringW(u"acc"), 0, 3), 3);
+    EXPECT_EQ(table->CountRowIdentifiers(CStringW(u"acc"), 2, 3), 1);
+    EXPECT_EQ(table->CountRowIdentifiers(CStringW(u"acc"), 3, 9), 0);
+
     // Without prefix and XML name the identifiers are removed.
     ODTabDati nameless(document.get(), 77);
     nameless.GetRows().Append(RowRecord(), true);
@@ -457,4 +470,28 @@ TEST_F(ODTabDatiTest, RowListProgressReachesTheIndicator) {
     EXPECT_EQ(indicator.GetDepth(), 0);
     RigaListProgress::Install(nullptr);
     SetProgressIndicator(previous);
+}
+
+TEST_F(ODTabDatiTest, CountedRowIdentifiersAreTheRowsThatGetOne) {
+    // Keys and prefixes that leave no identifier (only punctuation and blanks)
+    // next to ones that keep a letter; the count must agree with the visit.
+    ODTabDati* table = Table(0);
+    for (const char16_t* key : {u"1000", u"--", u"\u00E9", u" ", u"", u"a-b", u"?!"}) {
+        RowRecord row;
+        row.SetCellText(kKeyColumn, CStringW(key));
+        table->GetRows().Append(row, true);
+    }
+    const int last = table->GetRowCount() - 1;
+    const char16_t* prefixes[] = {u"acc", u"---", u"\u00E9t\u00E9", u"\u00E9"};
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        const char16_t* prefix = prefixes[p];
+        std::vector<int> given;
+        table->ForEachRowIdentifier(CStringW(prefix), [&](int index, const CStringW& text) {
+            if (text.HasText()) given.push_back(index);
+        });
+        EXPECT_EQ(table->CountRowIdentifiers(CStringW(prefix), 0, last), int(given.size()));
+        const int fromThird = int(std::count_if(given.begin(), given.end(), [](int i) { return i >= 2; }));
+        EXPECT_EQ(table->CountRowIdentifiers(CStringW(prefix), 2, last), fromThird);
+    }
 }

@@ -158,6 +158,32 @@ TEST_F(ExcelExportTest, EveryRowIsWrittenAndNamesStopAtTheLimitWithOneMessage) {
     EXPECT_NE(page.find(u"<Data ss:Type=\"Number\">70000</Data>"), ExportText::npos);
 }
 
+TEST_F(ExcelExportTest, NamesPastTheLimitAreCountedPerColumnForRowsWithAKey) {
+    // Two columns and every third row without a key: past the limit only rows
+    // that would get an identifier count, once per column.
+    std::string description = "document count.qv2\ntable Big Big\ncolumn K string key K\ncolumn V number V\n";
+    const int rows = 60000;
+    int keyed = 0;
+    for (int i = 1; i <= rows; ++i) {
+        if (i % 3 == 0) {
+            description += "row | " + std::to_string(i) + "\n";
+        } else {
+            description += "row k" + std::to_string(i % 500) + " | " + std::to_string(i) + "\n";
+            ++keyed;
+        }
+    }
+    OrvCartella* big = Build(description);
+    ASSERT_NE(big, nullptr);
+    ConvertTo_Parametri options(3);
+    options.cellNames = true;
+    options.tableNames = true;
+    ConvToExcel writer(options);
+    ExportText page;
+    writer.ConvertToText(page, big, {Table(*big, "Big")});
+    EXPECT_EQ(writer.GetNameCount(), 1 + 2 * 9 + 2LL * keyed);
+    EXPECT_EQ(CountMessages(3180), 1);
+}
+
 } // namespace
 
 namespace {
