@@ -7,7 +7,9 @@
 //                rows, linear (at most 2.2 apart).
 //   replace all  Data > Replace, "Replace all", over 10,000 and 20,000
 //                matches (one per row, rows of 10 columns) with its undo step:
-//                linear (at most 2.2 apart).
+//                linear (at most 2.2 apart). With the argument "replace",
+//                only Replace all, also over 80,000 and 160,000 matches
+//                (linear: 8 and 16 times the 10,000 figure).
 //
 // Each figure is the median of several runs, in milliseconds; the fastest
 // runs are printed as well, steadier on a busy machine.
@@ -242,20 +244,33 @@ int main(int argc, char** argv) {
     SearchParams kept;
     SetKeptSearchParams(&kept);
 
+    // "replace" as the argument measures Replace all only, at the larger sizes too.
+    const bool replaceOnly = argc > 1 && std::string(argv[1]) == "replace";
     std::printf("search and replace, median of %d runs, ms\n", kRuns);
-    const Figures findLarge = MeasureFind(200000, views, windows, prompts);
-    const Figures findSmall = MeasureFind(100000, views, windows, prompts);
-    std::printf("find, only match in the last cell of 10 columns (median): 100,000 rows %.2f, 200,000 rows "
-                "%.2f, ratio %.2f (at most 2.2)\n",
-                findSmall.median, findLarge.median, findLarge.median / findSmall.median);
-    std::printf("find (fastest): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f\n", findSmall.fastest,
-                findLarge.fastest, findLarge.fastest / findSmall.fastest);
+    if (!replaceOnly) {
+        const Figures findLarge = MeasureFind(200000, views, windows, prompts);
+        const Figures findSmall = MeasureFind(100000, views, windows, prompts);
+        std::printf("find, only match in the last cell of 10 columns (median): 100,000 rows %.2f, 200,000 rows "
+                    "%.2f, ratio %.2f (at most 2.2)\n",
+                    findSmall.median, findLarge.median, findLarge.median / findSmall.median);
+        std::printf("find (fastest): 100,000 rows %.2f, 200,000 rows %.2f, ratio %.2f\n", findSmall.fastest,
+                    findLarge.fastest, findLarge.fastest / findSmall.fastest);
+    }
     const Figures replaceLarge = MeasureReplaceAll(20000, views, windows, prompts);
     const Figures replaceSmall = MeasureReplaceAll(10000, views, windows, prompts);
     std::printf("replace all (median): 10,000 matches %.2f, 20,000 matches %.2f, ratio %.2f (at most 2.2)\n",
                 replaceSmall.median, replaceLarge.median, replaceLarge.median / replaceSmall.median);
     std::printf("replace all (fastest): 10,000 matches %.2f, 20,000 matches %.2f, ratio %.2f\n",
                 replaceSmall.fastest, replaceLarge.fastest, replaceLarge.fastest / replaceSmall.fastest);
+    if (replaceOnly) {
+        // Linear: 8 and 16 times the 10,000 figure.
+        for (const int matches : {80000, 160000}) {
+            const Figures large = MeasureReplaceAll(matches, views, windows, prompts);
+            std::printf("replace all %d matches: median %.2f (%.2fx the 10,000 figure), fastest %.2f (%.2fx)\n",
+                        matches, large.median, large.median / replaceSmall.median, large.fastest,
+                        large.fastest / replaceSmall.fastest);
+        }
+    }
     SetKeptSearchParams(nullptr);
     SetPromptService(nullptr);
     SetMsgMgr(nullptr);

@@ -5,6 +5,7 @@
 // kept selected area applies only in the table it was made for.
 #include "grid/ODTView.h"
 
+#include "core/ContCampo.h"
 #include "core/LangString.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
@@ -17,7 +18,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,22 @@ bool ODTView::CmdSearchNext() {
 
 // Replace
 
+namespace {
+
+// Saves the row into the step with values of its own. A plain copy shares the
+// values with the table's row, whose next write then moves it to a fresh
+// buffer: over a long run the table's rows end up scattered among the saved
+// copies and every later pass over the table slows down with them.
+void SaveRowForReplace(OperazioneUndo& step, const RowRecord& row, int index) {
+    RowRecord copy(row);
+    ContCampo values(row.Values());
+    if (values.GetCapacity() > 0) values.Reserve(values.GetCapacity() + 1);
+    copy.SetValues(values);
+    step.AddSavedRow(copy, index);
+}
+
+} // namespace
+
 bool ODTView::CmdReplace() {
     CmdKeyEsc();
     CStringW cellText;
@@ -200,8 +217,11 @@ bool ODTView::CmdReplace() {
         step->SetName(kTextReplace);
         step->SetUnitWasModified(table_->IsModified());
     }
-    // The rows this run has saved into its step: each is saved once, before its first change.
-    std::unordered_set<int> savedRows;
+    // The rows this run has saved into its step: each is saved once, before
+    // its first change. One bit a row keeps that check constant work per
+    // match, with no allocation as it grows.
+    std::vector<bool> savedRows;
+    if (step) savedRows.resize(size_t(std::max(RowCount(), 0)));
     bool matched = false;
     PixelRect boxPlace;
     while (FindNext(params, true)) {
@@ -219,8 +239,13 @@ bool ODTView::CmdReplace() {
                     messages->ReportAt(table_->GetUnitRef(), kTextProtectedCell, found.row,
                                        columnCache_[size_t(found.column)]->Number);
             } else {
-                if (step && savedRows.insert(found.row).second)
-                    step->AddSavedRow(*table_->GetRows().RowAt(found.row), found.row);
+                if (step) {
+                    if (size_t(found.row) >= savedRows.size()) savedRows.resize(size_t(found.row) + 1);
+                    if (!savedRows[size_t(found.row)]) {
+                        savedRows[size_t(found.row)] = true;
+                        SaveRowForReplace(*step, *table_->GetRows().RowAt(found.row), found.row);
+                    }
+                }
                 SetCellTextAt(found.row, found.column, replacement);
             }
         }

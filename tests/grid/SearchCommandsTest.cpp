@@ -202,6 +202,35 @@ TEST_F(SearchCommandsTest, ReplaceAllSavesEachRowOnceAndOneUndoRestoresEverythin
     EXPECT_FALSE(view->CmdSearchNext());
 }
 
+// The step's copies take buffers of their own and the table's rows are written
+// in place: rows moved to fresh buffers on every Replace all scattered the table
+// among the saved copies and made long runs grow faster than their matches.
+TEST_F(SearchCommandsTest, ReplaceAllWritesTheTablesRowsInPlaceAndKeepsTheOldValuesInTheStep) {
+    ODTabDati* table = Ledger({u"cat", u"dog", u"cat"});
+    // The cursor off the matches: its row takes a fresh buffer on a write even with undo off.
+    ODTView* view = ShowTable(table, 1, 0);
+    RigaList& rows = table->GetRows();
+    const char16_t* before0 = rows.RowAt(0)->Values().GetData();
+    const char16_t* before2 = rows.RowAt(2)->Values().GetData();
+    ScriptDialog(u"cat", 3, u"ox");
+    ASSERT_TRUE(Run(view, kReplace));
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"ox", u"dog", u"ox"}));
+    EXPECT_EQ(rows.RowAt(0)->Values().GetData(), before0);
+    EXPECT_EQ(rows.RowAt(2)->Values().GetData(), before2);
+
+    ASSERT_EQ(History().GetUndoCount(), 1);
+    const RigaList& saved = History().TopUndo()->GetSavedRows();
+    ASSERT_EQ(saved.GetCount(), 2);
+    CStringW old;
+    for (int i = 0; i < saved.GetCount(); ++i) {
+        EXPECT_NE(saved.RowAt(i)->Values().GetData(), rows.RowAt(saved.RowAt(i)->GetIndexTag())->Values().GetData());
+        ASSERT_TRUE(saved.GetCellText(i, kText, old));
+        EXPECT_EQ(S(old), u"cat");
+    }
+    Run(view, ODTView::kCmdUndo);
+    EXPECT_EQ(Texts(table), (std::vector<std::u16string>{u"cat", u"dog", u"cat"}));
+}
+
 TEST_F(SearchCommandsTest, EachConfirmationSkipsReplacesWithTheEditedTextOrStops) {
     ODTabDati* table = Ledger({u"cat", u"cat", u"cat", u"cat"});
     ODTView* view = ShowTable(table, 3, 0);
