@@ -294,12 +294,12 @@ int ContCampo::SetItem(int key, const char16_t* value, unsigned n) {
     }
     const bool inPlace = whole && found <= 1;
     if (n == 0 && found == 0 && inPlace) return 0; // nothing to remove
-    // Room first: a bag that cannot grow is left as it was.
-    if (n > 0) {
-        const uint64_t needed = length - (inPlace ? foundSize : 0) + n + kHeaderUnits + 1;
-        if (needed >= 0xFFFFFFFFu || !Reserve(unsigned(needed)) || needed > GetCapacity()) return 10;
-    }
-    if (!MakeUnique()) return 10;
+    // Room first, in a buffer of its own: a bag that cannot grow is left as it
+    // was. (A shared bag's copy may come with less room than reserved.)
+    const uint64_t needed = n > 0 ? length - (inPlace ? foundSize : 0) + n + kHeaderUnits + 1 : 0;
+    if (needed >= 0xFFFFFFFFu) return 10;
+    const auto roomy = [&] { return needed == 0 || (Reserve(unsigned(needed)) && needed <= GetCapacity()); };
+    if (!roomy() || !MakeUnique() || !roomy()) return 10;
     if (inPlace) {
         uint64_t end = length;
         if (found == 1) {
