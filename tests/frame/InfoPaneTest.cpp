@@ -226,6 +226,9 @@ TEST_F(InfoPaneWidgetTest, EnterAndDoubleClickPutTheChosenValueIntoTheEditor) {
     const QRect third = list().visualItemRect(list().item(2));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, third.center());
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, third.center());
+    // A double click ends with the button let go; without it the button stays
+    // down for every later test in this process.
+    QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(editor_.calls, (std::vector<std::string>{"replace 1000", "end", "focus"}));
 }
 

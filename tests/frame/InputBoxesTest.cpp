@@ -223,6 +223,9 @@ TEST(InputBoxesTest, TheListBoxPreselectsAndADoubleClickChooses) {
     const QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    // A double click ends with the button let go; without it the button stays
+    // down for every later test in this process.
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), OrvDialogWindow::kIdOk);
     EXPECT_EQ(TextToUtf8(box.GetText()), "chf");

@@ -123,6 +123,9 @@ protected:
         const QRect rect = list->visualItemRect(list->item(index));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        // A double click ends with the button let go; without it the button stays
+        // down for every later test in this process.
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     std::filesystem::path folder_;

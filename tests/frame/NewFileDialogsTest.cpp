@@ -204,6 +204,9 @@ TEST_F(NewFileChooserTest, ListsFollowTheSelectionAndADoubleClickCloses) {
     EXPECT_EQ(applications->GetCurSel(), 1);
     EXPECT_EQ(examples->count(), 1);
     QTest::mouseDClick(applications->viewport(), Qt::LeftButton, {}, place.center());
+    // A double click ends with the button let go; without it the button stays
+    // down for every later test in this process.
+    QTest::mouseRelease(applications->viewport(), Qt::LeftButton, {}, place.center());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), OrvDialogWindow::kIdOk);
     EXPECT_EQ(TextToUtf8(dialog.GetFileType().ToText()), TextToUtf8(FileTypeTriple(100, 110, 100).ToText()));

@@ -132,6 +132,9 @@ TEST(PropertySheetTest, TheListPageTakesItsChoiceWhenLeftAndADoubleClickPressesO
     const QPoint first = list->visualItemRect(list->item(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    // A double click ends with the button let go; without it the button stays
+    // down for every later test in this process.
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first);
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), OrvDialogWindow::kIdOk);
     EXPECT_EQ(TextToUtf8(page->Choice().result), "1000");
