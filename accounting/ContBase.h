@@ -271,6 +271,12 @@ public:
     // Description of an account row (100 or 101) into a Transactions cell when
     // it differs; no change hooks (callers run inside them). True when changed.
     bool SetDescriptionFromAccount(int accountRow, int tableId, int targetRow, int targetColumn);
+    // The descriptions of the row's three cost centres (1028, 1029, 1025), each
+    // as SetDescriptionFromAccount; skipped when the row names none and holds none.
+    void SetCostCentreDescriptions(const TipoMovBase& mov, int targetRow);
+    // Tells the Transactions views of a row a hook rewrote: the whole row when
+    // its state changed, else each changed cell.
+    void NotifyTransactionRowChanged(int row, bool stateChanged, const std::vector<int>& changedColumns);
     // After a whole row changed (column -1): the row loses its cells of
     // system-protected columns 1000-1999. Other columns: nothing.
     void ClearSystemProtectedCells(int tableId, int row, int column);

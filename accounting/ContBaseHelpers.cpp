@@ -6,8 +6,6 @@
 #include "accounting/AccountingSchemas.h"
 #include "accounting/TipoMovBase.h"
 #include "accounting/TotalsHelpers.h"
-#include "services/CellCommandRequest.h"
-#include "services/MsgMgr.h"
 #include "core/AmountDecimal.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
@@ -19,6 +17,8 @@
 #include "document/StoriaUndo.h"
 #include "document/TipoVisteList.h"
 #include "document/ViewNotification.h"
+#include "services/CellCommandRequest.h"
+#include "services/MsgMgr.h"
 
 #include <initializer_list>
 #include <memory>
@@ -107,6 +107,34 @@ bool ContBase::SetDescriptionFromAccount(int accountRow, int tableId, int target
     if (!target->SetCellTextIfChanged(targetColumn, description)) return false;
     transactions->NotifyViews(kNotifyCell, targetRow, targetColumn);
     return true;
+}
+
+void ContBase::SetCostCentreDescriptions(const TipoMovBase& mov, int targetRow) {
+    static constexpr int kCostCentreDescriptionColumns[] = {1028, 1029, 1025};
+    if (!transactions) return;
+    // Most rows name no cost centre and hold no description of one.
+    const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
+    const bool anyCentre =
+        centres[0]->account.HasText() || centres[1]->account.HasText() || centres[2]->account.HasText();
+    const RowRecord* current = transactions->GetRows().RowAt(targetRow);
+    if (!anyCentre &&
+        !(current && current->HasAnyColumn(kCostCentreDescriptionColumns[0], kCostCentreDescriptionColumns[1],
+                                           kCostCentreDescriptionColumns[2])))
+        return;
+    for (int i = 0; i < 3; ++i)
+        SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, targetRow,
+                                  kCostCentreDescriptionColumns[i]);
+}
+
+void ContBase::NotifyTransactionRowChanged(int row, bool stateChanged,
+                                           const std::vector<int>& changedColumns) {
+    if (!transactions) return;
+    if (stateChanged) {
+        transactions->NotifyViews(kNotifyRowState, row, 0);
+        return;
+    }
+    for (int column : changedColumns)
+        transactions->NotifyViews(kNotifyCell, row, column);
 }
 
 void ContBase::ClearSystemProtectedCells(int tableId, int row, int column) {

@@ -44,7 +44,6 @@ constexpr int kCategoryKeyColumn = 1123;
 constexpr int kAccountSideColumn = 1400;
 constexpr int kCategorySideColumn = 1401;
 constexpr int kVatAccountDescriptionColumn = 1120;
-constexpr int kCostCentreDescriptionColumns[] = {1028, 1029, 1025};
 constexpr int kLockColumns[] = {1050, 1052, 1051, 1053};
 constexpr int kVatPartColumns[] = {1100, 1114, 1112, 1119, 1115, 1126, 1142, 1117};
 // Accounts and Categories.
@@ -398,23 +397,9 @@ void ContCassa::TransactionChanged(bool after, int row, int column) {
             if (properties.hasVat)
                 SetDescriptionFromAccount(mov.vatAccountRow, mov.vatAccountTable, row,
                                           kVatAccountDescriptionColumn);
-            const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
-            const bool anyCentre = centres[0]->account.HasText() || centres[1]->account.HasText() ||
-                                   centres[2]->account.HasText();
-            const RowRecord* current = transactions->GetRows().RowAt(row);
-            if (anyCentre || (current && current->HasAnyColumn(kCostCentreDescriptionColumns[0],
-                                                               kCostCentreDescriptionColumns[1],
-                                                               kCostCentreDescriptionColumns[2])))
-                for (int i = 0; i < 3; ++i)
-                    SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, row,
-                                              kCostCentreDescriptionColumns[i]);
+            SetCostCentreDescriptions(mov, row);
         }
-        if (stateChanged) {
-            transactions->NotifyViews(kNotifyRowState, row, 0);
-        } else {
-            for (int changedColumn : changed)
-                transactions->NotifyViews(kNotifyCell, row, changedColumn);
-        }
+        NotifyTransactionRowChanged(row, stateChanged, changed);
     }
 
     if (mov.notPosted) return;

@@ -5,13 +5,13 @@
 #include "accounting/CalcoloIva.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/TipoMovDoppia.h"
-#include "services/MsgMgr.h"
 #include "core/AmountDecimal.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "document/ViewNotification.h"
+#include "services/MsgMgr.h"
 
 #include <vector>
 
@@ -32,7 +32,6 @@ constexpr int kRateColumn = 1372;
 constexpr int kMultiplierColumn = 1373;
 constexpr int kVatSideAccountColumn = 1123;
 constexpr int kVatAccountDescriptionColumn = 1120;
-constexpr int kCostCentreDescriptionColumns[] = {1028, 1029, 1025};
 constexpr int kLockColumns[] = {1050, 1052, 1051, 1053};
 constexpr int kVatCells[] = {1100, 1114, 1112, 1119, 1115, 1142, 1126, 1117};
 // Accounts.
@@ -446,24 +445,9 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
             if (properties.hasVat)
                 SetDescriptionFromAccount(mov.vatAccountRow, mov.vatAccountTable, row,
                                           kVatAccountDescriptionColumn);
-            // Most rows name no cost centre and hold no description of one.
-            const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
-            const bool anyCentre = centres[0]->account.HasText() || centres[1]->account.HasText() ||
-                                   centres[2]->account.HasText();
-            const RowRecord* current = transactions->GetRows().RowAt(row);
-            if (anyCentre || (current && current->HasAnyColumn(kCostCentreDescriptionColumns[0],
-                                                               kCostCentreDescriptionColumns[1],
-                                                               kCostCentreDescriptionColumns[2])))
-                for (int i = 0; i < 3; ++i)
-                    SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, row,
-                                              kCostCentreDescriptionColumns[i]);
+            SetCostCentreDescriptions(mov, row);
         }
-        if (stateChanged) {
-            transactions->NotifyViews(kNotifyRowState, row, 0);
-        } else {
-            for (int changedColumn : changed)
-                transactions->NotifyViews(kNotifyCell, row, changedColumn);
-        }
+        NotifyTransactionRowChanged(row, stateChanged, changed);
     }
 
     if (mov.notPosted) return;
