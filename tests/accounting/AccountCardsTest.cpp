@@ -2,6 +2,7 @@
 // of several cards, the expiry-date list, the drill-down of an account cell
 // and the named commands that build a card or the balances by period.
 #include "AccountingDocumentFixture.h"
+#include "RecordingWindow.h"
 
 #include "accounting/AccountingSheets.h"
 #include "accounting/ContCassa.h"
@@ -133,31 +134,6 @@ void Choose(SchedaConto_Parametri& params, const std::vector<std::string>& codes
         params.selection.items.SetAt(i, item);
     }
 }
-
-class RecordingWindow : public OrvDataWindow {
-public:
-    explicit RecordingWindow(OrvCartella* document) : document_(document) {}
-    OrvCartella* GetDocument() const override { return document_; }
-    OrvDataView* GetCurrentView() const override { return nullptr; }
-    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition& position) override {
-        opened.push_back(position);
-        return true;
-    }
-    std::vector<DataUnitPosition> opened;
-
-private:
-    OrvCartella* document_;
-};
-
-class OneWindowList : public WindowList {
-public:
-    bool Contains(const OrvDataWindow* w) const override { return w == window; }
-    void NotifyDocumentWindows(OrvCartella*, int, int, int) override {}
-    void DetachDocumentWindows(OrvCartella*) override {}
-    OrvDataWindow* FindByDocument(const OrvCartella*) const override { return window; }
-    OrvDataWindow* window = nullptr;
-};
 
 // The notifications table 120's views received.
 class CountingViewList : public ViewList {

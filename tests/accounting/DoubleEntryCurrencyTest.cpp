@@ -3,6 +3,7 @@
 // foreign-currency accounts and the rates applied through the euro.
 
 #include "AccountingDocumentFixture.h"
+#include "RecordingWindow.h"
 
 #include "document/DataUnitPosition.h"
 #include "document/FileInfoBuilder.h"
@@ -46,32 +47,6 @@ constexpr int kRateRate = 1014;
 constexpr int kRateDecimals = 1022;
 // The file-information item of an exchange difference not booked (5547).
 constexpr char kUnbookedDifferenceItem[] = "ExchangeRateProfitNotRegistered";
-
-// The document's active window: it records where it was asked to show a table.
-class RecordingWindow : public OrvDataWindow {
-public:
-    explicit RecordingWindow(OrvCartella* document) : document_(document) {}
-    OrvCartella* GetDocument() const override { return document_; }
-    OrvDataView* GetCurrentView() const override { return nullptr; }
-    void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
-    bool OpenDataUnit(const DataUnitPosition& position) override {
-        opened.push_back(position);
-        return true;
-    }
-    std::vector<DataUnitPosition> opened;
-
-private:
-    OrvCartella* document_;
-};
-
-class OneWindowList : public WindowList {
-public:
-    bool Contains(const OrvDataWindow* w) const override { return w == window; }
-    void NotifyDocumentWindows(OrvCartella*, int, int, int) override {}
-    void DetachDocumentWindows(OrvCartella*) override {}
-    OrvDataWindow* FindByDocument(const OrvCartella*) const override { return window; }
-    OrvDataWindow* window = nullptr;
-};
 
 class DoubleEntryCurrencyTest : public AccountingDocumentFixture {
 protected:
