@@ -8,26 +8,6 @@
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 
-namespace {
-
-// A posted amount as its cells take it: the magnitude rounded to the format,
-// as text and as number, the sign apart.
-struct Operand {
-    Operand(const CStringW& amount, AmountFormat format) {
-        CStringW magnitude = amount;
-        while (magnitude.HasText() && magnitude.GetAt(0) == u'-') {
-            magnitude.DeleteFirst();
-            negative = true;
-        }
-        RoundOperand(magnitude, format, text, value);
-    }
-    CStringW text;
-    AmountDecimal value;
-    bool negative = false;
-};
-
-} // namespace
-
 void ContCassa::BeginPostingBatch() {
     ++postingBatchDepth_;
 }
@@ -47,11 +27,11 @@ void ContCassa::PostToAccountTable(const CStringW& amount, int tableId, int row,
     if (!table || row < 0 || !amount.HasText()) return;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
-    const Operand operand(amount, format);
+    const PostingOperand operand(amount, format);
     if (!operand.text.HasText()) return;
     // The same cells as ContBase::PostAmount, summed in the batch.
     request.ForEachCell(operand.negative, [&](int column, bool adding) {
-        postingBatch_.Post(table, row, column, operand.value, adding, format);
+        postingBatch_.Post(table, row, column, operand, adding, format);
     });
 }
 
@@ -63,10 +43,10 @@ void ContCassa::MoveTransactionsDifference(const CStringW& amount, bool add) {
         AddOrSubtractAmount(properties.transactionsDifference, amount, add, format);
         return;
     }
-    const Operand operand(amount, format);
+    const PostingOperand operand(amount, format);
     if (operand.text.HasText())
-        postingBatch_.PostToTotal(&properties.transactionsDifference, operand.value,
-                                  operand.negative ? !add : add, format);
+        postingBatch_.PostToTotal(&properties.transactionsDifference, operand, operand.negative ? !add : add,
+                                  format);
 }
 
 bool ContCassa::PostAccount(TipoMovCassa& mov, bool add, int mode) {

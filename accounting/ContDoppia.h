@@ -218,18 +218,16 @@ private:
     // The Totals rows of the class keys, looked up once per batch (nothing
     // inserts or deletes Totals rows while a batch is open); -2 not yet.
     std::array<int, 12> batchTotalsRows_{};
-    // One cell posting of an operand rounded to format (RoundOperand), as
-    // text and as number: written now or summed into the open batch.
-    void PostIntoCell(ODTabDati* table, int row, int column, const CStringW& text, const AmountDecimal& value,
-                      bool add, AmountFormat format);
+    // One cell posting of an operand rounded to format: written now or
+    // summed into the open batch.
+    void PostIntoCell(ODTabDati* table, int row, int column, const PostingOperand& operand, bool add,
+                      AmountFormat format);
     // ContBase::PostAmount, summed into the open batch when there is one;
-    // the second form takes the amount already rounded (text, number, sign apart).
+    // the second form takes the amount already rounded.
     bool PostAccountAmount(const PostingRequest& request);
-    bool PostAccountAmount(const PostingRequest& request, const CStringW& text, const AmountDecimal& value,
-                           bool negative);
+    bool PostAccountAmount(const PostingRequest& request, const PostingOperand& operand);
     // PostToTotals of an amount already rounded.
-    void PostRoundedToTotals(int bclass, const CStringW& text, const AmountDecimal& value, bool negative,
-                             bool add, bool opening);
+    void PostRoundedToTotals(int bclass, const PostingOperand& operand, bool add, bool opening);
     // An account side (account, and with kind 2 Totals, difference and
     // currency cells) and a cost centre (its account and currency cells).
     bool PostSide(const CStringW& amount, const CStringW& amountInCurrency, int tableId, int row, int bclass,

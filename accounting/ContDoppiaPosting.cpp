@@ -46,24 +46,6 @@ ClassKeys KeysOfClass(int bclass) {
     return {{nullptr, nullptr, nullptr}, {0, 0, 0}, 0};
 }
 
-// A posted amount as its cells take it: the magnitude rounded to their
-// format, as text for a cell written now and as a number for a batch, and
-// the sign apart (a negative amount goes to the other side).
-struct Operand {
-    Operand(const CStringW& amount, AmountFormat format) {
-        CStringW magnitude = amount;
-        while (magnitude.HasText() && magnitude.GetAt(0) == u'-') {
-            magnitude.DeleteFirst();
-            negative = true;
-        }
-        RoundOperand(magnitude, format, text, value);
-    }
-    bool IsEmpty() const { return !text.HasText(); }
-    CStringW text;
-    AmountDecimal value;
-    bool negative = false;
-};
-
 } // namespace
 
 void ContDoppia::SetReplayingAllRows(bool on) {
@@ -84,34 +66,34 @@ void ContDoppia::EndPostingBatch() {
     if (--postingBatchDepth_ == 0) postingBatch_.Flush();
 }
 
-void ContDoppia::PostIntoCell(ODTabDati* table, int row, int column, const CStringW& text,
-                              const AmountDecimal& value, bool add, AmountFormat format) {
-    if (!table || !text.HasText()) return;
+void ContDoppia::PostIntoCell(ODTabDati* table, int row, int column, const PostingOperand& operand, bool add,
+                              AmountFormat format) {
+    if (!table || operand.IsEmpty()) return;
     if (postingBatchDepth_ > 0)
-        postingBatch_.Post(table, row, column, value, add, format);
+        postingBatch_.Post(table, row, column, operand, add, format);
     else
-        table->ApplyCellAmountNoHooks(row, column, text, format.decimals, format.roundingType,
+        table->ApplyCellAmountNoHooks(row, column, operand.text, format.decimals, format.roundingType,
                                       add ? kOpAdd : kOpSubtract);
 }
 
 bool ContDoppia::PostAccountAmount(const PostingRequest& request) {
     if (postingBatchDepth_ == 0) return PostAmount(request);
     const OrvCartella* document = GetDocument();
-    const Operand operand(request.amount, document ? document->GetBaseData().amountFormat : AmountFormat());
-    return PostAccountAmount(request, operand.text, operand.value, operand.negative);
+    const PostingOperand operand(request.amount,
+                                 document ? document->GetBaseData().amountFormat : AmountFormat());
+    return PostAccountAmount(request, operand);
 }
 
-bool ContDoppia::PostAccountAmount(const PostingRequest& request, const CStringW& text,
-                                   const AmountDecimal& value, bool negative) {
+bool ContDoppia::PostAccountAmount(const PostingRequest& request, const PostingOperand& operand) {
     if (postingBatchDepth_ == 0) return PostAmount(request);
-    if (!text.HasText() || request.kind == PostingRequest::kNone) return true;
+    if (operand.IsEmpty() || request.kind == PostingRequest::kNone) return true;
     ODTabDati* table = GetAccountTable(request.tableId);
     if (!table || request.row < 0) return false;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
     // The same cells as ContBase::PostAmount, summed in the batch.
-    request.ForEachCell(negative, [&](int column, bool adding) {
-        PostIntoCell(table, request.row, column, text, value, adding, format);
+    request.ForEachCell(operand.negative, [&](int column, bool adding) {
+        PostIntoCell(table, request.row, column, operand, adding, format);
     });
     return true;
 }
@@ -119,15 +101,14 @@ bool ContDoppia::PostAccountAmount(const PostingRequest& request, const CStringW
 bool ContDoppia::PostToTotals(int bclass, const CStringW& amount, bool add, bool opening) {
     if (!amount.HasText() || !totals) return true;
     const OrvCartella* document = GetDocument();
-    const Operand operand(amount, document ? document->GetBaseData().amountFormat : AmountFormat());
-    PostRoundedToTotals(bclass, operand.text, operand.value, operand.negative, add, opening);
+    const PostingOperand operand(amount, document ? document->GetBaseData().amountFormat : AmountFormat());
+    PostRoundedToTotals(bclass, operand, add, opening);
     return true;
 }
 
-void ContDoppia::PostRoundedToTotals(int bclass, const CStringW& text, const AmountDecimal& value,
-                                     bool negative, bool add, bool opening) {
+void ContDoppia::PostRoundedToTotals(int bclass, const PostingOperand& operand, bool add, bool opening) {
     const ClassKeys keys = KeysOfClass(bclass);
-    if (keys.count == 0 || !text.HasText() || !totals) return;
+    if (keys.count == 0 || operand.IsEmpty() || !totals) return;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
     if (totals->GetKeyColumn() == kTotalsKeyColumn) totals->RebuildKeyIndex(false);
@@ -142,7 +123,7 @@ void ContDoppia::PostRoundedToTotals(int bclass, const CStringW& text, const Amo
         if (known) *known = row;
         // A Totals row that is missing receives nothing.
         if (row < 0) continue;
-        PostIntoCell(totals, row, column, text, value, negative ? !add : add, format);
+        PostIntoCell(totals, row, column, operand, operand.negative ? !add : add, format);
     }
 }
 
@@ -153,11 +134,10 @@ bool ContDoppia::PostCurrencyAmount(const CStringW& amount, int tableId, int row
     // Movements in the account's own currency keep the decimals of amounts in
     // currency: the document's decimals would cut them.
     const AmountFormat format = properties.currencyFormat;
-    const Operand operand(amount, format);
+    const PostingOperand operand(amount, format);
     const int movementColumn = operand.negative ? kCreditCurrencyColumn : kDebitCurrencyColumn;
-    PostIntoCell(table, row, movementColumn, operand.text, operand.value, add, format);
-    PostIntoCell(table, row, kBalanceCurrencyColumn, operand.text, operand.value,
-                 operand.negative ? !add : add, format);
+    PostIntoCell(table, row, movementColumn, operand, add, format);
+    PostIntoCell(table, row, kBalanceCurrencyColumn, operand, operand.negative ? !add : add, format);
     return true;
 }
 
@@ -167,13 +147,13 @@ bool ContDoppia::PostSide(const CStringW& amount, const CStringW& amountInCurren
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
     // Rounded once for the account, the Totals and the difference.
-    const Operand operand(amount, format);
-    bool ok = PostAccountAmount(request, operand.text, operand.value, operand.negative);
+    const PostingOperand operand(amount, format);
+    bool ok = PostAccountAmount(request, operand);
     if (kind != PostingRequest::kTotals) return ok;
-    PostRoundedToTotals(bclass, operand.text, operand.value, operand.negative, add, false);
+    PostRoundedToTotals(bclass, operand, add, false);
     if (postingBatchDepth_ > 0) {
         if (!operand.IsEmpty())
-            postingBatch_.PostToTotal(&properties.debitCreditDifference, operand.value,
+            postingBatch_.PostToTotal(&properties.debitCreditDifference, operand,
                                       operand.negative ? !add : add, format);
     } else if (amount.HasText()) {
         AddOrSubtractAmount(properties.debitCreditDifference, amount, add, format);

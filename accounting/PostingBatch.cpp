@@ -3,20 +3,12 @@
 #include "accounting/TotalsHelpers.h"
 #include "document/ODTabDati.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 constexpr int kOpAdd = 1;
-
-// Sums of operands rounded to the format need no further rounding.
-CStringW Exact(const PostingBatch::Pending& pending) {
-    CStringW text;
-    text.SetDecimal(pending.sum, pending.format.decimals, pending.format.roundingType, true);
-    return text;
-}
-
-} // namespace
-
-namespace {
 
 // Lengths of the integer and decimal parts of a plain decimal text; false
 // for anything else (exponents, blanks, signs inside, no digits).
@@ -72,38 +64,191 @@ bool RoundOperand(const CStringW& amount, AmountFormat format, CStringW& text, A
     return text.HasText();
 }
 
-void PostingBatch::Post(ODTabDati* table, int row, int column, const AmountDecimal& operand, bool add,
-                        AmountFormat format) {
-    if (!table) return;
-    Pending& pending = cells_[CellKey(table, row, column)];
-    pending.format = format;
-    if (add)
-        pending.sum += operand;
-    else
-        pending.sum -= operand;
+namespace {
+
+// The value of a plain decimal text ("-" digits ["." digits], digits on at
+// least one side) with at most `decimals` decimals, in 10^-decimals; false
+// when it is no such text or does not fit in 64 bits.
+bool ReadUnits(const CStringW& text, int decimals, int64_t& units) {
+    if (decimals < 0 || decimals > 18) return false;
+    const std::u16string_view chars = text.Units();
+    size_t i = !chars.empty() && chars[0] == u'-' ? 1 : 0;
+    const bool negative = i == 1;
+    int64_t value = 0;
+    unsigned digits = 0, decimalDigits = 0;
+    bool point = false;
+    for (; i < chars.size(); ++i) {
+        const char16_t ch = chars[i];
+        if (ch == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (ch < u'0' || ch > u'9') return false;
+        if (__builtin_mul_overflow(value, 10, &value) ||
+            __builtin_add_overflow(value, int64_t(ch - u'0'), &value))
+            return false;
+        ++digits;
+        if (point) ++decimalDigits;
+    }
+    if (digits == 0 || decimalDigits > unsigned(decimals)) return false;
+    for (unsigned k = decimalDigits; k < unsigned(decimals); ++k)
+        if (__builtin_mul_overflow(value, 10, &value)) return false;
+    units = negative ? -value : value;
+    return true;
 }
 
-void PostingBatch::PostToTotal(CStringW* total, const AmountDecimal& operand, bool add, AmountFormat format) {
-    if (!total) return;
-    Pending& pending = totals_[total];
-    pending.format = format;
+// units in 10^-decimals as the amount format writes it: "-" digits "." decimals,
+// "0.00" for zero.
+CStringW UnitsText(int64_t units, int decimals) {
+    const bool negative = units < 0;
+    // The magnitude of INT64_MIN does not fit in an int64_t, it does in a uint64_t.
+    uint64_t magnitude = negative ? uint64_t(0) - uint64_t(units) : uint64_t(units);
+    char16_t buffer[48];
+    int at = 48;
+    int written = 0;
+    do {
+        if (written == decimals && decimals > 0) buffer[--at] = u'.';
+        buffer[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
+    } while (magnitude != 0 || written <= decimals);
+    if (negative) buffer[--at] = u'-';
+    CStringW text;
+    text.SetText(buffer + at, unsigned(48 - at));
+    return text;
+}
+
+AmountDecimal UnitsValue(int64_t units, int decimals) {
+    AmountDecimal value;
+    value.SetText(UnitsText(units, decimals));
+    return value;
+}
+
+} // namespace
+
+PostingOperand::PostingOperand(const CStringW& amount, AmountFormat format) {
+    CStringW magnitude = amount;
+    while (magnitude.HasText() && magnitude.GetAt(0) == u'-') {
+        magnitude.DeleteFirst();
+        negative = true;
+    }
+    // A plain text with no more decimals than the format is taken as it is (RoundOperand).
+    if (ReadUnits(magnitude, format.decimals, units)) {
+        scaled = true;
+        decimals = format.decimals;
+        if (units != 0) text = magnitude;
+        return;
+    }
+    RoundOperand(magnitude, format, text, value);
+    if (text.HasText() && ReadUnits(text, format.decimals, units)) {
+        scaled = true;
+        decimals = format.decimals;
+    }
+}
+
+AmountDecimal PostingOperand::Value() const {
+    return scaled ? UnitsValue(units, decimals) : value;
+}
+
+void PostingBatch::Pending::Add(const PostingOperand& operand, bool add, AmountFormat formatIn) {
+    format = formatIn;
+    if (scaled && operand.scaled && (scale < 0 || scale == operand.decimals)) {
+        int64_t result = 0;
+        const bool fits = add ? !__builtin_add_overflow(units, operand.units, &result)
+                              : !__builtin_sub_overflow(units, operand.units, &result);
+        if (fits) {
+            units = result;
+            scale = operand.decimals;
+            return;
+        }
+    }
+    if (scaled) {
+        // From here on a decimal: the sum so far is exact, so nothing is lost.
+        sum = UnitsValue(units, std::max(scale, 0));
+        scaled = false;
+    }
     if (add)
-        pending.sum += operand;
+        sum += operand.Value();
     else
-        pending.sum -= operand;
+        sum -= operand.Value();
+}
+
+CStringW PostingBatch::Pending::Text() const {
+    if (scaled && scale >= 0 && scale == format.decimals) return UnitsText(units, scale);
+    // Sums of operands rounded to the format need no further rounding.
+    CStringW text;
+    text.SetDecimal(scaled ? UnitsValue(units, std::max(scale, 0)) : sum, format.decimals,
+                    format.roundingType, true);
+    return text;
+}
+
+PostingBatch::Cell& PostingBatch::CellFor(ODTabDati* table, int row, int column) {
+    uint32_t tableIndex = 0;
+    while (tableIndex < tables_.size() && tables_[tableIndex] != table)
+        ++tableIndex;
+    if (tableIndex == tables_.size()) tables_.push_back(table);
+    ++tableIndex;
+    if ((used_ + 1) * 2 > cells_.size()) Grow();
+    const size_t mask = cells_.size() - 1;
+    uint64_t h = (uint64_t(tableIndex) << 48) ^ (uint64_t(uint32_t(row)) << 16) ^ uint64_t(uint32_t(column));
+    h *= 0x9E3779B97F4A7C15ull;
+    for (size_t i = size_t(h >> 32) & mask;; i = (i + 1) & mask) {
+        Cell& cell = cells_[i];
+        if (cell.table == 0) {
+            cell.table = tableIndex;
+            cell.row = row;
+            cell.column = column;
+            ++used_;
+            return cell;
+        }
+        if (cell.table == tableIndex && cell.row == row && cell.column == column) return cell;
+    }
+}
+
+void PostingBatch::Grow() {
+    std::vector<Cell> old = std::move(cells_);
+    cells_.assign(old.empty() ? 256 : old.size() * 2, Cell());
+    used_ = 0;
+    const size_t mask = cells_.size() - 1;
+    for (Cell& cell : old) {
+        if (cell.table == 0) continue;
+        uint64_t h = (uint64_t(cell.table) << 48) ^ (uint64_t(uint32_t(cell.row)) << 16) ^
+                     uint64_t(uint32_t(cell.column));
+        h *= 0x9E3779B97F4A7C15ull;
+        size_t i = size_t(h >> 32) & mask;
+        while (cells_[i].table != 0)
+            i = (i + 1) & mask;
+        cells_[i] = std::move(cell);
+        ++used_;
+    }
+}
+
+void PostingBatch::Post(ODTabDati* table, int row, int column, const PostingOperand& operand, bool add,
+                        AmountFormat format) {
+    if (!table || operand.IsEmpty()) return;
+    CellFor(table, row, column).pending.Add(operand, add, format);
+}
+
+void PostingBatch::PostToTotal(CStringW* total, const PostingOperand& operand, bool add,
+                               AmountFormat format) {
+    if (!total || operand.IsEmpty()) return;
+    totals_[total].Add(operand, add, format);
 }
 
 void PostingBatch::Flush() {
-    for (const auto& [key, pending] : cells_) {
-        const auto& [table, row, column] = key;
-        const CStringW text = Exact(pending);
-        table->ApplyCellAmountNoHooks(row, column, text, pending.format.decimals, pending.format.roundingType,
-                                      kOpAdd);
+    for (const Cell& cell : cells_) {
+        if (cell.table == 0) continue;
+        const CStringW text = cell.pending.Text();
+        tables_[cell.table - 1]->ApplyCellAmountNoHooks(cell.row, cell.column, text,
+                                                        cell.pending.format.decimals,
+                                                        cell.pending.format.roundingType, kOpAdd);
     }
     for (const auto& [total, pending] : totals_) {
-        const CStringW text = Exact(pending);
+        const CStringW text = pending.Text();
         AddOrSubtractAmount(*total, text, true, pending.format);
     }
     cells_.clear();
+    used_ = 0;
+    tables_.clear();
     totals_.clear();
 }

@@ -10,11 +10,9 @@
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
 
-#include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <map>
-#include <tuple>
-#include <unordered_map>
+#include <vector>
 
 class ODTabDati;
 
@@ -29,33 +27,61 @@ bool RoundOperand(const CStringW& amount, AmountFormat format, CStringW& text, A
 // leading zeros, exactly `decimals` decimals).
 bool IsFormattedAmount(const CStringW& text, int decimals);
 
+// A posted amount as its cells take it: the magnitude rounded to the format
+// (RoundOperand), the sign apart (a negative amount goes to the other side).
+// The number is kept as a count of the format's smallest units when it fits
+// in 64 bits, which is what a batch sums; otherwise as a decimal.
+struct PostingOperand {
+    PostingOperand(const CStringW& amount, AmountFormat format);
+    bool IsEmpty() const { return !text.HasText(); }
+    // The number as a decimal, whichever way it is kept.
+    AmountDecimal Value() const;
+
+    CStringW text;
+    bool negative = false;
+    bool scaled = false;
+    int64_t units = 0;   // when scaled: the magnitude in 10^-decimals
+    int decimals = 0;    // when scaled
+    AmountDecimal value; // when not scaled
+};
+
 class PostingBatch {
 public:
-    // Adds (or subtracts) operand, already rounded to format (RoundOperand),
-    // into the pending sum of the cell.
-    void Post(ODTabDati* table, int row, int column, const AmountDecimal& operand, bool add,
+    // Adds (or subtracts) the operand, rounded to format, into the pending sum of the cell.
+    void Post(ODTabDati* table, int row, int column, const PostingOperand& operand, bool add,
               AmountFormat format);
     // Adds or subtracts into a running text total (the file's differences).
-    void PostToTotal(CStringW* total, const AmountDecimal& operand, bool add, AmountFormat format);
+    void PostToTotal(CStringW* total, const PostingOperand& operand, bool add, AmountFormat format);
     // Writes every pending sum into its cell and total; the batch is empty afterwards.
     void Flush();
-    bool IsEmpty() const { return cells_.empty() && totals_.empty(); }
+    bool IsEmpty() const { return used_ == 0 && totals_.empty(); }
 
+    // A cell's sum: whole units of the format while every operand had them and
+    // the sum fits, else a decimal.
     struct Pending {
+        void Add(const PostingOperand& operand, bool add, AmountFormat format);
+        CStringW Text() const;
+
+        bool scaled = true;
+        int64_t units = 0;
+        int scale = -1; // the decimals of units; -1 before the first operand
         AmountDecimal sum;
         AmountFormat format;
     };
 
 private:
-    using CellKey = std::tuple<ODTabDati*, int, int>;
-    struct CellKeyHash {
-        std::size_t operator()(const CellKey& key) const {
-            const auto& [table, row, column] = key;
-            return std::hash<const void*>()(table) ^ (std::size_t(unsigned(row)) * 1000003u) ^
-                   (std::size_t(unsigned(column)) * 0x9E3779B1u);
-        }
+    struct Cell {
+        uint32_t table = 0; // index in tables_ plus one; 0 for a free slot
+        int row = 0;
+        int column = 0;
+        Pending pending;
     };
-    // Written in any order: every cell takes its own sum.
-    std::unordered_map<CellKey, Pending, CellKeyHash> cells_;
+    Cell& CellFor(ODTabDati* table, int row, int column);
+    void Grow();
+
+    // Open addressing with linear probing; the capacity is a power of two.
+    std::vector<Cell> cells_;
+    size_t used_ = 0;
+    std::vector<ODTabDati*> tables_;
     std::map<CStringW*, Pending> totals_;
 };

@@ -6,6 +6,7 @@
 #include "accounting/PostingBatch.h"
 #include "accounting/TipoMovDoppia.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -68,45 +69,80 @@ protected:
         logic->PostTransaction(mov, true, PostingRequest::kPeriodMovement);
     }
 
+    // Six accounts of classes 1 to 6 and sixty transactions of amountOf(i),
+    // some without a debit or a credit account.
+    void FillFile(const std::function<std::string(int)>& amountOf) {
+        ODTabDati* accounts = logic->GetAccounts();
+        ODTabDati* transactions = logic->GetTransactions();
+        ClearRows(accounts);
+        ClearRows(transactions);
+        const char* codes[] = {"1000", "1010", "2000", "3000", "4000", "6000"};
+        const char* classes[] = {"1", "1", "2", "3", "4", "6"};
+        for (int i = 0; i < 6; ++i)
+            AddRow(accounts, {{1011, codes[i]}, {1013, classes[i]}});
+        for (int i = 0; i < 60; ++i) {
+            const std::string amount = amountOf(i);
+            Cells cells = {{1010, "20240105"}, {1352, amount}};
+            if (i % 7 != 0) cells.push_back({1350, codes[i % 6]});
+            if (i % 5 != 0) cells.push_back({1351, codes[(i + 2) % 6]});
+            AddRow(transactions, cells);
+        }
+    }
+
+    void ExpectBatchLeavesRowByRowCells() {
+        ODTabDati* accounts = logic->GetAccounts();
+        PostEverything();
+        const auto rowByRow = PostedCells();
+        EXPECT_NE(rowByRow.at("difference"), "");
+
+        ClearPostedCells();
+        logic->BeginPostingBatch();
+        logic->BeginPostingBatch();
+        PostEverything();
+        logic->EndPostingBatch();
+        // Still inside the outer batch: nothing written yet.
+        EXPECT_EQ(Cell(accounts, 0, 1027), "");
+        // An account hook reads the row's movements: pending postings go in first.
+        logic->AccountRowHook(true, 0, 1024);
+        EXPECT_NE(Cell(accounts, 0, 1027), "");
+        logic->AccountRowHook(false, 0, 1024);
+        logic->EndPostingBatch();
+        EXPECT_EQ(PostedCells(), rowByRow);
+    }
+
     HookCountingContDoppia* logic = nullptr;
 };
 
 TEST_F(PostingBatchTest, BatchLeavesTheCellsOfRowByRowPosting) {
     logic = NewAccounting(100);
     ASSERT_NE(logic, nullptr);
-    ODTabDati* accounts = logic->GetAccounts();
-    ODTabDati* transactions = logic->GetTransactions();
-    ClearRows(accounts);
-    ClearRows(transactions);
-    const char* codes[] = {"1000", "1010", "2000", "3000", "4000", "6000"};
-    const char* classes[] = {"1", "1", "2", "3", "4", "6"};
-    for (int i = 0; i < 6; ++i)
-        AddRow(accounts, {{1011, codes[i]}, {1013, classes[i]}});
-    for (int i = 0; i < 60; ++i) {
-        const std::string amount = std::to_string(i * 37 % 1000) + "." + std::to_string(10 + i % 90);
-        Cells cells = {{1010, "20240105"}, {1352, amount}};
-        if (i % 7 != 0) cells.push_back({1350, codes[i % 6]});
-        if (i % 5 != 0) cells.push_back({1351, codes[(i + 2) % 6]});
-        AddRow(transactions, cells);
-    }
+    FillFile([](int i) { return std::to_string(i * 37 % 1000) + "." + std::to_string(10 + i % 90); });
+    ExpectBatchLeavesRowByRowCells();
+}
 
-    PostEverything();
-    const auto rowByRow = PostedCells();
-    EXPECT_NE(rowByRow.at("difference"), "");
-
-    ClearPostedCells();
-    logic->BeginPostingBatch();
-    logic->BeginPostingBatch();
-    PostEverything();
-    logic->EndPostingBatch();
-    // Still inside the outer batch: nothing written yet.
-    EXPECT_EQ(Cell(accounts, 0, 1027), "");
-    // An account hook reads the row's movements: pending postings go in first.
-    logic->AccountRowHook(true, 0, 1024);
-    EXPECT_NE(Cell(accounts, 0, 1027), "");
-    logic->AccountRowHook(false, 0, 1024);
-    logic->EndPostingBatch();
-    EXPECT_EQ(PostedCells(), rowByRow);
+// Sums kept as whole cents must turn into decimals where they would not fit
+// in 64 bits, and amounts that are no plain text with the format's decimals
+// must go the decimal way from the start.
+TEST_F(PostingBatchTest, LargeAndOddAmountsSumAsRowByRow) {
+    logic = NewAccounting(100);
+    ASSERT_NE(logic, nullptr);
+    FillFile([](int i) -> std::string {
+        switch (i % 6) {
+        case 0:
+            return "46116860184273879.03"; // 60 of them pass 2^63 cents
+        case 1:
+            return "-92233720368547758.07";
+        case 2:
+            return "123456789012345678901234.5"; // more digits than 64 bits hold
+        case 3:
+            return "0.004";
+        case 4:
+            return "1E+2";
+        default:
+            return "-0.00";
+        }
+    });
+    ExpectBatchLeavesRowByRowCells();
 }
 
 } // namespace
