@@ -128,9 +128,7 @@ void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& sid
             side.notFound = true;
             return;
         }
-        const CStringW bclassText =
-            logic.GetAccounts()->GetRows().RowAt(side.row)->CellText(kAccountBClassColumn);
-        side.bclass = bclassText.HasText() ? bclassText.ToInt() : 0;
+        side.bclass = logic.GetAccounts()->GetRows().RowAt(side.row)->GetCellInt(kAccountBClassColumn);
         if (!properties.multiCurrency) return;
         logic.GetAccountCellText(ContBase::kAccountsId, side.row, kAccountCurrencyColumn, side.currency);
         if (side.currency == properties.baseCurrency) {

@@ -127,11 +127,12 @@ AmountDecimal UnitsValue(int64_t units, int decimals) {
 } // namespace
 
 PostingOperand::PostingOperand(const CStringW& amount, AmountFormat format) {
+    // Every leading minus goes; the rest is the magnitude.
+    const std::u16string_view all = amount.Units();
+    const size_t signs = std::min(all.find_first_not_of(u'-'), all.size());
+    negative = signs > 0;
     CStringW magnitude = amount;
-    while (magnitude.HasText() && magnitude.GetAt(0) == u'-') {
-        magnitude.DeleteFirst();
-        negative = true;
-    }
+    if (negative) magnitude.SetText(all.data() + signs, unsigned(all.size() - signs));
     // A plain text with no more decimals than the format is taken as it is (RoundOperand).
     if (ReadUnits(magnitude, format.decimals, units)) {
         scaled = true;
@@ -187,7 +188,7 @@ PostingBatch::Cell& PostingBatch::CellFor(ODTabDati* table, int row, int column)
     while (tableIndex < tables_.size() && tables_[tableIndex] != table)
         ++tableIndex;
     if (tableIndex == tables_.size()) tables_.push_back(table);
-    ++tableIndex;
+    ++tableIndex; // 0 marks a free slot
     if ((used_ + 1) * 2 > cells_.size()) Grow();
     const size_t mask = cells_.size() - 1;
     uint64_t h = (uint64_t(tableIndex) << 48) ^ (uint64_t(uint32_t(row)) << 16) ^ uint64_t(uint32_t(column));
