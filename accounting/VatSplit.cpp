@@ -56,7 +56,8 @@ bool IsRoundedText(std::u16string_view text, AmountFormat format) {
     return false; // zero rounds to the empty text
 }
 
-// A text of sum or difference: present, or empty (zero), not a number.
+// An operand of a sum is a number, the empty text (zero) or a text that is
+// not a number.
 bool IsNotANumber(const VatSplit::Amount& amount) {
     return amount.text.HasText() && !amount.present;
 }
