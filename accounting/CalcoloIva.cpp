@@ -42,17 +42,6 @@ AmountDecimal Read(const CStringW& text) {
     return value;
 }
 
-// a + b / a - b with the format; zero is the empty text.
-CStringW Sum(CStringW a, const CStringW& b, AmountFormat format) {
-    a.AddAmount(b, format.decimals, format.roundingType);
-    return a;
-}
-
-CStringW Difference(CStringW a, const CStringW& b, AmountFormat format) {
-    a.SubtractAmount(b, format.decimals, format.roundingType);
-    return a;
-}
-
 // The rate the split uses: a rate on gross becomes the rate on net; the
 // sign of a stored (negative) rate stays with the result.
 CStringW RateUsedFor(const CStringW& rate, const CStringW& onGross) {
@@ -163,46 +152,57 @@ bool CalcoloIva::Calculate(const RowRecord& row, const CStringW& amount) {
     unsignedAmount = amount;
     unsignedAmount.RemoveSign();
 
+    // Each amount is read once and handed on with its value; the rate is
+    // divided by 100 once for all steps.
+    VatSplit::Amount unsignedValue;
+    unsignedValue.Read(unsignedAmount, format);
+    VatSplit::Rate rate;
+    rate.Read(rateUsed);
+    VatSplit::Amount vat, taxable, withCommission, commission;
     switch (amountType) {
     case kAmountExcludesVat:
-        taxableAmount = unsignedAmount;
-        SplitNetAmount(taxableAmount, rateUsed, roundingStep, format, vatAmount, amountWithCommission);
+        taxable = unsignedValue;
+        VatSplit::SplitNetAmount(taxable, rate, roundingStep, format, vat, withCommission);
         break;
     case kAmountIsVat:
-        vatAmount = unsignedAmount;
-        SplitVatAmount(vatAmount, rateUsed, roundingStep, format, taxableAmount, amountWithCommission);
+        vat = unsignedValue;
+        VatSplit::SplitVatAmount(vat, rate, roundingStep, format, taxable, withCommission);
         break;
     default:
         // Any other type is read as the default one: the amount includes VAT.
-        if (!GrossUpForCardCommission(unsignedAmount, cardPercentage, format, amountWithCommission,
-                                      cardCommission)) {
+        if (!VatSplit::GrossUpForCardCommission(unsignedValue, cardPercentage, format, withCommission,
+                                                commission)) {
+            amountWithCommission = withCommission.text;
             cardPercentageTooLarge = true;
-            cardCommission.Clear();
             return false;
         }
-        SplitGrossAmount(amountWithCommission, rateUsed, roundingStep, format, vatAmount, taxableAmount);
+        VatSplit::SplitGrossAmount(withCommission, rate, roundingStep, format, vat, taxable);
         break;
     }
+    amountWithCommission = withCommission.text;
+    cardCommission = commission.text;
 
-    if (Read(unsignedAmount) < Read(vatAmount)) {
-        vatAmount.Clear();
-        taxableAmount.Clear();
+    if (unsignedValue.value < vat.value) {
         vatGreaterThanAmount = true;
         return false;
     }
 
-    DeductibleVat(vatAmount, nonDeductiblePercentage, roundingStep, format, postedVat);
-    nonDeductibleVat = Difference(vatAmount, postedVat, format);
+    VatSplit::Amount posted;
+    VatSplit::DeductibleVat(vat, nonDeductiblePercentage, roundingStep, format, posted);
+    nonDeductibleVat = VatSplit::Difference(vat, posted, format).text;
 
-    if (amountType == kAmountExcludesVat)
-        grossAmount = Sum(unsignedAmount, vatAmount, format);
-    else if (amountType == kAmountIsVat)
-        grossAmount = Sum(vatAmount, CStringW(), format);
-    else
-        grossAmount = Sum(unsignedAmount, CStringW(), format);
-    grossLessPostedVat = Difference(grossAmount, postedVat, format);
+    // The gross amount: the amount with the VAT added, the VAT itself, or the
+    // amount (rounded) that includes it.
+    const VatSplit::Amount gross =
+        amountType == kAmountExcludesVat ? withCommission : VatSplit::Rounded(unsignedValue, format);
+    grossAmount = gross.text;
+    grossLessPostedVat = VatSplit::Difference(gross, posted, format).text;
+    vatAmount = vat.text;
+    taxableAmount = taxable.text;
+    postedVat = posted.text;
 
     negative = isDue != minusPrefix;
+    AmountDecimal vatValue = vat.value;
     if (negative) {
         negativeMarker = u"1";
         vatRate.MakeNegative();
@@ -211,12 +211,13 @@ bool CalcoloIva::Calculate(const RowRecord& row, const CStringW& amount) {
         // Rounding may post more than the VAT, so the part kept back can be
         // negative already: its sign turns, so posted + kept back stays the VAT.
         nonDeductibleVat.ToggleSign();
+        vatValue = Read(vatAmount);
     }
 
     effectiveRate = vatRate;
     if (vatAmount.HasText() && taxableAmount.HasText()) {
         AmountDecimal rate;
-        DecimalQuotient(rate, Read(vatAmount), Read(taxableAmount));
+        DecimalQuotient(rate, vatValue, taxable.value);
         AmountDecimal hundred;
         hundred.SetInt(100);
         rate *= hundred;
@@ -244,12 +245,27 @@ bool CalcoloIva::CalculateAndStore(RowRecord& row, const CStringW& amount) {
 
 bool CalcoloIva::StoreInRow(RowRecord& row) {
     bool differs = false;
-    for (const StoredCell& cell : kStoredCells)
-        if (!row.CellEquals(cell.column, this->*cell.text)) differs = true;
+    for (const StoredCell& cell : kStoredCells) {
+        if (!row.CellEquals(cell.column, this->*cell.text)) {
+            differs = true;
+            break;
+        }
+    }
     if (!differs) return false;
+    // In a row without any of the cells (new, or cleared) writing an empty text
+    // does nothing: only the others are written, in the same order.
+    const bool holdsCells = HoldsAnyStoredCell(row);
     for (const StoredCell& cell : kStoredCells)
-        row.SetCellText(cell.column, this->*cell.text);
+        if (holdsCells || (this->*cell.text).HasText()) row.SetCellText(cell.column, this->*cell.text);
     return true;
+}
+
+bool CalcoloIva::HoldsAnyStoredCell(const RowRecord& row) {
+    return row.Values().HasAnyKey({kVatRateColumn, kEffectiveRateColumn, kTaxableColumn, kVatAmountColumn,
+                                   kCardCommissionColumn, kNegativeMarkerColumn, kNonDeductibleVatColumn,
+                                   kPostedVatColumn, kVatAccountColumn, kDueMarkerColumn,
+                                   kTooLargeMarkerColumn, kAmountTypeColumn, kRateOnGrossColumn,
+                                   kRoundingStepColumn, kGrossColumn, kGrossLessPostedVatColumn});
 }
 
 bool CalcoloIva::ClearFromRow(RowRecord& row) {

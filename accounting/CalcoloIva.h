@@ -123,4 +123,7 @@ private:
         CStringW CalcoloIva::*text;
     };
     static const StoredCell kStoredCells[16];
+
+    // The row's values hold one of the sixteen cells.
+    static bool HoldsAnyStoredCell(const RowRecord& row);
 };

@@ -1,28 +1,18 @@
 #include "accounting/VatSplit.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
+
+// Longest rounded text taken as it is: its value then has at most 30 digits,
+// so rounding it again (with two guard decimals) stays within 34 digits.
+constexpr unsigned kMaxRoundedLength = 30;
 
 bool ReadNumber(const CStringW& text, AmountDecimal& out) {
     if (!text.HasText()) return false;
     out.SetText(text);
     return !out.IsSpecial();
-}
-
-CStringW Rounded(const AmountDecimal& value, AmountFormat format) {
-    CStringW out;
-    RoundDecimalToText(value, out, format, false);
-    return out;
-}
-
-CStringW RoundedText(const CStringW& text, AmountFormat format) {
-    AmountDecimal value;
-    return ReadNumber(text, value) ? Rounded(value, format) : CStringW();
-}
-
-CStringW ToStep(const AmountDecimal& value, const CStringW& step, AmountFormat format) {
-    CStringW out;
-    out.SetDecimalToUnit(value, format.decimals, format.roundingType, step, false);
-    return out;
 }
 
 AmountDecimal Absolute(const AmountDecimal& value) {
@@ -37,29 +27,163 @@ AmountDecimal Hundred() {
     return value;
 }
 
-// |rate / 100|; false when the rate is absent or zero.
-bool RateFactor(const CStringW& rate, AmountDecimal& out) {
-    AmountDecimal r;
-    if (!ReadNumber(rate, r)) return false;
-    r /= Hundred();
-    out = Absolute(r);
-    return !out.IsZero();
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
 }
 
-AmountDecimal ReadOrZero(const CStringW& text) {
-    AmountDecimal value;
-    if (!ReadNumber(text, value)) value.SetInt(0);
-    return value;
+// The text rounding gives for a non-zero value of at most 30 digits: an
+// optional minus, integer digits without leading zeros ("0" before the point
+// of a value below one) and exactly the format's decimals.
+bool IsRoundedText(std::u16string_view text, AmountFormat format) {
+    const int decimals = format.decimals;
+    if (decimals < 0 || decimals > 20 || text.empty() || text.size() > kMaxRoundedLength) return false;
+    size_t i = text[0] == u'-' ? 1 : 0;
+    const size_t integerStart = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    const size_t integerDigits = i - integerStart;
+    if (integerDigits == 0) return false;
+    if (integerDigits > 1 && text[integerStart] == u'0') return false;
+    if (decimals == 0) {
+        if (i != text.size()) return false;
+    } else {
+        if (i == text.size() || text[i] != u'.' || text.size() - i - 1 != size_t(decimals)) return false;
+        for (size_t k = i + 1; k < text.size(); ++k)
+            if (!IsDigit(text[k])) return false;
+    }
+    for (size_t k = integerStart; k < text.size(); ++k)
+        if (text[k] != u'0' && text[k] != u'.') return true;
+    return false; // zero rounds to the empty text
+}
+
+// An operand of a sum is a number, the empty text (zero) or a text that is
+// not a number.
+bool IsNotANumber(const VatSplit::Amount& amount) {
+    return amount.text.HasText() && !amount.present;
+}
+
+// Exact for rounded amounts; a zero operand (the empty text) reads as a zero
+// without decimals, which leaves the other's decimals.
+bool AddsExactly(const VatSplit::Amount& amount) {
+    return amount.rounded || !amount.text.HasText();
+}
+
+VatSplit::Amount Combine(const VatSplit::Amount& a, const VatSplit::Amount& b, bool subtract,
+                         AmountFormat format) {
+    VatSplit::Amount out;
+    // A text that is not a number reads as not-a-number, which rounds to nothing.
+    if (IsNotANumber(a) || IsNotANumber(b)) return out;
+    // A number less itself is zero (the VAT less the posted VAT when all of it is posted).
+    if (subtract && a.present && a.text.Units() == b.text.Units()) return out;
+    AmountDecimal result;
+    if (subtract)
+        DecimalDifference(result, a.value, b.value);
+    else
+        DecimalSum(result, a.value, b.value);
+    if (result.IsZero()) return out;
+    if (AddsExactly(a) && AddsExactly(b)) {
+        // Both hold the format's decimals: the result does too and rounding
+        // would give its own digits.
+        result.ToText(out.text, false);
+        if (out.text.GetLength() <= kMaxRoundedLength) {
+            out.value = result;
+            out.present = out.rounded = true;
+            return out;
+        }
+    }
+    out.SetRounded(result, format);
+    return out;
+}
+
+void ReadBack(VatSplit::Amount& amount) {
+    amount.value = AmountDecimal();
+    amount.present = amount.rounded = false;
+    if (!amount.text.HasText()) return;
+    amount.value.SetText(amount.text);
+    // Every rounded text is a number; it keeps its decimals when short enough.
+    amount.present = !amount.value.IsSpecial();
+    if (!amount.present) amount.value = AmountDecimal();
+    amount.rounded = amount.present && amount.text.GetLength() <= kMaxRoundedLength;
 }
 
 } // namespace
 
-bool GrossUpForCardCommission(const CStringW& amount, const CStringW& percentage, AmountFormat format,
-                              CStringW& withCommission, CStringW& commission) {
-    withCommission = RoundedText(amount, format);
+void VatSplit::Amount::Read(const CStringW& amount, AmountFormat format) {
+    text = amount;
+    value = AmountDecimal();
+    present = ReadNumber(text, value);
+    if (!present) value = AmountDecimal();
+    rounded = present && IsRoundedText(text.Units(), format);
+}
+
+void VatSplit::Amount::Clear() {
+    text.Clear();
+    value = AmountDecimal();
+    present = rounded = false;
+}
+
+void VatSplit::Amount::SetRounded(const AmountDecimal& amount, AmountFormat format) {
+    RoundDecimalToText(amount, text, format, false);
+    ReadBack(*this);
+}
+
+void VatSplit::Amount::SetRoundedToStep(const AmountDecimal& amount, const CStringW& step,
+                                        AmountFormat format) {
+    text.SetDecimalToUnit(amount, format.decimals, format.roundingType, step, false);
+    ReadBack(*this);
+}
+
+void VatSplit::Rate::Read(const CStringW& rate) {
+    // Most rows of a file share a few rates: the last one read is kept (per
+    // thread, as a plain copy of the units) to spare its division.
+    thread_local std::u16string lastText;
+    thread_local Rate last;
+    thread_local bool haveLast = false;
+    const std::u16string_view units = rate.Units();
+    if (haveLast && units == lastText) {
+        *this = last;
+        return;
+    }
+    *this = Rate();
+    AmountDecimal r;
+    present = ReadNumber(rate, r);
+    if (present) {
+        r /= Hundred();
+        share = Absolute(r);
+        AmountDecimal d;
+        d.SetOne();
+        d += r;
+        onePlus = Absolute(d);
+    }
+    lastText.assign(units);
+    last = *this;
+    haveLast = true;
+}
+
+VatSplit::Amount VatSplit::Rounded(const Amount& amount, AmountFormat format) {
+    if (!amount.present) return Amount();
+    if (amount.rounded) return amount;
+    Amount out;
+    out.SetRounded(amount.value, format);
+    return out;
+}
+
+VatSplit::Amount VatSplit::Sum(const Amount& a, const Amount& b, AmountFormat format) {
+    return Combine(a, b, false, format);
+}
+
+VatSplit::Amount VatSplit::Difference(const Amount& a, const Amount& b, AmountFormat format) {
+    return Combine(a, b, true, format);
+}
+
+bool VatSplit::GrossUpForCardCommission(const Amount& amount, const CStringW& percentage, AmountFormat format,
+                                        Amount& withCommission, Amount& commission) {
     commission.Clear();
-    AmountDecimal a, p;
-    if (!ReadNumber(amount, a) || !ReadNumber(percentage, p) || p.Sign() <= 0) return true;
+    AmountDecimal p;
+    if (!amount.present || !ReadNumber(percentage, p) || p.Sign() <= 0) {
+        withCommission = Rounded(amount, format);
+        return true;
+    }
     AmountDecimal f;
     f.SetOne();
     AmountDecimal share = p;
@@ -70,70 +194,61 @@ bool GrossUpForCardCommission(const CStringW& amount, const CStringW& percentage
         withCommission.Clear();
         return false;
     }
-    AmountDecimal gross = a;
+    AmountDecimal gross = amount.value;
     gross /= f;
-    withCommission = Rounded(gross, format);
+    withCommission.SetRounded(gross, format);
     AmountDecimal difference;
-    DecimalDifference(difference, ReadOrZero(withCommission), a);
-    commission = Rounded(difference, format);
+    DecimalDifference(difference, withCommission.value, amount.value);
+    commission.SetRounded(difference, format);
     return true;
 }
 
-void SplitGrossAmount(const CStringW& gross, const CStringW& rate, const CStringW& step, AmountFormat format,
-                      CStringW& vat, CStringW& taxable) {
+void VatSplit::SplitGrossAmount(const Amount& gross, const Rate& rate, const CStringW& step,
+                                AmountFormat format, Amount& vat, Amount& taxable) {
     vat.Clear();
-    taxable = RoundedText(gross, format);
-    AmountDecimal g, r;
-    if (!ReadNumber(gross, g) || !ReadNumber(rate, r)) return;
-    AmountDecimal d;
-    d.SetOne();
-    r /= Hundred();
-    d += r;
-    d = Absolute(d);
-    if (d.IsZero()) return;
-    AmountDecimal net = g;
-    net /= d;
+    if (!gross.present || !rate.present || rate.onePlus.IsZero()) {
+        taxable = Rounded(gross, format);
+        return;
+    }
+    AmountDecimal net = gross.value;
+    net /= rate.onePlus;
     AmountDecimal v;
-    DecimalDifference(v, g, net);
-    vat = ToStep(v, step, format);
-    AmountDecimal t;
-    DecimalDifference(t, g, ReadOrZero(vat));
-    taxable = Rounded(t, format);
+    DecimalDifference(v, gross.value, net);
+    vat.SetRoundedToStep(v, step, format);
+    taxable = Difference(gross, vat, format);
 }
 
-void SplitNetAmount(const CStringW& net, const CStringW& rate, const CStringW& step, AmountFormat format,
-                    CStringW& vat, CStringW& gross) {
+void VatSplit::SplitNetAmount(const Amount& net, const Rate& rate, const CStringW& step, AmountFormat format,
+                              Amount& vat, Amount& gross) {
     vat.Clear();
-    gross = RoundedText(net, format);
-    AmountDecimal n, r;
-    if (!ReadNumber(net, n) || !RateFactor(rate, r)) return;
+    if (!net.present || !rate.present || rate.share.IsZero()) {
+        gross = Rounded(net, format);
+        return;
+    }
     AmountDecimal v;
-    DecimalProduct(v, n, r);
-    vat = ToStep(v, step, format);
-    AmountDecimal g;
-    DecimalSum(g, n, ReadOrZero(vat));
-    gross = Rounded(g, format);
+    DecimalProduct(v, net.value, rate.share);
+    vat.SetRoundedToStep(v, step, format);
+    gross = Sum(net, vat, format);
 }
 
-void SplitVatAmount(const CStringW& vat, const CStringW& rate, const CStringW& step, AmountFormat format,
-                    CStringW& net, CStringW& gross) {
+void VatSplit::SplitVatAmount(const Amount& vat, const Rate& rate, const CStringW& step, AmountFormat format,
+                              Amount& net, Amount& gross) {
     net.Clear();
     gross.Clear();
-    AmountDecimal v, r;
-    if (!ReadNumber(vat, v) || !RateFactor(rate, r)) return;
+    if (!vat.present || !rate.present || rate.share.IsZero()) return;
     AmountDecimal n;
-    DecimalQuotient(n, v, r);
-    net = ToStep(n, step, format);
-    AmountDecimal g;
-    DecimalSum(g, ReadOrZero(net), v);
-    gross = Rounded(g, format);
+    DecimalQuotient(n, vat.value, rate.share);
+    net.SetRoundedToStep(n, step, format);
+    gross = Sum(net, vat, format);
 }
 
-void DeductibleVat(const CStringW& vat, const CStringW& nonDeductible, const CStringW& step,
-                   AmountFormat format, CStringW& out) {
-    out = RoundedText(vat, format);
-    AmountDecimal v, p;
-    if (!ReadNumber(vat, v) || !ReadNumber(nonDeductible, p) || p.IsZero()) return;
+void VatSplit::DeductibleVat(const Amount& vat, const CStringW& nonDeductible, const CStringW& step,
+                             AmountFormat format, Amount& out) {
+    AmountDecimal p;
+    if (!vat.present || !ReadNumber(nonDeductible, p) || p.IsZero()) {
+        out = Rounded(vat, format);
+        return;
+    }
     p = Absolute(p);
     const AmountDecimal hundred = Hundred();
     // More than the whole VAT cannot be non-deductible.
@@ -144,9 +259,60 @@ void DeductibleVat(const CStringW& vat, const CStringW& nonDeductible, const CSt
     AmountDecimal share;
     DecimalDifference(share, hundred, p);
     AmountDecimal result;
-    DecimalProduct(result, v, share);
+    DecimalProduct(result, vat.value, share);
     result /= hundred;
-    out = ToStep(result, step, format);
+    out.SetRoundedToStep(result, step, format);
+}
+
+bool GrossUpForCardCommission(const CStringW& amount, const CStringW& percentage, AmountFormat format,
+                              CStringW& withCommission, CStringW& commission) {
+    VatSplit::Amount a, gross, part;
+    a.Read(amount, format);
+    const bool done = VatSplit::GrossUpForCardCommission(a, percentage, format, gross, part);
+    withCommission = gross.text;
+    commission = part.text;
+    return done;
+}
+
+void SplitGrossAmount(const CStringW& gross, const CStringW& rate, const CStringW& step, AmountFormat format,
+                      CStringW& vat, CStringW& taxable) {
+    VatSplit::Amount g, v, t;
+    g.Read(gross, format);
+    VatSplit::Rate r;
+    r.Read(rate);
+    VatSplit::SplitGrossAmount(g, r, step, format, v, t);
+    vat = v.text;
+    taxable = t.text;
+}
+
+void SplitNetAmount(const CStringW& net, const CStringW& rate, const CStringW& step, AmountFormat format,
+                    CStringW& vat, CStringW& gross) {
+    VatSplit::Amount n, v, g;
+    n.Read(net, format);
+    VatSplit::Rate r;
+    r.Read(rate);
+    VatSplit::SplitNetAmount(n, r, step, format, v, g);
+    vat = v.text;
+    gross = g.text;
+}
+
+void SplitVatAmount(const CStringW& vat, const CStringW& rate, const CStringW& step, AmountFormat format,
+                    CStringW& net, CStringW& gross) {
+    VatSplit::Amount v, n, g;
+    v.Read(vat, format);
+    VatSplit::Rate r;
+    r.Read(rate);
+    VatSplit::SplitVatAmount(v, r, step, format, n, g);
+    net = n.text;
+    gross = g.text;
+}
+
+void DeductibleVat(const CStringW& vat, const CStringW& nonDeductible, const CStringW& step,
+                   AmountFormat format, CStringW& out) {
+    VatSplit::Amount v, result;
+    v.Read(vat, format);
+    VatSplit::DeductibleVat(v, nonDeductible, step, format, result);
+    out = result.text;
 }
 
 void RateOnNetFromRateOnGross(const CStringW& rateOnGross, const CStringW& rate, CStringW& out) {
