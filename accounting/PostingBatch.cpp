@@ -183,51 +183,57 @@ CStringW PostingBatch::Pending::Text() const {
     return text;
 }
 
-PostingBatch::Cell& PostingBatch::CellFor(ODTabDati* table, int row, int column) {
-    uint32_t tableIndex = 0;
-    while (tableIndex < tables_.size() && tables_[tableIndex] != table)
-        ++tableIndex;
-    if (tableIndex == tables_.size()) tables_.push_back(table);
-    ++tableIndex; // 0 marks a free slot
-    if ((used_ + 1) * 2 > cells_.size()) Grow();
-    const size_t mask = cells_.size() - 1;
-    uint64_t h = (uint64_t(tableIndex) << 48) ^ (uint64_t(uint32_t(row)) << 16) ^ uint64_t(uint32_t(column));
-    h *= 0x9E3779B97F4A7C15ull;
-    for (size_t i = size_t(h >> 32) & mask;; i = (i + 1) & mask) {
-        Cell& cell = cells_[i];
-        if (cell.table == 0) {
-            cell.table = tableIndex;
-            cell.row = row;
-            cell.column = column;
-            ++used_;
-            return cell;
+namespace {
+
+size_t SlotHash(uint32_t table, int row, int column) {
+    const uint64_t h =
+        ((uint64_t(table) << 48) ^ (uint64_t(uint32_t(row)) << 16) ^ uint64_t(uint32_t(column))) *
+        0x9E3779B97F4A7C15ull;
+    return size_t(h >> 32);
+}
+
+} // namespace
+
+PostingBatch::Pending& PostingBatch::CellFor(ODTabDati* table, int row, int column) {
+    if (table != lastTable_) {
+        uint32_t index = 0;
+        while (index < tables_.size() && tables_[index] != table)
+            ++index;
+        if (index == tables_.size()) tables_.push_back(table);
+        lastTable_ = table;
+        lastTableIndex_ = index + 1; // 0 marks a free slot
+    }
+    const uint32_t tableIndex = lastTableIndex_;
+    if ((pending_.size() + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotHash(tableIndex, row, column) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.table == tableIndex && slot.row == row && slot.column == column)
+            return pending_[slot.pending];
+        if (slot.table == 0) {
+            slot = Slot{tableIndex, uint32_t(pending_.size()), row, column};
+            return pending_.emplace_back();
         }
-        if (cell.table == tableIndex && cell.row == row && cell.column == column) return cell;
     }
 }
 
 void PostingBatch::Grow() {
-    std::vector<Cell> old = std::move(cells_);
-    cells_.assign(old.empty() ? 256 : old.size() * 2, Cell());
-    used_ = 0;
-    const size_t mask = cells_.size() - 1;
-    for (Cell& cell : old) {
-        if (cell.table == 0) continue;
-        uint64_t h = (uint64_t(cell.table) << 48) ^ (uint64_t(uint32_t(cell.row)) << 16) ^
-                     uint64_t(uint32_t(cell.column));
-        h *= 0x9E3779B97F4A7C15ull;
-        size_t i = size_t(h >> 32) & mask;
-        while (cells_[i].table != 0)
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 256 : old.size() * 2, Slot());
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.table == 0) continue;
+        size_t i = SlotHash(slot.table, slot.row, slot.column) & mask;
+        while (slots_[i].table != 0)
             i = (i + 1) & mask;
-        cells_[i] = std::move(cell);
-        ++used_;
+        slots_[i] = slot;
     }
 }
 
 void PostingBatch::Post(ODTabDati* table, int row, int column, const PostingOperand& operand, bool add,
                         AmountFormat format) {
     if (!table || operand.IsEmpty()) return;
-    CellFor(table, row, column).pending.Add(operand, add, format);
+    CellFor(table, row, column).Add(operand, add, format);
 }
 
 void PostingBatch::PostToTotal(CStringW* total, const PostingOperand& operand, bool add,
@@ -237,19 +243,21 @@ void PostingBatch::PostToTotal(CStringW* total, const PostingOperand& operand, b
 }
 
 void PostingBatch::Flush() {
-    for (const Cell& cell : cells_) {
-        if (cell.table == 0) continue;
-        const CStringW text = cell.pending.Text();
-        tables_[cell.table - 1]->ApplyCellAmountNoHooks(cell.row, cell.column, text,
-                                                        cell.pending.format.decimals,
-                                                        cell.pending.format.roundingType, kOpAdd);
+    for (const Slot& slot : slots_) {
+        if (slot.table == 0) continue;
+        const Pending& pending = pending_[slot.pending];
+        const CStringW text = pending.Text();
+        tables_[slot.table - 1]->ApplyCellAmountNoHooks(slot.row, slot.column, text, pending.format.decimals,
+                                                        pending.format.roundingType, kOpAdd);
     }
     for (const auto& [total, pending] : totals_) {
         const CStringW text = pending.Text();
         AddOrSubtractAmount(*total, text, true, pending.format);
     }
-    cells_.clear();
-    used_ = 0;
+    slots_.clear();
+    pending_.clear();
     tables_.clear();
+    lastTable_ = nullptr;
+    lastTableIndex_ = 0;
     totals_.clear();
 }

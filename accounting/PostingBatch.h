@@ -54,7 +54,7 @@ public:
     void PostToTotal(CStringW* total, const PostingOperand& operand, bool add, AmountFormat format);
     // Writes every pending sum into its cell and total; the batch is empty afterwards.
     void Flush();
-    bool IsEmpty() const { return used_ == 0 && totals_.empty(); }
+    bool IsEmpty() const { return pending_.empty() && totals_.empty(); }
 
     // A cell's sum: whole units of the format while every operand had them and
     // the sum fits, else a decimal.
@@ -70,18 +70,21 @@ public:
     };
 
 private:
-    struct Cell {
-        uint32_t table = 0; // index in tables_ plus one; 0 for a free slot
+    struct Slot {
+        uint32_t table = 0;   // index in tables_ plus one; 0 for a free slot
+        uint32_t pending = 0; // index in pending_
         int row = 0;
         int column = 0;
-        Pending pending;
     };
-    Cell& CellFor(ODTabDati* table, int row, int column);
+    Pending& CellFor(ODTabDati* table, int row, int column);
     void Grow();
 
-    // Open addressing with linear probing; the capacity is a power of two.
-    std::vector<Cell> cells_;
-    size_t used_ = 0;
+    // Open addressing with linear probing over small slots; the capacity is a
+    // power of two, at most half used. The sums sit apart, in posting order.
+    std::vector<Slot> slots_;
+    std::vector<Pending> pending_;
     std::vector<ODTabDati*> tables_;
+    ODTabDati* lastTable_ = nullptr;
+    uint32_t lastTableIndex_ = 0;
     std::map<CStringW*, Pending> totals_;
 };
