@@ -89,126 +89,233 @@ bool Pad(SmallDecimal& value, int exponent) {
     return true;
 }
 
-// The library's rescale to `exponent`, half-up or half-even; a value rounded
-// to zero keeps its sign.
-bool Rescale(SmallDecimal& value, int exponent, bool halfUp) {
-    if (value.exponent >= exponent) return Pad(value, exponent);
-    const int drop = exponent - value.exponent;
-    uint64_t quotient = 0;
-    // Beyond 19 dropped digits an 18-digit coefficient is below half a unit.
-    if (drop <= 19) {
-        quotient = value.coefficient / kPow10[drop];
-        const uint64_t rest = value.coefficient % kPow10[drop];
-        const uint64_t half = 5 * kPow10[drop - 1];
-        if (rest > half || (rest == half && (halfUp || (quotient & 1) != 0))) ++quotient;
+// "[-]digits[.digits]" (or the empty text) read as the library reads it, in
+// one pass: the coefficient without leading zeros, the exponent minus the count
+// of decimals. `at(i)` gives the i-th character; the text ends at the first
+// zero character or, with cutAtCount, after `count` of them. Up to 19
+// significant digits (the coefficient stays within 64 bits).
+template <bool cutAtCount, typename CharAt> bool ParsePlain(decNumber& out, const CharAt& at, unsigned count) {
+    if (count == 0 || at(0) == 0) {
+        decNumberZero(&out);
+        return true;
     }
-    value.coefficient = quotient;
-    value.exponent = exponent;
+    const bool negative = at(0) == '-';
+    unsigned i = negative ? 1 : 0;
+    uint64_t coefficient = 0;
+    int significant = 0;
+    const unsigned integerStart = i;
+    for (; i < count; ++i) {
+        const unsigned digit = at(i) - '0';
+        if (digit > 9) break;
+        coefficient = coefficient * 10 + digit;
+        significant += coefficient != 0 ? 1 : 0;
+    }
+    if (i == integerStart) return false;
+    int decimals = 0;
+    if (i < count && at(i) == '.') {
+        for (++i; i < count; ++i, ++decimals) {
+            const unsigned digit = at(i) - '0';
+            if (digit > 9) break;
+            coefficient = coefficient * 10 + digit;
+            significant += coefficient != 0 ? 1 : 0;
+        }
+        // "5." is left to the library.
+        if (decimals == 0) return false;
+    }
+    if (i < count ? at(i) != 0 : !cutAtCount) return false;
+    // Beyond 19 digits the coefficient has wrapped: the library reads it.
+    if (significant > 19) return false;
+    Store(out, {coefficient, -decimals, negative});
     return true;
 }
 
-// The rounding of AmountFormat. A value already at the wanted exponent or above
-// is only padded; the two-step types cut to two guard decimals first only when
-// the value has more than that.
-bool RoundSmall(SmallDecimal& value, int decimals, int roundingType) {
-    if (decimals < 0 || decimals > kMaxDigits) return false;
-    const bool halfUp = roundingType == 1 || roundingType == 3;
-    if ((roundingType == 0 || roundingType == 1) && value.exponent < -(decimals + 2))
-        Rescale(value, -(decimals + 2), false);
-    return Rescale(value, -decimals, halfUp);
+unsigned UnitCount(int digits) {
+    return unsigned(digits + DECDPUN - 1) / DECDPUN;
 }
 
-// DecimalLibraryPath::Format for an exponent of -kMaxDigits..0.
-unsigned FormatSmall(char16_t* text, const SmallDecimal& value, bool keepZero) {
-    if (value.coefficient == 0 && !keepZero) return 0;
-    char16_t digits[20];
-    int count = 0;
-    uint64_t coefficient = value.coefficient;
-    do {
-        digits[count++] = char16_t(u'0' + coefficient % 10);
-        coefficient /= 10;
-    } while (coefficient != 0);
-    const int decimals = -value.exponent;
+unsigned UnitDigits(unsigned unit) {
+    return unit >= 100 ? 3 : unit >= 10 ? 2 : 1;
+}
+
+// -1, 0 or 1 as |a| is below, equal to or above |b| (same exponent).
+int CompareUnits(const decNumber& a, const decNumber& b) {
+    if (a.digits != b.digits) return a.digits < b.digits ? -1 : 1;
+    for (int i = int(UnitCount(a.digits)) - 1; i >= 0; --i)
+        if (a.lsu[i] != b.lsu[i]) return a.lsu[i] < b.lsu[i] ? -1 : 1;
+    return 0;
+}
+
+// The sum of two finite values of one exponent and at most 33 digits each,
+// unit by unit as on paper: no conversion of the coefficients at all. Each
+// unit is read before the same unit of `out` is written, so out may be a or b.
+void AddUnits(decNumber& out, const decNumber& a, const decNumber& b, bool bNegative) {
+    const int exponent = a.exponent;
+    const bool aNegative = (a.bits & DECNEG) != 0;
+    unsigned count = 0;
+    bool negative = aNegative;
+    if (aNegative == bNegative) {
+        const unsigned na = UnitCount(a.digits), nb = UnitCount(b.digits);
+        const unsigned n = std::max(na, nb);
+        unsigned carry = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned sum = (i < na ? a.lsu[i] : 0u) + (i < nb ? b.lsu[i] : 0u) + carry;
+            carry = sum >= 1000 ? 1 : 0;
+            out.lsu[i] = decNumberUnit(sum - carry * 1000);
+        }
+        count = n;
+        if (carry != 0) out.lsu[count++] = 1;
+    } else {
+        const int order = CompareUnits(a, b);
+        if (order == 0) {
+            // An exact zero of opposite signs is +0 when rounding half-even.
+            out.bits = 0;
+            out.exponent = exponent;
+            out.digits = 1;
+            out.lsu[0] = 0;
+            return;
+        }
+        const decNumber& big = order > 0 ? a : b;
+        const decNumber& small = order > 0 ? b : a;
+        negative = order > 0 ? aNegative : bNegative;
+        const unsigned nb = UnitCount(big.digits), ns = UnitCount(small.digits);
+        unsigned borrow = 0;
+        for (unsigned i = 0; i < nb; ++i) {
+            const int difference = int(big.lsu[i]) - int(i < ns ? small.lsu[i] : 0u) - int(borrow);
+            borrow = difference < 0 ? 1 : 0;
+            out.lsu[i] = decNumberUnit(difference + int(borrow) * 1000);
+        }
+        count = nb;
+        while (count > 1 && out.lsu[count - 1] == 0)
+            --count;
+    }
+    out.bits = negative ? DECNEG : 0;
+    out.exponent = exponent;
+    out.digits = int32_t((count - 1) * DECDPUN + UnitDigits(out.lsu[count - 1]));
+}
+
+// A coefficient as decimal digits (values 0..9), most significant first; room
+// for the carry of a rounding and two guard digits of padding.
+struct DigitRun {
+    uint8_t digits[DECNUMDIGITS + 3];
+    int count;
+    int exponent;
+    bool negative;
+};
+
+void ReadDigits(const decNumber& number, DigitRun& run) {
+    const unsigned units = UnitCount(number.digits);
+    int k = 0;
+    unsigned unit = number.lsu[units - 1];
+    const int top = number.digits - int(units - 1) * DECDPUN;
+    if (top == 3) run.digits[k++] = uint8_t(unit / 100);
+    if (top >= 2) run.digits[k++] = uint8_t(unit / 10 % 10);
+    run.digits[k++] = uint8_t(unit % 10);
+    for (int i = int(units) - 2; i >= 0; --i) {
+        unit = number.lsu[i];
+        run.digits[k++] = uint8_t(unit / 100);
+        run.digits[k++] = uint8_t(unit / 10 % 10);
+        run.digits[k++] = uint8_t(unit % 10);
+    }
+    run.count = k;
+    run.exponent = number.exponent;
+    run.negative = (number.bits & DECNEG) != 0;
+}
+
+bool IsZeroRun(const DigitRun& run) {
+    return run.count == 1 && run.digits[0] == 0;
+}
+
+// The library's rescale of a run to `exponent` with half-up or half-even; false
+// where the library would refuse (more than 34 digits after padding).
+bool RescaleRun(DigitRun& run, int exponent, bool halfUp) {
+    if (IsZeroRun(run)) {
+        run.exponent = exponent;
+        return true;
+    }
+    if (run.exponent >= exponent) {
+        const int pad = run.exponent - exponent;
+        if (run.count + pad > DECNUMDIGITS) return false;
+        for (int i = 0; i < pad; ++i)
+            run.digits[run.count++] = 0;
+        run.exponent = exponent;
+        return true;
+    }
+    const int drop = exponent - run.exponent;
+    const int kept = run.count - drop;
+    run.exponent = exponent;
+    if (kept < 0) {
+        // Below a tenth of the last place: rounds to zero, keeping its sign.
+        run.count = 1;
+        run.digits[0] = 0;
+        return true;
+    }
+    const unsigned first = run.digits[kept];
+    bool up = first > 5;
+    if (first == 5) {
+        bool rest = false;
+        for (int i = kept + 1; i < run.count && !rest; ++i)
+            rest = run.digits[i] != 0;
+        up = rest || halfUp || (kept > 0 && (run.digits[kept - 1] & 1) != 0);
+    }
+    run.count = kept;
+    if (up) {
+        int i = kept - 1;
+        while (i >= 0 && run.digits[i] == 9)
+            run.digits[i--] = 0;
+        if (i >= 0) {
+            ++run.digits[i];
+        } else {
+            // 9...9 became 10...0: one digit more in front.
+            std::memmove(run.digits + 1, run.digits, size_t(run.count));
+            run.digits[0] = 1;
+            ++run.count;
+        }
+    } else if (kept == 0) {
+        run.count = 1;
+        run.digits[0] = 0;
+    }
+    return true;
+}
+
+// The rounding of AmountFormat: types 0 and 1 first cut to two guard decimals
+// (half-even), then all round to the decimals, 1 and 3 half-up.
+bool RoundRun(DigitRun& run, int decimals, int roundingType) {
+    if (decimals < 0 || decimals > kMaxDigits || run.exponent < -kExponentLimit || run.exponent > kExponentLimit)
+        return false;
+    const bool halfUp = roundingType == 1 || roundingType == 3;
+    if (roundingType == 0 || roundingType == 1) {
+        const int guard = -(decimals + 2);
+        if (run.exponent < guard) {
+            RescaleRun(run, guard, false);
+        } else if (!IsZeroRun(run) && run.count + (run.exponent - guard) > DECNUMDIGITS) {
+            // Padding to the guard decimals would not fit: the library refuses.
+            return false;
+        }
+        // Otherwise padding to the guard decimals and cutting them again is no change.
+    }
+    return RescaleRun(run, -decimals, halfUp);
+}
+
+// DecimalLibraryPath::Format of a run with an exponent of -kMaxDigits..0.
+unsigned FormatRun(char16_t* text, const DigitRun& run, bool keepZero) {
+    if (IsZeroRun(run) && !keepZero) return 0;
+    const int decimals = -run.exponent;
     unsigned length = 0;
-    if (value.negative) text[length++] = u'-';
-    if (count > decimals) {
-        while (count > decimals)
-            text[length++] = digits[--count];
+    if (run.negative) text[length++] = u'-';
+    int next = 0;
+    if (run.count > decimals) {
+        while (next < run.count - decimals)
+            text[length++] = char16_t(u'0' + run.digits[next++]);
         if (decimals > 0) text[length++] = u'.';
     } else {
         text[length++] = u'0';
         text[length++] = u'.';
-        for (int i = count; i < decimals; ++i)
+        for (int i = run.count; i < decimals; ++i)
             text[length++] = u'0';
     }
-    while (count > 0)
-        text[length++] = digits[--count];
+    while (next < run.count)
+        text[length++] = char16_t(u'0' + run.digits[next++]);
     return length;
-}
-
-bool IsDigit(unsigned c) {
-    return c - '0' < 10;
-}
-
-// "[-]digits[.digits]" (or the empty text) read as the library reads it: the
-// coefficient without leading zeros, the exponent minus the count of decimals.
-// `at(i)` gives the i-th of the text's `length` characters.
-template <typename CharAt> bool ParsePlain(decNumber& out, const CharAt& at, unsigned length) {
-    if (length == 0) {
-        decNumberZero(&out);
-        return true;
-    }
-    unsigned i = at(0) == '-' ? 1 : 0;
-    const bool negative = i == 1;
-    const unsigned integerStart = i;
-    while (i < length && IsDigit(at(i)))
-        ++i;
-    const unsigned integerEnd = i;
-    unsigned decimals = 0;
-    if (i < length && at(i) == '.') {
-        ++i;
-        while (i < length && IsDigit(at(i)))
-            ++i;
-        decimals = i - integerEnd - 1;
-        // "5." is left to the library.
-        if (decimals == 0) return false;
-    }
-    if (i != length || integerEnd == integerStart) return false;
-
-    unsigned significant = 0;
-    unsigned first = integerStart;
-    while (first < integerEnd && at(first) == '0')
-        ++first;
-    if (first < integerEnd) {
-        significant = integerEnd - first + decimals;
-    } else {
-        unsigned firstDecimal = integerEnd + 1;
-        while (firstDecimal < length && at(firstDecimal) == '0')
-            ++firstDecimal;
-        significant = decimals == 0 ? 0 : length - firstDecimal;
-    }
-    if (significant > DECNUMDIGITS) return false;
-
-    out.bits = negative ? DECNEG : 0;
-    out.exponent = -static_cast<int32_t>(decimals);
-    if (significant == 0) {
-        out.digits = 1;
-        out.lsu[0] = 0;
-        return true;
-    }
-    out.digits = static_cast<int32_t>(significant);
-    unsigned position = length; // one past the digit to take next, right to left
-    decNumberUnit* unit = out.lsu;
-    for (unsigned left = significant; left > 0;) {
-        unsigned value = 0;
-        for (unsigned scale = 1; scale <= 100 && left > 0; scale *= 10, --left) {
-            --position;
-            if (position == integerEnd) --position; // the point (never reached without decimals)
-            value += (at(position) - '0') * scale;
-        }
-        *unit++ = decNumberUnit(value);
-    }
-    return true;
 }
 
 // Decimal digits (most significant first, no leading zero) into the units.
@@ -228,24 +335,25 @@ void StoreDigits(decNumber& out, const uint8_t* digits, int count, int exponent,
 } // namespace
 
 bool DecimalFastPath::Parse(decNumber& out, const char16_t* units, unsigned count) {
-    unsigned length = 0;
-    if (units) {
-        while (length < count && (units[length] & 0xFF) != 0)
-            ++length;
-    }
-    return ParsePlain(out, [units](unsigned i) { return unsigned(units[i] & 0xFF); }, length);
+    if (!units) count = 0;
+    return ParsePlain<true>(out, [units](unsigned i) { return unsigned(units[i] & 0xFF); }, count);
 }
 
 bool DecimalFastPath::Parse(decNumber& out, const char* text) {
     // Longer texts than any amount are left to the library.
     constexpr unsigned kLongest = 64;
     if (!text) return false;
-    const unsigned length = unsigned(strnlen(text, kLongest));
-    if (length == kLongest) return false;
-    return ParsePlain(out, [text](unsigned i) { return unsigned(static_cast<unsigned char>(text[i])); }, length);
+    return ParsePlain<false>(out, [text](unsigned i) { return unsigned(static_cast<unsigned char>(text[i])); },
+                             kLongest);
 }
 
 bool DecimalFastPath::Add(decNumber& out, const decNumber& a, const decNumber& b, bool subtract) {
+    // Amounts of one scale (the common case): unit by unit.
+    if (((a.bits | b.bits) & DECSPECIAL) == 0 && a.exponent == b.exponent && a.digits < DECNUMDIGITS &&
+        b.digits < DECNUMDIGITS && a.exponent >= -kExponentLimit && a.exponent <= kExponentLimit) {
+        AddUnits(out, a, b, ((b.bits & DECNEG) != 0) != subtract);
+        return true;
+    }
     SmallDecimal x, y;
     if (!Load(a, x) || !Load(b, y)) return false;
     if (subtract) y.negative = !y.negative;
@@ -319,16 +427,20 @@ bool DecimalFastPath::Divide(decNumber& out, const decNumber& a, const decNumber
 }
 
 bool DecimalFastPath::Round(decNumber& out, const decNumber& value, int decimals, int roundingType) {
-    SmallDecimal small;
-    if (!Load(value, small) || !RoundSmall(small, decimals, roundingType)) return false;
-    Store(out, small);
+    if ((value.bits & DECSPECIAL) != 0) return false;
+    DigitRun run;
+    ReadDigits(value, run);
+    if (!RoundRun(run, decimals, roundingType)) return false;
+    StoreDigits(out, run.digits, run.count, run.exponent, run.negative);
     return true;
 }
 
 bool DecimalFastPath::RoundToText(char16_t* text, unsigned& length, const decNumber& value, int decimals,
                                   int roundingType, bool keepZero) {
-    SmallDecimal small;
-    if (!Load(value, small) || !RoundSmall(small, decimals, roundingType)) return false;
-    length = FormatSmall(text, small, keepZero);
+    if ((value.bits & DECSPECIAL) != 0) return false;
+    DigitRun run;
+    ReadDigits(value, run);
+    if (!RoundRun(run, decimals, roundingType)) return false;
+    length = FormatRun(text, run, keepZero);
     return true;
 }

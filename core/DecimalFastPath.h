@@ -1,11 +1,11 @@
 #pragma once
-// Amount arithmetic on machine integers for the operands a ledger is made of:
-// finite values of at most 18 digits with modest exponents. Each operation
-// either gives exactly what the decimal library gives in the shared context
-// (same digits, exponent, sign and coefficient units) or returns false and
-// leaves `out` untouched, so that the caller takes DecimalLibraryPath. The
-// library spends a few hundred instructions on a sum of two amounts; most of it
-// is generality these operands never need.
+// Amount arithmetic without the decimal library's generality, for the operands
+// a ledger is made of: sums of amounts of one scale unit by unit, texts and
+// other operands of up to 18 or 19 digits on 64-bit integers, rounding on the
+// coefficient's digits. Each operation either gives exactly what the library
+// gives in the shared context (same digits, exponent, sign and coefficient
+// units) or returns false and leaves `out` untouched, so that the caller takes
+// DecimalLibraryPath.
 
 #include "core/AmountDecimal.h"
 
@@ -14,7 +14,7 @@ public:
     // Room for the longest text RoundToText writes.
     static constexpr unsigned kMaxRoundedText = 48;
 
-    // "[-]digits[.digits]" of at most 34 significant digits, read as
+    // "[-]digits[.digits]" of at most 19 significant digits, read as
     // AmountDecimal::SetText reads its units: each cut to its low byte, the
     // text ending at the first unit whose low byte is zero.
     static bool Parse(decNumber& out, const char16_t* units, unsigned count);

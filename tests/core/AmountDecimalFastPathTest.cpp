@@ -114,10 +114,12 @@ TEST(AmountDecimalFastPath, ParseMatchesTheLibraryOnTextsAndUnits) {
         {u"-0.0000001", true},
         {u"999999999999999999", true},
         {u"1234567890123456789", true},
-        {u"123456789012345678901234567890123", true},
-        {u"1234567890123456789012345678901234", true},
-        {u"-123456789012345678901234567.8901234", true},
-        {u"000000000000001234567890123456789012345678901234", true}, // cut to 47 units
+        {u"-0001234567890123456789.00", false},
+        {u"-0001234567890123456.789", true},
+        {u"123456789012345678901234567890123", false},
+        {u"1234567890123456789012345678901234", false},
+        {u"-123456789012345678901234567.8901234", false},
+        {u"000000000000001234567890123456789012345678901234", false}, // cut to 47 units
         {u"12345678901234567890123456789012345", false},
         {u"0.00000000000000000000000000000000000000000000001", true},
         // What the library reads otherwise, or refuses.
@@ -183,8 +185,8 @@ TEST(AmountDecimalFastPath, RandomPlainTextsParseLikeTheLibrary) {
         ++taken;
         ASSERT_TRUE(SameNumber(fast, Library(text))) << text;
     }
-    // Texts of up to 34 significant digits are most of the sweep.
-    EXPECT_GT(taken, kTexts / 2);
+    // Texts of up to 19 significant digits are half of the sweep.
+    EXPECT_GT(taken, kTexts * 4 / 10);
 }
 
 TEST(AmountDecimalFastPath, SumsAndDifferencesMatchTheLibrary) {
