@@ -145,7 +145,7 @@ int CompareUnits(const decNumber& a, const decNumber& b) {
     return 0;
 }
 
-// The sum of two finite values of one exponent and at most 33 digits each,
+// The sum of two finite values of one exponent and at most 31 digits each,
 // unit by unit as on paper: no conversion of the coefficients at all. Each
 // unit is read before the same unit of `out` is written, so out may be a or b.
 void AddUnits(decNumber& out, const decNumber& a, const decNumber& b, bool bNegative) {
@@ -154,15 +154,25 @@ void AddUnits(decNumber& out, const decNumber& a, const decNumber& b, bool bNega
     unsigned count = 0;
     bool negative = aNegative;
     if (aNegative == bNegative) {
-        const unsigned na = UnitCount(a.digits), nb = UnitCount(b.digits);
-        const unsigned n = std::max(na, nb);
+        // Longer operand first; past the shorter one only the carry moves.
+        const bool aLonger = a.digits >= b.digits;
+        const decNumber& longer = aLonger ? a : b;
+        const decNumber& shorter = aLonger ? b : a;
+        const unsigned nl = UnitCount(longer.digits), ns = UnitCount(shorter.digits);
         unsigned carry = 0;
-        for (unsigned i = 0; i < n; ++i) {
-            const unsigned sum = (i < na ? a.lsu[i] : 0u) + (i < nb ? b.lsu[i] : 0u) + carry;
+        unsigned i = 0;
+        for (; i < ns; ++i) {
+            const unsigned sum = unsigned(longer.lsu[i]) + shorter.lsu[i] + carry;
             carry = sum >= 1000 ? 1 : 0;
             out.lsu[i] = decNumberUnit(sum - carry * 1000);
         }
-        count = n;
+        for (; i < nl; ++i) {
+            if (carry == 0 && &out == &longer) break; // a running total: its upper units stay
+            const unsigned sum = unsigned(longer.lsu[i]) + carry;
+            carry = sum >= 1000 ? 1 : 0;
+            out.lsu[i] = decNumberUnit(sum - carry * 1000);
+        }
+        count = nl;
         if (carry != 0) out.lsu[count++] = 1;
     } else {
         const int order = CompareUnits(a, b);
@@ -349,8 +359,8 @@ bool DecimalFastPath::Parse(decNumber& out, const char* text) {
 
 bool DecimalFastPath::Add(decNumber& out, const decNumber& a, const decNumber& b, bool subtract) {
     // Amounts of one scale (the common case): unit by unit.
-    if (((a.bits | b.bits) & DECSPECIAL) == 0 && a.exponent == b.exponent && a.digits < DECNUMDIGITS &&
-        b.digits < DECNUMDIGITS && a.exponent >= -kExponentLimit && a.exponent <= kExponentLimit) {
+    if (a.exponent == b.exponent && unsigned(a.exponent + kExponentLimit) <= 2 * kExponentLimit &&
+        ((a.bits | b.bits) & DECSPECIAL) == 0 && (a.digits | b.digits) < 32) {
         AddUnits(out, a, b, ((b.bits & DECNEG) != 0) != subtract);
         return true;
     }
