@@ -94,7 +94,8 @@ bool Pad(SmallDecimal& value, int exponent) {
 // of decimals. `at(i)` gives the i-th character; the text ends at the first
 // zero character or, with cutAtCount, after `count` of them. Up to 19
 // significant digits (the coefficient stays within 64 bits).
-template <bool cutAtCount, typename CharAt> bool ParsePlain(decNumber& out, const CharAt& at, unsigned count) {
+template <bool cutAtCount, typename CharAt>
+bool ParsePlain(decNumber& out, const CharAt& at, unsigned count) {
     if (count == 0 || at(0) == 0) {
         decNumberZero(&out);
         return true;
@@ -290,7 +291,8 @@ bool RescaleRun(DigitRun& run, int exponent, bool halfUp) {
 // The rounding of AmountFormat: types 0 and 1 first cut to two guard decimals
 // (half-even), then all round to the decimals, 1 and 3 half-up.
 bool RoundRun(DigitRun& run, int decimals, int roundingType) {
-    if (decimals < 0 || decimals > kMaxDigits || run.exponent < -kExponentLimit || run.exponent > kExponentLimit)
+    if (decimals < 0 || decimals > kMaxDigits || run.exponent < -kExponentLimit ||
+        run.exponent > kExponentLimit)
         return false;
     const bool halfUp = roundingType == 1 || roundingType == 3;
     if (roundingType == 0 || roundingType == 1) {
@@ -346,15 +348,16 @@ void StoreDigits(decNumber& out, const uint8_t* digits, int count, int exponent,
 
 bool DecimalFastPath::Parse(decNumber& out, const char16_t* units, unsigned count) {
     if (!units) count = 0;
-    return ParsePlain<true>(out, [units](unsigned i) { return unsigned(units[i] & 0xFF); }, count);
+    return ParsePlain<true>(
+        out, [units](unsigned i) { return unsigned(units[i] & 0xFF); }, count);
 }
 
 bool DecimalFastPath::Parse(decNumber& out, const char* text) {
     // Longer texts than any amount are left to the library.
     constexpr unsigned kLongest = 64;
     if (!text) return false;
-    return ParsePlain<false>(out, [text](unsigned i) { return unsigned(static_cast<unsigned char>(text[i])); },
-                             kLongest);
+    return ParsePlain<false>(
+        out, [text](unsigned i) { return unsigned(static_cast<unsigned char>(text[i])); }, kLongest);
 }
 
 bool DecimalFastPath::Add(decNumber& out, const decNumber& a, const decNumber& b, bool subtract) {

@@ -27,7 +27,8 @@ std::string Describe(const decNumber& n) {
 
 // The fields that make the value; units past the digits are not part of it.
 ::testing::AssertionResult SameNumber(const decNumber& fast, const decNumber& library) {
-    bool same = fast.digits == library.digits && fast.exponent == library.exponent && fast.bits == library.bits;
+    bool same =
+        fast.digits == library.digits && fast.exponent == library.exponent && fast.bits == library.bits;
     if (same && !decNumberIsSpecial(&library))
         for (int i = 0; i < (library.digits + DECDPUN - 1) / DECDPUN; ++i)
             same = same && fast.lsu[i] == library.lsu[i];
@@ -57,14 +58,53 @@ std::string Ascii(const char16_t* text, unsigned length) {
 // exponents, carries and borrows, 18 and 19 digits, values the fast path must
 // leave alone (long coefficients, far exponents, special values).
 const std::vector<std::string>& AwkwardOperands() {
-    static const std::vector<std::string> values = {
-        "0", "-0", "0.00", "-0.00", "0E+3", "-0E-7", "1", "-1", "0.5", "-0.5", "0.05", "2.5", "-2.5",
-        "0.125", "999.995", "-999.995", "1.005", "12.345", "2.34496", "1234.50", "-1234.50", "0.01",
-        "-0.01", "0.000001", "1E+3", "-5E-2", "7E+17", "999999999999999999", "-999999999999999999",
-        "99999999999999999.9", "0.999999999999999999", "123456789012345678", "1234567890123456789",
-        "100000000000000000", "1E+999", "1E-1000", "1E+1001", "1E-1001", "3", "-7", "0.3", "22",
-        "1234567890123456789012345678901234", "-0.000000000000000000000000000000000001",
-        "NaN", "Infinity", "-Infinity"};
+    static const std::vector<std::string> values = {"0",
+                                                    "-0",
+                                                    "0.00",
+                                                    "-0.00",
+                                                    "0E+3",
+                                                    "-0E-7",
+                                                    "1",
+                                                    "-1",
+                                                    "0.5",
+                                                    "-0.5",
+                                                    "0.05",
+                                                    "2.5",
+                                                    "-2.5",
+                                                    "0.125",
+                                                    "999.995",
+                                                    "-999.995",
+                                                    "1.005",
+                                                    "12.345",
+                                                    "2.34496",
+                                                    "1234.50",
+                                                    "-1234.50",
+                                                    "0.01",
+                                                    "-0.01",
+                                                    "0.000001",
+                                                    "1E+3",
+                                                    "-5E-2",
+                                                    "7E+17",
+                                                    "999999999999999999",
+                                                    "-999999999999999999",
+                                                    "99999999999999999.9",
+                                                    "0.999999999999999999",
+                                                    "123456789012345678",
+                                                    "1234567890123456789",
+                                                    "100000000000000000",
+                                                    "1E+999",
+                                                    "1E-1000",
+                                                    "1E+1001",
+                                                    "1E-1001",
+                                                    "3",
+                                                    "-7",
+                                                    "0.3",
+                                                    "22",
+                                                    "1234567890123456789012345678901234",
+                                                    "-0.000000000000000000000000000000000001",
+                                                    "NaN",
+                                                    "Infinity",
+                                                    "-Infinity"};
     return values;
 }
 
@@ -150,7 +190,8 @@ TEST(AmountDecimalFastPath, ParseMatchesTheLibraryOnTextsAndUnits) {
         narrow = narrow.c_str();
         const decNumber library = Library(narrow);
         decNumber fast;
-        const bool taken = DecimalFastPath::Parse(fast, c.units.data(), unsigned(std::min<size_t>(c.units.size(), 47)));
+        const bool taken =
+            DecimalFastPath::Parse(fast, c.units.data(), unsigned(std::min<size_t>(c.units.size(), 47)));
         EXPECT_EQ(taken, c.fast) << narrow;
         if (taken) {
             EXPECT_TRUE(SameNumber(fast, library)) << narrow;
@@ -203,10 +244,14 @@ TEST(AmountDecimalFastPath, SumsAndDifferencesMatchTheLibrary) {
             for (const bool subtract : {false, true}) {
                 decNumber library;
                 DecimalLibraryPath::Add(library, a, b, subtract);
-                decNumber fast = a; // the result may overwrite an operand
-                if (!DecimalFastPath::Add(fast, fast, b, subtract)) continue;
+                // The result may overwrite either operand.
+                decNumber intoA = a, intoB = b;
+                if (!DecimalFastPath::Add(intoA, intoA, b, subtract)) continue;
+                ASSERT_TRUE(DecimalFastPath::Add(intoB, a, intoB, subtract));
                 ++taken;
-                ASSERT_TRUE(SameNumber(fast, library))
+                ASSERT_TRUE(SameNumber(intoA, library))
+                    << Describe(a) << (subtract ? " - " : " + ") << Describe(b);
+                ASSERT_TRUE(SameNumber(intoB, library))
                     << Describe(a) << (subtract ? " - " : " + ") << Describe(b);
             }
         }
@@ -226,7 +271,8 @@ TEST(AmountDecimalFastPath, SumsAndDifferencesMatchTheLibrary) {
     for (const auto& c : plain) {
         decNumber sum, difference;
         ASSERT_TRUE(DecimalFastPath::Add(sum, Library(c.a), Library(c.b), false)) << c.a << " + " << c.b;
-        ASSERT_TRUE(DecimalFastPath::Add(difference, Library(c.a), Library(c.b), true)) << c.a << " - " << c.b;
+        ASSERT_TRUE(DecimalFastPath::Add(difference, Library(c.a), Library(c.b), true))
+            << c.a << " - " << c.b;
         EXPECT_EQ(DecimalLibraryPath::Format(sum, true), c.sum) << c.a << " + " << c.b;
         EXPECT_EQ(DecimalLibraryPath::Format(difference, true), c.difference) << c.a << " - " << c.b;
     }
@@ -286,8 +332,9 @@ TEST(AmountDecimalFastPath, RoundingMatchesTheLibraryForEveryTypeAndDecimals) {
     std::vector<decNumber> values;
     for (const std::string& text : AwkwardOperands())
         values.push_back(Library(text));
-    for (const char* text : {"0.005", "-0.005", "0.015", "0.025", "1.49999", "0.00496", "-0.00496", "2.34596",
-                             "0.0000001", "-0.0000005", "0.4", "-0.5", "1.5", "99.9949", "99.995", "0.000000000001"})
+    for (const char* text :
+         {"0.005", "-0.005", "0.015", "0.025", "1.49999", "0.00496", "-0.00496", "2.34596", "0.0000001",
+          "-0.0000005", "0.4", "-0.5", "1.5", "99.9949", "99.995", "0.000000000001"})
         values.push_back(Library(text));
     std::mt19937_64 random(31337);
     for (int n = 0; n < 300; ++n)
@@ -325,8 +372,9 @@ TEST(AmountDecimalFastPath, PublicOperationsGiveTheLibraryResults) {
     // never differ from the library on the same operands.
     std::mt19937_64 random(5);
     for (int n = 0; n < 3000; ++n) {
-        const std::string ta = (random() % 2 ? "-" : "") + RandomDigits(random, 1 + int(random() % 20), false) +
-                               "." + RandomDigits(random, int(random() % 4) + 1, true);
+        const std::string ta = (random() % 2 ? "-" : "") +
+                               RandomDigits(random, 1 + int(random() % 20), false) + "." +
+                               RandomDigits(random, int(random() % 4) + 1, true);
         const std::string tb = (random() % 2 ? "-" : "") + RandomDigits(random, 1 + int(random() % 6), false);
         AmountDecimal a, b;
         a.SetText(CStringW(Wide(ta).c_str()));
