@@ -9,8 +9,9 @@ static_assert(DECDPUN == 3, "the coefficient units are read and written as three
 
 namespace {
 
-// Values handled here: up to 18 digits, so that two aligned coefficients and
-// their sum fit in 64 bits; exponents far from the context's limits, so that no
+// Operands taken into 64 bits (sums of two exponents, quotients) have up to 18
+// digits, so that two aligned coefficients and their sum fit; roundings go to
+// at most 18 decimals. Exponents stay far from the context's limits, so that no
 // result can overflow, underflow or be clamped.
 constexpr int kMaxDigits = 18;
 constexpr int kExponentLimit = 1000;
