@@ -2,6 +2,8 @@
 
 #include "core/CStringA.h"
 #include "core/CStringW.h"
+#include "core/DecimalFastPath.h"
+#include "core/DecimalLibraryPath.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,70 +28,6 @@ decNumber MakeInt(int value) {
     decNumber n;
     decNumberFromInt32(&n, value);
     return n;
-}
-
-// Sets the exponent of `value` to `exponent`, rounding the coefficient with the
-// context's rounding; a result that needs more digits than the context has is
-// not-a-number.
-void Rescale(decNumber& result, const decNumber& value, long long exponent, decContext& context) {
-    // Beyond the library's exponent range the rescale is refused as invalid (a
-    // not-a-number), which is what an absurd decimals count should give; the
-    // clamp only keeps the value an int.
-    const long long limit = 1000000000LL;
-    const decNumber scale = MakeInt(static_cast<int>(std::clamp(exponent, -limit, limit)));
-    decNumberRescale(&result, &value, &scale, &context);
-}
-
-// The rounding of RoundDecimalToText, without the text.
-decNumber RoundToDecimals(const decNumber& amount, int decimals, int roundingType) {
-    decContext first = MakeDecimal128Context();
-    decContext last = MakeDecimal128Context();
-    if (roundingType == 1 || roundingType == 3) last.round = DEC_ROUND_HALF_UP;
-
-    decNumber result;
-    if (roundingType == 0 || roundingType == 1) {
-        // Two steps: the value is first cut to two guard decimals, so that a
-        // tail like ...496 counts as a tie (the behaviour of the old versions).
-        decNumber guarded;
-        Rescale(guarded, amount, -(static_cast<long long>(decimals) + 2), first);
-        Rescale(result, guarded, -static_cast<long long>(decimals), last);
-    } else {
-        Rescale(result, amount, -static_cast<long long>(decimals), last);
-    }
-    return result;
-}
-
-// The value in plain digits (sign, integer part, and a decimal part when the
-// exponent is negative), built from the coefficient and the exponent: the
-// library's own text switches to exponent form below 1E-6 and for positive
-// exponents, and "1E-8" would read back as 1. Empty for the empty text.
-std::string FormatNumber(const decNumber& value, bool keepZero) {
-    if (decNumberIsSpecial(&value)) return {};
-    if (decNumberIsZero(&value) && !keepZero) return {};
-    uint8_t bcd[DECNUMDIGITS];
-    decNumberGetBCD(&value, bcd);
-    std::string digits;
-    digits.reserve(std::size_t(value.digits));
-    for (int i = 0; i < value.digits; ++i)
-        digits.push_back(char('0' + bcd[i]));
-    std::string text = decNumberIsNegative(&value) ? "-" : "";
-    if (value.exponent >= 0) {
-        text += digits;
-        // A zero coefficient stays "0" whatever its exponent.
-        if (!decNumberIsZero(&value)) text.append(std::size_t(value.exponent), '0');
-        return text;
-    }
-    const std::size_t decimals = std::size_t(-static_cast<long long>(value.exponent));
-    if (digits.size() > decimals) {
-        text += digits.substr(0, digits.size() - decimals);
-        text += '.';
-        text += digits.substr(digits.size() - decimals);
-    } else {
-        text += "0.";
-        text.append(decimals - digits.size(), '0');
-        text += digits;
-    }
-    return text;
 }
 
 void AssignAscii(CStringW& out, const std::string& text) {
@@ -160,9 +98,10 @@ AmountDecimal& AmountDecimal::SetDouble(double value) {
 }
 
 AmountDecimal& AmountDecimal::SetText(const CStringWBase& text) {
-    char buffer[kMaxTextUnits + 1];
     const char16_t* units = text.GetData();
     const unsigned length = units ? std::min(text.GetLength(), kMaxTextUnits) : 0;
+    if (DecimalFastPath::Parse(m_value, units, length)) return *this;
+    char buffer[kMaxTextUnits + 1];
     unsigned n = 0;
     // Each unit is cut to its low byte: number texts are ASCII; anything else
     // makes the text malformed (or, cut, another character).
@@ -177,12 +116,7 @@ AmountDecimal& AmountDecimal::SetFromNarrow(const CStringA& text) {
 }
 
 AmountDecimal& AmountDecimal::ParseNarrow(const char* text) {
-    if (!text || !*text) {
-        decNumberZero(&m_value);
-        return *this;
-    }
-    // A syntax error leaves a quiet not-a-number in m_value (no traps).
-    decNumberFromString(&m_value, text, &SharedDecimalContext());
+    if (!DecimalFastPath::Parse(m_value, text)) DecimalLibraryPath::Parse(m_value, text);
     return *this;
 }
 
@@ -230,7 +164,7 @@ bool AmountDecimal::IsInfinite() const {
 }
 
 CStringW& AmountDecimal::ToText(CStringW& out, bool keepZero) const {
-    AssignAscii(out, FormatNumber(m_value, keepZero));
+    AssignAscii(out, DecimalLibraryPath::Format(m_value, keepZero));
     return out;
 }
 
@@ -241,8 +175,9 @@ CStringW& AmountDecimal::ToTextDefault(CStringW& out) const {
 
 int AmountDecimal::ToInt() const {
     const AmountFormat format;
-    const decNumber rounded = RoundToDecimals(m_value, format.decimals, format.roundingType);
-    const std::string text = FormatNumber(rounded, false);
+    decNumber rounded;
+    DecimalLibraryPath::Round(rounded, m_value, format.decimals, format.roundingType);
+    const std::string text = DecimalLibraryPath::Format(rounded, false);
     return ReadSaturatedInt(text.data(), text.size());
 }
 
@@ -270,12 +205,14 @@ bool operator<(const AmountDecimal& a, const AmountDecimal& b) {
 }
 
 AmountDecimal& DecimalSum(AmountDecimal& out, const AmountDecimal& a, const AmountDecimal& b) {
-    decNumberAdd(&out.m_value, &a.m_value, &b.m_value, &SharedDecimalContext());
+    if (!DecimalFastPath::Add(out.m_value, a.m_value, b.m_value, false))
+        DecimalLibraryPath::Add(out.m_value, a.m_value, b.m_value, false);
     return out;
 }
 
 AmountDecimal& DecimalDifference(AmountDecimal& out, const AmountDecimal& a, const AmountDecimal& b) {
-    decNumberSubtract(&out.m_value, &a.m_value, &b.m_value, &SharedDecimalContext());
+    if (!DecimalFastPath::Add(out.m_value, a.m_value, b.m_value, true))
+        DecimalLibraryPath::Add(out.m_value, a.m_value, b.m_value, true);
     return out;
 }
 
@@ -285,14 +222,22 @@ AmountDecimal& DecimalProduct(AmountDecimal& out, const AmountDecimal& a, const 
 }
 
 AmountDecimal& DecimalQuotient(AmountDecimal& out, const AmountDecimal& a, const AmountDecimal& b) {
-    decNumberDivide(&out.m_value, &a.m_value, &b.m_value, &SharedDecimalContext());
+    if (!DecimalFastPath::Divide(out.m_value, a.m_value, b.m_value))
+        DecimalLibraryPath::Divide(out.m_value, a.m_value, b.m_value);
     return out;
 }
 
 CStringW& RoundDecimalToText(const AmountDecimal& amount, CStringW& out, int decimals, int roundingType,
                              bool keepZero) {
-    const decNumber rounded = RoundToDecimals(amount.m_value, decimals, roundingType);
-    AssignAscii(out, FormatNumber(rounded, keepZero));
+    char16_t text[DecimalFastPath::kMaxRoundedText];
+    unsigned length = 0;
+    if (DecimalFastPath::RoundToText(text, length, amount.m_value, decimals, roundingType, keepZero)) {
+        out.SetText(text, length);
+        return out;
+    }
+    decNumber rounded;
+    DecimalLibraryPath::Round(rounded, amount.m_value, decimals, roundingType);
+    AssignAscii(out, DecimalLibraryPath::Format(rounded, keepZero));
     return out;
 }
 

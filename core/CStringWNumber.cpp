@@ -119,7 +119,7 @@ double CStringW::ToDouble() const {
 }
 
 AmountDecimal& CStringW::ToDecimal(AmountDecimal& out) const {
-    out = AmountDecimal();
+    // SetText sets the whole value, whatever out held before.
     return out.SetText(*this);
 }
 
