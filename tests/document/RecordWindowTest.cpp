@@ -34,9 +34,15 @@ ContCampo OneItem(int key, size_t n, char16_t ch) {
 // masked or taken as stored.
 void PutRecord(Bytes& b, unsigned tag, uint8_t level, const ContCampo& payload, bool masked) {
     const unsigned n = payload.GetLength();
-    const uint8_t header[10] = {uint8_t(tag),      uint8_t(tag >> 8),  level,
-                                uint8_t(masked),   uint8_t(n),         uint8_t(n >> 8),
-                                uint8_t(n >> 16),  uint8_t(n >> 24),   0,
+    const uint8_t header[10] = {uint8_t(tag),
+                                uint8_t(tag >> 8),
+                                level,
+                                uint8_t(masked),
+                                uint8_t(n),
+                                uint8_t(n >> 8),
+                                uint8_t(n >> 16),
+                                uint8_t(n >> 24),
+                                0,
                                 0};
     b.insert(b.end(), header, header + 10);
     for (unsigned i = 0; i < n; ++i) {
@@ -69,7 +75,8 @@ protected:
         Bytes b;
         for (size_t i = 0; i < sizes.size(); ++i) {
             const unsigned tag = unsigned(i + 1);
-            ContCampo payload = sizes[i] == 0 ? ContCampo() : OneItem(int(i % 7 + 1), sizes[i], char16_t(u'a' + i % 26));
+            ContCampo payload =
+                sizes[i] == 0 ? ContCampo() : OneItem(int(i % 7 + 1), sizes[i], char16_t(u'a' + i % 26));
             written.push_back({tag, int64_t(b.size()), payload});
             PutRecord(b, tag, uint8_t(i % 3), payload, i % 2 == 0);
         }
