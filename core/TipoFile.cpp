@@ -93,6 +93,7 @@ bool TipoFile::Refuse(int error) {
 }
 
 bool TipoFile::IsEof() {
+    if (m_stream) SyncStreamPosition();
     if (!m_stream) {
         m_lastError = 1;
         return false;
@@ -105,10 +106,12 @@ int64_t TipoFile::GetPosition() const {
 }
 
 bool TipoFile::Seek(int64_t offset) {
+    if (m_stream) SyncStreamPosition();
     return m_stream && offset >= 0 && fseeko(m_stream, off_t(offset), SEEK_SET) == 0;
 }
 
 bool TipoFile::SeekEnd() {
+    if (m_stream) SyncStreamPosition();
     return m_stream && fseeko(m_stream, 0, SEEK_END) == 0;
 }
 
@@ -158,6 +161,7 @@ void TipoFile::FreeReadBuffers() {
 }
 
 bool TipoFile::ReadBytes(CStringA& out, int count) {
+    if (m_stream) SyncStreamPosition();
     out.Clear();
     if (!m_stream) return false;
     if (count < 0) return Refuse(EINVAL);
@@ -179,6 +183,7 @@ bool TipoFile::ReadBytes(CStringA& out, int count) {
 }
 
 bool TipoFile::ReadUnits(CStringW& out, int count) {
+    if (m_stream) SyncStreamPosition();
     out.Clear();
     if (!m_stream) return false;
     if (count < 0) return Refuse(EINVAL);
@@ -204,6 +209,7 @@ bool TipoFile::ReadUnits(CStringW& out, int count) {
 }
 
 bool TipoFile::ReadRaw(void* destination, size_t elementSize, size_t count) {
+    if (m_stream) SyncStreamPosition();
     if (!m_stream || !destination || elementSize == 0) return false;
     if (count > SIZE_MAX / elementSize) return Refuse(EOVERFLOW);
     if (count == 0) {
@@ -215,6 +221,7 @@ bool TipoFile::ReadRaw(void* destination, size_t elementSize, size_t count) {
 }
 
 bool TipoFile::ReadInto(char* destination, int count) {
+    if (m_stream) SyncStreamPosition();
     if (!destination) return false;
     destination[0] = 0;
     if (!m_stream) return false;
@@ -228,6 +235,7 @@ bool TipoFile::ReadInto(char* destination, int count) {
 }
 
 bool TipoFile::ReadByte(uint8_t& out) {
+    if (m_stream) SyncStreamPosition();
     out = 0;
     if (!m_stream) return false;
     const int c = fgetc(m_stream);
@@ -237,6 +245,7 @@ bool TipoFile::ReadByte(uint8_t& out) {
 }
 
 bool TipoFile::ReadUnit(char16_t& out) {
+    if (m_stream) SyncStreamPosition();
     out = 0;
     if (!m_stream) return false;
     unsigned char b[2];
@@ -246,6 +255,7 @@ bool TipoFile::ReadUnit(char16_t& out) {
 }
 
 bool TipoFile::WriteBytes(const void* data, size_t elementSize, size_t count) {
+    if (m_stream) SyncStreamPosition();
     if (!m_stream || !data || elementSize == 0) return false;
     if (count > SIZE_MAX / elementSize) return Refuse(EOVERFLOW);
     if (count == 0) {
@@ -257,12 +267,14 @@ bool TipoFile::WriteBytes(const void* data, size_t elementSize, size_t count) {
 }
 
 bool TipoFile::WriteRecordHeader(const std::array<uint8_t, kRecordHeaderSize>& header) {
+    if (m_stream) SyncStreamPosition();
     if (!m_stream) return false;
     if (fwrite(header.data(), kRecordHeaderSize, 1, m_stream) != 1) return Fail();
     return true;
 }
 
 bool TipoFile::WriteUnits(const CStringW& text) {
+    if (m_stream) SyncStreamPosition();
     if (!m_stream) return false;
     const unsigned n = text.GetLength();
     if (n == 0 || !text.GetData()) return true;
@@ -279,6 +291,7 @@ bool TipoFile::WriteUnits(const CStringW& text) {
 }
 
 bool TipoFile::WriteNarrowText(const CStringA& text, bool toUtf8) {
+    if (m_stream) SyncStreamPosition();
     if (!m_stream) return false;
     if (!text.HasText()) return true;
     const CStringA bytes = toUtf8 ? text.AnsiToUtf8() : text;

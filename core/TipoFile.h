@@ -44,9 +44,10 @@ public:
     int GetLastError() const { return m_lastError; }
     bool IsOpen() const { return m_stream != nullptr; }
 
-    // Position and end of file (64-bit offsets).
+    // Position and end of file (64-bit offsets). A stream that reads ahead
+    // answers the position its callers have reached.
     bool IsEof();
-    int64_t GetPosition() const;
+    virtual int64_t GetPosition() const;
     bool Seek(int64_t offset);
     bool SeekEnd();
     // Length of the open file as stored (bytes still in the stream buffer not
@@ -85,6 +86,9 @@ public:
 
 protected:
     FILE* Stream() const { return m_stream; }
+    // Called before every stream operation of this class: a stream that
+    // reads ahead puts the stream back where its callers are.
+    virtual void SyncStreamPosition() {}
 
 private:
     // Keeps errno of a failed call for UpdateErrorState, then updates; false.

@@ -183,8 +183,7 @@ template <class Pick> bool DocumentLoader::ReadRowListInto(Pick pick) {
         if (tag != kTagRow) return Taken::kNotHandled;
         if (rowsRead % kRowsPerProgressUpdate == 0) ShowReadPosition();
         ++rowsRead;
-        target->Append(RowRecord(), false);
-        return ReadRow(*target->RowAt(target->GetCount() - 1)) ? Taken::kChild : Taken::kFailed;
+        return ReadRow(target->AppendEmpty()) ? Taken::kChild : Taken::kFailed;
     });
     if (!ok) return false;
     if (!picked) {

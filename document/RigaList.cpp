@@ -69,6 +69,11 @@ void RigaList::Append(const RowRecord& row, bool newKey) {
     rows_.push_back(MakeCopy(row, newKey));
 }
 
+RowRecord& RigaList::AppendEmpty() {
+    rows_.push_back(std::make_unique<RowRecord>());
+    return *rows_.back();
+}
+
 void RigaList::InsertAt(int index, const RowRecord& row, bool newKey) {
     const int at = std::clamp(index, 0, GetCount());
     rows_.insert(rows_.begin() + at, MakeCopy(row, newKey));

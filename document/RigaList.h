@@ -57,6 +57,8 @@ public:
     // Adding and removing. With newKey the copy gets the list's next key,
     // otherwise it keeps the key it had.
     void Append(const RowRecord& row, bool newKey);
+    // A new empty row at the end, key 0, for the file reader to fill in place.
+    RowRecord& AppendEmpty();
     // Before index; an index at or past the end appends, a negative one inserts first.
     void InsertAt(int index, const RowRecord& row, bool newKey);
     // Copies of every row of other (index tag 0). other may be this list.

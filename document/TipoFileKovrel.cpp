@@ -7,6 +7,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -24,6 +27,18 @@ int32_t Read32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
 }
 
+// Units as stored (little-endian, masked when asked) into the program's units.
+void DecodeUnits(char16_t* p, unsigned n, bool masked) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (unsigned i = 0; i < n; ++i)
+            p[i] = char16_t((p[i] >> 8) | (p[i] << 8));
+    }
+    if (masked) {
+        for (unsigned i = 0; i < n; ++i)
+            p[i] ^= kPayloadMaskW;
+    }
+}
+
 } // namespace
 
 TipoFileKovrel::TipoFileKovrel(const CStringW& path) : TipoFile(path) {}
@@ -34,6 +49,8 @@ TipoFileKovrel::~TipoFileKovrel() {
 
 bool TipoFileKovrel::Close() {
     m_fileSize = 0;
+    DropWindow();
+    m_window.reset();
     return TipoFile::Close();
 }
 
@@ -46,7 +63,96 @@ void TipoFileKovrel::UpdateErrorState() {
 bool TipoFileKovrel::Open(int mode, bool text) {
     m_level = 0;
     m_fileSize = 0;
+    DropWindow();
     return TipoFile::Open(mode, text);
+}
+
+int64_t TipoFileKovrel::GetPosition() const {
+    if (m_windowActive) return m_windowStart + int64_t(m_windowNext);
+    return TipoFile::GetPosition();
+}
+
+void TipoFileKovrel::SyncStreamPosition() {
+    if (!m_windowActive) return;
+    FILE* stream = Stream();
+    // The stream goes back to the callers' position when it is ahead of it,
+    // and also when it met the end while reading ahead but the callers did
+    // not: seeking clears the end-of-file flag as their reads would have left it.
+    if (stream && (m_windowNext < m_windowEnd || (!m_readCutShort && feof(stream))))
+        fseeko(stream, off_t(m_windowStart + int64_t(m_windowNext)), SEEK_SET);
+    DropWindow();
+}
+
+void TipoFileKovrel::DropWindow() {
+    m_windowActive = false;
+    m_windowMetEnd = false;
+    m_readCutShort = false;
+    m_windowNext = 0;
+    m_windowEnd = 0;
+    m_windowStart = 0;
+}
+
+bool TipoFileKovrel::StartWindow() {
+    if (m_windowActive) return true;
+    const int64_t position = TipoFile::GetPosition();
+    if (position < 0) return false;
+    if (!m_window) m_window.reset(new (std::nothrow) char16_t[kWindowBytes / 2]);
+    if (!m_window) return false;
+    m_windowStart = position;
+    m_windowNext = 0;
+    m_windowEnd = 0;
+    m_windowMetEnd = false;
+    m_readCutShort = false;
+    m_windowActive = true;
+    return true;
+}
+
+uint8_t* TipoFileKovrel::PeekWindow(size_t n) {
+    if (!StartWindow()) return nullptr;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(m_window.get());
+    if (m_windowEnd - m_windowNext >= n) return bytes + m_windowNext;
+    // What is left moves to the front and the rest of the window is filled.
+    const size_t left = m_windowEnd - m_windowNext;
+    std::memmove(bytes, bytes + m_windowNext, left);
+    m_windowStart += int64_t(m_windowNext);
+    m_windowNext = 0;
+    m_windowEnd = left;
+    if (!m_windowMetEnd) {
+        const size_t wanted = kWindowBytes - left;
+        const size_t got = fread(bytes + left, 1, wanted, Stream());
+        m_windowEnd += got;
+        if (got < wanted) m_windowMetEnd = true;
+    }
+    if (m_windowEnd >= n) return bytes;
+    // Cut short: the stream's error state is taken as a read of its own takes it.
+    m_windowNext = m_windowEnd;
+    m_readCutShort = true;
+    UpdateErrorState();
+    return nullptr;
+}
+
+bool TipoFileKovrel::TakeBytes(void* destination, size_t n) {
+    auto* out = static_cast<uint8_t*>(destination);
+    if (n <= kWindowBytes) {
+        const uint8_t* p = PeekWindow(n);
+        if (!p) return false;
+        std::memcpy(out, p, n);
+        m_windowNext += n;
+        return true;
+    }
+    // Larger than the window: what it holds, then the rest straight from the stream.
+    if (!StartWindow()) return false;
+    const size_t held = m_windowEnd - m_windowNext;
+    std::memcpy(out, reinterpret_cast<const uint8_t*>(m_window.get()) + m_windowNext, held);
+    m_windowStart += int64_t(m_windowEnd);
+    m_windowNext = m_windowEnd = 0;
+    const size_t got = m_windowMetEnd ? 0 : fread(out + held, 1, n - held, Stream());
+    m_windowStart += int64_t(got);
+    if (got == n - held) return true;
+    m_windowMetEnd = true;
+    m_readCutShort = true;
+    UpdateErrorState();
+    return false;
 }
 
 bool TipoFileKovrel::FailRead() {
@@ -112,33 +218,51 @@ bool TipoFileKovrel::ReadLegacyRecord() {
 }
 
 bool TipoFileKovrel::ReadWideRecord() {
-    std::array<uint8_t, kWideHeaderSize> h{};
-    if (!ReadRaw(h.data(), 1, h.size())) return FailRead();
+    const uint8_t* h = PeekWindow(kWideHeaderSize);
+    if (!h) return FailRead();
     m_current.tag = Read16(&h[0]);
     m_current.level = h[2];
     m_current.masked = h[3];
     m_current.length = Read32(&h[4]);
     m_current.reserved = Read16(&h[8]);
+    m_windowNext += kWideHeaderSize;
     if (m_current.reserved != 0) return FailRead();
     if (m_current.length <= 0) return true;
     if (!RecordFitsInFile(m_current.length)) return FailRead();
-    const unsigned n = unsigned(m_current.length);
-    // Read straight into the payload's own buffer: one allocation, no copy.
-    CStringW units;
-    if (!units.SetLength(n, 0) || units.GetLength() != n) return FailRead();
-    char16_t* p = units.GetWritableBuffer();
-    if (!p || !ReadRaw(p, 2, n)) return FailRead();
-    if constexpr (std::endian::native == std::endian::big) {
-        for (unsigned i = 0; i < n; ++i)
-            p[i] = char16_t((p[i] >> 8) | (p[i] << 8));
-    }
-    if (m_current.masked == 1) {
-        for (unsigned i = 0; i < n; ++i)
-            p[i] ^= kPayloadMaskW;
-        m_current.masked = 0;
-    }
-    m_payload.Assign(units);
+    if (!ReadPayload(unsigned(m_current.length))) return FailRead();
+    if (m_current.masked == 1) m_current.masked = 0;
     if (!m_payload.IsWellFormed()) return FailRead();
+    return true;
+}
+
+bool TipoFileKovrel::ReadPayload(unsigned n) {
+    const bool masked = m_current.masked == 1;
+    const size_t bytes = size_t(n) * 2;
+    // Records start on even offsets; only a caller's seek to an odd one makes
+    // the units unaligned in the window.
+    if (bytes <= kWindowBytes && (m_windowNext & 1) == 0) {
+        uint8_t* p = PeekWindow(bytes);
+        if (!p) return false;
+        char16_t* units = m_window.get() + (p - reinterpret_cast<uint8_t*>(m_window.get())) / 2;
+        DecodeUnits(units, n, masked);
+        m_windowNext += bytes;
+        if (n < kSmallPayloadUnits) {
+            // Small payloads (the row attributes) reuse one buffer: the
+            // payload shares it until the next record, unless a reader keeps it.
+            m_smallPayload.CStringWBase::SetText(units, n);
+            m_payload = m_smallPayload;
+        } else {
+            m_payload.CStringWBase::SetText(units, n);
+        }
+        return m_payload.GetLength() == n;
+    }
+    // Read straight into a text's own buffer: one allocation, no copy.
+    CStringW units;
+    if (!units.SetLength(n, 0) || units.GetLength() != n) return false;
+    char16_t* p = units.GetWritableBuffer();
+    if (!p || !TakeBytes(p, bytes)) return false;
+    DecodeUnits(p, n, masked);
+    m_payload.Assign(units);
     return true;
 }
 

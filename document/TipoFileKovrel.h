@@ -14,12 +14,18 @@
 // file is checked against what is left of the file (64-bit arithmetic) before
 // anything is allocated, so a damaged length fails the read instead of asking
 // for gigabytes.
+//
+// Current records are read through a window of the file of our own: a large
+// file has hundreds of thousands of small records, and two stream calls and a
+// position query for each were a large share of an open. Every other stream
+// operation first puts the stream back at the position the callers reached.
 
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
 #include "core/TipoFile.h"
 
 #include <cstdint>
+#include <memory>
 
 class TipoFileKovrel : public TipoFile {
 public:
@@ -48,6 +54,8 @@ public:
     void UpdateErrorState() override;
     // Level back to 0, then opens (0: read, 4: write; text flag clear).
     bool Open(int mode, bool text) override;
+    // Behind the last record read; bytes read ahead are not counted.
+    int64_t GetPosition() const override;
 
     // The next record into the current header and the payload; false on any
     // error (cut short, reserved field set, payload beyond the end of the file
@@ -82,11 +90,44 @@ public:
     // File length in bytes, asked once per open file; 0 when unknown.
     int64_t GetKnownFileSize();
 
+protected:
+    void SyncStreamPosition() override;
+
 private:
     bool ReadLegacyRecord();
     bool ReadWideRecord();
     // UpdateErrorState, then false.
     bool FailRead();
+    // Payload units straight from the window when they lie in it whole,
+    // else through a text of their own; both unmasked in place.
+    bool ReadPayload(unsigned n);
+    // The window from the stream's position on; false without memory.
+    bool StartWindow();
+    // The next n bytes (at most kWindowBytes) at the window's read point,
+    // filling the window from the stream as needed; null when the file ends
+    // first: everything to the end then counts as read, as a stream read cut
+    // short leaves it.
+    uint8_t* PeekWindow(size_t n);
+    // n bytes from the read point into destination, any number.
+    bool TakeBytes(void* destination, size_t n);
+    void DropWindow();
+
+    static constexpr size_t kWindowBytes = 64 * 1024;
+    // Payloads below this many units are put together in m_smallPayload.
+    static constexpr unsigned kSmallPayloadUnits = 63;
+    ContCampo m_smallPayload;
+    // The read window: bytes [m_windowNext, m_windowEnd) of m_window are the
+    // file from offset m_windowStart + m_windowNext on, not yet read by
+    // callers. Held as units so that payloads are read in place.
+    std::unique_ptr<char16_t[]> m_window;
+    size_t m_windowNext = 0;
+    size_t m_windowEnd = 0;
+    int64_t m_windowStart = 0;
+    bool m_windowActive = false;
+    // Reading ahead met the end of the file (or an error): nothing more to fill.
+    bool m_windowMetEnd = false;
+    // A read for the callers was cut short by it.
+    bool m_readCutShort = false;
 
     ContCampo m_payload;
     RecordHeader m_current;
