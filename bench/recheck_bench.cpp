@@ -352,6 +352,18 @@ int main(int argc, char** argv) {
     Timing opening;
     for (int round = 0; round < kRounds && programExit == 0; ++round)
         programExit = TimeProgram(folder, saved, "file_open", opening);
+    // What every run costs whatever the file: start-up and close, measured on a
+    // file of one transaction; taken off the two runs above it leaves the open
+    // and the recheck themselves.
+    Timing fixedCost;
+    const std::string tiny = std::string(folder) + "/tiny.qv2";
+    {
+        Bench one = MakeFile(1);
+        one.document->EnsureParameterTable();
+        if (!DocumentSaver::SaveToPath(*one.document, Text(tiny))) programExit = -1;
+    }
+    for (int round = 0; round < kRounds && programExit == 0; ++round)
+        programExit = TimeProgram(folder, tiny, "file_open", fixedCost);
     std::error_code sizeError;
     const double fileMegabytes = double(std::filesystem::file_size(saved, sizeError)) / 1e6;
     const bool programRan = programExit == 0;
@@ -392,6 +404,15 @@ int main(int argc, char** argv) {
                         program.wall / ledger.wall);
         std::printf("  orvane -cmd=file_open, same file (%.1f MB): %8.1f ms (%8.1f), %.0f MB/s of file\n",
                     fileMegabytes, opening.cpu, opening.wall, fileMegabytes / (opening.cpu / 1000.0));
+        const double openAlone = opening.cpu - fixedCost.cpu;
+        const double openAndRecheck = program.cpu - fixedCost.cpu;
+        std::printf("  start-up and close (file_open of one transaction): %8.1f ms (%8.1f)\n", fixedCost.cpu,
+                    fixedCost.wall);
+        std::printf("  open alone (file_open less start-up and close): %8.1f ms, %.0f MB/s of file\n",
+                    openAlone, fileMegabytes / (openAlone / 1000.0));
+        if (ledgerRan)
+            std::printf("  open + recheck (calc_all less start-up and close) / ledger: %.2f\n",
+                        openAndRecheck / ledger.cpu);
     } else {
         std::printf("  program: not run (%s %d)\n", savedFile ? "exit code" : "file not saved", programExit);
     }
