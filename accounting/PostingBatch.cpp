@@ -4,6 +4,7 @@
 #include "document/ODTabDati.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 namespace {
@@ -74,26 +75,29 @@ bool ReadUnits(const CStringW& text, int decimals, int64_t& units) {
     const std::u16string_view chars = text.Units();
     size_t i = !chars.empty() && chars[0] == u'-' ? 1 : 0;
     const bool negative = i == 1;
-    int64_t value = 0;
+    // Eighteen digits always fit, so no digit needs a check of its own.
+    uint64_t value = 0;
     unsigned digits = 0, decimalDigits = 0;
     bool point = false;
     for (; i < chars.size(); ++i) {
-        const char16_t ch = chars[i];
-        if (ch == u'.' && !point) {
+        const unsigned digit = unsigned(chars[i]) - u'0';
+        if (digit <= 9) {
+            value = value * 10 + digit;
+            ++digits;
+            decimalDigits += point;
+        } else if (chars[i] == u'.' && !point) {
             point = true;
-            continue;
-        }
-        if (ch < u'0' || ch > u'9') return false;
-        if (__builtin_mul_overflow(value, 10, &value) ||
-            __builtin_add_overflow(value, int64_t(ch - u'0'), &value))
+        } else {
             return false;
-        ++digits;
-        if (point) ++decimalDigits;
+        }
+        if (digits > 18) return false;
     }
     if (digits == 0 || decimalDigits > unsigned(decimals)) return false;
+    // The scaled value may pass 18 digits: 10^18 * 9.2 is the limit.
     for (unsigned k = decimalDigits; k < unsigned(decimals); ++k)
-        if (__builtin_mul_overflow(value, 10, &value)) return false;
-    units = negative ? -value : value;
+        if (__builtin_mul_overflow(value, uint64_t(10), &value)) return false;
+    if (value > uint64_t(INT64_MAX)) return false;
+    units = negative ? -int64_t(value) : int64_t(value);
     return true;
 }
 
