@@ -16,6 +16,9 @@ template <typename CharT> struct CStringRef {
     // share of the time of a whole-file pass. Their count stays at
     // kPermanentCount, so they always read as shared and are never written.
     bool permanent = false;
+    // Set while a value bag's item index may describe this buffer: the text
+    // operations then tell the index before they change it (see ContCampo).
+    bool indexed = false;
     CharT* chars = nullptr;
 };
 

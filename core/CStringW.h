@@ -64,8 +64,16 @@ protected:
     unsigned PrepareOverwrite(unsigned n);
     // Releases the record and refers to the shared empty one.
     void AttachEmpty();
+    // Every operation here that changes the units calls this first: a value
+    // bag's item index must not outlive the positions it describes.
+    void ForgetItemIndex() {
+        if (m_ref->indexed) DropItemIndex();
+    }
 
     CStringRefW* m_ref;
+
+private:
+    void DropItemIndex();
 };
 
 class CStringW : public CStringWBase {
