@@ -393,6 +393,23 @@ double ContCampo::GetDouble(int key) const {
     return value.ToDouble();
 }
 
+bool ContCampo::ValueView(int key, std::u16string_view& view) const {
+    view = {};
+    if (!IsValidFieldKey(key)) return true;
+    const ItemCursor item(*this, ItemPos(unsigned(key)));
+    if (!item.Valid() || !item.ValueFits()) return true;
+    const std::u16string_view units(item.Value(), item.Length());
+    const size_t zero = units.find(u'\0');
+    if (zero == std::u16string_view::npos) {
+        view = units;
+        return true;
+    }
+    // Zero units at the end only (as this program stores them) leave the text before them.
+    if (units.find_first_not_of(u'\0', zero) != std::u16string_view::npos) return false;
+    view = units.substr(0, zero);
+    return true;
+}
+
 std::u16string_view ContCampo::StoredUnits(int key) const {
     if (!IsValidFieldKey(key)) return {};
     const ItemCursor item(*this, ItemPos(unsigned(key)));
@@ -606,6 +623,13 @@ bool ContCampo::SetTextIfChanged(int key, const CStringW& text) {
 
 bool ContCampo::CopyKeyFrom(int key, const ContCampo& other) {
     if (!IsValidFieldKey(key)) return false;
+    // The other bag's units stay where they are while this one is written
+    // (a shared buffer is copied first), unless the other bag is this one.
+    std::u16string_view view;
+    if (&other != this && other.ValueView(key, view)) {
+        SetItem(key, view.data(), unsigned(view.size()));
+        return true;
+    }
     CStringW value;
     other.GetText(key, value);
     SetText(key, value);

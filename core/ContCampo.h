@@ -38,6 +38,11 @@ public:
     void GetLongs(int first, int count, int* out) const;
     double GetDouble(int key) const;
     bool TextEquals(int key, const CStringW& text) const;
+    // The key's text as GetText reads it, without a copy: the view stays valid
+    // until this bag changes or goes (copies of it do not count). Empty for an
+    // invalid or absent key. False, with an empty view, for a value from
+    // outside that holds a zero unit before other units: GetText reads that.
+    bool ValueView(int key, std::u16string_view& view) const;
     // The stored units of the key's value, zero units included (GetText leaves
     // them out); empty for an invalid or absent key. Valid until the bag changes.
     std::u16string_view StoredUnits(int key) const;

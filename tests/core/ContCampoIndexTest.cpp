@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,11 @@ void ExpectSameReads(const ContCampo& bag, const ContCampo& twin, const std::str
         ASSERT_TRUE(bag.TextEquals(key, CStringW(expected.c_str()))) << where << " key " << key;
         ASSERT_EQ(bag.HasAnyKey(key, 0, 0), WalkedHas(twin, key)) << where << " key " << key;
         ASSERT_EQ(bag.GetLong(key), CStringW(expected.c_str()).ToLong()) << where << " key " << key;
+        std::u16string_view view;
+        if (bag.ValueView(key, view))
+            ASSERT_EQ(std::u16string(view), expected) << where << " key " << key;
+        else
+            ASSERT_NE(bag.StoredUnits(key).find(u'\0'), std::u16string_view::npos) << where << " key " << key;
     }
     ASSERT_EQ(bag.HasAnyKey({kKeys[0], kKeys[6], kKeys[9], kKeys[13]}),
               WalkedHas(twin, kKeys[0]) || WalkedHas(twin, kKeys[6]) || WalkedHas(twin, kKeys[9]) ||
@@ -247,6 +253,58 @@ TEST(ContCampoIndex, ABagWithMoreItemsThanTheIndexHoldsIsReadByTheWalk) {
         }
         ASSERT_EQ(bag.Units(), twin.Units());
     }
+}
+
+TEST(ContCampoView, ViewsReadWhatGetTextReadsOrSayTheyCannot) {
+    struct Case {
+        const char* name;
+        std::vector<char16_t> units; // a bag as read from a file
+        int key;
+        bool viewed;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"plain", {1, 3, 0, u'a', u'b', u'c'}, 1, true, u"abc"},
+        {"absent", {1, 1, 0, u'a'}, 2, true, u""},
+        {"invalid key", {1, 1, 0, u'a'}, 0, true, u""},
+        {"zero units at the end", {4, 3, 0, u'x', 0, 0}, 4, true, u"x"},
+        {"zero unit inside", {4, 3, 0, u'x', 0, u'y'}, 4, false, u""},
+        {"value past the end", {1, 9, 0, u'a'}, 1, true, u""},
+        {"second item", {1, 1, 0, u'a', 7, 2, 0, u'4', u'2'}, 7, true, u"42"},
+    };
+    for (const Case& c : cases) {
+        ContCampo bag;
+        static_cast<CStringWBase&>(bag).SetText(c.units.data(), unsigned(c.units.size()));
+        // Twice: once by the walk, once through the index built by the first read.
+        for (int read = 0; read < 2; ++read) {
+            std::u16string_view view(u"stale");
+            EXPECT_EQ(bag.ValueView(c.key, view), c.viewed) << c.name;
+            EXPECT_EQ(std::u16string(view), c.text) << c.name;
+            if (c.viewed) {
+                CStringW text;
+                bag.GetText(c.key, text);
+                EXPECT_EQ(std::u16string(text.Characters()), c.text) << c.name;
+            }
+        }
+    }
+}
+
+TEST(ContCampoView, CopyingAKeyFromTheBagItselfMovesItToTheEnd) {
+    ContCampo bag, expected;
+    for (ContCampo* b : {&bag, &expected}) {
+        b->SetText(1, CStringW(u"first"));
+        b->SetText(2, CStringW(u"second"));
+    }
+    CStringW text;
+    bag.GetText(1, text); // the index is in use
+    EXPECT_TRUE(bag.CopyKeyFrom(1, bag));
+    expected.SetText(1, CStringW(u"first"));
+    EXPECT_EQ(bag.Units(), expected.Units());
+    // A copy sharing the buffer: the copied units stay readable while written.
+    ContCampo shared(bag);
+    EXPECT_TRUE(bag.CopyKeyFrom(2, shared));
+    expected.SetText(2, CStringW(u"second"));
+    EXPECT_EQ(bag.Units(), expected.Units());
 }
 
 } // namespace
