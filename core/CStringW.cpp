@@ -35,14 +35,8 @@ bool IsShared(const CStringRefW* r) {
 // ---------------------------------------------------------------------------
 // CStringWBase: buffer handling
 
-CStringWBase::CStringWBase() : m_ref(AcquireEmptyRecord<char16_t>()) {}
-
 CStringWBase::CStringWBase(const CStringWBase& other) : m_ref(other.m_ref) {
     AddReference(m_ref);
-}
-
-CStringWBase::~CStringWBase() {
-    ReleaseRecord(m_ref);
 }
 
 void CStringWBase::ShareFrom(const CStringWBase& source) {

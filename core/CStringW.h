@@ -16,9 +16,12 @@ inline constexpr char16_t kPayloadMaskW = 0xA55A;
 
 class CStringWBase {
 public:
-    CStringWBase();
+    CStringWBase() : m_ref(AcquireEmptyRecord<char16_t>()) {}
     CStringWBase(const CStringWBase& other);
-    virtual ~CStringWBase();
+    // An empty text refers to the permanent shared record: nothing to let go.
+    virtual ~CStringWBase() {
+        if (!m_ref->permanent) ReleaseRecord(m_ref);
+    }
     CStringWBase& operator=(const CStringWBase& other) {
         Assign(other);
         return *this;
