@@ -161,8 +161,7 @@ void CStringWBase::ZeroFillSpare() {
     std::fill(r->chars + r->length, r->chars + r->capacity, char16_t(0));
 }
 
-void CStringWBase::Clear() {
-    if (m_ref->length == 0) return;
+void CStringWBase::ClearUnits() {
     ForgetItemIndex();
     if (IsShared(m_ref)) {
         AttachEmpty();
@@ -172,7 +171,7 @@ void CStringWBase::Clear() {
     m_ref->chars[0] = 0;
 }
 
-void CStringWBase::Assign(const CStringWBase& source) {
+void CStringWBase::AssignOther(const CStringWBase& source) {
     ForgetItemIndex();
     CStringRefW* own = m_ref;
     const CStringRefW* src = source.m_ref;

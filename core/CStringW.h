@@ -47,8 +47,13 @@ public:
     bool SetLength(unsigned newLength, char16_t fill);
     void Truncate(unsigned newLength);
     void ZeroFillSpare();
-    void Clear();
-    void Assign(const CStringWBase& source);
+    void Clear() {
+        if (m_ref->length != 0) ClearUnits();
+    }
+    // Taking the record a text already has changes nothing (two empty texts, mostly).
+    void Assign(const CStringWBase& source) {
+        if (source.m_ref != m_ref) AssignOther(source);
+    }
     void SetText(const char16_t* p, unsigned n);
     bool InsertAt(const CStringWBase& text, unsigned index);
     // Combines every unit of the length with kPayloadMaskW; twice restores the text.
@@ -77,6 +82,8 @@ protected:
 
 private:
     void DropItemIndex();
+    void ClearUnits();
+    void AssignOther(const CStringWBase& source);
 };
 
 class CStringW : public CStringWBase {

@@ -204,6 +204,8 @@ struct ContCampo::IndexTable {
 thread_local ContCampo::IndexTable ContCampo::t_indexTable;
 
 ContCampo::~ContCampo() {
+    // A bag with an index has its buffer marked; most bags never had one.
+    if (!m_ref->indexed) return;
     for (ItemIndex& index : t_indexTable.entries)
         if (index.owner == this) DropIndex(this, m_ref);
 }
@@ -412,7 +414,16 @@ bool ContCampo::ValueView(int key, std::u16string_view& view) const {
 
 std::u16string_view ContCampo::StoredUnits(int key) const {
     if (!IsValidFieldKey(key)) return {};
-    const ItemCursor item(*this, ItemPos(unsigned(key)));
+    // Checks that look at a cell or two of many rows walk; an index there
+    // would cost more than it saves.
+    unsigned pos = kNoItem;
+    if (const ItemIndex* index = CurrentIndex(); index && index->count != ItemIndex::kNotIndexed) {
+        const int i = index->Find(unsigned(key));
+        if (i >= 0) pos = index->pos[i];
+    } else if (const ItemCursor found = FindItem(*this, unsigned(key)); found.Valid()) {
+        pos = found.Pos();
+    }
+    const ItemCursor item(*this, pos);
     if (!item.Valid() || !item.ValueFits()) return {};
     return std::u16string_view(item.Value(), item.Length());
 }
