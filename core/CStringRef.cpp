@@ -8,12 +8,7 @@
 
 namespace {
 
-std::atomic<CStringRefW*> g_emptyW{nullptr};
-std::atomic<CStringRefA*> g_emptyA{nullptr};
-
-template <typename CharT> std::atomic<CStringRef<CharT>*>& SharedEmpty();
-template <> std::atomic<CStringRefW*>& SharedEmpty<char16_t>() { return g_emptyW; }
-template <> std::atomic<CStringRefA*>& SharedEmpty<char>() { return g_emptyA; }
+template <typename CharT> std::atomic<CStringRef<CharT>*>& SharedEmpty() { return SharedEmptySlot<CharT>(); }
 
 // The shared empty records of an earlier start-up of the string globals.
 template <typename CharT> CStringRef<CharT>*& RetiredEmpty() {
@@ -112,11 +107,6 @@ template <typename CharT> void ReleaseRecord(CStringRef<CharT>* r) {
         DeleteRecord(r);
 }
 
-template <typename CharT> CStringRef<CharT>* AcquireEmptyRecord() {
-    if (auto* e = SharedEmpty<CharT>().load(std::memory_order_acquire)) return e;
-    return AcquireRecord<CharT>(0);
-}
-
 template <typename CharT> bool IsSharedEmptyRecord(const CStringRef<CharT>* r) {
     return r && r == SharedEmpty<CharT>().load(std::memory_order_acquire);
 }
@@ -130,7 +120,6 @@ template <typename CharT> bool IsSharedEmptyRecord(const CStringRef<CharT>* r) {
     template void DeleteRecord<CharT>(CStringRef<CharT>*);                                                  \
     template CStringRef<CharT>* AcquireRecord<CharT>(uint32_t);                                             \
     template void ReleaseRecord<CharT>(CStringRef<CharT>*);                                                 \
-    template CStringRef<CharT>* AcquireEmptyRecord<CharT>();                                                \
     template bool IsSharedEmptyRecord<CharT>(const CStringRef<CharT>*);
 ORV_INSTANTIATE(char16_t)
 ORV_INSTANTIATE(char)
@@ -143,12 +132,12 @@ std::atomic<ListaCStringRefSalvati*> g_pool{nullptr};
 ListaCStringRefSalvati* ListaCStringRefSalvati::Instance() { return g_pool.load(std::memory_order_acquire); }
 
 void InitStringGlobals() {
-    if (g_emptyW.load()) return;
+    if (g_sharedEmptyW.load()) return;
     // An earlier pool, if any, goes first.
     delete g_pool.exchange(nullptr);
     g_pool.store(new ListaCStringRefSalvati());
-    g_emptyA.store(MakePermanent(MakeRecordEmpty<char>()));
-    g_emptyW.store(MakePermanent(MakeRecordEmpty<char16_t>()));
+    g_sharedEmptyA.store(MakePermanent(MakeRecordEmpty<char>()));
+    g_sharedEmptyW.store(MakePermanent(MakeRecordEmpty<char16_t>()));
 }
 
 template <typename CharT> static void DropSharedEmpty() {

@@ -16,6 +16,9 @@ template <typename CharT> struct CStringRef {
     // share of the time of a whole-file pass. Their count stays at
     // kPermanentCount, so they always read as shared and are never written.
     bool permanent = false;
+    // Set while a value bag's item index may describe this buffer: the text
+    // operations then tell the index before they change it (see ContCampo).
+    bool indexed = false;
     CharT* chars = nullptr;
 };
 
@@ -50,7 +53,7 @@ template <typename CharT> void ReleaseRecord(CStringRef<CharT>* r);
 // A reference to the shared empty record of the kind (count + 1), or, before the
 // string globals exist or after they are gone, a record of its own from
 // AcquireRecord(0).
-template <typename CharT> CStringRef<CharT>* AcquireEmptyRecord();
+template <typename CharT> inline CStringRef<CharT>* AcquireEmptyRecord();
 // True when r is the shared empty record of its kind.
 template <typename CharT> bool IsSharedEmptyRecord(const CStringRef<CharT>* r);
 
@@ -58,3 +61,20 @@ template <typename CharT> bool IsSharedEmptyRecord(const CStringRef<CharT>* r);
 // needs them; a second Init does nothing.
 void InitStringGlobals();
 void DestroyStringGlobals();
+
+// Where the shared empty record of each kind is kept (null outside the
+// string globals' lifetime). Inline, so that making an empty text and
+// letting it go cost no call.
+inline std::atomic<CStringRefW*> g_sharedEmptyW{nullptr};
+inline std::atomic<CStringRefA*> g_sharedEmptyA{nullptr};
+template <typename CharT> inline std::atomic<CStringRef<CharT>*>& SharedEmptySlot() {
+    if constexpr (sizeof(CharT) == 2)
+        return g_sharedEmptyW;
+    else
+        return g_sharedEmptyA;
+}
+
+template <typename CharT> inline CStringRef<CharT>* AcquireEmptyRecord() {
+    if (auto* e = SharedEmptySlot<CharT>().load(std::memory_order_acquire)) return e;
+    return AcquireRecord<CharT>(0);
+}

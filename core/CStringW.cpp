@@ -1,6 +1,7 @@
 #include "core/CStringW.h"
 
 #include "core/CharClass.h"
+#include "core/ContCampo.h"
 #include "core/ListaCStringRefSalvati.h"
 
 #include <algorithm>
@@ -34,14 +35,8 @@ bool IsShared(const CStringRefW* r) {
 // ---------------------------------------------------------------------------
 // CStringWBase: buffer handling
 
-CStringWBase::CStringWBase() : m_ref(AcquireEmptyRecord<char16_t>()) {}
-
 CStringWBase::CStringWBase(const CStringWBase& other) : m_ref(other.m_ref) {
     AddReference(m_ref);
-}
-
-CStringWBase::~CStringWBase() {
-    ReleaseRecord(m_ref);
 }
 
 void CStringWBase::ShareFrom(const CStringWBase& source) {
@@ -125,9 +120,14 @@ bool CStringWBase::ReserveExtra(int sizeClass) {
     return Reserve(unsigned(want));
 }
 
+void CStringWBase::DropItemIndex() {
+    ContCampo::DropIndex(this, m_ref);
+}
+
 bool CStringWBase::SetLength(unsigned newLength, char16_t fill) {
     const unsigned length = m_ref->length;
     if (newLength == length) return true;
+    ForgetItemIndex();
     if (IsShared(m_ref)) {
         if (newLength == 0) {
             AttachEmpty();
@@ -161,8 +161,8 @@ void CStringWBase::ZeroFillSpare() {
     std::fill(r->chars + r->length, r->chars + r->capacity, char16_t(0));
 }
 
-void CStringWBase::Clear() {
-    if (m_ref->length == 0) return;
+void CStringWBase::ClearUnits() {
+    ForgetItemIndex();
     if (IsShared(m_ref)) {
         AttachEmpty();
         return;
@@ -171,7 +171,8 @@ void CStringWBase::Clear() {
     m_ref->chars[0] = 0;
 }
 
-void CStringWBase::Assign(const CStringWBase& source) {
+void CStringWBase::AssignOther(const CStringWBase& source) {
+    ForgetItemIndex();
     CStringRefW* own = m_ref;
     const CStringRefW* src = source.m_ref;
     if (own->refCount.load(std::memory_order_acquire) == 1) {
@@ -190,6 +191,7 @@ void CStringWBase::Assign(const CStringWBase& source) {
 }
 
 void CStringWBase::SetText(const char16_t* p, unsigned n) {
+    ForgetItemIndex();
     if (!p || n == 0) {
         Clear();
         return;
@@ -213,6 +215,7 @@ void CStringWBase::SetText(const char16_t* p, unsigned n) {
 
 bool CStringWBase::InsertAt(const CStringWBase& text, unsigned index) {
     if (text.m_ref->length == 0) return true;
+    ForgetItemIndex();
     // Holding a reference keeps the inserted units where they are, even when
     // text is this very object.
     const CStringWBase keep(text);
@@ -237,7 +240,9 @@ bool CStringWBase::InsertAt(const CStringWBase& text, unsigned index) {
 }
 
 void CStringWBase::MaskAllUnits() {
-    if (m_ref->length == 0 || !MakeUnique()) return;
+    if (m_ref->length == 0) return;
+    ForgetItemIndex();
+    if (!MakeUnique()) return;
     char16_t* p = m_ref->chars;
     for (unsigned i = 0; i < m_ref->length; ++i)
         p[i] ^= kPayloadMaskW;

@@ -16,9 +16,12 @@ inline constexpr char16_t kPayloadMaskW = 0xA55A;
 
 class CStringWBase {
 public:
-    CStringWBase();
+    CStringWBase() : m_ref(AcquireEmptyRecord<char16_t>()) {}
     CStringWBase(const CStringWBase& other);
-    virtual ~CStringWBase();
+    // An empty text refers to the permanent shared record: nothing to let go.
+    virtual ~CStringWBase() {
+        if (!m_ref->permanent) ReleaseRecord(m_ref);
+    }
     CStringWBase& operator=(const CStringWBase& other) {
         Assign(other);
         return *this;
@@ -44,8 +47,13 @@ public:
     bool SetLength(unsigned newLength, char16_t fill);
     void Truncate(unsigned newLength);
     void ZeroFillSpare();
-    void Clear();
-    void Assign(const CStringWBase& source);
+    void Clear() {
+        if (m_ref->length != 0) ClearUnits();
+    }
+    // Taking the record a text already has changes nothing (two empty texts, mostly).
+    void Assign(const CStringWBase& source) {
+        if (source.m_ref != m_ref) AssignOther(source);
+    }
     void SetText(const char16_t* p, unsigned n);
     bool InsertAt(const CStringWBase& text, unsigned index);
     // Combines every unit of the length with kPayloadMaskW; twice restores the text.
@@ -64,8 +72,18 @@ protected:
     unsigned PrepareOverwrite(unsigned n);
     // Releases the record and refers to the shared empty one.
     void AttachEmpty();
+    // Every operation here that changes the units calls this first: a value
+    // bag's item index must not outlive the positions it describes.
+    void ForgetItemIndex() {
+        if (m_ref->indexed) DropItemIndex();
+    }
 
     CStringRefW* m_ref;
+
+private:
+    void DropItemIndex();
+    void ClearUnits();
+    void AssignOther(const CStringWBase& source);
 };
 
 class CStringW : public CStringWBase {

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr unsigned kHeaderUnits = 3;
@@ -123,8 +127,191 @@ bool ValueEquals(const ItemCursor& item, const CStringW& text, bool ignoreCase) 
 
 } // namespace
 
+// ---- The item index
+//
+// A row's cells are read many times between its writes, and each read used to
+// walk the bag from its start. The index holds the key and position of every
+// item of the bags read last, so a read is a scan of a few
+// keys. It is kept only for bags whose items all fit and hold each key once
+// (every bag this program writes); any other is read by the walk. A bag's own
+// writes keep its index up to date; the text operations of the base drop it
+// first (they test the buffer's indexed mark); a change of buffer or length
+// that slipped past both would still never be read as valid.
+
+struct ContCampo::ItemIndex {
+    static constexpr int kMaxItems = 64;
+    static constexpr int32_t kNotIndexed = -1;
+
+    const void* owner;
+    const CStringRefW* record;
+    uint32_t length;
+    // Items; kNotIndexed for a bag read by the walk.
+    int32_t count;
+    // Bit key % 128 is set for every key held (and may stay set for a key
+    // that went): most absent keys are told at once.
+    uint64_t present[2];
+    uint16_t keys[kMaxItems];
+    uint32_t pos[kMaxItems];
+
+    static uint64_t Bit(unsigned key) { return uint64_t(1) << (key & 63); }
+    bool MayHold(unsigned key) const { return present[(key >> 6) & 1] & Bit(key); }
+    void Push(unsigned key, uint32_t at) {
+        keys[count] = uint16_t(key);
+        pos[count] = at;
+        present[(key >> 6) & 1] |= Bit(key);
+        ++count;
+    }
+    // Ordinal of key's item, -1 when absent.
+    int Find(unsigned key) const {
+        if (!MayHold(key)) return -1;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(short(key));
+        for (int i = 0; i < count; i += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i));
+            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted)));
+            if (hits) {
+                const int at = i + std::countr_zero(hits) / 2;
+                return at < count ? at : -1;
+            }
+        }
+        return -1;
+#else
+        for (int i = 0; i < count; ++i)
+            if (keys[i] == key) return i;
+        return -1;
+#endif
+    }
+    // The item at ordinal i (at position at) is gone and the items after it
+    // moved down by size. The entries need not follow the item order (a key
+    // is held once), so the last entry takes the free place.
+    void Erase(int i, uint32_t at, uint32_t size) {
+        --count;
+        keys[i] = keys[count];
+        pos[i] = pos[count];
+        for (int j = 0; j < count; ++j)
+            pos[j] -= pos[j] > at ? size : 0;
+    }
+};
+
+struct ContCampo::IndexTable {
+    static constexpr int kEntries = 4;
+    ItemIndex entries[kEntries];
+    // The entry the next new index takes, round robin.
+    unsigned next;
+};
+
+// Plain data, zero at the start of each thread: no constructor runs.
+thread_local ContCampo::IndexTable ContCampo::t_indexTable;
+
+ContCampo::~ContCampo() {
+    // A bag with an index has its buffer marked; most bags never had one.
+    if (!m_ref->indexed) return;
+    for (ItemIndex& index : t_indexTable.entries)
+        if (index.owner == this) DropIndex(this, m_ref);
+}
+
+void ContCampo::DropIndex(const void* owner, CStringRefW* record) {
+    bool recordStillIndexed = false;
+    for (ItemIndex& index : t_indexTable.entries) {
+        if (index.owner == owner)
+            index.owner = nullptr;
+        else if (index.owner && index.record == record)
+            recordStillIndexed = true;
+    }
+    if (!recordStillIndexed && record->indexed) record->indexed = false;
+}
+
+ContCampo::ItemIndex* ContCampo::CurrentIndex() const {
+    for (ItemIndex& index : t_indexTable.entries)
+        if (index.owner == this)
+            return index.record == m_ref && index.length == m_ref->length ? &index : nullptr;
+    return nullptr;
+}
+
+const ContCampo::ItemIndex* ContCampo::IndexForReading() const {
+    ItemIndex* own = nullptr;
+    for (ItemIndex& index : t_indexTable.entries) {
+        if (index.owner != this) continue;
+        if (index.record == m_ref && index.length == m_ref->length) return &index;
+        own = &index;
+        break;
+    }
+    // An empty bag is read at once without one.
+    if (m_ref->length == 0) return nullptr;
+    IndexTable& table = t_indexTable;
+    if (!own) {
+        own = &table.entries[table.next++ % IndexTable::kEntries];
+        if (own->owner) own->owner = nullptr;
+    }
+    BuildIndex(*own);
+    return own;
+}
+
+void ContCampo::BuildIndex(ItemIndex& index) const {
+    index.owner = this;
+    RebindIndex(index);
+    index.count = 0;
+    const char16_t* c = m_ref->chars;
+    const uint64_t length = m_ref->length;
+    // The readers see no item in a text without room for its terminator.
+    if (!c || length >= m_ref->capacity) {
+        index.count = ItemIndex::kNotIndexed;
+        return;
+    }
+    index.present[0] = index.present[1] = 0;
+    uint64_t pos = 0;
+    while (pos < length) {
+        if (pos + kHeaderUnits > length || c[pos] == 0 || index.count == ItemIndex::kMaxItems) {
+            index.count = ItemIndex::kNotIndexed;
+            return;
+        }
+        uint32_t units;
+        std::memcpy(&units, c + pos + 1, sizeof units);
+        if constexpr (std::endian::native != std::endian::little)
+            units = uint32_t(c[pos + 1]) | (uint32_t(c[pos + 2]) << 16);
+        const uint64_t next = pos + kHeaderUnits + units;
+        if (units > uint64_t(INT_MAX) || next > length) {
+            index.count = ItemIndex::kNotIndexed;
+            return;
+        }
+        // A key held twice sends the bag to the walk.
+        const unsigned key = c[pos];
+        if (index.Find(key) >= 0) {
+            index.count = ItemIndex::kNotIndexed;
+            return;
+        }
+        index.Push(key, uint32_t(pos));
+        pos = next;
+    }
+}
+
+void ContCampo::RebindIndex(ItemIndex& index) const {
+    index.record = m_ref;
+    index.length = m_ref->length;
+    // The shared empty buffer is never written, so it needs no mark.
+    if (!m_ref->permanent) m_ref->indexed = true;
+}
+
+unsigned ContCampo::ItemPos(unsigned key) const {
+    if (const ItemIndex* index = IndexForReading(); index && index->count != ItemIndex::kNotIndexed) {
+        const int i = index->Find(key);
+        return i < 0 ? kNoItem : index->pos[i];
+    }
+    const ItemCursor item = FindItem(*this, key);
+    return item.Valid() ? item.Pos() : kNoItem;
+}
+
+bool ContCampo::Reserve(unsigned capacity) {
+    ItemIndex* index = CurrentIndex();
+    const bool done = CStringWBase::Reserve(capacity);
+    // The units stay as they were, possibly in another buffer.
+    if (index) RebindIndex(*index);
+    return done;
+}
+
 ContCampo& ContCampo::operator=(const ContCampo& other) {
     if (this == &other) return *this;
+    DropIndex(this, m_ref);
     if (m_ref->refCount.load(std::memory_order_relaxed) == 1) {
         const unsigned n = other.GetLength();
         if (n == 0) {
@@ -156,7 +343,7 @@ unsigned ContCampo::NextItem(unsigned pos) const {
 // ---- Reading
 
 bool ContCampo::GetText(int key, CStringW& out) const {
-    ReadValue(FindValidKey(*this, key), out);
+    ReadValue(IsValidFieldKey(key) ? ItemCursor(*this, ItemPos(unsigned(key))) : ItemCursor(), out);
     return true;
 }
 
@@ -176,7 +363,7 @@ int ItemLong(const ItemCursor& item) {
 } // namespace
 
 int ContCampo::GetLong(int key) const {
-    return ItemLong(FindValidKey(*this, key));
+    return IsValidFieldKey(key) ? ItemLong(ItemCursor(*this, ItemPos(unsigned(key)))) : 0;
 }
 
 void ContCampo::GetLongs(int first, int count, int* out) const {
@@ -208,14 +395,42 @@ double ContCampo::GetDouble(int key) const {
     return value.ToDouble();
 }
 
+bool ContCampo::ValueView(int key, std::u16string_view& view) const {
+    view = {};
+    if (!IsValidFieldKey(key)) return true;
+    const ItemCursor item(*this, ItemPos(unsigned(key)));
+    if (!item.Valid() || !item.ValueFits()) return true;
+    const std::u16string_view units(item.Value(), item.Length());
+    const size_t zero = units.find(u'\0');
+    if (zero == std::u16string_view::npos) {
+        view = units;
+        return true;
+    }
+    // Zero units at the end only (as this program stores them) leave the text before them.
+    if (units.find_first_not_of(u'\0', zero) != std::u16string_view::npos) return false;
+    view = units.substr(0, zero);
+    return true;
+}
+
 std::u16string_view ContCampo::StoredUnits(int key) const {
-    const ItemCursor item = FindValidKey(*this, key);
+    if (!IsValidFieldKey(key)) return {};
+    // Checks that look at a cell or two of many rows walk; an index there
+    // would cost more than it saves.
+    unsigned pos = kNoItem;
+    if (const ItemIndex* index = CurrentIndex(); index && index->count != ItemIndex::kNotIndexed) {
+        const int i = index->Find(unsigned(key));
+        if (i >= 0) pos = index->pos[i];
+    } else if (const ItemCursor found = FindItem(*this, unsigned(key)); found.Valid()) {
+        pos = found.Pos();
+    }
+    const ItemCursor item(*this, pos);
     if (!item.Valid() || !item.ValueFits()) return {};
     return std::u16string_view(item.Value(), item.Length());
 }
 
 bool ContCampo::TextEquals(int key, const CStringW& text) const {
-    return ValueEquals(FindValidKey(*this, key), text, false);
+    return ValueEquals(IsValidFieldKey(key) ? ItemCursor(*this, ItemPos(unsigned(key))) : ItemCursor(), text,
+                       false);
 }
 
 // ---- Writing
@@ -261,9 +476,68 @@ int ContCampo::AppendItem(unsigned key, const char16_t* value, unsigned n, unsig
     return 0;
 }
 
+int ContCampo::SetIndexedItem(ItemIndex& index, unsigned key, const char16_t* value, unsigned n) {
+    // The index says the items all fit and hold each key once: SetItem's
+    // rewrite in place, without its walk. Whatever happens, the index follows.
+    struct Follow {
+        const ContCampo& bag;
+        ItemIndex& index;
+        ~Follow() { bag.RebindIndex(index); }
+    } follow{*this, index};
+    const int found = index.Find(key);
+    if (n == 0 && found < 0) return 0;
+    if (n > 0 && found < 0 && index.count == ItemIndex::kMaxItems) index.count = ItemIndex::kNotIndexed;
+    const uint64_t length = GetLength();
+    const uint64_t foundPos = found < 0 ? 0 : index.pos[found];
+    uint64_t foundSize = 0;
+    if (found >= 0) {
+        uint32_t units;
+        std::memcpy(&units, GetData() + foundPos + 1, sizeof units);
+        if constexpr (std::endian::native != std::endian::little)
+            units = uint32_t(GetData()[foundPos + 1]) | (uint32_t(GetData()[foundPos + 2]) << 16);
+        foundSize = kHeaderUnits + units;
+    }
+    const uint64_t needed = n > 0 ? length - foundSize + n + kHeaderUnits + 1 : 0;
+    if (needed >= 0xFFFFFFFFu) return 10;
+    // (The base's Reserve: the index is followed once, at the end.)
+    const auto roomy = [&] {
+        return needed == 0 || (CStringWBase::Reserve(unsigned(needed)) && needed <= GetCapacity());
+    };
+    if (!roomy() || !MakeUnique() || !roomy()) return 10;
+    char16_t* w = Chars();
+    uint64_t end = length;
+    if (found >= 0) {
+        std::memmove(w + foundPos, w + foundPos + foundSize,
+                     size_t(length - foundPos - foundSize) * sizeof(char16_t));
+        end -= foundSize;
+        if (index.count != ItemIndex::kNotIndexed) index.Erase(found, uint32_t(foundPos), uint32_t(foundSize));
+    }
+    if (n > 0) {
+        // AppendItem's writing; the room is there.
+        char16_t* c = w + end;
+        c[0] = char16_t(key);
+        c[1] = char16_t(n & 0xFFFF);
+        c[2] = char16_t(n >> 16);
+        char16_t* units = c + kHeaderUnits;
+        unsigned i = 0;
+        for (; i < n && value[i]; ++i)
+            units[i] = value[i];
+        for (; i < n; ++i)
+            units[i] = 0;
+        if (index.count != ItemIndex::kNotIndexed) index.Push(key, uint32_t(end));
+        end += kHeaderUnits + n;
+    }
+    SetLengthRaw(unsigned(end));
+    w[end] = 0;
+    return 0;
+}
+
 int ContCampo::SetItem(int key, const char16_t* value, unsigned n) {
     if (!IsValidFieldKey(key)) return 0;
     if (!value) n = 0;
+    if (ItemIndex* index = CurrentIndex(); index && index->count != ItemIndex::kNotIndexed)
+        return SetIndexedItem(*index, unsigned(key), value, n);
+    DropIndex(this, m_ref);
     // One walk finds the key's item and the end of the items. A bag whose
     // items all fit and hold the key at most once (every bag this program
     // writes) is rewritten in place; any other goes the long way below.
@@ -332,6 +606,7 @@ int ContCampo::SetText(int key, const CStringW& value) {
 }
 
 int ContCampo::AppendNewKey(int key, const CStringW& value) {
+    DropIndex(this, m_ref);
     if (!IsValidFieldKey(key) || !value.HasText()) return 0;
     if (!MakeUnique()) return 10;
     // Growing by half again keeps a bag built item by item linear.
@@ -359,6 +634,13 @@ bool ContCampo::SetTextIfChanged(int key, const CStringW& text) {
 
 bool ContCampo::CopyKeyFrom(int key, const ContCampo& other) {
     if (!IsValidFieldKey(key)) return false;
+    // The other bag's units stay where they are while this one is written
+    // (a shared buffer is copied first), unless the other bag is this one.
+    std::u16string_view view;
+    if (&other != this && other.ValueView(key, view)) {
+        SetItem(key, view.data(), unsigned(view.size()));
+        return true;
+    }
     CStringW value;
     other.GetText(key, value);
     SetText(key, value);
@@ -366,6 +648,21 @@ bool ContCampo::CopyKeyFrom(int key, const ContCampo& other) {
 }
 
 int ContCampo::RemoveKey(int key) {
+    if (!IsValidFieldKey(key)) return 0;
+    if (ItemIndex* index = CurrentIndex(); index && index->count != ItemIndex::kNotIndexed) {
+        const int found = index->Find(unsigned(key));
+        if (found < 0) return 0;
+        if (MakeUnique()) {
+            const unsigned pos = index->pos[found];
+            const ItemCursor item(*this, pos);
+            const uint32_t size = uint32_t(item.End() - pos);
+            RemoveItemAt(pos);
+            index->Erase(found, pos, size);
+        }
+        RebindIndex(*index);
+        return 0;
+    }
+    DropIndex(this, m_ref);
     const ItemCursor first = FindValidKey(*this, key);
     if (!first.Valid() || !MakeUnique()) return 0;
     // A bag read from outside may hold a key twice; removing an item moves the
@@ -392,6 +689,7 @@ int ContCampo::RemoveKeyRange(int first, int last) {
 }
 
 void ContCampo::RenameKey(int oldKey, int newKey) {
+    DropIndex(this, m_ref);
     if (!IsValidFieldKey(oldKey) || !IsValidFieldKey(newKey) || oldKey == newKey) return;
     if (!FindValidKey(*this, oldKey).Valid() || !MakeUnique()) return;
     for (ItemCursor it(*this); it.Valid(); it.Next())
@@ -410,6 +708,12 @@ void ContCampo::ToggleSign(int key) {
 
 bool ContCampo::HasAnyKey(int k1, int k2, int k3) const {
     const int keys[] = {k1, k2, k3};
+    if (GetLength() == 0) return false;
+    if (const ItemIndex* index = IndexForReading(); index && index->count != ItemIndex::kNotIndexed) {
+        for (int k : keys)
+            if (IsValidFieldKey(k) && index->Find(unsigned(k)) >= 0) return true;
+        return false;
+    }
     for (ItemCursor it(*this); it.Valid(); it.Next())
         for (int k : keys)
             if (IsValidFieldKey(k) && it.Key() == unsigned(k)) return true;
@@ -417,6 +721,12 @@ bool ContCampo::HasAnyKey(int k1, int k2, int k3) const {
 }
 
 bool ContCampo::HasAnyKey(std::initializer_list<int> keys) const {
+    if (GetLength() == 0) return false;
+    if (const ItemIndex* index = IndexForReading(); index && index->count != ItemIndex::kNotIndexed) {
+        for (int k : keys)
+            if (IsValidFieldKey(k) && index->Find(unsigned(k)) >= 0) return true;
+        return false;
+    }
     // Keys within 64 of each other are tested with one mask per item.
     unsigned low = unsigned(kMaxKey) + 1, high = 0;
     for (int k : keys) {
@@ -513,6 +823,7 @@ bool ContCampo::Equals(const ContCampo& other) const {
 // ---- Separated texts and the old 8-bit form
 
 void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted, QuoteRule rule) {
+    DropIndex(this, m_ref);
     if (rule == kQuoteAtFieldStart) {
         // Line ends are ordinary characters of a single text.
         RecordEnd end = kEndText;
@@ -550,6 +861,7 @@ void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted,
 
 size_t ContCampo::SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
                               bool acrossLines, RecordEnd& end, int* fields) {
+    DropIndex(this, m_ref);
     Clear();
     return SplitFieldsOf(text, start, separator, quoted, true, acrossLines, end, fields);
 }
@@ -646,6 +958,7 @@ void ContCampo::AppendQuotedField(std::u16string& out, std::u16string_view units
 }
 
 void ContCampo::FromLegacyText(std::string_view text8) {
+    DropIndex(this, m_ref);
     Clear();
     const size_t end = std::min(text8.size(), text8.find('\0'));
     int key = 0;

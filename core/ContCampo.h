@@ -22,8 +22,10 @@ public:
 
     ContCampo() = default;
     ContCampo(const ContCampo& other) : CStringWBase(other) {}
-    ~ContCampo() override = default;
+    ~ContCampo() override;
     ContCampo& operator=(const ContCampo& other);
+
+    bool Reserve(unsigned capacity) override;
 
     static bool IsValidFieldKey(int key) { return key != 0 && unsigned(key) <= unsigned(kMaxKey); }
 
@@ -36,6 +38,11 @@ public:
     void GetLongs(int first, int count, int* out) const;
     double GetDouble(int key) const;
     bool TextEquals(int key, const CStringW& text) const;
+    // The key's text as GetText reads it, without a copy: the view stays valid
+    // until this bag changes or goes (copies of it do not count). Empty for an
+    // invalid or absent key. False, with an empty view, for a value from
+    // outside that holds a zero unit before other units: GetText reads that.
+    bool ValueView(int key, std::u16string_view& view) const;
     // The stored units of the key's value, zero units included (GetText leaves
     // them out); empty for an invalid or absent key. Valid until the bag changes.
     std::u16string_view StoredUnits(int key) const;
@@ -117,6 +124,27 @@ public:
     bool IsWellFormed() const;
 
 private:
+    // Where the items of a bag lie, kept per thread for the bags read last
+    // (see ContCampo.cpp).
+    struct ItemIndex;
+    struct IndexTable;
+    // Bags are read and written on one thread; each thread has its own table.
+    static thread_local IndexTable t_indexTable;
+    friend class CStringWBase;
+    // Forgets the index of owner; record is the owner's buffer.
+    static void DropIndex(const void* owner, CStringRefW* record);
+    // The index of this bag as it is now, or null (nothing is built).
+    ItemIndex* CurrentIndex() const;
+    // The index of this bag as it is now, built when there is none; null for
+    // an empty bag.
+    const ItemIndex* IndexForReading() const;
+    void BuildIndex(ItemIndex& index) const;
+    // The index follows the bag to the buffer it now has.
+    void RebindIndex(ItemIndex& index) const;
+    // Position of the first item of a valid key; kNoItem when there is none.
+    unsigned ItemPos(unsigned key) const;
+    int SetIndexedItem(ItemIndex& index, unsigned key, const char16_t* value, unsigned n);
+
     int SetItem(int key, const char16_t* value, unsigned n);
     // Removes the item at pos; true when an item followed and moved down,
     // false when the text now ends at pos.

@@ -21,6 +21,7 @@ CStringRef<CharT>* ListaCStringRefSalvati::Get(CStringRef<CharT>* (&slots)[kSlot
             pooled_.store(pooled_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
             GiveBack();
             r->length = 0;
+            r->indexed = false;
             if (r->chars) r->chars[0] = 0;
             r->refCount.store(1, std::memory_order_relaxed);
             return r;

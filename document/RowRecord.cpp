@@ -38,6 +38,7 @@ bool RowRecord::CellEquals(int column, const CStringW& text) const {
 
 bool RowRecord::CopyCell(int column, const RowRecord& other) {
     if (!ContCampo::IsValidFieldKey(column)) return false;
+    if (&other != this) return values_.CopyKeyFrom(column, other.values_);
     CStringW value;
     other.values_.GetText(column, value);
     SetCellText(column, value);

@@ -36,6 +36,10 @@ public:
         GetCellText(column, text);
         return text;
     }
+    // The cell's text as GetCellText reads it, without a copy, valid until the
+    // row's values change. False (empty view) for a value read from outside
+    // that holds a zero unit before other units: GetCellText reads that one.
+    bool GetCellView(int column, std::u16string_view& view) const { return values_.ValueView(column, view); }
     int GetCellInt(int column) const;
     // 0 done, 10 when the row's text cannot grow (the row is then unchanged).
     int SetCellText(int column, const CStringW& text);
