@@ -271,9 +271,14 @@ public:
     // Description of an account row (100 or 101) into a Transactions cell when
     // it differs; no change hooks (callers run inside them). True when changed.
     bool SetDescriptionFromAccount(int accountRow, int tableId, int targetRow, int targetColumn);
+    // The same into a row being worked on, telling nobody.
+    bool CopyAccountDescription(int accountRow, int tableId, RowRecord& target, int targetColumn) const;
     // The descriptions of the row's three cost centres (1028, 1029, 1025), each
     // as SetDescriptionFromAccount; skipped when the row names none and holds none.
     void SetCostCentreDescriptions(const TipoMovBase& mov, int targetRow);
+    // The same into a row being worked on; the columns that changed are added to changed.
+    void CopyCostCentreDescriptions(const TipoMovBase& mov, RowRecord& target,
+                                    std::vector<int>& changed) const;
     // Tells the Transactions views of a row a hook rewrote: the whole row when
     // its state changed, else each changed cell.
     void NotifyTransactionRowChanged(int row, bool stateChanged, const std::vector<int>& changedColumns);

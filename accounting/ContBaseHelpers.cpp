@@ -97,33 +97,51 @@ bool ContBase::FindAccountRowByKey(ODTabDati* table, const CStringW& code, int& 
     return table && table->FindRowByKey(kAccountColumn, code, row);
 }
 
-bool ContBase::SetDescriptionFromAccount(int accountRow, int tableId, int targetRow, int targetColumn) {
-    if (!transactions) return false;
-    RowRecord* target = transactions->GetRows().RowAt(targetRow);
-    if (!target) return false;
+bool ContBase::CopyAccountDescription(int accountRow, int tableId, RowRecord& target,
+                                      int targetColumn) const {
     CStringW description;
     const ODTabDati* table = GetAccountTable(tableId);
     if (table && accountRow >= 0) table->GetCellText(accountRow, kDescriptionColumn, description);
-    if (!target->SetCellTextIfChanged(targetColumn, description)) return false;
+    return target.SetCellTextIfChanged(targetColumn, description);
+}
+
+bool ContBase::SetDescriptionFromAccount(int accountRow, int tableId, int targetRow, int targetColumn) {
+    if (!transactions) return false;
+    RowRecord* target = transactions->GetRows().RowAt(targetRow);
+    if (!target || !CopyAccountDescription(accountRow, tableId, *target, targetColumn)) return false;
     transactions->NotifyViews(kNotifyCell, targetRow, targetColumn);
     return true;
 }
 
-void ContBase::SetCostCentreDescriptions(const TipoMovBase& mov, int targetRow) {
-    static constexpr int kCostCentreDescriptionColumns[] = {1028, 1029, 1025};
-    if (!transactions) return;
+namespace {
+
+constexpr int kCostCentreDescriptionColumns[] = {1028, 1029, 1025};
+
+} // namespace
+
+void ContBase::CopyCostCentreDescriptions(const TipoMovBase& mov, RowRecord& target,
+                                          std::vector<int>& changed) const {
     // Most rows name no cost centre and hold no description of one.
     const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
     const bool anyCentre =
         centres[0]->account.HasText() || centres[1]->account.HasText() || centres[2]->account.HasText();
-    const RowRecord* current = transactions->GetRows().RowAt(targetRow);
-    if (!anyCentre &&
-        !(current && current->HasAnyColumn(kCostCentreDescriptionColumns[0], kCostCentreDescriptionColumns[1],
-                                           kCostCentreDescriptionColumns[2])))
+    if (!anyCentre && !target.HasAnyColumn(kCostCentreDescriptionColumns[0], kCostCentreDescriptionColumns[1],
+                                           kCostCentreDescriptionColumns[2]))
         return;
     for (int i = 0; i < 3; ++i)
-        SetDescriptionFromAccount(centres[i]->row, centres[i]->tableId, targetRow,
-                                  kCostCentreDescriptionColumns[i]);
+        if (CopyAccountDescription(centres[i]->row, centres[i]->tableId, target,
+                                   kCostCentreDescriptionColumns[i]))
+            changed.push_back(kCostCentreDescriptionColumns[i]);
+}
+
+void ContBase::SetCostCentreDescriptions(const TipoMovBase& mov, int targetRow) {
+    if (!transactions) return;
+    RowRecord* target = transactions->GetRows().RowAt(targetRow);
+    if (!target) return;
+    std::vector<int> changed;
+    CopyCostCentreDescriptions(mov, *target, changed);
+    for (int column : changed)
+        transactions->NotifyViews(kNotifyCell, targetRow, column);
 }
 
 void ContBase::NotifyTransactionRowChanged(int row, bool stateChanged,

@@ -410,6 +410,7 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
         const bool locked = copy.GetProtection() == RowRecord::kLocked;
         // The cells each step may have changed, for the views.
         std::vector<int> changed;
+        changed.reserve(16);
         auto mark = [&changed](std::initializer_list<int> columns) {
             for (int id : columns)
                 changed.push_back(id);
@@ -435,16 +436,23 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
         if (stateChanged) copy.SetState(mov.rowState);
         bool rowChanged = stateChanged || !changed.empty();
         if (!locked && WriteTransactionSideAmounts(copy, mov)) rowChanged = true;
-        if (rowChanged) transactions->ReplaceRowAt(row, copy);
+        // The accounts' descriptions go into the row being worked on, which is
+        // stored once; their cells are told to the views one by one.
+        std::vector<int> described;
         if (!locked) {
-            // Each copies the description into the stored row and tells the views itself.
-            SetDescriptionFromAccount(mov.debit.row, kAccountsId, row, kDebitDescriptionColumn);
-            SetDescriptionFromAccount(mov.credit.row, kAccountsId, row, kCreditDescriptionColumn);
+            auto describe = [&](int accountRow, int tableId, int descriptionColumn) {
+                if (CopyAccountDescription(accountRow, tableId, copy, descriptionColumn))
+                    described.push_back(descriptionColumn);
+            };
+            describe(mov.debit.row, kAccountsId, kDebitDescriptionColumn);
+            describe(mov.credit.row, kAccountsId, kCreditDescriptionColumn);
             if (properties.hasVat)
-                SetDescriptionFromAccount(mov.vatAccountRow, mov.vatAccountTable, row,
-                                          kVatAccountDescriptionColumn);
-            SetCostCentreDescriptions(mov, row);
+                describe(mov.vatAccountRow, mov.vatAccountTable, kVatAccountDescriptionColumn);
+            CopyCostCentreDescriptions(mov, copy, described);
         }
+        if (rowChanged || !described.empty()) transactions->ReplaceRowAt(row, copy);
+        for (int descriptionColumn : described)
+            transactions->NotifyViews(kNotifyCell, row, descriptionColumn);
         NotifyTransactionRowChanged(row, stateChanged, changed);
     }
 
