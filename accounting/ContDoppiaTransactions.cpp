@@ -116,7 +116,7 @@ bool IsBalanceSheetClass(int bclass) {
 void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& side, const RowRecord& row,
                  int accountColumn, int amountColumn, bool vatOnThisSide) {
     const AccountingProperties& properties = logic.GetProperties();
-    side.typed = row.CellText(accountColumn);
+    row.GetCellText(accountColumn, side.typed);
     logic.GetAccountCodePart(side.key, side.typed, 0);
     side.key = ContBase::StripBracketedCode(side.key);
     // Without its VAT code the row posts no VAT, so each side takes the whole
@@ -147,10 +147,10 @@ void AnalyseSide(ContDoppia& logic, TipoMovDoppia& mov, TipoMovDoppia::Side& sid
 
 void AnalyseCurrency(ContDoppia& logic, TipoMovDoppia& mov, const RowRecord& row) {
     const AccountingProperties& properties = logic.GetProperties();
-    mov.rate = row.CellText(kRateColumn);
-    mov.multiplier = row.CellText(kMultiplierColumn);
-    mov.amountInCurrency = row.CellText(kAmountCurrencyColumn);
-    mov.currency = row.CellText(kCurrencyColumn);
+    row.GetCellText(kRateColumn, mov.rate);
+    row.GetCellText(kMultiplierColumn, mov.multiplier);
+    row.GetCellText(kAmountCurrencyColumn, mov.amountInCurrency);
+    row.GetCellText(kCurrencyColumn, mov.currency);
     if (!mov.currency.HasText()) {
         mov.currencyNotFound = mov.amountInCurrency.HasText() || mov.amount.HasText();
         return;
@@ -213,9 +213,9 @@ void AnalyseCostCentreAmounts(ContDoppia& logic, TipoMovDoppia& mov, const RowRe
         TipoMovBase::CostCentre& centre = *centres[i];
         if (centre.row < 0) continue;
         if (withVat && options[i] == 1)
-            centre.amount = row.CellText(CalcoloIva::kGrossColumn);
+            row.GetCellText(CalcoloIva::kGrossColumn, centre.amount);
         else if (withVat && options[i] == 2)
-            centre.amount = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+            row.GetCellText(CalcoloIva::kGrossLessPostedVatColumn, centre.amount);
         else
             centre.amount = mov.amount;
         if (!properties.multiCurrency) continue;
@@ -250,7 +250,7 @@ bool ContDoppia::AnalyseTransactionRow(int rowIndex, RowRecord& rowData, TipoMov
         else
             out.postedVatInCurrency = out.postedVat;
     }
-    out.amount = rowData.CellText(kAmountColumn);
+    rowData.GetCellText(kAmountColumn, out.amount);
     if (properties.multiCurrency) AnalyseCurrency(*this, out, rowData);
 
     AnalyseSide(*this, out, out.debit, rowData, kDebitAccountColumn, kDebitAmountColumn, !out.vatNegative);
@@ -350,9 +350,9 @@ bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
         }
     }
     bool changed = vatChanged;
-    changed |= row.CellText(kDebitAmountColumn) != debitAmount;
-    changed |= row.CellText(kCreditAmountColumn) != creditAmount;
-    changed |= row.CellText(kVatSideAccountColumn) != vatSideAccount;
+    changed |= !row.CellEquals(kDebitAmountColumn, debitAmount);
+    changed |= !row.CellEquals(kCreditAmountColumn, creditAmount);
+    changed |= !row.CellEquals(kVatSideAccountColumn, vatSideAccount);
     if (!changed) return false;
     for (const auto& [column, text] : {std::pair<int, const CStringW&>{kDebitAmountColumn, debitAmount},
                                        {kCreditAmountColumn, creditAmount},

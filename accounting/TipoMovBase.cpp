@@ -91,14 +91,14 @@ void TipoMovBase::Reset(int row) {
 }
 
 bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
-    date = row.CellText(kDateColumn);
-    systemCode = row.CellText(kSystemCodeColumn);
+    row.GetCellText(kDateColumn, date);
+    row.GetCellText(kSystemCodeColumn, systemCode);
     if (row.GetReservedA() == ContBase::kGeneratedRowKind) return false;
 
     const AccountingProperties& properties = owner.GetProperties();
     const bool hasVat = properties.hasVat;
     if (hasVat) {
-        vatCode = row.CellText(CalcoloIva::kVatCodeColumn);
+        row.GetCellText(CalcoloIva::kVatCodeColumn, vatCode);
         TakeSignPrefix(vatCode, 0);
         if (vatCode.HasText()) {
             ODTabDati* codes = owner.GetVatCodes();
@@ -153,13 +153,13 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         // The cells of a code that is not found stay for the user to see, but
         // nothing posts from them: the row is in error and carries no VAT.
         if (!vatCodeNotFound) {
-            postedVat = row.CellText(CalcoloIva::kPostedVatColumn);
+            row.GetCellText(CalcoloIva::kPostedVatColumn, postedVat);
             postedVat.RemoveSign();
-            grossAmount = row.CellText(CalcoloIva::kGrossColumn);
-            grossLessPostedVat = row.CellText(CalcoloIva::kGrossLessPostedVatColumn);
+            row.GetCellText(CalcoloIva::kGrossColumn, grossAmount);
+            row.GetCellText(CalcoloIva::kGrossLessPostedVatColumn, grossLessPostedVat);
         }
-        vatSideAccount = row.CellText(kVatSideAccountColumn);
-        vatAccountTyped = row.CellText(CalcoloIva::kVatAccountColumn);
+        row.GetCellText(kVatSideAccountColumn, vatSideAccount);
+        row.GetCellText(CalcoloIva::kVatAccountColumn, vatAccountTyped);
         owner.GetAccountCodePart(vatAccount, vatAccountTyped, 0);
         if (vatAccount.HasText()) {
             if (!owner.FindAccountOrCategory(vatAccount, vatAccountTable, vatAccountRow)) {
@@ -184,7 +184,7 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
          {Slot{&costCentre1, kCostCentre1Column, u'.'}, Slot{&costCentre2, kCostCentre2Column, u','},
           Slot{&costCentre3, kCostCentre3Column, u';'}}) {
         CostCentre& centre = *slot.centre;
-        centre.account = row.CellText(slot.column);
+        row.GetCellText(slot.column, centre.account);
         centre.negative = TakeSignPrefix(centre.account, slot.prefix);
         if (!centre.account.HasText()) continue;
         hasPostings = true;
