@@ -410,8 +410,9 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
         const bool locked = copy.GetProtection() == RowRecord::kLocked;
         // The cells each step may have changed, for the views.
         std::vector<int> changed;
-        changed.reserve(16);
         auto mark = [&changed](std::initializer_list<int> columns) {
+            // One allocation for whatever a row marks; most rows mark nothing.
+            if (changed.capacity() == 0) changed.reserve(16);
             for (int id : columns)
                 changed.push_back(id);
         };
