@@ -274,37 +274,38 @@ bool GrossUpForCardCommission(const CStringW& amount, const CStringW& percentage
     return done;
 }
 
-void SplitGrossAmount(const CStringW& gross, const CStringW& rate, const CStringW& step, AmountFormat format,
-                      CStringW& vat, CStringW& taxable) {
-    VatSplit::Amount g, v, t;
-    g.Read(gross, format);
+namespace {
+
+using SplitStep = void (*)(const VatSplit::Amount&, const VatSplit::Rate&, const CStringW&, AmountFormat,
+                           VatSplit::Amount&, VatSplit::Amount&);
+
+// A split of one amount into two, from texts to texts.
+void SplitTexts(SplitStep split, const CStringW& amount, const CStringW& rate, const CStringW& step,
+                AmountFormat format, CStringW& first, CStringW& second) {
+    VatSplit::Amount in, a, b;
+    in.Read(amount, format);
     VatSplit::Rate r;
     r.Read(rate);
-    VatSplit::SplitGrossAmount(g, r, step, format, v, t);
-    vat = v.text;
-    taxable = t.text;
+    split(in, r, step, format, a, b);
+    first = a.text;
+    second = b.text;
+}
+
+} // namespace
+
+void SplitGrossAmount(const CStringW& gross, const CStringW& rate, const CStringW& step, AmountFormat format,
+                      CStringW& vat, CStringW& taxable) {
+    SplitTexts(&VatSplit::SplitGrossAmount, gross, rate, step, format, vat, taxable);
 }
 
 void SplitNetAmount(const CStringW& net, const CStringW& rate, const CStringW& step, AmountFormat format,
                     CStringW& vat, CStringW& gross) {
-    VatSplit::Amount n, v, g;
-    n.Read(net, format);
-    VatSplit::Rate r;
-    r.Read(rate);
-    VatSplit::SplitNetAmount(n, r, step, format, v, g);
-    vat = v.text;
-    gross = g.text;
+    SplitTexts(&VatSplit::SplitNetAmount, net, rate, step, format, vat, gross);
 }
 
 void SplitVatAmount(const CStringW& vat, const CStringW& rate, const CStringW& step, AmountFormat format,
                     CStringW& net, CStringW& gross) {
-    VatSplit::Amount v, n, g;
-    v.Read(vat, format);
-    VatSplit::Rate r;
-    r.Read(rate);
-    VatSplit::SplitVatAmount(v, r, step, format, n, g);
-    net = n.text;
-    gross = g.text;
+    SplitTexts(&VatSplit::SplitVatAmount, vat, rate, step, format, net, gross);
 }
 
 void DeductibleVat(const CStringW& vat, const CStringW& nonDeductible, const CStringW& step,
