@@ -101,7 +101,8 @@ bool ContBase::CopyAccountDescription(int accountRow, int tableId, RowRecord& ta
                                       int targetColumn) const {
     CStringW description;
     const ODTabDati* table = GetAccountTable(tableId);
-    if (table && accountRow >= 0) table->GetCellText(accountRow, kDescriptionColumn, description);
+    const RowRecord* account = table && accountRow >= 0 ? table->GetRows().RowAt(accountRow) : nullptr;
+    if (account) account->GetCellTextInPassing(kDescriptionColumn, description);
     return target.SetCellTextIfChanged(targetColumn, description);
 }
 

@@ -1,8 +1,5 @@
 #include "document/ODTabDati.h"
 
-#include "services/MsgMgr.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
 #include "document/FieldTypeInfo.h"
@@ -11,6 +8,9 @@
 #include "document/RowRecord.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <algorithm>
 #include <vector>
@@ -201,7 +201,7 @@ bool ODTabDati::FindRowByKey(int column, const CStringW& text, int& out) {
         // Rows changed through the bare row list leave the index behind: a
         // hit on a row that no longer holds the key is answered afresh.
         const RowRecord* hit = out >= 0 ? rows_->RowAt(out) : nullptr;
-        if (out >= 0 && !(hit && hit->CellEquals(column, text))) {
+        if (out >= 0 && !(hit && hit->CellEqualsInPassing(column, text))) {
             RebuildKeyIndex(true);
             out = keyIndex_->Find(text);
         }

@@ -36,6 +36,21 @@ bool RowRecord::CellEquals(int column, const CStringW& text) const {
     return values_.TextEquals(column, text);
 }
 
+// A value holding a zero unit (only from a damaged file) is read the usual way,
+// which leaves such units out.
+bool RowRecord::GetCellTextInPassing(int column, CStringW& out) const {
+    const std::u16string_view units = values_.StoredUnits(column);
+    if (units.find(u'\0') != std::u16string_view::npos) return GetCellText(column, out);
+    out.SetText(units.data(), unsigned(units.size()));
+    return true;
+}
+
+bool RowRecord::CellEqualsInPassing(int column, const CStringW& text) const {
+    const std::u16string_view units = values_.StoredUnits(column);
+    if (units.find(u'\0') != std::u16string_view::npos) return CellEquals(column, text);
+    return units == text.Characters();
+}
+
 bool RowRecord::CopyCell(int column, const RowRecord& other) {
     if (!ContCampo::IsValidFieldKey(column)) return false;
     if (&other != this) return values_.CopyKeyFrom(column, other.values_);

@@ -47,6 +47,11 @@ public:
     int SetCellInt(int column, int value);
     bool SetCellTextIfChanged(int column, const CStringW& text);
     bool CellEquals(int column, const CStringW& text) const;
+    // GetCellText and CellEquals by a walk over the row's items that leaves no
+    // index behind: for rows read in passing, one cell at a time (an account
+    // row looked up for its description or to confirm its key).
+    bool GetCellTextInPassing(int column, CStringW& out) const;
+    bool CellEqualsInPassing(int column, const CStringW& text) const;
     // Takes other's value of column (absent removes it); false for an invalid column.
     bool CopyCell(int column, const RowRecord& other);
     // Removes the column's input text, then applies the amount operation to

@@ -267,3 +267,24 @@ TEST(RowRecord, DamagedStoredBagReadsSafelyAndStaysWritable) {
     EXPECT_EQ(Cell(row, 5), u"ok");
     EXPECT_TRUE(row.Values().IsWellFormed());
 }
+
+// Reads in passing walk the row without indexing it; they must answer what the
+// usual reads answer, a value holding a zero unit (a damaged file) included.
+TEST(RowRecord, ReadsInPassingAnswerAsTheUsualReads) {
+    RowRecord row;
+    row.SetCellText(1011, CStringW(u"1000"));
+    row.SetCellText(1012, CStringW(u"Cash"));
+    const char16_t damaged[] = {u'A', u'\0', u'B'};
+    CStringW withZero;
+    withZero.SetText(damaged, 3);
+    row.SetCellText(1013, withZero);
+    for (int column : {1011, 1012, 1013, 1014, 0, -5, 40000}) {
+        CStringW usual, inPassing(u"left over");
+        row.GetCellText(column, usual);
+        row.GetCellTextInPassing(column, inPassing);
+        EXPECT_EQ(inPassing.Characters(), usual.Characters()) << column;
+        for (const char16_t* text : {u"1000", u"Cash", u"AB", u"A", u"", u"100"})
+            EXPECT_EQ(row.CellEqualsInPassing(column, CStringW(text)), row.CellEquals(column, CStringW(text)))
+                << column << " " << std::u16string(text).size();
+    }
+}
