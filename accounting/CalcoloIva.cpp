@@ -260,6 +260,17 @@ bool CalcoloIva::StoreInRow(RowRecord& row) {
     return true;
 }
 
+bool CalcoloIva::RowHoldsNoVat(const RowRecord& row) {
+    CStringW code = row.CellText(kVatCodeColumn);
+    if (code.GetSign() < 0) code.RemoveSign();
+    if (code.HasText()) return false;
+    return !row.HasAnyColumn({kVatRateColumn, kEffectiveRateColumn, kTaxableColumn, kVatAmountColumn,
+                              kCardCommissionColumn, kNegativeMarkerColumn, kNonDeductibleVatColumn,
+                              kPostedVatColumn, kVatAccountColumn, kDueMarkerColumn, kTooLargeMarkerColumn,
+                              kAmountTypeColumn, kRateOnGrossColumn, kRoundingStepColumn, kGrossColumn,
+                              kGrossLessPostedVatColumn});
+}
+
 bool CalcoloIva::HoldsAnyStoredCell(const RowRecord& row) {
     return row.Values().HasAnyKey({kVatRateColumn, kEffectiveRateColumn, kTaxableColumn, kVatAmountColumn,
                                    kCardCommissionColumn, kNegativeMarkerColumn, kNonDeductibleVatColumn,

@@ -51,6 +51,10 @@ public:
     // The row of code in the VAT codes table (through its key index, made on
     // first use: every transaction looks its code up); false and -1 when none.
     static bool FindVatCodeRow(ODTabDati* codes, const CStringW& code, int& row);
+    // No VAT code and none of the cells the calculation stores (in the values
+    // or the typed texts): the calculation would find nothing to do, as for
+    // most rows of a file.
+    static bool RowHoldsNoVat(const RowRecord& row);
 
     // Takes the owner's document amount format (none without an owner) and
     // resets without texts.

@@ -1,4 +1,5 @@
 #include "accounting/ContCassa.h"
+#include "accounting/TotalsHelpers.h"
 
 #include "accounting/AccountingSchemas.h"
 #include "accounting/CashBookSchemas.h"
@@ -164,7 +165,6 @@ CStringW ContCassa::NetAmount(const CStringW& income, const CStringW& expenses) 
 // book or a simple accounting, with a running balance framed by the opening
 // or balance-before-period row and the totals row.
 
-
 namespace {
 
 constexpr int kCardDescription = 1012;
@@ -199,12 +199,6 @@ struct CashCardPosting {
 
 void StepCard() {
     if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
-AmountDecimal CardDecimal(const CStringW& text) {
-    AmountDecimal value;
-    if (text.HasText()) value.SetText(text);
-    return value;
 }
 
 bool IsNegativeAmount(const CStringW& amount) {
@@ -268,7 +262,6 @@ void AnalyseCardRow(ContCassa& owner, int index, const RowRecord& row, CashCardP
 }
 
 } // namespace
-
 
 ODTabDati* ContCassa::BuildAccountCard(SchedaConto_Parametri& options) {
     if (!accountCard) return nullptr;
@@ -385,7 +378,7 @@ void ContCassa::SetCardAmounts(RowRecord& row, const CStringW& amount) {
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
     CStringW magnitude(amount);
-    const bool expense = IsNegativeAmount(amount) || CardDecimal(amount).IsZero();
+    const bool expense = IsNegativeAmount(amount) || Decimal(amount).IsZero();
     magnitude.RemoveSign();
     row.ApplyAmount(expense ? kCardExpenses : kCardIncome, magnitude, format.decimals, format.roundingType,
                     1);
@@ -427,19 +420,19 @@ void ContCassa::FinishAccountCard(SchedaConto_Parametri& options, int tableId, i
         for (int i = 0; i < card.GetCount(); ++i) {
             StepCard();
             RowRecord row(*card.RowAt(i));
-            running += CardDecimal(row.CellText(kCardBalance));
-            running += CardDecimal(row.CellText(kCardIncome));
-            running -= CardDecimal(row.CellText(kCardExpenses));
+            running += Decimal(row.CellText(kCardBalance));
+            running += Decimal(row.CellText(kCardIncome));
+            running -= Decimal(row.CellText(kCardExpenses));
             row.SetCellText(kCardBalance, text(running, format));
             if (properties.secondCurrency) {
-                running2 += CardDecimal(row.CellText(kCardBalanceCurrency2));
-                running2 += CardDecimal(row.CellText(kCardCurrency2));
+                running2 += Decimal(row.CellText(kCardBalanceCurrency2));
+                running2 += Decimal(row.CellText(kCardCurrency2));
                 row.SetCellText(kCardBalanceCurrency2, text(running2, format2));
             }
             const CStringW date = period.dateColumn > 0 ? row.CellText(period.dateColumn) : CStringW();
             if (period.Contains(date)) {
-                income += CardDecimal(row.CellText(kCardIncome));
-                expenses += CardDecimal(row.CellText(kCardExpenses));
+                income += Decimal(row.CellText(kCardIncome));
+                expenses += Decimal(row.CellText(kCardExpenses));
                 options.cardHasTransactions = true;
                 kept.Append(row, false);
             } else if (period.IsBeforeBegin(date)) {
@@ -462,7 +455,7 @@ void ContCassa::FinishAccountCard(SchedaConto_Parametri& options, int tableId, i
     ODTabDati* table = GetAccountTable(tableId);
     if (period.periodOn || !table || keyRow < 0) return;
     const RowRecord* record = table->GetRows().RowAt(keyRow);
-    if (!record || CardDecimal(record->CellText(kCardAccountBalance)) == running) return;
+    if (!record || Decimal(record->CellText(kCardAccountBalance)) == running) return;
     properties.mustRecalculateAll = true;
     if (MsgMgr* messages = GetMsgMgr())
         messages->ReportValueInUnit(table->GetUnitRef(), options.currentAccount, kCardMismatchText);

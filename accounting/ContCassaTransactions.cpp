@@ -74,12 +74,6 @@ constexpr int kOpeningWithoutAccountText = 5367;
 
 constexpr int kF6 = 1;
 
-AmountDecimal Decimal(const CStringW& text) {
-    AmountDecimal value;
-    text.ToDecimal(value);
-    return value;
-}
-
 // The sign goes into the flag, the text keeps the magnitude.
 CStringW Magnitude(const CStringW& text, bool& negative) {
     CStringW magnitude = text;
@@ -109,20 +103,6 @@ bool IsHandledTransactionColumn(int column) {
     default:
         return false;
     }
-}
-
-// No VAT code and none of the cells the VAT calculation stores: nothing for
-// the calculation to do (most rows of a file).
-bool IsRowWithoutVat(const RowRecord& row) {
-    CStringW code = row.CellText(CalcoloIva::kVatCodeColumn);
-    if (code.GetSign() < 0) code.RemoveSign();
-    if (code.HasText()) return false;
-    using V = CalcoloIva;
-    return !row.HasAnyColumn(
-        {V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn, V::kVatAmountColumn,
-         V::kCardCommissionColumn, V::kNegativeMarkerColumn, V::kNonDeductibleVatColumn, V::kPostedVatColumn,
-         V::kVatAccountColumn, V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn,
-         V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn, V::kGrossLessPostedVatColumn});
 }
 
 bool WriteOrRemove(RowRecord& row, int column, const CStringW& text) {
@@ -300,7 +280,7 @@ bool ContCassa::ComputeDerivedCells(RowRecord& row, int /*rowIndex*/) {
     CStringW accountAmount = net;
     CStringW categoryAmount = net;
     bool vatChanged = false;
-    if (properties.hasVat && !IsRowWithoutVat(row)) {
+    if (properties.hasVat && !CalcoloIva::RowHoldsNoVat(row)) {
         CalcoloIva vat(this);
         const bool calculated = vat.CalculateAndStore(row, net);
         vatChanged = vat.rowChanged;

@@ -5,12 +5,12 @@
 #include "accounting/TipoContiDoppia.h"
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsHelpers.h"
-#include "services/MsgMgr.h"
 #include "core/AmountDecimal.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
+#include "services/MsgMgr.h"
 
 namespace {
 
@@ -57,12 +57,6 @@ constexpr int kGrIsOwnGroupText = 5353;
 constexpr int kGrNotFoundText = 5352;
 constexpr int kOpeningWithoutAccountText = 5367;
 constexpr int kNoBClassText = 9513;
-
-AmountDecimal Decimal(const CStringW& text) {
-    AmountDecimal value;
-    text.ToDecimal(value);
-    return value;
-}
 
 // start + debit - credit, written with the format (zero: empty).
 CStringW AddMovements(const CStringW& start, const CStringW& debit, const CStringW& credit,

@@ -3,6 +3,7 @@
 // running balance, framed by an opening or carry-forward row and a totals row.
 
 #include "accounting/ContDoppia.h"
+#include "accounting/TotalsHelpers.h"
 
 #include "accounting/TableCurrencyConverter.h"
 #include "accounting/TipoMovDoppia.h"
@@ -53,12 +54,6 @@ constexpr int kAccountNotFoundText = 5258; // "Account not found"
 
 void Step() {
     if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
-AmountDecimal Decimal(const CStringW& text) {
-    AmountDecimal value;
-    if (text.HasText()) value.SetText(text);
-    return value;
 }
 
 // A contra code without its brackets, as Accounts knows it.

@@ -5,6 +5,7 @@
 #include "accounting/CalcoloIva.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/TipoMovDoppia.h"
+#include "accounting/TotalsHelpers.h"
 #include "core/AmountDecimal.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
@@ -62,12 +63,6 @@ struct SideTexts {
 constexpr SideTexts kDebitTexts{9525, 9529, 9526, 9527, 9528};
 constexpr SideTexts kCreditTexts{9530, 9534, 9531, 9532, 9533};
 
-AmountDecimal Decimal(const CStringW& text) {
-    AmountDecimal value;
-    text.ToDecimal(value);
-    return value;
-}
-
 bool IsHandledTransactionColumn(int column) {
     switch (column) {
     case -1:
@@ -88,20 +83,6 @@ bool IsHandledTransactionColumn(int column) {
     default:
         return false;
     }
-}
-
-// No VAT code and none of the cells the VAT calculation stores: the
-// calculation would find nothing to do (most rows of a file).
-bool IsRowWithoutVat(const RowRecord& row) {
-    CStringW code = row.CellText(CalcoloIva::kVatCodeColumn);
-    if (code.GetSign() < 0) code.RemoveSign();
-    if (code.HasText()) return false;
-    using V = CalcoloIva;
-    return !row.HasAnyColumn(
-        {V::kVatRateColumn, V::kEffectiveRateColumn, V::kTaxableColumn, V::kVatAmountColumn,
-         V::kCardCommissionColumn, V::kNegativeMarkerColumn, V::kNonDeductibleVatColumn, V::kPostedVatColumn,
-         V::kVatAccountColumn, V::kDueMarkerColumn, V::kTooLargeMarkerColumn, V::kAmountTypeColumn,
-         V::kRateOnGrossColumn, V::kRoundingStepColumn, V::kGrossColumn, V::kGrossLessPostedVatColumn});
 }
 
 bool IsProfitLossClass(int bclass) {
@@ -328,7 +309,7 @@ bool ContDoppia::StoreVatAndSideAmounts(RowRecord& row, int /*rowIndex*/) {
     CStringW creditAmount = amount;
     CStringW vatSideAccount;
     bool vatChanged = false;
-    if (properties.hasVat && !IsRowWithoutVat(row)) {
+    if (properties.hasVat && !CalcoloIva::RowHoldsNoVat(row)) {
         CalcoloIva vat(this);
         const bool calculated = vat.CalculateAndStore(row, amount);
         vatChanged = vat.rowChanged;

@@ -1,4 +1,5 @@
 #include "accounting/TableCurrencyConverter.h"
+#include "accounting/TotalsHelpers.h"
 
 #include "accounting/AccountKeyCounts.h"
 #include "accounting/ContDoppia.h"
@@ -46,12 +47,6 @@ void SetOrRemove(RowRecord& row, int column, const CStringW& text) {
         row.SetCellText(column, text);
     else
         row.RemoveColumn(column);
-}
-
-AmountDecimal Decimal(const CStringW& text) {
-    AmountDecimal value;
-    text.ToDecimal(value);
-    return value;
 }
 
 std::u16string Key(const CStringW& text) {

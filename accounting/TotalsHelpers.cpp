@@ -1,13 +1,13 @@
 #include "accounting/TotalsHelpers.h"
 
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "document/ColonnaList.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 namespace {
 
@@ -211,6 +211,12 @@ int GetTableColumnMaxInt(const ODTabDati* table, int column) {
 
 bool IsRowWithoutData(const RowRecord& row) {
     return row.IsEmpty() || row.Values().MaxKey() < kLastSystemColumn;
+}
+
+AmountDecimal Decimal(const CStringW& text) {
+    AmountDecimal value;
+    text.ToDecimal(value);
+    return value;
 }
 
 void AddOrSubtractAmount(CStringW& total, const CStringW& amount, bool add, AmountFormat format) {

@@ -64,6 +64,9 @@ int GetTableColumnMaxInt(const ODTabDati* table, int column);
 // True when the row is empty or holds only columns below 999 (system columns).
 bool IsRowWithoutData(const RowRecord& row);
 
+// The text's value as a decimal; the empty text is zero.
+AmountDecimal Decimal(const CStringW& text);
+
 // total +/- amount in decimal arithmetic, written with the format (zero: empty).
 void AddOrSubtractAmount(CStringW& total, const CStringW& amount, bool add, AmountFormat format);
 void SubtractOrAddAmount(CStringW& total, const CStringW& amount, bool subtract, AmountFormat format);
