@@ -282,6 +282,11 @@ public:
     // Tells the Transactions views of a row a hook rewrote: the whole row when
     // its state changed, else each changed cell.
     void NotifyTransactionRowChanged(int row, bool stateChanged, const std::vector<int>& changedColumns);
+    // Every row of the table through RowInserted, as if it came in anew (a
+    // recheck), stepping the progress indicator when asked. False when a row
+    // is refused: the rows after it are left and the row is reported as where
+    // the recalculation was interrupted.
+    bool ReplayRows(ODTabDati* table, bool stepProgress);
     // After a whole row changed (column -1): the row loses its cells of
     // system-protected columns 1000-1999. Other columns: nothing.
     void ClearSystemProtectedCells(int tableId, int row, int column);

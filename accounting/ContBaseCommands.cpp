@@ -6,9 +6,6 @@
 
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/VatReportLauncher.h"
-#include "services/CmdExecute_param.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/AmountDecimal.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/DataUnitPosition.h"
@@ -23,6 +20,9 @@
 #include "document/TipoVisteList.h"
 #include "document/ViewNotification.h"
 #include "document/WindowList.h"
+#include "services/CmdExecute_param.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <memory>
 
@@ -47,10 +47,6 @@ constexpr int kCategoriesPeriodsText = 5181; // "CategoriesPeriods;Categories pe
 constexpr int kInitialBalanceText = 5209;    // "Initial balance"
 constexpr int kTotalTransactionsText = 5210; // "Total transactions"
 constexpr int kCarryForwardText = 5211;      // "Carry forward"
-
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
 
 void ShowInActiveWindow(OrvCartella& document, int unitId, int viewNumber) {
     OrvDataWindow* window = document.GetActiveWindow();

@@ -19,6 +19,7 @@
 #include "document/ViewNotification.h"
 #include "services/CellCommandRequest.h"
 #include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
 
 #include <initializer_list>
 #include <memory>
@@ -143,6 +144,18 @@ void ContBase::SetCostCentreDescriptions(const TipoMovBase& mov, int targetRow) 
     CopyCostCentreDescriptions(mov, *target, changed);
     for (int column : changed)
         transactions->NotifyViews(kNotifyCell, targetRow, column);
+}
+
+bool ContBase::ReplayRows(ODTabDati* table, bool stepProgress) {
+    static constexpr int kInterruptedText = 3129; // "Recalculation interrupted"
+    if (!table) return true;
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+        if (stepProgress) StepProgress();
+        if (RowInserted(table->GetUnitId(), row)) continue;
+        if (MsgMgr* messages = GetMsgMgr()) messages->ReportAt(table->GetUnitRef(), kInterruptedText, row, 0);
+        return false;
+    }
+    return true;
 }
 
 void ContBase::NotifyTransactionRowChanged(int row, bool stateChanged,

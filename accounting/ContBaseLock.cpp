@@ -76,10 +76,6 @@ bool IsLockColumn(int column) {
     return column >= ContBase::kLockNumberColumn && column <= ContBase::kLockLineColumn;
 }
 
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
 CStringW DecimalText(long long value) {
     return Utf8ToText(std::to_string(value));
 }

@@ -197,10 +197,6 @@ struct CashCardPosting {
     bool categoryFound = false;
 };
 
-void StepCard() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
 bool IsNegativeAmount(const CStringW& amount) {
     return amount.HasText() && amount.GetAt(0) == u'-';
 }
@@ -286,7 +282,7 @@ ODTabDati* ContCassa::BuildAccountCard(SchedaConto_Parametri& options) {
     CStringW rememberedAccount;
     CStringW amount, inCurrency;
     for (int i = 0; i < rows.GetCount(); ++i) {
-        StepCard();
+        StepProgress();
         const RowRecord& row = *rows.RowAt(i);
         AnalyseCardRow(*this, i, row, posting);
         const TipoMovBase& common = posting.common;
@@ -418,7 +414,7 @@ void ContCassa::FinishAccountCard(SchedaConto_Parametri& options, int tableId, i
     {
         ProgressScope progress(card.GetCount(), kCardPreparationText);
         for (int i = 0; i < card.GetCount(); ++i) {
-            StepCard();
+            StepProgress();
             RowRecord row(*card.RowAt(i));
             running += Decimal(row.CellText(kCardBalance));
             running += Decimal(row.CellText(kCardIncome));

@@ -54,15 +54,10 @@ constexpr int kTotalledCurrency2Columns[] = {kOpeningCurrency2Column, kIncomeCur
                                              kExpensesCurrency2Column, kBalanceCurrency2Column};
 
 constexpr int kRecalculationText = 3130; // "Recalculation in progress"
-constexpr int kInterruptedText = 3129;   // "Recalculation interrupted"
 constexpr int kPossibleDifferenceText = 5265;
 constexpr int kDifferenceNotFoundText = 5266;
 constexpr int kNotifyColumnChanged = 12; // column, 0
 constexpr int kNotifyRowsChanged = 13;   // 0, 0
-
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
 
 void RemoveFromAllRows(ODTabDati* table, std::initializer_list<int> columns) {
     if (!table) return;
@@ -223,15 +218,8 @@ void ContCassa::RecheckAll() {
             RemoveFromAllRows(
                 table, {kIncomeTotalColumn, kExpensesTotalColumn, kBalanceColumn, kBudgetDifferenceColumn});
 
-        auto replay = [this, messages, &interrupted](ODTabDati* table, bool step) {
-            if (!table || interrupted) return;
-            for (int row = 0; row < table->GetRowCount(); ++row) {
-                if (step) StepProgress();
-                if (RowInserted(table->GetUnitId(), row)) continue;
-                if (messages) messages->ReportAt(table->GetUnitRef(), kInterruptedText, row, 0);
-                interrupted = true;
-                return;
-            }
+        auto replay = [this, &interrupted](ODTabDati* table, bool step) {
+            if (!interrupted) interrupted = !ReplayRows(table, step);
         };
         for (ODTabDati* table : {categories, accounts}) {
             if (!table) continue;

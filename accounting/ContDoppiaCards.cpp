@@ -52,10 +52,6 @@ constexpr int kVatPrefixText = 5212;       // "[VAT/Sales tax]"
 constexpr int kMismatchText = 5256;        // "Account balance and account card total don't match..."
 constexpr int kAccountNotFoundText = 5258; // "Account not found"
 
-void Step() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
 // A contra code without its brackets, as Accounts knows it.
 CStringW StripBrackets(const CStringW& text) {
     CStringW out(text);
@@ -195,7 +191,7 @@ void ContDoppia::BuildAccountCardRows(SchedaConto_Parametri& options) {
     TipoMovDoppia mov;
     CStringW amount, inCurrency;
     for (int i = 0; i < rows.GetCount(); ++i) {
-        Step();
+        StepProgress();
         RowRecord row(*rows.RowAt(i));
         AnalyseTransactionRow(i, row, mov);
         const bool hasDebit = mov.debit.key.HasText();
@@ -277,7 +273,7 @@ void ContDoppia::BuildCostCentreCardRows(SchedaConto_Parametri& options, int cos
     TipoMovDoppia mov;
     CStringW amount, inCurrency;
     for (int i = 0; i < rows.GetCount(); ++i) {
-        Step();
+        StepProgress();
         RowRecord row(*rows.RowAt(i));
         AnalyseTransactionRow(i, row, mov);
         const bool first = costCentreColumn == TipoMovBase::kCostCentre1Column;
@@ -335,7 +331,7 @@ void ContDoppia::FinishAccountCard(SchedaConto_Parametri& options, int accountRo
     RigaList kept;
     ProgressScope progress(card.GetCount(), kDataPreparationText);
     for (int i = 0; i < card.GetCount(); ++i) {
-        Step();
+        StepProgress();
         RowRecord row(*card.RowAt(i));
         // An opening row brings its own balance into the running one.
         running.basic += Decimal(row.CellText(kCardBalanceColumn));

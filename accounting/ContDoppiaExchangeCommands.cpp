@@ -47,10 +47,6 @@ constexpr int kProfitText = 9461;
 constexpr int kPossibleDifferenceText = 5265;
 constexpr int kDifferenceNotFoundText = 5266;
 
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
 // The rates stay as they are while a pass analyses every row.
 class RatePass {
 public:

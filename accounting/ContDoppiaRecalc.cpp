@@ -9,14 +9,14 @@
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsCalculator.h"
 #include "accounting/TotalsHelpers.h"
-#include "services/MsgMgr.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
-#include "services/StackNotifyChange.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
+#include "services/StackNotifyChange.h"
 
 #include <initializer_list>
 
@@ -58,13 +58,8 @@ constexpr int kTotalledCurrencyColumns[] = {1053, 1054, 1055, 1056, 1057, 1058, 
 constexpr int kFirstCurrency2Slot = 15;
 
 constexpr int kRecalculationText = 3130; // "Recalculation in progress"
-constexpr int kInterruptedText = 3129;   // "Recalculation interrupted"
 constexpr int kNotifyColumnChanged = 12; // column, 0
 constexpr int kNotifyRowsChanged = 13;   // 0, 0
-
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
 
 void SetNotifyViews(std::initializer_list<ODTabDati*> tables, bool on) {
     for (ODTabDati* table : tables)
@@ -230,15 +225,8 @@ void ContDoppia::RecheckAll() {
         // The account hook's search for transactions naming a changed code
         // has nothing to find while every row comes in anew.
         SetReplayingAllRows(true);
-        auto replay = [this, messages, &interrupted](ODTabDati* table, bool step) {
-            if (!table || interrupted) return;
-            for (int row = 0; row < table->GetRowCount(); ++row) {
-                if (step) StepProgress();
-                if (RowInserted(table->GetUnitId(), row)) continue;
-                if (messages) messages->ReportAt(table->GetUnitRef(), kInterruptedText, row, 0);
-                interrupted = true;
-                return;
-            }
+        auto replay = [this, &interrupted](ODTabDati* table, bool step) {
+            if (!interrupted) interrupted = !ReplayRows(table, step);
         };
         replay(accounts, true);
         replay(vatTable, false);

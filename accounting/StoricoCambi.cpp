@@ -1,9 +1,6 @@
 #include "accounting/StoricoCambi.h"
 
 #include "accounting/AccountingSchemas.h"
-#include "services/InfoPane.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/DateUtils.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/ColonnaList.h"
@@ -14,6 +11,9 @@
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/TipoVisteList.h"
+#include "services/InfoPane.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 namespace {
 
@@ -27,10 +27,6 @@ constexpr int kDate = 1019;
 
 constexpr int kCompleteView = 12;
 constexpr int kListOrder = 1;
-
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
 
 bool HasCell(const RowRecord& row, int column) {
     CStringW text;

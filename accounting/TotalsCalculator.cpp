@@ -1,15 +1,15 @@
 #include "accounting/TotalsCalculator.h"
 
 #include "accounting/TotalsHelpers.h"
-#include "services/MsgMgr.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/StruCampiChiaviSort.h"
 #include "document/FontStyle.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 #include "document/RowKeyIndex.h"
 #include "document/RowRecord.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <string_view>
 
@@ -21,10 +21,6 @@ const char16_t kSortKeyEnd[] = u".ZZZZ";
 // One pass over the rows: the phase's total grows by a row count per pass.
 void BeginPass(int pass, int rowCount) {
     if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->SetTotal(rowCount * pass);
-}
-
-void StepProgress() {
-    if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
 }
 
 void ResetProgressPosition() {

@@ -23,10 +23,6 @@ CStringW NumberText(int value) {
     return out;
 }
 
-void StepProgress() {
-    if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
-}
-
 } // namespace
 
 ODTabDati::ODTabDati(OrvCartella* document, int unitId)

@@ -1,7 +1,5 @@
 #include "document/OperazioneUndo.h"
 
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "document/ODTabDati.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
@@ -10,14 +8,12 @@
 #include "document/TipoVisteList.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <algorithm>
 
 namespace {
-
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
 
 OrvDataView* FindLiveView(uint64_t viewId) {
     if (viewId == 0) return nullptr;

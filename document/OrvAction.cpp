@@ -1,8 +1,5 @@
 #include "document/OrvAction.h"
 
-#include "services/CmdExecute_param.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "document/DocumentBaseData.h"
@@ -21,6 +18,9 @@
 #include "document/ViewNotification.h"
 #include "document/WholeFileExporter.h"
 #include "document/WindowList.h"
+#include "services/CmdExecute_param.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <vector>
 
@@ -39,10 +39,6 @@ constexpr int kFileInfoIdColumn = 1003;
 
 // Key 1 of a row of a list of kinds: the kind's text form.
 constexpr int kKindListValueKey = 1;
-
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
 
 } // namespace
 

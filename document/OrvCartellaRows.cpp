@@ -1,9 +1,6 @@
 // Row operations with undo and the document-wide operations of OrvCartella.
 #include "document/OrvCartella.h"
 
-#include "services/MsgMgr.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/LanguageModules.h"
 #include "document/DocumentHost.h"
 #include "document/NewFileDescriptor.h"
@@ -14,12 +11,11 @@
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
 #include "document/WindowList.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 namespace {
-
-void StepProgress() {
-    if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
-}
 
 void Report(const OrvDataUnit* unit, int textId) {
     if (MsgMgr* messages = GetMsgMgr()) messages->ReportInUnit(unit, textId);

@@ -26,10 +26,6 @@
 
 namespace {
 
-void StepProgress() {
-    if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
-}
-
 // A pasted cell in stored form. Text keeps its tabs and line breaks (they
 // came through the clipboard quoted); other control characters go, as when
 // typed.

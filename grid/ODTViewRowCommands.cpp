@@ -35,10 +35,6 @@ constexpr int kHelpCopy = 2405;
 // The column where the program marks rows of its own; a pasted copy is the user's.
 constexpr int kSysCodColumn = 2;
 
-void StepProgress() {
-    if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
-}
-
 // A count typed into the box: digits only (blanks around allowed); anything
 // else is no count at all.
 int ParseCount(const CStringW& text) {

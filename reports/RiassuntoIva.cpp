@@ -72,10 +72,6 @@ const char16_t kDueGroup[] = u"_due_";
 const char16_t kRecoverableGroup[] = u"_rec_";
 const char16_t kOverallGroup[] = u"_tot_";
 
-void StepProgress() {
-    if (ProgressIndicator* progress = GetProgressIndicator()) progress->Step(1);
-}
-
 // The non-empty ';'-separated parts of text.
 std::vector<CStringW> SplitParts(const CStringW& text) {
     std::vector<CStringW> parts;

@@ -18,6 +18,10 @@ ProgressIndicator* GetProgressIndicator() {
     return g_progressIndicator;
 }
 
+void StepProgress() {
+    if (g_progressIndicator) g_progressIndicator->Step(1);
+}
+
 ProgressIndicator* SetProgressIndicator(ProgressIndicator* indicator) {
     ProgressIndicator* previous = g_progressIndicator;
     g_progressIndicator = indicator;

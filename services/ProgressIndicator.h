@@ -5,8 +5,8 @@
 // outermost scope. Loops step once per row; the bar is redrawn only every 15
 // steps and only when its filled width changed.
 
-#include "services/ProgressDisplay.h"
 #include "core/CStringW.h"
+#include "services/ProgressDisplay.h"
 
 class ProgressIndicator {
 public:
@@ -69,5 +69,7 @@ private:
 // The program-wide indicator (not owned here): null until the program's
 // services are created.
 ProgressIndicator* GetProgressIndicator();
+// One step of the program-wide indicator, when there is one.
+void StepProgress();
 // Makes indicator the program-wide one; returns the previous one.
 ProgressIndicator* SetProgressIndicator(ProgressIndicator* indicator);
