@@ -287,6 +287,12 @@ public:
     // is refused: the rows after it are left and the row is reported as where
     // the recalculation was interrupted.
     bool ReplayRows(ODTabDati* table, bool stepProgress);
+    // The search for a transaction difference: one message "possible
+    // difference" for the rows firstRow .. lastRowNumber - 1 (numbers from 1
+    // in the text) with the unbalanced sum; and the Transactions shown at a row
+    // in the active window.
+    void ReportPossibleDifference(int firstRow, int lastRowNumber, const AmountDecimal& sum);
+    void ShowTransactionsAt(int row);
     // After a whole row changed (column -1): the row loses its cells of
     // system-protected columns 1000-1999. Other columns: nothing.
     void ClearSystemProtectedCells(int tableId, int row, int column);

@@ -9,15 +9,19 @@
 #include "core/AmountDecimal.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
+#include "document/DataUnitPosition.h"
+#include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
+#include "document/OrvDataWindow.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "document/TipoVisteList.h"
 #include "document/ViewNotification.h"
 #include "services/CellCommandRequest.h"
+#include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "services/ProgressIndicator.h"
 
@@ -156,6 +160,36 @@ bool ContBase::ReplayRows(ODTabDati* table, bool stepProgress) {
         return false;
     }
     return true;
+}
+
+void ContBase::ReportPossibleDifference(int firstRow, int lastRowNumber, const AmountDecimal& sum) {
+    static constexpr int kPossibleDifferenceText = 5265;
+    OrvCartella* document = GetDocument();
+    MsgMgr* messages = GetMsgMgr();
+    if (!document || !messages) return;
+    auto number = [](int value) {
+        CStringW text;
+        text.SetInt(value, true);
+        return text;
+    };
+    CStringW text = document->GetLangText(kPossibleDifferenceText);
+    text.ReplaceFirst(CStringW(u"@1"), number(firstRow + 1));
+    text.ReplaceFirst(CStringW(u"@2"), number(lastRowNumber));
+    const AmountFormat format = document->GetBaseData().amountFormat;
+    CStringW subject;
+    subject.SetDecimal(sum, format.decimals, format.roundingType, false);
+    messages->AddMessage(MessageRecord(transactions, firstRow, 0, subject, text, kPossibleDifferenceText));
+}
+
+void ContBase::ShowTransactionsAt(int row) {
+    OrvCartella* document = GetDocument();
+    OrvDataWindow* window = document ? document->GetActiveWindow() : nullptr;
+    if (!window) return;
+    DataUnitPosition position;
+    position.unitId = kTransactionsId;
+    position.row = row;
+    position.column = 0;
+    window->OpenDataUnit(position);
 }
 
 void ContBase::NotifyTransactionRowChanged(int row, bool stateChanged,

@@ -54,7 +54,6 @@ constexpr int kTotalledCurrency2Columns[] = {kOpeningCurrency2Column, kIncomeCur
                                              kExpensesCurrency2Column, kBalanceCurrency2Column};
 
 constexpr int kRecalculationText = 3130; // "Recalculation in progress"
-constexpr int kPossibleDifferenceText = 5265;
 constexpr int kDifferenceNotFoundText = 5266;
 constexpr int kNotifyColumnChanged = 12; // column, 0
 constexpr int kNotifyRowsChanged = 13;   // 0, 0
@@ -356,14 +355,7 @@ bool ContCassa::CmdSearchForTransactionDifference() {
     CStringW previousDoc;
     CStringW previousDate;
     auto reportGroup = [&](int lastRowNumber) {
-        CStringW text = document->GetLangText(kPossibleDifferenceText);
-        text.ReplaceFirst(CStringW(u"@1"), NumberText(groupStart + 1));
-        text.ReplaceFirst(CStringW(u"@2"), NumberText(lastRowNumber));
-        CStringW subject;
-        subject.SetDecimal(sum, format.decimals, format.roundingType, false);
-        if (messages)
-            messages->AddMessage(
-                MessageRecord(transactions, groupStart, 0, subject, text, kPossibleDifferenceText));
+        ReportPossibleDifference(groupStart, lastRowNumber, sum);
         if (firstReported < 0) firstReported = groupStart;
         groupStart = -1;
         sum = AmountDecimal();
@@ -405,17 +397,10 @@ bool ContCassa::CmdSearchForTransactionDifference() {
     }
     if (groupStart >= 0 && sumOpen) reportGroup(rowCount);
 
-    if (firstReported >= 0) {
-        if (OrvDataWindow* window = document->GetActiveWindow()) {
-            DataUnitPosition position;
-            position.unitId = kTransactionsId;
-            position.row = firstReported;
-            position.column = 0;
-            window->OpenDataUnit(position);
-        }
-    } else if (messages) {
+    if (firstReported >= 0)
+        ShowTransactionsAt(firstReported);
+    else if (messages)
         messages->ReportInUnit(transactions->GetUnitRef(), kDifferenceNotFoundText);
-    }
     document->UpdateAfterChange();
     return firstReported >= 0;
 }

@@ -44,7 +44,6 @@ constexpr int kMissingAccountsText = 9438;
 constexpr int kImbalancesText = 9439;
 constexpr int kLossText = 9460;
 constexpr int kProfitText = 9461;
-constexpr int kPossibleDifferenceText = 5265;
 constexpr int kDifferenceNotFoundText = 5266;
 
 // The rates stay as they are while a pass analyses every row.
@@ -60,22 +59,6 @@ public:
 private:
     CurrencyConverter& converter_;
 };
-
-void ShowTransactionsAt(OrvCartella& document, int row) {
-    OrvDataWindow* window = document.GetActiveWindow();
-    if (!window) return;
-    DataUnitPosition position;
-    position.unitId = ContBase::kTransactionsId;
-    position.row = row;
-    position.column = 0;
-    window->OpenDataUnit(position);
-}
-
-CStringW NumberText(int number) {
-    CStringW text;
-    text.SetInt(number, true);
-    return text;
-}
 
 } // namespace
 
@@ -165,7 +148,7 @@ bool ContDoppia::CmdCreateTransactionForExchangeRateVariation() {
     const int firstNew = transactions->GetRowCount();
     CStringW date;
     if (!CreateExchangeDifferenceTransactions(date)) return true;
-    if (transactions->GetRowCount() > firstNew) ShowTransactionsAt(*document, firstNew);
+    if (transactions->GetRowCount() > firstNew) ShowTransactionsAt(firstNew);
     return true;
 }
 
@@ -188,14 +171,7 @@ bool ContDoppia::CmdSearchForTransactionDifference() {
     CStringW previousDoc;
     CStringW previousDate;
     auto reportRun = [&](int lastRowNumber) {
-        CStringW text = document->GetLangText(kPossibleDifferenceText);
-        text.ReplaceFirst(CStringW(u"@1"), NumberText(runStart + 1));
-        text.ReplaceFirst(CStringW(u"@2"), NumberText(lastRowNumber));
-        CStringW subject;
-        subject.SetDecimal(sum, format.decimals, format.roundingType, false);
-        if (messages)
-            messages->AddMessage(
-                MessageRecord(transactions, runStart, 0, subject, text, kPossibleDifferenceText));
+        ReportPossibleDifference(runStart, lastRowNumber, sum);
         if (firstReported < 0) firstReported = runStart;
         runStart = -1;
         sum = AmountDecimal();
@@ -238,7 +214,7 @@ bool ContDoppia::CmdSearchForTransactionDifference() {
     if (runStart >= 0 && !sum.IsZero()) reportRun(rowCount);
 
     if (firstReported >= 0)
-        ShowTransactionsAt(*document, firstReported);
+        ShowTransactionsAt(firstReported);
     else if (messages)
         messages->ReportInUnit(transactions, kDifferenceNotFoundText);
     document->UpdateAfterChange();
