@@ -238,7 +238,9 @@ void ConvToExcel::WriteNames(ExportText& out) {
         // Two blanks, as the attribute writer put them.
         Append(out, u"<NamedRange  ss:Name=\"");
         AppendEscaped(out, range.name);
-        Append(out, u"\" ss:RefersTo=\"");
+        // Spreadsheet programs read a name's reference as a formula and drop
+        // one that does not start with '='.
+        Append(out, u"\" ss:RefersTo=\"=");
         AppendEscaped(out, range.reference);
         Append(out, u"\"/>\r\n");
     }

@@ -318,6 +318,36 @@ TEST_F(CommandLineTest, ExportWritesEachFormatBesideTheDocument) {
     }
 }
 
+// The sample's Accounts as an Excel 2003 XML workbook, compared with the
+// recorded one (the program's version aside). Each name refers to its range
+// by a formula, '=' first, or spreadsheet programs drop it.
+TEST_F(CommandLineTest, TheExcelExportOfTheAccountsKeepsItsNamesForSpreadsheetPrograms) {
+    ASSERT_EQ(Xmllint("--version").first, 0) << "xmllint is missing: install libxml2-utils (scripts/setup)";
+    const ProgramResult result = Run({"-cmd=export", "-cmd_file=books.qv2", "-cmd_table=Accounts", "-cmd_p2=excel",
+                                      "-cmd_p1=accounts.excel.xml", "-cmd_exit=1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const fs::path file = work_ / "accounts.excel.xml";
+    const auto lint = Xmllint("--noout " + file.string());
+    EXPECT_EQ(lint.first, 0) << lint.second;
+    EXPECT_EQ(Xmllint("--xpath \"count(//*[local-name()='NamedRange'])\" " + file.string()).second, "37\n");
+    EXPECT_EQ(Xmllint("--xpath \"count(//*[local-name()='NamedRange']"
+                      "[not(starts-with(@*[local-name()='RefersTo'], '='))])\" " + file.string())
+                  .second,
+              "0\n");
+
+    std::string bytes = ReadBytes(file);
+    // "Orvane 5.0.12" and a line end.
+    std::string number = Run({"--version"}).out;
+    number.erase(0, number.find(' ') + 1);
+    number.erase(number.find_last_not_of("\r\n") + 1);
+    ASSERT_FALSE(number.empty());
+    for (size_t at = bytes.find(number); at != std::string::npos; at = bytes.find(number, at))
+        bytes.replace(at, number.size(), "@VERSION@");
+    const fs::path recorded = fs::path(ORV_FIXTURES) / "export" / "books-accounts.excel.xml";
+    if (std::getenv("ORV_RECORD_EXPORT")) WriteBytes(recorded, bytes);
+    EXPECT_TRUE(bytes == ReadBytes(recorded)) << "differs from " << recorded;
+}
+
 TEST_F(CommandLineTest, ExportThatCannotWriteExitsElevenAndKeepsEveryFile) {
     fs::create_directory(work_ / "folder.html");
     const std::string books = ReadBytes(work_ / "books.qv2");

@@ -83,7 +83,7 @@ TEST_F(ExcelExportTest, OneTableByCommandDescribesTheTableAndNamesItsCells) {
     EXPECT_EQ(XPath(file, SheetRow("Items", 13) + "/@*[local-name()='StyleID']"), "s0b");
     EXPECT_EQ(XPath(file, "//" + E("NamedRange") +
                               "[@*[local-name()='Name']='DB_Items']/@*[local-name()='RefersTo']"),
-              "'Items'!R1C2:R" + std::to_string(rows + 12) + "C" + std::to_string(columns + 6));
+              "='Items'!R1C2:R" + std::to_string(rows + 12) + "C" + std::to_string(columns + 6));
     // Cell names of the header area and of the data cells.
     EXPECT_EQ(XPath(file, "count(//" + E("NamedRange") + ")"),
               std::to_string(1 + columns * 9 + rows * columns));
@@ -121,13 +121,13 @@ TEST_F(ExcelExportTest, WorksheetNamesAreUniqueAndShortEnoughAndTheReferencesUse
     EXPECT_EQ(XPath(file, "(" + names + ")[3]"), "AVeryLongTableNameThatPassesThe");
     EXPECT_EQ(XPath(file, "(" + names + ")[4]"), "AVeryLongTableNameThatPassesT_2");
     EXPECT_EQ(XPath(file, "count(//" + E("NamedRange") +
-                              "[starts-with(@*[local-name()='RefersTo'], \"'Items_2'!\")])"),
+                              "[starts-with(@*[local-name()='RefersTo'], \"='Items_2'!\")])"),
               "0")
         << "the second table's names collide with the first's: the first wins";
     EXPECT_EQ(XPath(file, "//" + E("NamedRange") +
                               "[@*[local-name()='Name']='DB_AVeryLongTableNameThatPassesTheLimitToo']/"
                               "@*[local-name()='RefersTo']"),
-              "'AVeryLongTableNameThatPassesT_2'!R1C2:R13C7");
+              "='AVeryLongTableNameThatPassesT_2'!R1C2:R13C7");
 }
 
 TEST_F(ExcelExportTest, EveryRowIsWrittenAndNamesStopAtTheLimitWithOneMessage) {
