@@ -68,9 +68,14 @@ void PP_ChiaveTesto::SetupPage() {
     valueIsKey_->setObjectName(QString::number(kControlValueIsKey));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(Text(kControlKey), this), 0, 0);
+    // The '&' of a label marks the key that moves to its field, so each label has one.
+    auto* keyLabel = new QLabel(Text(kControlKey), this);
+    keyLabel->setBuddy(key_);
+    auto* valueLabel = new QLabel(Text(kControlValue), this);
+    valueLabel->setBuddy(value_);
+    fields->addWidget(keyLabel, 0, 0);
     fields->addWidget(key_, 0, 1);
-    fields->addWidget(new QLabel(Text(kControlValue), this), 1, 0);
+    fields->addWidget(valueLabel, 1, 0);
     fields->addWidget(value_, 1, 1);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {add_, modify_, remove_, valueIsKey_})

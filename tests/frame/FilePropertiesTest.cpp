@@ -170,6 +170,19 @@ TEST_F(TextsPageTest, ExactlyOneButtonFitsWhatIsTyped) {
     }
 }
 
+TEST_F(TextsPageTest, TheLabelsUnderlineTheKeyOfTheirFieldInsteadOfShowingAnAmpersand) {
+    // A label shows its '&' as written unless it has a field to move to.
+    const std::pair<const char*, int> kLabels[] = {{"&Key", PP_ChiaveTesto::kControlKey},
+                                                   {"&Value", PP_ChiaveTesto::kControlValue}};
+    for (const auto& [text, field] : kLabels) {
+        const QLabel* found = nullptr;
+        for (const QLabel* label : page_->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(text)) found = label;
+        ASSERT_NE(found, nullptr) << text;
+        EXPECT_EQ(found->buddy(), Control<TLEdit>(*page_, field)) << text;
+    }
+}
+
 TEST_F(TextsPageTest, OkStoresATypedPairAsTheNextEntry) {
     EXPECT_EQ(List()->count(), 2);
     EXPECT_EQ(TextToUtf8(List()->GetItemString(0)), "A \t1");
