@@ -2,6 +2,7 @@
 
 #include "app/frame/TLComboBox.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,9 +28,12 @@ DlgScegliCampiPerSort::DlgScegliCampiPerSort(QWidget* parent, const ColonnaList&
         Number(ascending_[key], kControlFirstAscending + key);
         Number(descending_[key], kControlFirstDescending + key);
         Number(number_[key], kControlFirstNumber + key);
-        // The pair is kept exclusive here: the six buttons share one parent.
-        ascending_[key]->setAutoExclusive(false);
-        descending_[key]->setAutoExclusive(false);
+        // A real pair of choices, for the keyboard and for assistive tools;
+        // what is chosen still comes from the model (ShowModel).
+        auto* direction = new QButtonGroup(group);
+        direction->setExclusive(true);
+        direction->addButton(ascending_[key]);
+        direction->addButton(descending_[key]);
         auto* row = new QHBoxLayout(group);
         row->addWidget(fields_[key], 1);
         row->addWidget(ascending_[key]);

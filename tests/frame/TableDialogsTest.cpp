@@ -22,6 +22,8 @@
 #include "services/MessageWindow.h"
 #include "services/MsgMgr.h"
 
+#include <QAccessible>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -107,6 +109,43 @@ TEST(SortKeysDialogTest, OkNeedsAFirstKeyAndTheDirectionsStayExclusive) {
     EXPECT_EQ(dialog.GetSortRequest().key[0], kAmount);
     EXPECT_FALSE(dialog.GetSortRequest().ascending[0]);
     EXPECT_EQ(dialog.GetSortRequest().key[1], 0);
+}
+
+TEST(SortKeysDialogTest, EachDirectionPairIsOneExclusiveGroupOfRadioButtons) {
+    StruCampiChiaviSort request;
+    request.key[0] = kText;
+    request.key[1] = kAmount;
+    DlgScegliCampiPerSort dialog(nullptr, Columns(), request);
+    dialog.show();
+    const auto button = [&dialog](int firstId, int key) {
+        return Control<QRadioButton>(dialog, firstId + key);
+    };
+    for (int key = 0; key < DlgScegliCampiPerSortModel::kKeys; ++key) {
+        SCOPED_TRACE(key);
+        QRadioButton* ascending = button(DlgScegliCampiPerSort::kControlFirstAscending, key);
+        QRadioButton* descending = button(DlgScegliCampiPerSort::kControlFirstDescending, key);
+        // What assistive tools are told the buttons are.
+        for (QRadioButton* choice : {ascending, descending}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(choice);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::RadioButton);
+        }
+        const QButtonGroup* group = ascending->group();
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->exclusive());
+        EXPECT_EQ(descending->group(), group);
+        EXPECT_EQ(group->buttons().size(), 2);
+        EXPECT_TRUE(ascending->isChecked());
+        EXPECT_FALSE(descending->isChecked());
+    }
+    // A click changes the model, which the pair shows; the other pairs stay.
+    button(DlgScegliCampiPerSort::kControlFirstDescending, 1)->click();
+    EXPECT_TRUE(button(DlgScegliCampiPerSort::kControlFirstDescending, 1)->isChecked());
+    EXPECT_FALSE(button(DlgScegliCampiPerSort::kControlFirstAscending, 1)->isChecked());
+    EXPECT_TRUE(button(DlgScegliCampiPerSort::kControlFirstAscending, 0)->isChecked());
+    Click(dialog, OrvDialogWindow::kIdOk);
+    EXPECT_TRUE(dialog.GetSortRequest().ascending[0]);
+    EXPECT_FALSE(dialog.GetSortRequest().ascending[1]);
 }
 
 TEST(SortKeysDialogTest, CancelGivesNothingAndASelectionOfRowsIsOffered) {
