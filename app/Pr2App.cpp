@@ -6,6 +6,7 @@
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
 #include "services/ProgressIndicator.h"
+#include "services/ReportingDesktopFeedback.h"
 #include "services/SearchParams.h"
 #include "services/StackNotifyChange.h"
 #include "core/CoreGlobals.h"
@@ -127,6 +128,10 @@ bool Pr2App::CreateAppGlobals() {
         SetProgressIndicator(progress_.get());
     }
     if (!copiedRows_) copiedRows_ = std::make_unique<RigaList>();
+    if (!desktopFeedback_) {
+        desktopFeedback_ = std::make_unique<ReportingDesktopFeedback>();
+        previousDesktopFeedback_ = InstallDesktopFeedback(desktopFeedback_.get());
+    }
     if (!vatReportLauncher_) {
         vatReportLauncher_ = std::make_unique<RiassuntoIvaLauncher>();
         SetVatReportLauncher(vatReportLauncher_.get());
@@ -157,6 +162,11 @@ void Pr2App::DestroyAppGlobals() {
     if (progress_ && GetProgressIndicator() == progress_.get()) SetProgressIndicator(nullptr);
     progress_.reset();
     copiedRows_.reset();
+    if (desktopFeedback_) {
+        if (&CurrentDesktopFeedback() == desktopFeedback_.get()) InstallDesktopFeedback(previousDesktopFeedback_);
+        desktopFeedback_.reset();
+        previousDesktopFeedback_ = nullptr;
+    }
     if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get())
         SetVatReportLauncher(nullptr);
     vatReportLauncher_.reset();

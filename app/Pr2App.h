@@ -26,6 +26,8 @@ class LocaleSource;
 class MsgMgr;
 class ProgramSettings;
 class ProgressIndicator;
+class DesktopFeedback;
+class ReportingDesktopFeedback;
 class RigaList;
 class SearchParams;
 class VatReportLauncher;
@@ -130,6 +132,9 @@ private:
     std::unique_ptr<StackNotifyChange> changeGuard_;
     std::unique_ptr<ProgressIndicator> progress_;
     std::unique_ptr<RigaList> copiedRows_;
+    // Tells the user when the desktop refuses a file, an address or a mail.
+    std::unique_ptr<ReportingDesktopFeedback> desktopFeedback_;
+    const DesktopFeedback* previousDesktopFeedback_ = nullptr;
     // The reports layer's VAT report, installed for the accounting commands.
     std::unique_ptr<VatReportLauncher> vatReportLauncher_;
 };

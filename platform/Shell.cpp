@@ -1,6 +1,9 @@
 #include "platform/Shell.h"
 
+#include "platform/DesktopFeedback.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +25,8 @@ std::string& OpenerProgram() {
     static std::string program = "xdg-open";
     return program;
 }
+
+std::atomic<int> g_acceptWaitMs{1500};
 
 class SpawnSetup {
 public:
@@ -139,6 +144,24 @@ bool WaitFor(pid_t pid, int waitMs, int& status) {
     return false;
 }
 
+// The desktop helpers' exit codes: 1 a wrong command line, 2 a missing file,
+// 3 a missing tool (nothing to hand it to), 4 the action failed, 5 no read
+// permission. A helper killed by a signal failed as well.
+DesktopRefusal RefusalOfExitCode(int code) {
+    switch (code) {
+    case 1:
+        return DesktopRefusal::kBadRequest;
+    case 2:
+        return DesktopRefusal::kNotFound;
+    case 3:
+        return DesktopRefusal::kNoHandler;
+    case 5:
+        return DesktopRefusal::kNoAccess;
+    default:
+        return DesktopRefusal::kFailed;
+    }
+}
+
 } // namespace
 
 void SetDesktopOpener(const std::string& program) {
@@ -149,16 +172,46 @@ const std::string& DesktopOpener() {
     return OpenerProgram();
 }
 
+void SetDesktopAcceptWait(int ms) {
+    g_acceptWaitMs = ms < 0 ? 0 : ms;
+}
+
+int DesktopAcceptWait() {
+    return g_acceptWaitMs;
+}
+
+bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subject, int acceptMs) {
+    pid_t pid = 0;
+    if (!Spawn(argv, pid)) {
+        if (!argv.empty()) CurrentDesktopFeedback().ReportRefusal(subject, argv[0], DesktopRefusal::kNoHelper);
+        return false;
+    }
+    int status = 0;
+    if (!WaitFor(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, status)) {
+        ReapInBackground(pid);
+        return true;
+    }
+    const int code = StatusCode(status);
+    if (code == 0) return true;
+    CurrentDesktopFeedback().ReportRefusal(subject, argv[0], RefusalOfExitCode(code));
+    return false;
+}
+
 bool OpenWithDesktop(const std::string& target, int acceptMs) {
     if (target.empty()) return false;
     // The opener takes a leading '-' for an option of its own.
     const std::string argument = target[0] == '-' ? "./" + target : target;
-    pid_t pid = 0;
-    if (!Spawn({OpenerProgram(), argument}, pid)) return false;
-    int status = 0;
-    if (WaitFor(pid, acceptMs > 0 ? acceptMs : 0, status)) return StatusCode(status) == 0;
-    ReapInBackground(pid);
-    return true;
+    return HandToDesktop({OpenerProgram(), argument}, target, acceptMs);
+}
+
+bool SendFileByMail(const std::string& file, const std::string& subject, int acceptMs) {
+    if (file.empty()) return false;
+    std::vector<std::string> argv = {"xdg-email", "--attach", file};
+    if (!subject.empty()) {
+        argv.push_back("--subject");
+        argv.push_back(subject);
+    }
+    return HandToDesktop(argv, file, acceptMs);
 }
 
 bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitStatus) {

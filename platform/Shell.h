@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+enum class DesktopRefusal;
+
 namespace Shell {
 
 // The program that hands files and addresses to the desktop: "xdg-open" by
@@ -15,11 +17,29 @@ namespace Shell {
 void SetDesktopOpener(const std::string& program);
 const std::string& DesktopOpener();
 
-// Hands a file or an address to the desktop's handler, without parameters.
-// Waits up to acceptMs for the opener: true when it ended successfully or is
-// still running (the handler took the request in the foreground), false when
-// it could not start or reported failure.
-bool OpenWithDesktop(const std::string& target, int acceptMs = 1500);
+// How long a hand-over waits for the helper's answer before it takes a helper
+// still running as one that accepted: 1500 ms. Tests whose helpers always end
+// set a long wait, so that their answer never depends on the machine's speed.
+void SetDesktopAcceptWait(int ms);
+int DesktopAcceptWait();
+
+// Hands a request to one of the desktop's helper programs (argv[0], found in
+// PATH when it has no '/'). Waits up to acceptMs (below 0: the accept wait
+// above) for the helper: true when it
+// ended successfully or is still running (the handler took the request in the
+// foreground). False when it could not start or reported failure; then the
+// installed DesktopFeedback is told once, naming subject (what was handed
+// over) and the reason the helper's exit status gives.
+bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subject, int acceptMs);
+
+// Hands a file or an address to the desktop's handler, without parameters
+// (HandToDesktop with the opener).
+bool OpenWithDesktop(const std::string& target, int acceptMs = -1);
+
+// The desktop's mail program gets a new message with file attached and the
+// subject given (none when empty): "xdg-email --attach FILE --subject TEXT",
+// each an argument of its own (HandToDesktop).
+bool SendFileByMail(const std::string& file, const std::string& subject, int acceptMs = -1);
 
 // Starts argv[0] with the arguments argv (a name without '/' is found in PATH).
 // waitMs <= 0: true as soon as the program started. Otherwise waits up to

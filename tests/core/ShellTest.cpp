@@ -1,11 +1,15 @@
 #include "platform/Shell.h"
 
+#include "platform/DesktopFeedback.h"
+
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -33,7 +37,7 @@ bool WaitForFile(const std::string& path, Ms limit) {
 // A script that writes each of its arguments on a line of its own into out.
 std::string MakeRecorder(const TempFolder& folder, const std::string& out, int exitCode = 0) {
     const std::string path = folder / "recorder.sh";
-    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << out << ".part'\nmv '" << out
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << out << ".part'\n/bin/mv '" << out
                         << ".part' '" << out << "'\nexit " << exitCode << "\n";
     chmod(path.c_str(), 0755);
     return path;
@@ -49,6 +53,119 @@ public:
 private:
     std::string old_;
 };
+
+// Keeps what the desktop feedback was told while it is installed.
+class RecordingFeedback : public DesktopFeedback {
+public:
+    struct Refusal {
+        std::string subject;
+        std::string helper;
+        DesktopRefusal why;
+    };
+    RecordingFeedback() : previous_(InstallDesktopFeedback(this)) {}
+    ~RecordingFeedback() override { InstallDesktopFeedback(previous_); }
+    RecordingFeedback(const RecordingFeedback&) = delete;
+    RecordingFeedback& operator=(const RecordingFeedback&) = delete;
+
+    void ReportRefusal(const std::string& subject, const std::string& helper, DesktopRefusal why) const override {
+        refusals.push_back({subject, helper, why});
+    }
+    mutable std::vector<Refusal> refusals;
+
+private:
+    const DesktopFeedback* previous_;
+};
+
+// PATH holds only the given folder while the scope lives.
+class PathScope {
+public:
+    explicit PathScope(const std::string& folder) {
+        if (const char* old = std::getenv("PATH")) old_ = old;
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~PathScope() { setenv("PATH", old_.c_str(), 1); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    std::string old_;
+};
+
+// The helpers here always end: their answer is always waited for.
+constexpr int kLongWait = 60000;
+
+TEST(Shell, AHandOverTheDesktopRefusesIsReportedOnceWithItsReason) {
+    TempFolder folder;
+    const std::string out = folder / "opened";
+    const std::string address = "https://example.org/support?x=1";
+    const struct {
+        int exitCode;
+        std::optional<DesktopRefusal> why;
+    } kCases[] = {
+        {0, std::nullopt},
+        {1, DesktopRefusal::kBadRequest},
+        {2, DesktopRefusal::kNotFound},
+        {3, DesktopRefusal::kNoHandler},
+        {4, DesktopRefusal::kFailed},
+        {5, DesktopRefusal::kNoAccess},
+        {137, DesktopRefusal::kFailed},
+    };
+    for (const auto& c : kCases) {
+        RecordingFeedback feedback;
+        const std::string helper = MakeRecorder(folder, out, c.exitCode);
+        DesktopOpenerScope opener(helper);
+        EXPECT_EQ(Shell::OpenWithDesktop(address, kLongWait), !c.why) << c.exitCode;
+        EXPECT_EQ(ReadAll(out), address + "\n");
+        ASSERT_EQ(feedback.refusals.size(), c.why ? 1u : 0u) << c.exitCode;
+        if (!c.why) continue;
+        EXPECT_EQ(feedback.refusals[0].subject, address);
+        EXPECT_EQ(feedback.refusals[0].helper, helper);
+        EXPECT_EQ(feedback.refusals[0].why, *c.why) << c.exitCode;
+    }
+    {
+        RecordingFeedback feedback;
+        DesktopOpenerScope opener(folder / "missing-opener");
+        EXPECT_FALSE(Shell::OpenWithDesktop("/tmp/report.pdf", kLongWait));
+        ASSERT_EQ(feedback.refusals.size(), 1u);
+        EXPECT_EQ(feedback.refusals[0].subject, "/tmp/report.pdf");
+        EXPECT_EQ(feedback.refusals[0].helper, folder / "missing-opener");
+        EXPECT_EQ(feedback.refusals[0].why, DesktopRefusal::kNoHelper);
+    }
+    {
+        // A handler still in the foreground took the request: nothing to say.
+        RecordingFeedback feedback;
+        DesktopOpenerScope opener("/bin/sleep");
+        EXPECT_TRUE(Shell::OpenWithDesktop("3", 100));
+        EXPECT_TRUE(feedback.refusals.empty());
+    }
+}
+
+TEST(Shell, TheMailProgramGetsTheFileAndTheSubjectAsOneArgumentEach) {
+    TempFolder folder;
+    const std::string out = folder / "mailed";
+    std::filesystem::create_directory(folder / "bin");
+    std::filesystem::rename(MakeRecorder(folder, out), folder / "bin/xdg-email");
+    RecordingFeedback feedback;
+    PathScope path(folder / "bin");
+    const struct {
+        std::string file;
+        std::string subject;
+        std::string expected;
+    } kCases[] = {
+        {"/home/u/-a \"b\" it's.qv2", "--subject $(id) 'x'  y",
+         "--attach\n/home/u/-a \"b\" it's.qv2\n--subject\n--subject $(id) 'x'  y\n"},
+        {"-lead.qv2", "", "--attach\n-lead.qv2\n"},
+    };
+    for (const auto& c : kCases) {
+        std::filesystem::remove(out);
+        EXPECT_TRUE(Shell::SendFileByMail(c.file, c.subject, kLongWait));
+        EXPECT_EQ(ReadAll(out), c.expected);
+    }
+    std::filesystem::remove(out);
+    EXPECT_FALSE(Shell::SendFileByMail("", "subject", kLongWait));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(feedback.refusals.empty());
+}
 
 TEST(Shell, StartProgramWaitsForTheEndAndGivesTheStatus) {
     int status = -5;
