@@ -1,5 +1,6 @@
 #include "grid/DocumentCommandTable.h"
 
+#include "document/DocumentMail.h"
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
 #include "document/OrvAction.h"
@@ -17,6 +18,8 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
     });
     SetHandler(kCmdSaveAs, [this] { DocumentSaver::CmdSaveAs(document_); });
     SetHandler(kCmdFileInfo, [this] { CmdFileInfo(document_); });
+    SetHandler(kCmdSendMail, [this] { CmdSendMail(document_); });
+    SetEnabler(kCmdSendMail, [this](CommandState& state) { state.enabled = CanSendMail(document_); });
     SetHandler(kCmdNewWindow, [this, openWindow] {
         if (openWindow) openWindow(document_);
     });
@@ -40,6 +43,6 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
         });
     }
     // Their work comes with their own dialogs: shown, not available.
-    for (int id : {kCmdSendMail, kCmdMerge, kCmdCompare})
+    for (int id : {kCmdMerge, kCmdCompare})
         SetDisabled(id);
 }

@@ -29,6 +29,7 @@ const std::map<int, const char*> kBuilt = {
     {2145, "saves the document"},
     {2146, "the file dialog, then the document saved under the name"},
     {2147, "saves every changed document"},
+    {2148, "saves on request, then the file to the desktop's mail program"},
     {2149, "pastes the pending copy or the clipboard's text"},
     {2161, "Qt's print dialog choosing the application printer"},
     {2164, "opens recent file 1"},

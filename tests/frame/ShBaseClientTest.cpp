@@ -272,7 +272,7 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     const auto enabled = [this](int id) { return Client().QueryCommand(id).enabled; };
 
     // Waiting for their dialogs or exporters.
-    for (int id : {DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdSendMail}) {
+    for (int id : {DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdCompare}) {
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(Client().RouteCommand(id)) << id;
     }
@@ -282,6 +282,7 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
         EXPECT_FALSE(enabled(id)) << id;
     for (int id : {ShBaseClient::kCmdOpen, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
                    DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow,
+                   DocumentCommandTable::kCmdSendMail,
                    ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties, ShBaseClient::kCmdNew})
         EXPECT_TRUE(enabled(id)) << id;
 
