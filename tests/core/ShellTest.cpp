@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -76,21 +75,6 @@ private:
     const DesktopFeedback* previous_;
 };
 
-// PATH holds only the given folder while the scope lives.
-class PathScope {
-public:
-    explicit PathScope(const std::string& folder) {
-        if (const char* old = std::getenv("PATH")) old_ = old;
-        setenv("PATH", folder.c_str(), 1);
-    }
-    ~PathScope() { setenv("PATH", old_.c_str(), 1); }
-    PathScope(const PathScope&) = delete;
-    PathScope& operator=(const PathScope&) = delete;
-
-private:
-    std::string old_;
-};
-
 // The helpers here always end: their answer is always waited for.
 constexpr int kLongWait = 60000;
 
@@ -146,7 +130,8 @@ TEST(Shell, TheMailProgramGetsTheFileAndTheSubjectAsOneArgumentEach) {
     std::filesystem::create_directory(folder / "bin");
     std::filesystem::rename(MakeRecorder(folder, out), folder / "bin/xdg-email");
     RecordingFeedback feedback;
-    PathScope path(folder / "bin");
+    ScopedEnvironment environment;
+    environment.Set("PATH", folder / "bin");
     const struct {
         std::string file;
         std::string subject;

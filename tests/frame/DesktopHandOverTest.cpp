@@ -1,19 +1,17 @@
 // What the program hands to the desktop, offscreen, with helper programs of
-// the test's own first in PATH: the file sent by e-mail (saved first, the
-// header as subject, every text one argument) and the word the user gets when
-// the desktop's helper is missing or refuses an address.
+// the test's own as the only ones in PATH: the file sent by e-mail (saved
+// first, the header as subject, every text one argument) and the word the
+// user gets when the desktop's helper is missing or refuses an address.
 
 #include "AppWindowFixture.h"
+#include "../core/TestEnvironment.h"
 
-#include "app/frame/QtDataWindow.h"
-#include "core/FileUtils.h"
 #include "document/DocumentMail.h"
 #include "grid/DocumentCommandTable.h"
 #include "platform/Shell.h"
 #include "services/MsgMgr.h"
 #include "services/ReportingDesktopFeedback.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -28,21 +26,6 @@ std::string ReadBytes(const fs::path& path) {
     s << in.rdbuf();
     return s.str();
 }
-
-// PATH holds only the given folder while the scope lives.
-class PathScope {
-public:
-    explicit PathScope(const fs::path& folder) {
-        if (const char* old = std::getenv("PATH")) old_ = old;
-        setenv("PATH", folder.c_str(), 1);
-    }
-    ~PathScope() { setenv("PATH", old_.c_str(), 1); }
-    PathScope(const PathScope&) = delete;
-    PathScope& operator=(const PathScope&) = delete;
-
-private:
-    std::string old_;
-};
 
 class DesktopHandOverTest : public AppWindowFixture {
 protected:
@@ -111,7 +94,8 @@ TEST_F(DesktopHandOverTest, SendingSavesFirstThenGivesTheFileAndHeaderToTheMailP
     MakeHelper("xdg-email", 0);
     prompts_.ScriptAnswer(PromptService::kYes);
     {
-        PathScope path(bin_);
+        ScopedEnvironment environment;
+        environment.Set("PATH", bin_.string());
         EXPECT_TRUE(Client().RouteCommand(DocumentCommandTable::kCmdSendMail));
     }
     EXPECT_EQ(ReadBytes(Arguments("xdg-email")), "--attach\n" + path + "\n--subject\n" + header + "\n");
@@ -141,7 +125,8 @@ TEST_F(DesktopHandOverTest, WithoutAMailProgramOrWithOneThatFailsTheUserIsTold) 
         if (c.exitCode >= 0) MakeHelper("xdg-email", c.exitCode);
         GetMsgMgr()->Clear(true);
         {
-            PathScope scope(bin_);
+            ScopedEnvironment environment;
+            environment.Set("PATH", bin_.string());
             EXPECT_FALSE(CmdSendMail(*document)) << c.exitCode;
         }
         const auto refusals = Refusals();
@@ -166,7 +151,8 @@ TEST_F(DesktopHandOverTest, AnUnnamedDocumentIsNotSentEvenWhenTheQuestionNamesIt
     const fs::path named = folder_ / "named.qv2";
     prompts_.ScriptFile(Utf8ToText(named.string()));
     {
-        PathScope scope(bin_);
+        ScopedEnvironment environment;
+        environment.Set("PATH", bin_.string());
         EXPECT_FALSE(CmdSendMail(*document));
     }
     EXPECT_TRUE(fs::exists(named));
@@ -184,7 +170,8 @@ TEST_F(DesktopHandOverTest, AnAddressTheDesktopCannotOpenGivesOneMessageNamingIt
         GetMsgMgr()->Clear(true);
         fs::remove(Arguments("xdg-open"));
         {
-            PathScope scope(bin_);
+            ScopedEnvironment environment;
+            environment.Set("PATH", bin_.string());
             Frame().RunCommand(command);
         }
         std::string address = ReadBytes(Arguments("xdg-open"));
