@@ -183,7 +183,8 @@ int DesktopAcceptWait() {
 bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subject, int acceptMs) {
     pid_t pid = 0;
     if (!Spawn(argv, pid)) {
-        if (!argv.empty()) CurrentDesktopFeedback().ReportRefusal(subject, argv[0], DesktopRefusal::kNoHelper);
+        if (!argv.empty())
+            CurrentDesktopFeedback().ReportRefusal(subject, argv[0], DesktopRefusal::kNoHelper);
         return false;
     }
     int status = 0;

@@ -15,7 +15,8 @@ public:
     // The reasons, in DesktopRefusal order.
     static constexpr int kFirstReasonText = 9641;
 
-    void ReportRefusal(const std::string& subject, const std::string& helper, DesktopRefusal why) const override;
+    void ReportRefusal(const std::string& subject, const std::string& helper,
+                       DesktopRefusal why) const override;
     // The message's text: kRefusedText with the helper and the reason in.
     static CStringW RefusalText(const std::string& helper, DesktopRefusal why);
 };

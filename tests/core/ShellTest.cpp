@@ -66,7 +66,8 @@ public:
     RecordingFeedback(const RecordingFeedback&) = delete;
     RecordingFeedback& operator=(const RecordingFeedback&) = delete;
 
-    void ReportRefusal(const std::string& subject, const std::string& helper, DesktopRefusal why) const override {
+    void ReportRefusal(const std::string& subject, const std::string& helper,
+                       DesktopRefusal why) const override {
         refusals.push_back({subject, helper, why});
     }
     mutable std::vector<Refusal> refusals;

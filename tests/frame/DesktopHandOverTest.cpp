@@ -164,9 +164,9 @@ TEST_F(DesktopHandOverTest, AnUnnamedDocumentIsNotSentEvenWhenTheQuestionNamesIt
 TEST_F(DesktopHandOverTest, AnAddressTheDesktopCannotOpenGivesOneMessageNamingIt) {
     Start();
     MakeHelper("xdg-open", 3);
-    for (const auto& [command, key] : {std::pair{Pr2AppWindow::kCmdSupport, "support"},
-                                       std::pair{Pr2AppWindow::kCmdUpdates, "update"},
-                                       std::pair{Pr2AppWindow::kCmdNewVersion, "newversion"}}) {
+    for (const auto& [command, key] :
+         {std::pair{Pr2AppWindow::kCmdSupport, "support"}, std::pair{Pr2AppWindow::kCmdUpdates, "update"},
+          std::pair{Pr2AppWindow::kCmdNewVersion, "newversion"}}) {
         GetMsgMgr()->Clear(true);
         fs::remove(Arguments("xdg-open"));
         {
@@ -181,9 +181,10 @@ TEST_F(DesktopHandOverTest, AnAddressTheDesktopCannotOpenGivesOneMessageNamingIt
         const auto refusals = Refusals();
         ASSERT_EQ(refusals.size(), 1u) << key;
         EXPECT_EQ(TextToUtf8(refusals[0]->subject), address);
-        EXPECT_EQ(TextToUtf8(refusals[0]->text),
-                  "The desktop could not take it (xdg-open): no program is set up for this kind of file, address "
-                  "or mail");
+        EXPECT_EQ(
+            TextToUtf8(refusals[0]->text),
+            "The desktop could not take it (xdg-open): no program is set up for this kind of file, address "
+            "or mail");
     }
 }
 
