@@ -200,10 +200,21 @@ TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActiva
     ASSERT_TRUE(nothing.ok);
     EXPECT_FALSE(nothing.reply.flag);
     EXPECT_EQ(nothing.reply.errorCode, 11);
+    // No data on "SYSTEM", but the error says why and names what was sent.
     const Outcome onSystem = Transact("SYSTEM", IpcFrame::kRequest, "cmd=get_lasterror");
     ASSERT_TRUE(onSystem.ok);
     EXPECT_FALSE(onSystem.reply.flag);
     EXPECT_EQ(onSystem.reply.text1, "");
+    EXPECT_EQ(onSystem.reply.errorCode, 11);
+    EXPECT_EQ(onSystem.reply.text2, "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file "
+                                    "an execute sends: cmd=get_lasterror");
+    for (const char* topic : {"SYSTEM", "CONNECT"}) {
+        const Outcome empty = Transact(topic, IpcFrame::kExecute, "");
+        ASSERT_TRUE(empty.ok) << empty.why;
+        EXPECT_FALSE(empty.reply.flag);
+        EXPECT_EQ(empty.reply.errorCode, 11);
+        EXPECT_EQ(empty.reply.text1, "011: COMMAND ERROR:The execute carries no data: nothing to run") << topic;
+    }
     const Outcome alias = Transact("connect", IpcFrame::kRequest, "cmd=get_lasterror", "VODERI");
     ASSERT_TRUE(alias.ok) << alias.why;
     EXPECT_EQ(alias.reply.text1, "11\t011: COMMAND ERROR:Unknown command: nothing\tcmd=nothing\t");
