@@ -44,7 +44,8 @@ std::string LocalSocketEndpoint::DefaultFolder() {
 LocalSocketEndpoint::Refused LocalSocketEndpoint::ExamineFolder() const {
     if (mkdir(folder_.c_str(), 0700) == 0) {
         // The umask may have taken bits away; it never adds any.
-        if (chmod(folder_.c_str(), 0700) != 0) return {Refusal::kFolderNotMade, folder_, std::strerror(errno)};
+        if (chmod(folder_.c_str(), 0700) != 0)
+            return {Refusal::kFolderNotMade, folder_, std::strerror(errno)};
     } else if (errno != EEXIST) {
         return {Refusal::kFolderNotMade, folder_, std::strerror(errno)};
     }
@@ -109,7 +110,8 @@ LocalSocketEndpoint::ListenResult LocalSocketEndpoint::Listen(std::string& why) 
         return ListenResult::kFailed;
     }
     sockaddr_un address{};
-    if (!FillAddress(socketPath_, address)) return Refuse(Refusal::kSystem, socketPath_, "the path is too long", why);
+    if (!FillAddress(socketPath_, address))
+        return Refuse(Refusal::kSystem, socketPath_, "the path is too long", why);
     lockFd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFd_ < 0) return Refuse(Refusal::kSystem, lockPath_, ErrnoText("cannot open the lock file"), why);
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {

@@ -359,8 +359,8 @@ void Pr2AppWindow::OnTimer(int timerId) {
 }
 
 void Pr2AppWindow::TryCommandServer(bool takingOver) {
-    auto server =
-        std::make_unique<CommandSocketServer>(app_.GetExecutor(), commandSocketFolder_, TextToUtf8(GetProgramId()));
+    auto server = std::make_unique<CommandSocketServer>(app_.GetExecutor(), commandSocketFolder_,
+                                                        TextToUtf8(GetProgramId()));
     std::string why;
     switch (server->Start(why)) {
     case CommandSocketServer::StartResult::kServing:
@@ -374,7 +374,8 @@ void Pr2AppWindow::TryCommandServer(bool takingOver) {
             scheduler_->StartTimer(kTimerCommandServer, kCommandServerRetryMs, this);
             // Only on standard error: a second window is no fault the user must see.
             if (errorLine_)
-                errorLine_(CommandServerLine(server->GetSocketPath(), LoadLangString(kCommandServerWaitingText)));
+                errorLine_(
+                    CommandServerLine(server->GetSocketPath(), LoadLangString(kCommandServerWaitingText)));
         }
         return;
     case CommandSocketServer::StartResult::kFailed:

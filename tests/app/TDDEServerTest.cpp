@@ -156,11 +156,13 @@ TEST_F(TDDEServerTest, RequestsAnswerAndGetLastErrorAgreesWithTheReply) {
     EXPECT_FALSE(system.answer.HasText());
     EXPECT_EQ(system.errorCode, 11);
     EXPECT_EQ(TextToUtf8(system.errorText),
-              "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file an execute sends: " + path);
+              "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file an execute sends: " +
+                  path);
     for (const char16_t* topic : {u"SYSTEM", u"CONNECT"}) {
         CmdExecute_param empty;
         EXPECT_FALSE(server.OnExecute(CStringW(topic), CStringW(), empty));
-        EXPECT_EQ(TextToUtf8(empty.errorText), "011: COMMAND ERROR:The execute carries no data: nothing to run");
+        EXPECT_EQ(TextToUtf8(empty.errorText),
+                  "011: COMMAND ERROR:The execute carries no data: nothing to run");
     }
 }
 

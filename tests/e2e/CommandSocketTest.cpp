@@ -174,14 +174,16 @@ TEST_F(CommandSocketTest, ALaterWindowTakesTheSocketOverWhenTheServingOneEnds) {
 TEST_F(CommandSocketTest, ARefusedSocketFolderIsNamedOnStandardErrorAndTheWindowGoesOn) {
     const fs::path folder = root_ / "runtime" / "orvane";
     fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec,
+    fs::permissions(folder,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::replace);
     const fs::path log = root_ / "window.log";
     window_ = StartProgram(kProgram, {}, work_.string(), environment_, log.string());
     ASSERT_GT(window_, 0);
-    EXPECT_TRUE(WaitForText(log, "orvane: " + folder.string() +
-                                     ": Command server: others may use the socket folder (mode 0755, not 0700)"))
+    EXPECT_TRUE(
+        WaitForText(log, "orvane: " + folder.string() +
+                             ": Command server: others may use the socket folder (mode 0755, not 0700)"))
         << ReadText(log);
     // No box holds the window: it still runs, and nobody serves.
     int status = 0;

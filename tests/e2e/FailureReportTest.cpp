@@ -168,8 +168,8 @@ TEST_F(FailureReportTest, FilesThatExistButAreNoDocumentAreNotCalledMissing) {
     // A document that exists in a folder nobody may enter.
     fs::create_directory(work_ / "sealed");
     fs::copy_file(work_ / "books.qv2", work_ / "sealed" / "books.qv2");
-    for (const char* name : {"garbage.qv2", "cut.qv2", "empty.qv2", "locked.qv2", "folder.qv2", "sealed",
-                             "sealed/books.qv2"})
+    for (const char* name :
+         {"garbage.qv2", "cut.qv2", "empty.qv2", "locked.qv2", "folder.qv2", "sealed", "sealed/books.qv2"})
         ASSERT_TRUE(GiveToLimitedUser(work_ / name));
     fs::permissions(work_ / "sealed", fs::perms::none, fs::perm_options::replace);
     const std::string invalid = "Invalid file format";
@@ -252,8 +252,8 @@ TEST_F(FullDiskTest, ExportsAndSavesOntoAFullDiskNameTheirTarget) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(),
-                         {"-cmd_file=books.qv2", "-cmd_p1=" + c.target, "-cmd_exit=1", "-log_file=../log.txt"});
+        arguments.insert(arguments.end(), {"-cmd_file=books.qv2", "-cmd_p1=" + c.target, "-cmd_exit=1",
+                                           "-log_file=../log.txt"});
         const ProgramResult result = Run(arguments);
         EXPECT_EQ(result.exitCode, 11) << c.target << "\n" << result.err;
         const std::vector<std::string> lines = LogLines();

@@ -206,14 +206,16 @@ TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActiva
     EXPECT_FALSE(onSystem.reply.flag);
     EXPECT_EQ(onSystem.reply.text1, "");
     EXPECT_EQ(onSystem.reply.errorCode, 11);
-    EXPECT_EQ(onSystem.reply.text2, "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file "
-                                    "an execute sends: cmd=get_lasterror");
+    EXPECT_EQ(onSystem.reply.text2,
+              "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file "
+              "an execute sends: cmd=get_lasterror");
     for (const char* topic : {"SYSTEM", "CONNECT"}) {
         const Outcome empty = Transact(topic, IpcFrame::kExecute, "");
         ASSERT_TRUE(empty.ok) << empty.why;
         EXPECT_FALSE(empty.reply.flag);
         EXPECT_EQ(empty.reply.errorCode, 11);
-        EXPECT_EQ(empty.reply.text1, "011: COMMAND ERROR:The execute carries no data: nothing to run") << topic;
+        EXPECT_EQ(empty.reply.text1, "011: COMMAND ERROR:The execute carries no data: nothing to run")
+            << topic;
     }
     const Outcome alias = Transact("connect", IpcFrame::kRequest, "cmd=get_lasterror", "VODERI");
     ASSERT_TRUE(alias.ok) << alias.why;
@@ -401,9 +403,10 @@ TEST_F(CommandSocketServerTest, ALaterWindowTakesTheSocketOverWhenTheServingOneE
     EXPECT_EQ(window_->GetCommandServer(), nullptr);
     ASSERT_TRUE(timers_.IsTimerRunning(Pr2AppWindow::kTimerCommandServer));
     EXPECT_EQ(timers_.Interval(Pr2AppWindow::kTimerCommandServer), Pr2AppWindow::kCommandServerRetryMs);
-    EXPECT_EQ(errorLines_, std::vector<std::string>{"orvane: " + socket +
-                                                    ": Command server: another window serves the socket; this "
-                                                    "window takes it over when that one ends"});
+    EXPECT_EQ(errorLines_,
+              std::vector<std::string>{"orvane: " + socket +
+                                       ": Command server: another window serves the socket; this "
+                                       "window takes it over when that one ends"});
     EXPECT_EQ(MessageAbout(socket), "");
     // While the first one serves, trying again changes nothing.
     ASSERT_TRUE(timers_.Fire(Pr2AppWindow::kTimerCommandServer));
