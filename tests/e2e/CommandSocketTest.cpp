@@ -1,6 +1,7 @@
 // The built program as a running window (offscreen, in the background) and
 // as a client in another process: requests and executes over the command
 // socket, the client's exit codes, and files handed over to the window.
+#include "CommandLineFixture.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -22,18 +21,11 @@ namespace {
 const std::string kProgram = ORV_PROGRAM;
 const fs::path kSamples = ORV_SAMPLES;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Waits until the file (a program's standard error) holds the text.
 bool WaitForText(const fs::path& path, const std::string& text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (ReadText(path).find(text) != std::string::npos) return true;
+        if (e2e::ReadBytes(path).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -158,7 +150,7 @@ TEST_F(CommandSocketTest, ALaterWindowTakesTheSocketOverWhenTheServingOneEnds) {
     const int later = StartProgram(kProgram, {}, work_.string(), environment_, laterLog.string());
     ASSERT_GT(later, 0);
     // The later window says that it waits, then the first one ends.
-    EXPECT_TRUE(WaitForText(laterLog, "another window serves the socket")) << ReadText(laterLog);
+    EXPECT_TRUE(WaitForText(laterLog, "another window serves the socket")) << e2e::ReadBytes(laterLog);
     StopProgram(window_);
     window_ = later;
     int exitCode = -1;
@@ -167,8 +159,8 @@ TEST_F(CommandSocketTest, ALaterWindowTakesTheSocketOverWhenTheServingOneEnds) {
            (exitCode = Client("request", "CONNECT", "cmd=get_lasterror").exitCode) != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(exitCode, 0) << "the later window never served";
-    EXPECT_NE(ReadText(laterLog).find("this window serves the socket now"), std::string::npos)
-        << ReadText(laterLog);
+    EXPECT_NE(e2e::ReadBytes(laterLog).find("this window serves the socket now"), std::string::npos)
+        << e2e::ReadBytes(laterLog);
 }
 
 TEST_F(CommandSocketTest, ARefusedSocketFolderIsNamedOnStandardErrorAndTheWindowGoesOn) {
@@ -184,7 +176,7 @@ TEST_F(CommandSocketTest, ARefusedSocketFolderIsNamedOnStandardErrorAndTheWindow
     EXPECT_TRUE(
         WaitForText(log, "orvane: " + folder.string() +
                              ": Command server: others may use the socket folder (mode 0755, not 0700)"))
-        << ReadText(log);
+        << e2e::ReadBytes(log);
     // No box holds the window: it still runs, and nobody serves.
     int status = 0;
     EXPECT_EQ(waitpid(window_, &status, WNOHANG), 0);
