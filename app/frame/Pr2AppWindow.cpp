@@ -115,12 +115,17 @@ CStringW RefusalText(const LocalSocketEndpoint::Refused& refused) {
     return text;
 }
 
-// "orvane: <path>: Command server: <text>", as the program's other lines on standard error.
-std::string CommandServerLine(const std::string& path, const CStringW& text) {
+// "Command server: <text>".
+CStringW CommandServerText(const CStringW& text) {
     CStringW line = LoadLangString(Pr2AppWindow::kCommandServerCaptionText);
     line += CStringW(u": ");
     line += text;
-    return "orvane: " + path + ": " + TextToUtf8(line);
+    return line;
+}
+
+// "orvane: <path>: Command server: <text>", as the program's other lines on standard error.
+std::string CommandServerLine(const std::string& path, const CStringW& text) {
+    return "orvane: " + path + ": " + TextToUtf8(CommandServerText(text));
 }
 
 ProgramSettings& Settings(Pr2App& app) {
@@ -387,14 +392,11 @@ void Pr2AppWindow::TryCommandServer(bool takingOver) {
 }
 
 void Pr2AppWindow::ReportCommandServer(const std::string& path, const CStringW& text) {
-    CStringW line = LoadLangString(kCommandServerCaptionText);
-    line += CStringW(u": ");
-    line += text;
     if (MsgMgr* messages = GetMsgMgr()) {
         // Said in the message window; nobody has to close a box for it.
         const bool dialog = messages->IsWarningDialogOn();
         messages->SetWarningDialogOn(false);
-        messages->ReportPlainText(Utf8ToText(path), line);
+        messages->ReportPlainText(Utf8ToText(path), CommandServerText(text));
         messages->SetWarningDialogOn(dialog);
     }
     if (errorLine_) errorLine_(CommandServerLine(path, text));
