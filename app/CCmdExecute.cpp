@@ -358,8 +358,20 @@ void CCmdExecute::Export(CmdExecute_param& request) {
         return;
     }
     // The export said why (3061 about the target): the answer says the same.
-    const MessageRecord* last = messages->GetMessage(messages->GetCount() - 1);
-    if (last) request.SetError(kErrNotHandled, TextAndPath(kSaveFailedText, last->subject));
+    // Messages are kept newest first, and older ones (a start-up's, an
+    // earlier command's) may still be there: only this export's count.
+    const int added = messages->GetCount() - messagesBefore;
+    const MessageRecord* failure = nullptr;
+    for (int i = 0; i < added && !failure; ++i) {
+        const MessageRecord* message = messages->GetMessage(i);
+        if (message && message->helpId == kSaveFailedText && message->subject.HasText()) failure = message;
+    }
+    // Another cause than the target: the newest message of the export, as it reads.
+    if (!failure) failure = messages->GetMessage(0);
+    if (!failure) return;
+    CStringW text = failure->text;
+    if (failure->subject.HasText()) text += CStringW(u": ") + failure->subject;
+    request.SetError(kErrNotHandled, text);
 }
 
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {

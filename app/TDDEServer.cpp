@@ -10,6 +10,8 @@ namespace {
 
 constexpr char16_t kServiceAlias[] = u"VODERI";
 constexpr int kFieldNotCarriedText = 3300;
+constexpr int kSystemRequestText = 3473;
+constexpr int kNoExecuteDataText = 3474;
 
 bool SameNoCase(const CStringW& a, const char16_t* b) {
     CStringW left(a), right(b);
@@ -121,7 +123,11 @@ void TDDEServer::ExecuteCommandString(CmdExecute_param& request) {
 }
 
 bool TDDEServer::OnExecute(const CStringW& topic, const CStringW& data, CmdExecute_param& request) {
-    if (!data.HasText() || !IsSupportedTopic(topic)) return false;
+    if (!IsSupportedTopic(topic)) return false;
+    if (!data.HasText()) {
+        request.SetError(CmdExecute_param::kErrorNotCarriedOut, LoadLangString(kNoExecuteDataText));
+        return false;
+    }
     if (IsConnectTopic(topic)) {
         request.rawCommand = data;
         ExecuteCommandString(request);
@@ -148,7 +154,14 @@ bool TDDEServer::OnExecute(const CStringW& topic, const CStringW& data, CmdExecu
 }
 
 bool TDDEServer::OnRequest(const CStringW& topic, const CStringW& item, CmdExecute_param& request) {
-    if (!IsConnectTopic(topic)) return false;
+    if (!IsConnectTopic(topic)) {
+        // No data, as on "SYSTEM" ever, but the error says why and names what was sent.
+        CStringW text = LoadLangString(kSystemRequestText);
+        text.ReplaceFirst(CStringW(u"@1"), item);
+        request.rawCommand = item;
+        request.SetError(CmdExecute_param::kErrorNotCarriedOut, text);
+        return false;
+    }
     request.rawCommand = item;
     ExecuteCommandString(request);
     return true;

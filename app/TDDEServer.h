@@ -27,10 +27,10 @@ public:
     static bool AcceptConnect(const CStringW& topic, const CStringW& service);
 
     // Runs an execute's data; true when a command took it. The request holds
-    // the error afterwards.
+    // the error afterwards (011 and why for empty data).
     bool OnExecute(const CStringW& topic, const CStringW& data, CmdExecute_param& request);
     // Runs a request's item on "CONNECT"; the answer is request.answer. False
-    // (nothing run) on any other topic.
+    // (nothing run, no answer, 011 naming the item) on any other topic.
     bool OnRequest(const CStringW& topic, const CStringW& item, CmdExecute_param& request);
     // request.rawCommand: brackets taken off, a short item translated, read
     // as a command string and executed.

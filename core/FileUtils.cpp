@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,8 +34,12 @@ bool FileExists(const CStringW& path) {
 PathKind ClassifyPath(const CStringW& path) {
     const std::string name = TextToUtf8(path);
     FileSystem::FileInfo info;
-    if (!path.HasText() || !FileSystem::GetFileInfo(name, info))
+    errno = 0;
+    if (!path.HasText() || !FileSystem::GetFileInfo(name, info)) {
+        // A folder on the way that we may not enter hides what is there: not "missing".
+        if (errno == EACCES) return PathKind::kUnreadable;
         return FileExists(path) ? PathKind::kUnreadable : PathKind::kMissing;
+    }
     if (info.isFolder) return PathKind::kFolder;
     FILE* stream = FileSystem::OpenStream(name, "rb");
     if (!stream) return PathKind::kUnreadable;

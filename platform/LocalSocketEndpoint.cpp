@@ -1,6 +1,7 @@
 #include "platform/LocalSocketEndpoint.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -40,70 +41,100 @@ std::string LocalSocketEndpoint::DefaultFolder() {
     return "/tmp/orvane-" + std::to_string(getuid());
 }
 
-bool LocalSocketEndpoint::CheckFolder(std::string& why) const {
+LocalSocketEndpoint::Refused LocalSocketEndpoint::ExamineFolder() const {
     if (mkdir(folder_.c_str(), 0700) == 0) {
         // The umask may have taken bits away; it never adds any.
-        if (chmod(folder_.c_str(), 0700) != 0) {
-            why = ErrnoText("cannot set the socket folder's mode");
-            return false;
-        }
+        if (chmod(folder_.c_str(), 0700) != 0)
+            return {Refusal::kFolderNotMade, folder_, std::strerror(errno)};
     } else if (errno != EEXIST) {
-        why = ErrnoText("cannot make the socket folder");
-        return false;
+        return {Refusal::kFolderNotMade, folder_, std::strerror(errno)};
     }
     struct stat st {};
-    if (lstat(folder_.c_str(), &st) != 0) {
-        why = ErrnoText("cannot examine the socket folder");
-        return false;
+    if (lstat(folder_.c_str(), &st) != 0) return {Refusal::kFolderNotMade, folder_, std::strerror(errno)};
+    if (S_ISLNK(st.st_mode)) return {Refusal::kFolderIsLink, folder_, {}};
+    if (!S_ISDIR(st.st_mode)) return {Refusal::kFolderNotAFolder, folder_, {}};
+    if (st.st_uid != getuid()) return {Refusal::kFolderOfOtherUser, folder_, std::to_string(st.st_uid)};
+    if ((st.st_mode & 07777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        return {Refusal::kFolderOpenToOthers, folder_, mode};
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 07777) != 0700) {
-        why = "the socket folder " + folder_ + " is not a private folder of this user (mode 0700)";
-        return false;
+    return {};
+}
+
+std::string LocalSocketEndpoint::Describe(const Refused& refused) {
+    const std::string& path = refused.path;
+    switch (refused.cause) {
+    case Refusal::kNone:
+        return {};
+    case Refusal::kFolderNotMade:
+        return "cannot make the socket folder " + path + ": " + refused.detail;
+    case Refusal::kFolderIsLink:
+        return "the socket folder " + path + " is a symbolic link";
+    case Refusal::kFolderNotAFolder:
+        return "the socket folder " + path + " is not a folder";
+    case Refusal::kFolderOfOtherUser:
+        return "the socket folder " + path + " belongs to user " + refused.detail + ", not to this user";
+    case Refusal::kFolderOpenToOthers:
+        return "the socket folder " + path + " has mode " + refused.detail + ", not 0700";
+    case Refusal::kSocketNameIsLink:
+        return path + " is a symbolic link, not a socket";
+    case Refusal::kSocketNameNotASocket:
+        return path + " is not a socket";
+    case Refusal::kSystem:
+        break;
     }
-    return true;
+    return path + ": " + refused.detail;
+}
+
+bool LocalSocketEndpoint::CheckFolder(std::string& why) const {
+    const Refused refused = ExamineFolder();
+    if (refused.cause == Refusal::kNone) return true;
+    why = Describe(refused);
+    return false;
+}
+
+LocalSocketEndpoint::ListenResult LocalSocketEndpoint::Refuse(Refusal cause, const std::string& path,
+                                                              const std::string& detail, std::string& why) {
+    refused_ = {cause, path, detail};
+    why = Describe(refused_);
+    Close();
+    return ListenResult::kFailed;
 }
 
 LocalSocketEndpoint::ListenResult LocalSocketEndpoint::Listen(std::string& why) {
     Close();
-    if (!CheckFolder(why)) return ListenResult::kFailed;
+    refused_ = ExamineFolder();
+    if (refused_.cause != Refusal::kNone) {
+        why = Describe(refused_);
+        return ListenResult::kFailed;
+    }
     sockaddr_un address{};
-    if (!FillAddress(socketPath_, address)) {
-        why = "the socket path is too long";
-        return ListenResult::kFailed;
-    }
+    if (!FillAddress(socketPath_, address))
+        return Refuse(Refusal::kSystem, socketPath_, "the path is too long", why);
     lockFd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd_ < 0) {
-        why = ErrnoText("cannot open the socket's lock file");
-        return ListenResult::kFailed;
-    }
+    if (lockFd_ < 0) return Refuse(Refusal::kSystem, lockPath_, ErrnoText("cannot open the lock file"), why);
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        why = held ? "another instance serves" : ErrnoText("cannot lock the socket's lock file");
+        if (errno != EWOULDBLOCK) return Refuse(Refusal::kSystem, lockPath_, ErrnoText("cannot lock"), why);
+        why = "another instance serves";
         Close();
-        return held ? ListenResult::kOtherInstance : ListenResult::kFailed;
+        return ListenResult::kOtherInstance;
     }
-    // Holding the lock, whatever socket is there was left by an instance that ended.
+    // Holding the lock, a socket found there was left by an instance that
+    // ended; anything else at the name is not ours to remove.
     struct stat st {};
     if (lstat(socketPath_.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode) || unlink(socketPath_.c_str()) != 0) {
-            why = "cannot replace " + socketPath_;
-            Close();
-            return ListenResult::kFailed;
-        }
+        if (S_ISLNK(st.st_mode)) return Refuse(Refusal::kSocketNameIsLink, socketPath_, {}, why);
+        if (!S_ISSOCK(st.st_mode)) return Refuse(Refusal::kSocketNameNotASocket, socketPath_, {}, why);
+        if (unlink(socketPath_.c_str()) != 0)
+            return Refuse(Refusal::kSystem, socketPath_, ErrnoText("cannot remove the stale socket"), why);
     }
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listenFd_ < 0) {
-        why = ErrnoText("cannot make the socket");
-        Close();
-        return ListenResult::kFailed;
-    }
+    if (listenFd_ < 0) return Refuse(Refusal::kSystem, socketPath_, ErrnoText("cannot make the socket"), why);
     // The folder is private, so nobody reaches the socket in the moment before chmod.
     if (bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        chmod(socketPath_.c_str(), 0600) != 0 || listen(listenFd_, 128) != 0) {
-        why = ErrnoText("cannot listen on the socket");
-        Close();
-        return ListenResult::kFailed;
-    }
+        chmod(socketPath_.c_str(), 0600) != 0 || listen(listenFd_, 128) != 0)
+        return Refuse(Refusal::kSystem, socketPath_, ErrnoText("cannot listen"), why);
     return ListenResult::kListening;
 }
 

@@ -11,6 +11,26 @@
 class LocalSocketEndpoint {
 public:
     enum class ListenResult { kListening, kOtherInstance, kFailed };
+    // Why the folder or the socket's name was refused; the window words it
+    // for the user from this, the client mode prints why.
+    enum class Refusal {
+        kNone,
+        kFolderNotMade,
+        kFolderIsLink,
+        kFolderNotAFolder,
+        kFolderOfOtherUser,
+        kFolderOpenToOthers,
+        kSocketNameIsLink,
+        kSocketNameNotASocket,
+        kSystem,
+    };
+    // path: what was refused; detail: the owner's uid, the mode ("0755") or
+    // the system's reason, as the cause has one.
+    struct Refused {
+        Refusal cause = Refusal::kNone;
+        std::string path;
+        std::string detail;
+    };
 
     // folder: where the socket lives; name: the socket's file name.
     LocalSocketEndpoint(std::string folder, std::string name);
@@ -26,8 +46,9 @@ public:
     // mode 0700); false with why set otherwise.
     bool CheckFolder(std::string& why) const;
     // Takes the lock, replaces a stale socket and listens. kOtherInstance:
-    // another live instance holds the lock.
+    // another live instance holds the lock. kFailed: GetRefused says why.
     ListenResult Listen(std::string& why);
+    const Refused& GetRefused() const { return refused_; }
     // The listening descriptor (-1 before Listen succeeded). Still owned here.
     int GetListeningDescriptor() const { return listenFd_; }
     // A connected descriptor (the caller closes it), or -1 with why set.
@@ -39,10 +60,15 @@ public:
 
 private:
     void Close();
+    // The folder made when missing, then examined with lstat.
+    Refused ExamineFolder() const;
+    ListenResult Refuse(Refusal cause, const std::string& path, const std::string& detail, std::string& why);
+    static std::string Describe(const Refused& refused);
 
     std::string folder_;
     std::string socketPath_;
     std::string lockPath_;
     int listenFd_ = -1;
     int lockFd_ = -1;
+    Refused refused_;
 };

@@ -268,16 +268,13 @@ IpcFrame CommandSocketServer::RunTransaction(const Job& job) {
     if (job.frame.kind == IpcFrame::kExecute) {
         reply.kind = IpcFrame::kExecuteReply;
         reply.flag = server_.OnExecute(job.topic, data, request);
-        if (!data.HasText()) request.SetError(CCmdExecute::kErrNotHandled, CStringW());
         reply.errorCode = request.errorCode;
         reply.text1 = TextToUtf8(request.errorText);
         return reply;
     }
     reply.kind = IpcFrame::kRequestReply;
-    if (!server_.OnRequest(job.topic, data, request)) {
-        // Topic "SYSTEM" answers no request.
-        request.SetError(CCmdExecute::kErrNotHandled, CStringW());
-    }
+    // Topic "SYSTEM" answers no request; the error says so.
+    server_.OnRequest(job.topic, data, request);
     reply.text1 = TextToUtf8(request.answer);
     reply.flag = !reply.text1.empty();
     reply.errorCode = request.errorCode;

@@ -42,6 +42,7 @@ public:
     void SetFrameTimeout(int milliseconds) { frameTimeoutMs_ = milliseconds; }
     size_t GetConnectionCount() const { return connections_.size(); }
     const std::string& GetSocketPath() const { return endpoint_.GetSocketPath(); }
+    const LocalSocketEndpoint& GetEndpoint() const { return endpoint_; }
 
 private:
     struct Connection;

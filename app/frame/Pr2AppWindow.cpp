@@ -50,12 +50,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -66,6 +67,66 @@ constexpr int kShowNormal = 1;
 constexpr int kDefaultDpi = 96;
 // Keys of the language list's rows.
 constexpr int kRowKey = 1;
+
+// The causes of a refused socket folder or socket name, worded for the user.
+constexpr int kFolderIsLinkText = 3463;
+constexpr int kFolderNotAFolderText = 3464;
+constexpr int kFolderOfOtherUserText = 3465;
+constexpr int kFolderOpenToOthersText = 3466;
+constexpr int kSocketNameIsLinkText = 3467;
+constexpr int kSocketNameNotASocketText = 3468;
+constexpr int kFolderNotMadeText = 3469;
+
+CStringW RefusalText(const LocalSocketEndpoint::Refused& refused) {
+    using Refusal = LocalSocketEndpoint::Refusal;
+    int textId = Pr2AppWindow::kCommandServerFailedText;
+    switch (refused.cause) {
+    case Refusal::kFolderIsLink:
+        textId = kFolderIsLinkText;
+        break;
+    case Refusal::kFolderNotAFolder:
+        textId = kFolderNotAFolderText;
+        break;
+    case Refusal::kFolderOfOtherUser:
+        textId = kFolderOfOtherUserText;
+        break;
+    case Refusal::kFolderOpenToOthers:
+        textId = kFolderOpenToOthersText;
+        break;
+    case Refusal::kSocketNameIsLink:
+        textId = kSocketNameIsLinkText;
+        break;
+    case Refusal::kSocketNameNotASocket:
+        textId = kSocketNameNotASocketText;
+        break;
+    case Refusal::kFolderNotMade:
+        textId = kFolderNotMadeText;
+        break;
+    case Refusal::kNone:
+    case Refusal::kSystem:
+        break;
+    }
+    CStringW text = LoadLangString(textId);
+    const CStringW detail = Utf8ToText(refused.detail);
+    if (textId == Pr2AppWindow::kCommandServerFailedText && detail.HasText())
+        text += CStringW(u" (") + detail + CStringW(u")");
+    else
+        text.ReplaceFirst(CStringW(u"@1"), detail);
+    return text;
+}
+
+// "Command server: <text>".
+CStringW CommandServerText(const CStringW& text) {
+    CStringW line = LoadLangString(Pr2AppWindow::kCommandServerCaptionText);
+    line += CStringW(u": ");
+    line += text;
+    return line;
+}
+
+// "orvane: <path>: Command server: <text>", as the program's other lines on standard error.
+std::string CommandServerLine(const std::string& path, const CStringW& text) {
+    return "orvane: " + path + ": " + TextToUtf8(CommandServerText(text));
+}
 
 ProgramSettings& Settings(Pr2App& app) {
     return app.GetSettings() ? *app.GetSettings() : CurrentProgramSettings();
@@ -88,11 +149,13 @@ Pr2AppWindow::Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler) : app_(app), 
         ownScheduler_ = std::make_unique<QtTimerScheduler>();
         scheduler_ = ownScheduler_.get();
     }
+    errorLine_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     RegisterCommands();
 }
 
 Pr2AppWindow::~Pr2AppWindow() {
     if (started_ && !ended_) TermInstance();
+    scheduler_->StopTimer(kTimerCommandServer);
     if (g_appWindow == this) g_appWindow = nullptr;
 }
 
@@ -268,6 +331,7 @@ int Pr2AppWindow::TermInstance() {
         signalNotifier_.reset();
         TerminationSignals::Uninstall();
     }
+    scheduler_->StopTimer(kTimerCommandServer);
     commandServer_.reset();
     app_.GetExecutor().SetDocumentShower(nullptr);
     // Each document still open closes without a question (the user agreed
@@ -292,19 +356,50 @@ int Pr2AppWindow::TermInstance() {
 
 void Pr2AppWindow::StartCommandServer() {
     if (commandSocketFolder_.empty()) return;
-    commandServer_ =
-        std::make_unique<CommandSocketServer>(app_.GetExecutor(), commandSocketFolder_, TextToUtf8(GetProgramId()));
+    TryCommandServer(false);
+}
+
+void Pr2AppWindow::OnTimer(int timerId) {
+    if (timerId == kTimerCommandServer) TryCommandServer(true);
+}
+
+void Pr2AppWindow::TryCommandServer(bool takingOver) {
+    auto server = std::make_unique<CommandSocketServer>(app_.GetExecutor(), commandSocketFolder_,
+                                                        TextToUtf8(GetProgramId()));
     std::string why;
-    const CommandSocketServer::StartResult result = commandServer_->Start(why);
-    if (result == CommandSocketServer::StartResult::kServing) return;
-    commandServer_.reset();
-    if (result == CommandSocketServer::StartResult::kOtherInstance) return;
-    const CStringW text = LoadLangString(kCommandServerFailedText);
-    const CStringW caption = LoadLangString(kCommandServerCaptionText);
-    if (errorBox_)
-        errorBox_(text, caption);
-    else
-        QMessageBox::critical(nullptr, QtText::ToQString(caption), QtText::ToQString(text));
+    switch (server->Start(why)) {
+    case CommandSocketServer::StartResult::kServing:
+        commandServer_ = std::move(server);
+        scheduler_->StopTimer(kTimerCommandServer);
+        if (takingOver)
+            ReportCommandServer(commandServer_->GetSocketPath(), LoadLangString(kCommandServerTakenOverText));
+        return;
+    case CommandSocketServer::StartResult::kOtherInstance:
+        if (!scheduler_->IsTimerRunning(kTimerCommandServer)) {
+            scheduler_->StartTimer(kTimerCommandServer, kCommandServerRetryMs, this);
+            // Only on standard error: a second window is no fault the user must see.
+            if (errorLine_)
+                errorLine_(
+                    CommandServerLine(server->GetSocketPath(), LoadLangString(kCommandServerWaitingText)));
+        }
+        return;
+    case CommandSocketServer::StartResult::kFailed:
+        break;
+    }
+    scheduler_->StopTimer(kTimerCommandServer);
+    const LocalSocketEndpoint::Refused& refused = server->GetEndpoint().GetRefused();
+    ReportCommandServer(refused.path, RefusalText(refused));
+}
+
+void Pr2AppWindow::ReportCommandServer(const std::string& path, const CStringW& text) {
+    if (MsgMgr* messages = GetMsgMgr()) {
+        // Said in the message window; nobody has to close a box for it.
+        const bool dialog = messages->IsWarningDialogOn();
+        messages->SetWarningDialogOn(false);
+        messages->ReportPlainText(Utf8ToText(path), CommandServerText(text));
+        messages->SetWarningDialogOn(dialog);
+    }
+    if (errorLine_) errorLine_(CommandServerLine(path, text));
 }
 
 void Pr2AppWindow::WatchTerminationSignals() {

@@ -14,6 +14,7 @@
 #include "services/CommandTable.h"
 #include "services/InternetPortal.h"
 #include "services/StartPageService.h"
+#include "services/TimerScheduler.h"
 #include "core/CStringW.h"
 
 #include <functional>
@@ -45,7 +46,7 @@ class ViewList;
 class WindowList;
 class PrinterN;
 
-class Pr2AppWindow {
+class Pr2AppWindow : public TimerTarget {
 public:
     // Commands of the application's table.
     static constexpr int kCmdAbout = 2000;
@@ -62,13 +63,19 @@ public:
     static constexpr int kChooseLanguageHelp = 2243;
     static constexpr int kCommandServerFailedText = 3390;
     static constexpr int kCommandServerCaptionText = 3391;
+    static constexpr int kCommandServerTakenOverText = 3471;
+    static constexpr int kCommandServerWaitingText = 3472;
+    // A window that finds another serving tries again this often, so that it
+    // takes the socket over when that one ends (also when it was killed).
+    static constexpr int kTimerCommandServer = 110;
+    static constexpr int kCommandServerRetryMs = 1000;
 
     // scheduler: the client's timers (not owned; null: the window system's).
     explicit Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler = nullptr);
     Pr2AppWindow(const Pr2AppWindow&) = delete;
     Pr2AppWindow& operator=(const Pr2AppWindow&) = delete;
     // Ends what InitInstance made when TermInstance was not called.
-    ~Pr2AppWindow();
+    ~Pr2AppWindow() override;
 
     // Pr2App::InitInstance, the window's program-wide objects, the main
     // window (shown), the message window, the language choice, the start-up
@@ -77,10 +84,14 @@ public:
     // The folder of the command socket, set before InitInstance; empty (the
     // default, as in tests) serves nothing.
     void SetCommandSocketFolder(const std::string& folder) { commandSocketFolder_ = folder; }
-    // How a failed start of the command server is shown (text, caption);
-    // a message box unless replaced.
-    void SetErrorBox(std::function<void(const CStringW&, const CStringW&)> box) { errorBox_ = std::move(box); }
+    // Where the command server's refusals and take-over are written besides
+    // the message window: one line each (no line end), standard error unless
+    // replaced.
+    void SetErrorLineWriter(std::function<void(const std::string&)> writer) { errorLine_ = std::move(writer); }
+    // The server while this window serves; null while another window serves
+    // (this one retries on timer kTimerCommandServer) or when it cannot.
     CommandSocketServer* GetCommandServer() const { return commandServer_.get(); }
+    void OnTimer(int timerId) override;
     // Set before InitInstance: SIGTERM and SIGINT end the window run in order
     // (EndBySignal). Off by default, as in tests that do not ask for it.
     void SetHandlesTerminationSignals(bool on) { handlesSignals_ = on; }
@@ -138,9 +149,16 @@ private:
     void CreateMessageWindow();
     void RegisterCommands();
     // The first window instance serves the command socket; a later one (the
-    // lock is taken) stays silent, any other failure is shown and the program
-    // goes on without a server.
+    // lock is taken) retries until the serving one ends, then serves and says
+    // so. A refused folder or socket name is named with its cause in the
+    // message window and on standard error, never in a modal box, and the
+    // program goes on without a server.
     void StartCommandServer();
+    // One attempt; takingOver: another window served until now.
+    void TryCommandServer(bool takingOver);
+    // A line in the message window (without the warning dialog) and on
+    // standard error.
+    void ReportCommandServer(const std::string& path, const CStringW& text);
     void WatchTerminationSignals();
     void FinishEndBySignal();
 
@@ -179,7 +197,7 @@ private:
     ShBaseClient* client_ = nullptr;
     MsgWin* messageWindow_ = nullptr;
     std::string commandSocketFolder_;
-    std::function<void(const CStringW&, const CStringW&)> errorBox_;
+    std::function<void(const std::string&)> errorLine_;
     std::unique_ptr<CommandSocketServer> commandServer_;
     std::unique_ptr<PrinterN> printer_;
     bool handlesSignals_ = false;

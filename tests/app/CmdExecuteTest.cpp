@@ -246,6 +246,25 @@ TEST_F(CmdExecuteTest, CommandsNobodyTakesAndTheStartupRule) {
     EXPECT_FALSE(std::filesystem::exists(PathOf("out.xml")));
 }
 
+TEST_F(CmdExecuteTest, AnExportThatCannotWriteNamesItsOwnTargetWhateverCameBefore) {
+    ASSERT_NE(Open("books.qv2"), nullptr);
+    std::filesystem::create_directory(PathOf("out.html"));
+    // Messages of earlier work stay when the caller keeps them (a start-up
+    // command, the desktop's open): one without a subject, one about another file.
+    MsgMgr* messages = GetMsgMgr();
+    messages->ReportPlainText(CStringW(), CStringW(u"started"));
+    messages->ReportValue(Utf8ToText(PathOf("other.html")), 3061);
+    CmdExecute_param request =
+        Request("cmd=export cmd_file=books.qv2 cmd_table=Items cmd_p2=html cmd_p1=" + PathOf("out.html"));
+    request.externalCaller = false;
+    app_->GetExecutor().Execute(request);
+    EXPECT_FALSE(request.handled);
+    EXPECT_EQ(request.errorCode, CCmdExecute::kErrNotHandled);
+    EXPECT_EQ(TextToUtf8(request.errorText),
+              "011: COMMAND ERROR:Error: saving to disk not possible: " + PathOf("out.html"));
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("out.html")));
+}
+
 TEST_F(CmdExecuteTest, SetLanguageKeepsTheLanguageWhenNoneMatchesAndTheFileStepsRun) {
     LanguageModules* modules = GetLanguageModules();
     ASSERT_NE(modules, nullptr);

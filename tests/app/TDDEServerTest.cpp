@@ -148,11 +148,22 @@ TEST_F(TDDEServerTest, RequestsAnswerAndGetLastErrorAgreesWithTheReply) {
     const CmdExecute_param tab = Connect("GETCELL;" + path + ";Trans\tactions;1;Amount", true);
     EXPECT_EQ(tab.errorCode, 11);
     EXPECT_EQ(Answer(tab), "011: COMMAND ERROR:A field holds a tab or a line break, which a command cannot carry");
-    // A request on "SYSTEM" runs nothing.
+    // A request on "SYSTEM" runs nothing and has no data; its error says why
+    // and names what was sent. An execute without data says so too.
     CmdExecute_param system;
     TDDEServer server(app_->GetExecutor());
-    EXPECT_FALSE(server.OnRequest(CStringW(u"SYSTEM"), Utf8ToText("cmd=get_lasterror"), system));
+    EXPECT_FALSE(server.OnRequest(CStringW(u"SYSTEM"), Utf8ToText(path), system));
     EXPECT_FALSE(system.answer.HasText());
+    EXPECT_EQ(system.errorCode, 11);
+    EXPECT_EQ(TextToUtf8(system.errorText),
+              "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file an execute sends: " +
+                  path);
+    for (const char16_t* topic : {u"SYSTEM", u"CONNECT"}) {
+        CmdExecute_param empty;
+        EXPECT_FALSE(server.OnExecute(CStringW(topic), CStringW(), empty));
+        EXPECT_EQ(TextToUtf8(empty.errorText),
+                  "011: COMMAND ERROR:The execute carries no data: nothing to run");
+    }
 }
 
 TEST_F(TDDEServerTest, SystemTakesItsDataAsOnePathAndNeverAsCommands) {

@@ -81,25 +81,49 @@ TEST_F(LocalSocketEndpointTest, FirstServesPrivatelyTheSecondFindsItAndAStaleSoc
     EXPECT_LT(nobody.Connect(why), 0);
 }
 
-TEST_F(LocalSocketEndpointTest, AFolderOthersCouldUseServesNothing) {
+TEST_F(LocalSocketEndpointTest, AFolderOthersCouldUseServesNothingAndSaysWhy) {
+    using Refusal = LocalSocketEndpoint::Refusal;
     const fs::path target = root_ / "elsewhere";
     fs::create_directory(target);
     chmod(target.c_str(), 0700);
+    const std::string socket = folder_ + "/Orvane50";
+    auto privateFolder = [&] {
+        fs::create_directory(folder_);
+        chmod(folder_.c_str(), 0700);
+    };
+    auto plainFile = [](const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fclose(f);
+    };
     const struct {
         const char* name;
         std::function<void()> prepare;
+        Refusal cause;
+        std::string path;
+        std::string why;
     } cases[] = {
         {"mode 0755",
          [&] {
              fs::create_directory(folder_);
              chmod(folder_.c_str(), 0755);
-         }},
-        {"a symbolic link to a private folder", [&] { fs::create_directory_symlink(target, folder_); }},
-        {"a plain file",
+         },
+         Refusal::kFolderOpenToOthers, folder_, "the socket folder " + folder_ + " has mode 0755, not 0700"},
+        {"a symbolic link to a private folder", [&] { fs::create_directory_symlink(target, folder_); },
+         Refusal::kFolderIsLink, folder_, "the socket folder " + folder_ + " is a symbolic link"},
+        {"a plain file", [&] { plainFile(folder_); }, Refusal::kFolderNotAFolder, folder_,
+         "the socket folder " + folder_ + " is not a folder"},
+        {"the socket's name is a plain file",
          [&] {
-             std::FILE* f = std::fopen(folder_.c_str(), "w");
-             std::fclose(f);
-         }},
+             privateFolder();
+             plainFile(socket);
+         },
+         Refusal::kSocketNameNotASocket, socket, socket + " is not a socket"},
+        {"the socket's name is a symbolic link",
+         [&] {
+             privateFolder();
+             fs::create_symlink(target / "Orvane50", socket);
+         },
+         Refusal::kSocketNameIsLink, socket, socket + " is a symbolic link, not a socket"},
     };
     for (const auto& c : cases) {
         std::error_code ignored;
@@ -108,10 +132,14 @@ TEST_F(LocalSocketEndpointTest, AFolderOthersCouldUseServesNothing) {
         LocalSocketEndpoint endpoint(folder_, "Orvane50");
         std::string why;
         EXPECT_EQ(endpoint.Listen(why), LocalSocketEndpoint::ListenResult::kFailed) << c.name;
-        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_EQ(endpoint.GetRefused().cause, c.cause) << c.name;
+        EXPECT_EQ(endpoint.GetRefused().path, c.path) << c.name;
         EXPECT_FALSE(fs::exists(target / "Orvane50")) << c.name;
         EXPECT_LT(endpoint.Connect(why), 0) << c.name;
     }
+    // What stood at the socket's name is left as it was.
+    EXPECT_TRUE(fs::is_symlink(socket));
 }
 
 TEST_F(LocalSocketEndpointTest, AFolderOfAnotherOwnerServesNothingAndAnotherUsersPeerIsKnown) {
@@ -124,6 +152,9 @@ TEST_F(LocalSocketEndpointTest, AFolderOfAnotherOwnerServesNothingAndAnotherUser
     {
         LocalSocketEndpoint endpoint(folder_, "Orvane50");
         EXPECT_EQ(endpoint.Listen(why), LocalSocketEndpoint::ListenResult::kFailed);
+        EXPECT_EQ(endpoint.GetRefused().cause, LocalSocketEndpoint::Refusal::kFolderOfOtherUser);
+        EXPECT_EQ(endpoint.GetRefused().detail, "65534");
+        EXPECT_EQ(why, "the socket folder " + folder_ + " belongs to user 65534, not to this user");
     }
     ASSERT_EQ(chown(folder_.c_str(), 0, 0), 0);
 

@@ -1,6 +1,7 @@
 // The built program as a running window (offscreen, in the background) and
 // as a client in another process: requests and executes over the command
 // socket, the client's exit codes, and files handed over to the window.
+#include "CommandLineFixture.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,16 @@ namespace {
 
 const std::string kProgram = ORV_PROGRAM;
 const fs::path kSamples = ORV_SAMPLES;
+
+// Waits until the file (a program's standard error) holds the text.
+bool WaitForText(const fs::path& path, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (e2e::ReadBytes(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -130,4 +142,43 @@ TEST_F(CommandSocketTest, ClientsTalkToTheRunningWindowAndFilesAreHandedOver) {
     const ProgramResult handed = RunProgram(kProgram, {"b.qv2"}, (root_ / "other").string(), environment_);
     EXPECT_EQ(handed.exitCode, 0);
     EXPECT_EQ(Cell(root_ / "other" / "b.qv2", 1, true), "1800.00");
+}
+
+TEST_F(CommandSocketTest, ALaterWindowTakesTheSocketOverWhenTheServingOneEnds) {
+    StartWindow({});
+    const fs::path laterLog = root_ / "later.log";
+    const int later = StartProgram(kProgram, {}, work_.string(), environment_, laterLog.string());
+    ASSERT_GT(later, 0);
+    // The later window says that it waits, then the first one ends.
+    EXPECT_TRUE(WaitForText(laterLog, "another window serves the socket")) << e2e::ReadBytes(laterLog);
+    StopProgram(window_);
+    window_ = later;
+    int exitCode = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (exitCode = Client("request", "CONNECT", "cmd=get_lasterror").exitCode) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(exitCode, 0) << "the later window never served";
+    EXPECT_NE(e2e::ReadBytes(laterLog).find("this window serves the socket now"), std::string::npos)
+        << e2e::ReadBytes(laterLog);
+}
+
+TEST_F(CommandSocketTest, ARefusedSocketFolderIsNamedOnStandardErrorAndTheWindowGoesOn) {
+    const fs::path folder = root_ / "runtime" / "orvane";
+    fs::create_directory(folder);
+    fs::permissions(folder,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    const fs::path log = root_ / "window.log";
+    window_ = StartProgram(kProgram, {}, work_.string(), environment_, log.string());
+    ASSERT_GT(window_, 0);
+    EXPECT_TRUE(
+        WaitForText(log, "orvane: " + folder.string() +
+                             ": Command server: others may use the socket folder (mode 0755, not 0700)"))
+        << e2e::ReadBytes(log);
+    // No box holds the window: it still runs, and nobody serves.
+    int status = 0;
+    EXPECT_EQ(waitpid(window_, &status, WNOHANG), 0);
+    EXPECT_EQ(Client("request", "CONNECT", "cmd=get_lasterror").exitCode, 69);
 }

@@ -4,8 +4,14 @@
 // the files as they were.
 #include "CommandLineFixture.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -159,8 +165,13 @@ TEST_F(FailureReportTest, FilesThatExistButAreNoDocumentAreNotCalledMissing) {
     fs::copy_file(work_ / "books.qv2", work_ / "locked.qv2");
     fs::permissions(work_ / "locked.qv2", fs::perms::none, fs::perm_options::replace);
     fs::create_directory(work_ / "folder.qv2");
-    for (const char* name : {"garbage.qv2", "cut.qv2", "empty.qv2", "locked.qv2", "folder.qv2"})
+    // A document that exists in a folder nobody may enter.
+    fs::create_directory(work_ / "sealed");
+    fs::copy_file(work_ / "books.qv2", work_ / "sealed" / "books.qv2");
+    for (const char* name :
+         {"garbage.qv2", "cut.qv2", "empty.qv2", "locked.qv2", "folder.qv2", "sealed", "sealed/books.qv2"})
         ASSERT_TRUE(GiveToLimitedUser(work_ / name));
+    fs::permissions(work_ / "sealed", fs::perms::none, fs::perm_options::replace);
     const std::string invalid = "Invalid file format";
     struct Case {
         std::string file;
@@ -172,6 +183,8 @@ TEST_F(FailureReportTest, FilesThatExistButAreNoDocumentAreNotCalledMissing) {
         {"folder.qv2", "004: COMMAND ERROR:Not a file but a folder: " + Full(work_ / "folder.qv2"),
          "Not a file but a folder"},
         {"locked.qv2", "004: COMMAND ERROR:File not available: " + Full(work_ / "locked.qv2"),
+         "File not available"},
+        {"sealed/books.qv2", "004: COMMAND ERROR:File not available: " + Full(work_ / "sealed" / "books.qv2"),
          "File not available"},
         {"garbage.qv2", "004: COMMAND ERROR:" + invalid + ": " + Full(work_ / "garbage.qv2"), invalid},
         {"cut.qv2", "004: COMMAND ERROR:" + invalid + ": " + Full(work_ / "cut.qv2"), invalid},
@@ -190,6 +203,66 @@ TEST_F(FailureReportTest, FilesThatExistButAreNoDocumentAreNotCalledMissing) {
         EXPECT_EQ(lines[1], "\"" + Full(work_ / c.file) + "\" " + c.message);
     }
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), sample);
+    fs::permissions(work_ / "sealed", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// A small file system of its own, filled to the last block, in a mount
+// namespace of this test's process (the programs it starts share it), so
+// that nothing stays mounted whatever happens to the test.
+class FullDiskTest : public FailureReportTest {
+protected:
+    void SetUp() override {
+        FailureReportTest::SetUp();
+        full_ = root_ / "full";
+        fs::create_directory(full_);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", full_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0777") != 0) {
+            GTEST_SKIP() << "no small file system can be mounted here (needs the super-user): "
+                         << std::strerror(errno);
+        }
+        mounted_ = true;
+        const int fd = open((full_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        const int error = errno;
+        close(fd);
+        ASSERT_EQ(error, ENOSPC);
+    }
+    void TearDown() override {
+        if (mounted_) umount2(full_.c_str(), MNT_DETACH);
+        FailureReportTest::TearDown();
+    }
+    fs::path full_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, ExportsAndSavesOntoAFullDiskNameTheirTarget) {
+    const std::string books = ReadBytes(work_ / "books.qv2");
+    const std::string failed = "011: COMMAND ERROR:Error: saving to disk not possible: ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string target;
+    } cases[] = {
+        {{"-cmd=export", "-cmd_table=Transactions", "-cmd_p2=html"}, Full(full_ / "t.html")},
+        {{"-cmd=export", "-cmd_p2=xml"}, Full(full_ / "books.xml")},
+        {{"-cmd=export", "-cmd_table=Accounts", "-cmd_p2=excel"}, Full(full_ / "a.xml")},
+        {{"-cmd=file_saveas"}, Full(full_ / "copy.qv2")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-cmd_file=books.qv2", "-cmd_p1=" + c.target, "-cmd_exit=1",
+                                           "-log_file=../log.txt"});
+        const ProgramResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 11) << c.target << "\n" << result.err;
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_FALSE(lines.empty()) << c.target;
+        EXPECT_EQ(lines.front(), failed + c.target);
+    }
+    // Nothing half written is left behind, and the document is as it was.
+    EXPECT_EQ(Listing(full_), std::set<std::string>{"filler"});
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), books);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QEventLoop>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <future>
 #include <poll.h>
 #include <sys/socket.h>
@@ -96,18 +98,28 @@ protected:
 
 class CommandSocketServerTest : public AppWindowFixture {
 protected:
-    void StartServing() {
-        socketFolder_ = (folder_ / "runtime").string();
+    // A window on the socket folder, whether it serves or not.
+    void StartOn(const std::string& folder) {
+        socketFolder_ = folder;
         const char* argv[] = {"orvane"};
         app_ = std::make_unique<Pr2App>(1, argv, false);
         window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
         window_->SetCommandSocketFolder(socketFolder_);
-        window_->SetErrorBox([this](const CStringW& text, const CStringW& caption) {
-            boxes_.push_back(TextToUtf8(caption) + ": " + TextToUtf8(text));
-        });
+        window_->SetErrorLineWriter([this](const std::string& line) { errorLines_.push_back(line); });
         ASSERT_TRUE(window_->InitInstance());
-        ASSERT_NE(window_->GetCommandServer(), nullptr);
         QApplication::processEvents();
+    }
+    void StartServing() {
+        StartOn((folder_ / "runtime").string());
+        ASSERT_NE(window_->GetCommandServer(), nullptr);
+    }
+    // The text of the newest message about subject; empty when there is none.
+    static std::string MessageAbout(const std::string& subject) {
+        const MsgMgr* messages = GetMsgMgr();
+        for (int i = 0; messages && i < messages->GetCount(); ++i)
+            if (TextToUtf8(messages->GetMessage(i)->subject) == subject)
+                return TextToUtf8(messages->GetMessage(i)->text);
+        return std::string();
     }
     std::string SocketPath() const { return window_->GetCommandServer()->GetSocketPath(); }
 
@@ -149,7 +161,7 @@ protected:
     }
 
     std::string socketFolder_;
-    std::vector<std::string> boxes_;
+    std::vector<std::string> errorLines_;
 };
 
 TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActivatesTheDocument) {
@@ -188,16 +200,29 @@ TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActiva
     ASSERT_TRUE(nothing.ok);
     EXPECT_FALSE(nothing.reply.flag);
     EXPECT_EQ(nothing.reply.errorCode, 11);
+    // No data on "SYSTEM", but the error says why and names what was sent.
     const Outcome onSystem = Transact("SYSTEM", IpcFrame::kRequest, "cmd=get_lasterror");
     ASSERT_TRUE(onSystem.ok);
     EXPECT_FALSE(onSystem.reply.flag);
     EXPECT_EQ(onSystem.reply.text1, "");
+    EXPECT_EQ(onSystem.reply.errorCode, 11);
+    EXPECT_EQ(onSystem.reply.text2,
+              "011: COMMAND ERROR:The SYSTEM topic answers no request; it opens the file "
+              "an execute sends: cmd=get_lasterror");
+    for (const char* topic : {"SYSTEM", "CONNECT"}) {
+        const Outcome empty = Transact(topic, IpcFrame::kExecute, "");
+        ASSERT_TRUE(empty.ok) << empty.why;
+        EXPECT_FALSE(empty.reply.flag);
+        EXPECT_EQ(empty.reply.errorCode, 11);
+        EXPECT_EQ(empty.reply.text1, "011: COMMAND ERROR:The execute carries no data: nothing to run")
+            << topic;
+    }
     const Outcome alias = Transact("connect", IpcFrame::kRequest, "cmd=get_lasterror", "VODERI");
     ASSERT_TRUE(alias.ok) << alias.why;
     EXPECT_EQ(alias.reply.text1, "11\t011: COMMAND ERROR:Unknown command: nothing\tcmd=nothing\t");
     const Outcome other = Transact("CONNECT", IpcFrame::kRequest, "cmd=get_lasterror", "Other");
     EXPECT_FALSE(other.ok);
-    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(errorLines_.empty());
 }
 
 TEST_F(CommandSocketServerTest, SystemDataNeverBecomesCommandsAndAWaitingTransactionRunsAfterTheDialog) {
@@ -367,28 +392,114 @@ TEST_F(CommandSocketServerTest, APeerOfAnotherUserIsClosedUnanswered) {
     chmod(socketFolder_.c_str(), 0700);
 }
 
-TEST_F(CommandSocketServerTest, ALaterWindowDoesNotServeAndAnUnusableFolderIsReported) {
-    StartServing();
-    // A second window on the same folder: silently no server.
-    {
-        LocalSocketEndpoint probe(socketFolder_, "Orvane50");
-        std::string why;
-        EXPECT_EQ(probe.Listen(why), LocalSocketEndpoint::ListenResult::kOtherInstance);
-    }
-    Stop();
-    // A folder others could reach: "Initialization failed." and no server.
-    std::filesystem::create_directory(folder_ / "open");
-    chmod((folder_ / "open").c_str(), 0755);
-    const char* argv[] = {"orvane"};
-    app_ = std::make_unique<Pr2App>(1, argv, false);
-    window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
-    window_->SetCommandSocketFolder((folder_ / "open").string());
-    window_->SetErrorBox([this](const CStringW& text, const CStringW& caption) {
-        boxes_.push_back(TextToUtf8(caption) + ": " + TextToUtf8(text));
-    });
-    ASSERT_TRUE(window_->InitInstance());
+TEST_F(CommandSocketServerTest, ALaterWindowTakesTheSocketOverWhenTheServingOneEnds) {
+    // The endpoint stands for the window that started first and serves.
+    const std::string folder = (folder_ / "runtime").string();
+    auto first = std::make_unique<LocalSocketEndpoint>(folder, "Orvane50");
+    std::string why;
+    ASSERT_EQ(first->Listen(why), LocalSocketEndpoint::ListenResult::kListening) << why;
+    StartOn(folder);
+    const std::string socket = folder + "/Orvane50";
     EXPECT_EQ(window_->GetCommandServer(), nullptr);
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Command server: Initialization failed."});
+    ASSERT_TRUE(timers_.IsTimerRunning(Pr2AppWindow::kTimerCommandServer));
+    EXPECT_EQ(timers_.Interval(Pr2AppWindow::kTimerCommandServer), Pr2AppWindow::kCommandServerRetryMs);
+    EXPECT_EQ(errorLines_,
+              std::vector<std::string>{"orvane: " + socket +
+                                       ": Command server: another window serves the socket; this "
+                                       "window takes it over when that one ends"});
+    EXPECT_EQ(MessageAbout(socket), "");
+    // While the first one serves, trying again changes nothing.
+    ASSERT_TRUE(timers_.Fire(Pr2AppWindow::kTimerCommandServer));
+    EXPECT_EQ(window_->GetCommandServer(), nullptr);
+
+    first.reset();
+    ASSERT_TRUE(timers_.Fire(Pr2AppWindow::kTimerCommandServer));
+    ASSERT_NE(window_->GetCommandServer(), nullptr);
+    EXPECT_FALSE(timers_.IsTimerRunning(Pr2AppWindow::kTimerCommandServer));
+    const std::string takenOver =
+        "Command server: this window serves the socket now: the window that served it has ended";
+    EXPECT_EQ(MessageAbout(socket), takenOver);
+    EXPECT_EQ(errorLines_.back(), "orvane: " + socket + ": " + takenOver);
+    EXPECT_TRUE(Warnings().empty());
+    const Outcome answered = Transact("CONNECT", IpcFrame::kRequest, "cmd=get_lasterror");
+    ASSERT_TRUE(answered.ok) << answered.why;
+    EXPECT_EQ(answered.reply.text1, "\t\t\t");
+}
+
+TEST_F(CommandSocketServerTest, ARefusedFolderOrSocketNameIsNamedWithItsCauseAndNoBox) {
+    const std::string folder = (folder_ / "runtime").string();
+    const std::string socket = folder + "/Orvane50";
+    const std::filesystem::path elsewhere = folder_ / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    chmod(elsewhere.c_str(), 0700);
+    auto privateFolder = [&] {
+        std::filesystem::create_directory(folder);
+        chmod(folder.c_str(), 0700);
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> prepare;
+        std::string path;
+        std::string cause;
+    } cases[] = {
+        {"mode 0755",
+         [&] {
+             std::filesystem::create_directory(folder);
+             return chmod(folder.c_str(), 0755) == 0;
+         },
+         folder, "others may use the socket folder (mode 0755, not 0700)"},
+        {"a symbolic link",
+         [&] {
+             std::filesystem::create_directory_symlink(elsewhere, folder);
+             return true;
+         },
+         folder, "the socket folder is a symbolic link"},
+        {"a plain file",
+         [&] {
+             std::FILE* f = std::fopen(folder.c_str(), "w");
+             return f && std::fclose(f) == 0;
+         },
+         folder, "the socket folder is not a folder"},
+        {"another owner",
+         [&] {
+             privateFolder();
+             // Only the super-user can give the folder away.
+             return geteuid() == 0 && chown(folder.c_str(), 65534, 65534) == 0;
+         },
+         folder, "the socket folder belongs to another user (user 65534)"},
+        {"the socket's name is a plain file",
+         [&] {
+             privateFolder();
+             std::FILE* f = std::fopen(socket.c_str(), "w");
+             return f && std::fclose(f) == 0;
+         },
+         socket, "the socket's name is taken by something that is not a socket"},
+        {"the socket's name is a symbolic link",
+         [&] {
+             privateFolder();
+             std::filesystem::create_symlink(elsewhere / "Orvane50", socket);
+             return true;
+         },
+         socket, "the socket's name is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        Stop();
+        errorLines_.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        if (!c.prepare()) {
+            std::printf("skipped \"%s\": it needs the super-user\n", c.name);
+            continue;
+        }
+        StartOn(folder);
+        EXPECT_EQ(window_->GetCommandServer(), nullptr) << c.name;
+        EXPECT_FALSE(timers_.IsTimerRunning(Pr2AppWindow::kTimerCommandServer)) << c.name;
+        EXPECT_EQ(MessageAbout(c.path), "Command server: " + c.cause) << c.name;
+        EXPECT_EQ(errorLines_, std::vector<std::string>{"orvane: " + c.path + ": Command server: " + c.cause})
+            << c.name;
+        EXPECT_TRUE(Warnings().empty()) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(socket));
 }
 
 TEST_F(CommandSocketServerTest, AStartupCommandWithoutExitBringsItsDocumentIntoAWindow) {
