@@ -33,10 +33,14 @@ constexpr char kUsage[] =
     "       orvane -cmd=COMMAND [-cmd_file=FILE] [-cmd_table=TABLE] [-cmd_row=ROW] [-cmd_column=COLUMN]\n"
     "              [-cmd_p1=...] [-cmd_p2=...] [-cmd_op=LETTERS] [-log_file=FILE] [-cmd_exit=1]\n"
     "       orvane -ipc_send=execute|request -ipc_topic=TOPIC -ipc_data=TEXT [-ipc_service=NAME]\n"
+    "              [-ipc_timeout=SECONDS]\n"
     "       orvane --version\n";
 
-// Client mode: no instance answers (EX_UNAVAILABLE), or the switches are wrong.
+// Client mode: no instance answers (EX_UNAVAILABLE), a step of the
+// conversation ran out of time (EX_TEMPFAIL: worth trying again), or the
+// switches are wrong.
 constexpr int kExitNoInstance = 69;
+constexpr int kExitTimedOut = 75;
 constexpr int kExitUsage = 1;
 constexpr int kErrNotHandled = 11;
 
@@ -112,10 +116,32 @@ bool FindSwitch(int argc, char** argv, const char* key, std::string& value) {
     return false;
 }
 
+// "-ipc_timeout=SECONDS": a positive number of seconds (a fraction allowed,
+// at most a day) in milliseconds; 0 when the text is not one.
+int ParseTimeoutSeconds(const std::string& text) {
+    long long ms = 0, scale = 1000;
+    int digits = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && ms <= 86400LL * 1000) {
+            ++digits;
+            if (!point)
+                ms = ms * 10 + (c - '0') * 1000;
+            else if (scale > 1)
+                ms += (c - '0') * (scale /= 10);
+        } else {
+            return 0;
+        }
+    }
+    return digits > 0 && ms >= 1 && ms <= 86400LL * 1000 ? int(ms) : 0;
+}
+
 // One transaction sent to the running instance; its data goes to standard
 // output exactly, its error code becomes the exit code.
 int RunClientMode(int argc, char** argv, const std::string& send) {
-    std::string topic, data, service = TextToUtf8(GetProgramId());
+    std::string topic, data, service = TextToUtf8(GetProgramId()), timeout;
     FindSwitch(argc, argv, "-ipc_service", service);
     const bool execute = send == "execute";
     if ((!execute && send != "request") || !FindSwitch(argc, argv, "-ipc_topic", topic) ||
@@ -128,10 +154,24 @@ int RunClientMode(int argc, char** argv, const std::string& send) {
         return kExitUsage;
     }
     CommandSocketClient client(LocalSocketEndpoint::DefaultFolder(), TextToUtf8(GetProgramId()));
+    if (FindSwitch(argc, argv, "-ipc_timeout", timeout)) {
+        const int ms = ParseTimeoutSeconds(timeout);
+        if (ms == 0) {
+            std::fputs("orvane: -ipc_timeout must be a number of seconds above 0, at most 86400\n", stderr);
+            return kExitUsage;
+        }
+        client.SetTimeouts({ms, ms, ms});
+    }
     std::string why;
     IpcFrame reply;
     if (!client.Connect(service, topic, why) ||
         !client.Transact(execute ? IpcFrame::kExecute : IpcFrame::kRequest, data, reply, why)) {
+        const CommandSocketClient::Step late = client.GetTimedOutStep();
+        if (late != CommandSocketClient::Step::kNone) {
+            std::fprintf(stderr, "orvane: timed out in the %s step: %s\n",
+                         CommandSocketClient::GetStepName(late), why.c_str());
+            return kExitTimedOut;
+        }
         std::fprintf(stderr, "orvane: %s\n", why.c_str());
         return kExitNoInstance;
     }
@@ -159,8 +199,13 @@ bool HandOverFiles(int argc, char** argv) {
         std::string why;
         IpcFrame reply;
         if (!client.Connect(TextToUtf8(GetProgramId()), "SYSTEM", why) ||
-            !client.Transact(IpcFrame::kExecute, "\"" + path + "\"", reply, why))
+            !client.Transact(IpcFrame::kExecute, "\"" + path + "\"", reply, why)) {
+            const CommandSocketClient::Step late = client.GetTimedOutStep();
+            if (late != CommandSocketClient::Step::kNone)
+                std::fprintf(stderr, "orvane: timed out in the %s step handing \"%s\" over: %s\n",
+                             CommandSocketClient::GetStepName(late), path.c_str(), why.c_str());
             return false;
+        }
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "platform/LocalSocketEndpoint.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -139,6 +142,12 @@ LocalSocketEndpoint::ListenResult LocalSocketEndpoint::Listen(std::string& why) 
 }
 
 int LocalSocketEndpoint::Connect(std::string& why) const {
+    bool timedOut = false;
+    return Connect(kConnectTimeoutMs, timedOut, why);
+}
+
+int LocalSocketEndpoint::Connect(int timeoutMs, bool& timedOut, std::string& why) const {
+    timedOut = false;
     struct stat st {};
     if (lstat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
         (st.st_mode & 07777) != 0700) {
@@ -155,17 +164,38 @@ int LocalSocketEndpoint::Connect(std::string& why) const {
         why = ErrnoText("cannot make a socket");
         return -1;
     }
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        why = ErrnoText("no instance answers");
-        close(fd);
-        return -1;
+    // A local connect waits while the server's queue is full; the send
+    // time-out bounds that wait (EAGAIN at its end). Zero would mean forever.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 1));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            errno = EAGAIN;
+            break;
+        }
+        timeval limit{};
+        limit.tv_sec = time_t(left.count() / 1000000);
+        limit.tv_usec = suseconds_t(left.count() % 1000000);
+        if (setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) break;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            const timeval none{};
+            if (setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none) != 0) break;
+            if (!PeerIsSameUser(fd)) {
+                why = "the instance at the socket runs as another user";
+                close(fd);
+                return -1;
+            }
+            return fd;
+        }
+        if (errno != EINTR) break;
     }
-    if (!PeerIsSameUser(fd)) {
-        why = "the instance at the socket runs as another user";
-        close(fd);
-        return -1;
-    }
-    return fd;
+    timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
+    why = timedOut ? "the instance took no connection within " + std::to_string(timeoutMs) + " ms"
+                   : ErrnoText("no instance answers");
+    close(fd);
+    return -1;
 }
 
 bool LocalSocketEndpoint::PeerIsSameUser(int fd) {

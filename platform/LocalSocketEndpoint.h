@@ -32,6 +32,9 @@ public:
         std::string detail;
     };
 
+    // Milliseconds a connection may wait for a server that does not take it.
+    static constexpr int kConnectTimeoutMs = 5000;
+
     // folder: where the socket lives; name: the socket's file name.
     LocalSocketEndpoint(std::string folder, std::string name);
     LocalSocketEndpoint(const LocalSocketEndpoint&) = delete;
@@ -52,6 +55,10 @@ public:
     // The listening descriptor (-1 before Listen succeeded). Still owned here.
     int GetListeningDescriptor() const { return listenFd_; }
     // A connected descriptor (the caller closes it), or -1 with why set.
+    // A server that takes no connection (its queue full, nobody accepting)
+    // is given timeoutMs; then timedOut is set.
+    int Connect(int timeoutMs, bool& timedOut, std::string& why) const;
+    // The same with kConnectTimeoutMs.
     int Connect(std::string& why) const;
     // True when the process at the other end of fd runs as this user.
     static bool PeerIsSameUser(int fd);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,6 +81,50 @@ TEST_F(LocalSocketEndpointTest, FirstServesPrivatelyTheSecondFindsItAndAStaleSoc
 
     LocalSocketEndpoint nobody((root_ / "none").string(), "Orvane50");
     EXPECT_LT(nobody.Connect(why), 0);
+}
+
+// A server that listens and never accepts: once its queue is full a
+// connection waits in the kernel; it gives up at its time-out and says so.
+TEST_F(LocalSocketEndpointTest, AConnectionToAServerThatNeverAcceptsEndsAtItsTimeOut) {
+    std::string why;
+    LocalSocketEndpoint server(folder_, "Orvane50");
+    ASSERT_EQ(server.Listen(why), LocalSocketEndpoint::ListenResult::kListening) << why;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    server.GetSocketPath().copy(address.sun_path, server.GetSocketPath().size());
+    std::vector<int> queued;
+    while (queued.size() < 10000) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    ASSERT_LT(queued.size(), 10000u) << "the queue never filled";
+
+    LocalSocketEndpoint client(folder_, "Orvane50");
+    bool timedOut = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LT(client.Connect(300, timedOut, why), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_TRUE(timedOut);
+    EXPECT_NE(why.find("took no connection within 300 ms"), std::string::npos) << why;
+
+    // Room again: the same call connects at once, and a missing server is
+    // an error, not a time-out.
+    const int accepted = accept(server.GetListeningDescriptor(), nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    const int fd = client.Connect(300, timedOut, why);
+    EXPECT_GE(fd, 0) << why;
+    EXPECT_FALSE(timedOut);
+    for (const int open : {fd, accepted})
+        if (open >= 0) close(open);
+    for (const int open : queued)
+        close(open);
+    LocalSocketEndpoint nobody(folder_, "Other");
+    EXPECT_LT(nobody.Connect(300, timedOut, why), 0);
+    EXPECT_FALSE(timedOut);
 }
 
 TEST_F(LocalSocketEndpointTest, AFolderOthersCouldUseServesNothingAndSaysWhy) {

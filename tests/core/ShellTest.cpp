@@ -177,22 +177,36 @@ TEST(Shell, StartProgramFailsWhenNothingCanStart) {
     EXPECT_FALSE(Shell::StartProgram({"/bin/echo", std::string("cut\0short", 9)}, 1000));
 }
 
+// A program that ends only when the file go appears (or after a minute),
+// writing finished then: whether it ended does not depend on a clock.
+std::vector<std::string> WaitingProgram(const std::string& go, const std::string& finished) {
+    return {"/bin/sh", "-c",
+            "i=0; while [ ! -e \"$0\" ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done; "
+            "echo done > \"$1.part\"; mv \"$1.part\" \"$1\"",
+            go, finished};
+}
+
 TEST(Shell, ATimedOutProgramKeepsRunning) {
     TempFolder folder;
+    const std::string go = folder / "go";
     const std::string marker = folder / "finished";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Shell::StartProgram({"/bin/sh", "-c", "sleep 0.6; echo done > \"$0\"", marker}, 150));
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, Ms(140));
-    EXPECT_LT(waited, Ms(550));
+    EXPECT_FALSE(Shell::StartProgram(WaitingProgram(go, marker), 150));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, Ms(140));
     EXPECT_FALSE(std::filesystem::exists(marker));
-    EXPECT_TRUE(WaitForFile(marker, Ms(5000))) << "the program was stopped";
+    std::ofstream(go) << "go";
+    EXPECT_TRUE(WaitForFile(marker, Ms(60000))) << "the program was stopped";
 }
 
 TEST(Shell, WithoutWaitingItAnswersAtOnce) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(Shell::StartProgram({"/bin/sleep", "3"}, 0));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(1000));
+    TempFolder folder;
+    const std::string go = folder / "go";
+    const std::string marker = folder / "finished";
+    EXPECT_TRUE(Shell::StartProgram(WaitingProgram(go, marker), 0));
+    // The program cannot have ended yet: the answer came without waiting for it.
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    std::ofstream(go) << "go";
+    EXPECT_TRUE(WaitForFile(marker, Ms(60000)));
 }
 
 TEST(Shell, ArgumentsArriveVerbatim) {
@@ -203,7 +217,7 @@ TEST(Shell, ArgumentsArriveVerbatim) {
         "a b", "$(touch " + (folder / "pwned") + ")", ";", "", "\xC3\xBC", "*", "'\"", "-x"};
     std::vector<std::string> argv = {recorder};
     argv.insert(argv.end(), args.begin(), args.end());
-    ASSERT_TRUE(Shell::StartProgram(argv, 5000));
+    ASSERT_TRUE(Shell::StartProgram(argv, 60000));
     std::string expected;
     for (const std::string& a : args)
         expected += a + "\n";
@@ -215,11 +229,12 @@ TEST(Shell, TheDesktopOpenerGetsTheTargetAlone) {
     TempFolder folder;
     const std::string out = folder / "opened";
     DesktopOpenerScope opener(MakeRecorder(folder, out));
-    EXPECT_TRUE(Shell::OpenWithDesktop("https://example.org/a b?x=1&y=$(id)"));
+    // The recorder ends well inside the wait, however slow the machine.
+    EXPECT_TRUE(Shell::OpenWithDesktop("https://example.org/a b?x=1&y=$(id)", 60000));
     EXPECT_EQ(ReadAll(out), "https://example.org/a b?x=1&y=$(id)\n");
     std::filesystem::remove(out);
     // A leading '-' would read as an option of the opener.
-    EXPECT_TRUE(Shell::OpenWithDesktop("-name.pdf"));
+    EXPECT_TRUE(Shell::OpenWithDesktop("-name.pdf", 60000));
     EXPECT_EQ(ReadAll(out), "./-name.pdf\n");
     EXPECT_FALSE(Shell::OpenWithDesktop(""));
 }
@@ -229,19 +244,26 @@ TEST(Shell, TheDesktopOpenersAnswerCounts) {
     const std::string out = folder / "opened";
     {
         DesktopOpenerScope opener(MakeRecorder(folder, out, 3));
-        EXPECT_FALSE(Shell::OpenWithDesktop("/no/handler.xyz"));
+        EXPECT_FALSE(Shell::OpenWithDesktop("/no/handler.xyz", 60000));
     }
     {
         DesktopOpenerScope opener(folder / "missing-opener");
-        EXPECT_FALSE(Shell::OpenWithDesktop("/tmp"));
+        EXPECT_FALSE(Shell::OpenWithDesktop("/tmp", 60000));
     }
     {
-        // A handler that stays in the foreground has taken the request
-        // (sleep stands in for it: the target is its argument).
-        DesktopOpenerScope opener("/bin/sleep");
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(Shell::OpenWithDesktop("3", 200));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(1500));
+        // A handler that stays in the foreground has taken the request: one
+        // that waits for the file its argument names.
+        const std::string go = folder / "go";
+        const std::string handler = folder / "handler.sh";
+        std::ofstream(handler) << "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 6000 ]; do sleep 0.01; "
+                                  "i=$((i+1)); done\ntouch '"
+                               << (folder / "ended") << "'\n";
+        chmod(handler.c_str(), 0755);
+        DesktopOpenerScope opener(handler);
+        EXPECT_TRUE(Shell::OpenWithDesktop(go, 200));
+        EXPECT_FALSE(std::filesystem::exists(folder / "ended"));
+        std::ofstream(go) << "go";
+        EXPECT_TRUE(WaitForFile(folder / "ended", Ms(60000)));
     }
 }
 

@@ -3,8 +3,14 @@
 // socket, the client's exit codes, and files handed over to the window.
 #include "CommandLineFixture.h"
 #include "ProgramRun.h"
+#include "platform/LocalSocketEndpoint.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +35,23 @@ bool WaitForText(const fs::path& path, const std::string& text) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+// A connection to path that does not wait: -1 when the server's queue is full.
+int ConnectAtOnce(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+// Whether fd becomes readable (or closed) within the deadline.
+bool Readable(int fd, std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd wait{fd, POLLIN, 0};
+    return left.count() > 0 && poll(&wait, 1, int(left.count())) > 0;
 }
 
 } // namespace
@@ -181,4 +204,83 @@ TEST_F(CommandSocketTest, ARefusedSocketFolderIsNamedOnStandardErrorAndTheWindow
     int status = 0;
     EXPECT_EQ(waitpid(window_, &status, WNOHANG), 0);
     EXPECT_EQ(Client("request", "CONNECT", "cmd=get_lasterror").exitCode, 69);
+// A server that is there but stuck: one that never accepts (its queue
+// filled), one that never answers the hello, one that accepts the hello and
+// never answers the transaction. The client gives up after its time-out,
+// names the step and exits 75.
+TEST_F(CommandSocketTest, AStuckServerEndsTheClientAfterItsTimeOutNamingTheStep) {
+    const fs::path folder = root_ / "runtime" / "orvane";
+    LocalSocketEndpoint stuck(folder.string(), "Orvane50");
+    std::string why;
+    ASSERT_EQ(stuck.Listen(why), LocalSocketEndpoint::ListenResult::kListening) << why;
+    const auto run = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments = {"-ipc_send=request", "-ipc_topic=CONNECT",
+                                              "-ipc_data=cmd=get_lasterror"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramResult result =
+            RunProgram(kProgram, arguments, (root_ / "other").string(), environment_, 90);
+        return std::make_pair(result, std::chrono::steady_clock::now() - start);
+    };
+
+    // Nobody accepts yet: the first client's connection waits in the queue
+    // and its hello is never read.
+    {
+        const auto [result, took] = run({"-ipc_timeout=1.5"});
+        EXPECT_FALSE(result.timedOut) << "the client never ended";
+        EXPECT_EQ(result.exitCode, 75) << result.err;
+        EXPECT_NE(result.err.find("timed out in the hello step"), std::string::npos) << result.err;
+        EXPECT_GE(took, std::chrono::milliseconds(1500));
+        EXPECT_EQ(result.out, "");
+    }
+    // A server that takes the hello and then says nothing (the first
+    // client's connection, left in the queue, goes first).
+    for (int fd; (fd = accept(stuck.GetListeningDescriptor(), nullptr, nullptr)) >= 0;)
+        close(fd);
+    {
+        std::thread server([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            if (!Readable(stuck.GetListeningDescriptor(), deadline)) return;
+            const int fd = accept(stuck.GetListeningDescriptor(), nullptr, nullptr);
+            if (fd < 0) return;
+            char buffer[256];
+            if (Readable(fd, deadline) && read(fd, buffer, sizeof buffer) > 0) {
+                const char accepted[] = {2, 0, 0, 0, char(0x81), 1};
+                (void)!send(fd, accepted, sizeof accepted, MSG_NOSIGNAL);
+                // Holds the connection until the client leaves.
+                while (Readable(fd, deadline) && read(fd, buffer, sizeof buffer) > 0) {
+                }
+            }
+            close(fd);
+        });
+        const auto [result, took] = run({"-ipc_timeout=1"});
+        server.join();
+        EXPECT_FALSE(result.timedOut) << "the client never ended";
+        EXPECT_EQ(result.exitCode, 75) << result.err;
+        EXPECT_NE(result.err.find("timed out in the transaction step"), std::string::npos) << result.err;
+        EXPECT_GE(took, std::chrono::milliseconds(1000));
+    }
+    // The queue full: the connection itself waits, with the default time-out
+    // (5 s) and with a switch.
+    std::vector<int> queued;
+    for (int fd; queued.size() < 10000 && (fd = ConnectAtOnce(stuck.GetSocketPath())) >= 0;)
+        queued.push_back(fd);
+    ASSERT_LT(queued.size(), 10000u) << "the server's queue never filled";
+    for (const auto& [extra, atLeast] : {std::pair<std::vector<std::string>, int>{{"-ipc_timeout=0.5"}, 500},
+                                         std::pair<std::vector<std::string>, int>{{}, 5000}}) {
+        const auto [result, took] = run(extra);
+        EXPECT_FALSE(result.timedOut) << "the client never ended";
+        EXPECT_EQ(result.exitCode, 75) << result.err;
+        EXPECT_NE(result.err.find("timed out in the connect step"), std::string::npos) << result.err;
+        EXPECT_GE(took, std::chrono::milliseconds(atLeast));
+    }
+    for (const int fd : queued)
+        close(fd);
+
+    // A time-out that is not a number of seconds is refused before anything is sent.
+    for (const char* bad : {"0", "-1", "abc", "", ".", "86401", "1e3", "0.0001"}) {
+        const auto [result, took] = run({std::string("-ipc_timeout=") + bad});
+        EXPECT_EQ(result.exitCode, 1) << bad;
+        EXPECT_NE(result.err.find("-ipc_timeout must be"), std::string::npos) << bad << ": " << result.err;
+    }
 }

@@ -280,17 +280,27 @@ TEST_F(DesktopRunTest, SignalsDuringAHeadlessImportLeaveTheDocumentOldOrNew) {
     const std::string oldCount = lineCount();
     ASSERT_EQ(oldCount.substr(0, 10), "LineCount\t");
     // One signal: the import finishes and is saved, then 143. Two: the end
-    // comes at once, before or after the rename, never in between.
+    // comes at once, before or after the rename, never in between. The
+    // signals go once the program catches them; a run that ended before they
+    // came shows nothing and is tried again.
     for (const int signals : {1, 2}) {
         SCOPED_TRACE(signals);
-        const int pid = StartProgram(
-            kProgram,
-            {"-cmd=import", "-cmd_file=t.qv2", "-cmd_table=Transactions", "-cmd_p1=rows.txt", "-cmd_exit=1"},
-            work_.string(), environment_, (root_ / "import.log").string());
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        if (signals == 2) kill(pid, SIGTERM);
-        EXPECT_EQ(SignalProgram(pid, SIGTERM), 143) << ReadAll(root_ / "import.log");
+        int exitCode = 0;
+        for (int attempt = 0; attempt < 3 && exitCode == 0; ++attempt) {
+            fs::remove(work_ / "t.qv2");
+            fs::copy_file(kSamples / "books.qv2", work_ / "t.qv2");
+            const int pid = StartProgram(kProgram,
+                                         {"-cmd=import", "-cmd_file=t.qv2", "-cmd_table=Transactions",
+                                          "-cmd_p1=rows.txt", "-cmd_exit=1"},
+                                         work_.string(), environment_, (root_ / "import.log").string());
+            ASSERT_GT(pid, 0);
+            const bool catching = WaitUntilCatching(pid, SIGTERM);
+            if (!catching) StopProgram(pid);
+            ASSERT_TRUE(catching) << ReadAll(root_ / "import.log");
+            if (signals == 2) kill(pid, SIGTERM);
+            exitCode = SignalProgram(pid, SIGTERM);
+        }
+        EXPECT_EQ(exitCode, 143) << ReadAll(root_ / "import.log");
         const std::string count = lineCount();
         if (signals == 1) {
             EXPECT_NE(count, oldCount) << "the running import finishes";
@@ -300,7 +310,5 @@ TEST_F(DesktopRunTest, SignalsDuringAHeadlessImportLeaveTheDocumentOldOrNew) {
         } else {
             EXPECT_EQ(count, "LineCount\t" + std::to_string(std::stoi(oldCount.substr(10)) + 100000));
         }
-        fs::remove(work_ / "t.qv2");
-        fs::copy_file(kSamples / "books.qv2", work_ / "t.qv2");
     }
 }

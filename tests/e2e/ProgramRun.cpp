@@ -1,23 +1,42 @@
 #include "ProgramRun.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <fstream>
 #include <grp.h>
 #include <poll.h>
-#include <csignal>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-void ReadAll(int outFd, int errFd, std::string& out, std::string& err) {
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int(left) : 0;
+}
+
+// Reads both pipes until they close or the deadline passes; false at the deadline.
+bool ReadAll(int outFd, int errFd, std::string& out, std::string& err, Clock::time_point deadline) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     int open = 2;
     char buffer[4096];
+    bool inTime = true;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        const int left = MsLeft(deadline);
+        const int ready = left > 0 ? poll(fds, 2, left) : 0;
+        if (ready < 0) {
             if (errno == EINTR) continue;
+            break;
+        }
+        if (ready == 0) {
+            inTime = false;
             break;
         }
         for (int i = 0; i < 2; ++i) {
@@ -32,18 +51,42 @@ void ReadAll(int outFd, int errFd, std::string& out, std::string& err) {
             }
         }
     }
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    return inTime;
+}
+
+// Reaps pid when it ends before the deadline: true with its status.
+bool WaitForEnd(int pid, int& status, Clock::time_point deadline) {
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return true;
+        if (ended < 0 && errno != EINTR) return false;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Kills pid and reaps it (SIGKILL cannot be caught, so this ends).
+void KillAndReap(int pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingFolder, const std::vector<std::string>& environment) {
-    return RunProgramAs(-1, -1, program, arguments, workingFolder, environment);
+                         const std::string& workingFolder, const std::vector<std::string>& environment,
+                         int timeoutSeconds) {
+    return RunProgramAs(-1, -1, program, arguments, workingFolder, environment, timeoutSeconds);
 }
 
 ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
                            const std::vector<std::string>& arguments, const std::string& workingFolder,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, int timeoutSeconds) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
     ProgramResult result;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) return result;
@@ -79,9 +122,12 @@ ProgramResult RunProgramAs(int uid, int gid, const std::string& program,
         close(errPipe[0]);
         return result;
     }
-    ReadAll(outPipe[0], errPipe[0], result.out, result.err);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (!ReadAll(outPipe[0], errPipe[0], result.out, result.err, deadline) ||
+        !WaitForEnd(pid, status, deadline)) {
+        result.timedOut = true;
+        KillAndReap(pid);
+        return result;
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
@@ -116,16 +162,33 @@ void StopProgram(int pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    if (!WaitForEnd(pid, status, Clock::now() + std::chrono::seconds(kProgramRunSeconds))) KillAndReap(pid);
 }
 
 int SignalProgram(int pid, int signalNumber) {
     if (pid <= 0) return -1;
     kill(pid, signalNumber);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    if (!WaitForEnd(pid, status, Clock::now() + std::chrono::seconds(kProgramRunSeconds))) {
+        KillAndReap(pid);
+        return kProgramDidNotEnd;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool WaitUntilCatching(int pid, int signalNumber, int timeoutSeconds) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    const uint64_t bit = uint64_t(1) << (signalNumber - 1);
+    for (;;) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        bool ended = !status;
+        while (std::getline(status, line)) {
+            if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) ended = true;
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & bit) != 0)
+                return true;
+        }
+        if (ended || Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }

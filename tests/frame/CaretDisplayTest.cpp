@@ -58,8 +58,8 @@ TEST_F(CaretDisplayTest, TheShownCaretBlinksAndAHiddenOneStaysHidden) {
     caret_.Show(&gridWindow_, 14, 30, 5, false);
     QWidget* mark = display_.Mark();
     ASSERT_NE(mark, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !mark->isVisible(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mark->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mark->isVisible(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mark->isVisible(); }, 60000));
     caret_.Hide();
     QTest::qWait(100);
     EXPECT_FALSE(mark->isVisible());

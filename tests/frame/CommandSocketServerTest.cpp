@@ -15,8 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <cstdlib>
 #include <future>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,7 +48,7 @@ std::string Body(uint8_t kind, const std::vector<std::string>& texts) {
 }
 
 // Connects to path, sends bytes and collects what comes back until the
-// server closes (or 10 s pass).
+// server closes (or 60 s pass without a byte).
 std::string Exchange(const std::string& path, const std::string& bytes) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -60,7 +62,7 @@ std::string Exchange(const std::string& path, const std::string& bytes) {
     std::string received;
     char buffer[4096];
     pollfd wait{fd, POLLIN, 0};
-    while (poll(&wait, 1, 10000) > 0) {
+    while (poll(&wait, 1, 60000) > 0) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0) break;
         received.append(buffer, size_t(n));
@@ -134,13 +136,28 @@ protected:
             return outcome;
         });
     }
-    // The window's event loop runs until the future is ready.
+    // The window's event loop runs until the future is ready. A result that
+    // does not come in time ends the test: the window and its server go
+    // first, so that the client thread (whose every step has a time-out of
+    // its own) ends before the test does.
     template <typename T> T Pump(std::future<T>& future) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
-               std::chrono::steady_clock::now() < deadline)
+        const auto ready = [&] {
+            return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!ready() && std::chrono::steady_clock::now() < deadline)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_EQ(future.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
+        if (!ready()) {
+            Stop();
+            const bool ended = future.wait_for(std::chrono::seconds(90)) == std::future_status::ready;
+            if (!ended) {
+                // A thread past every time-out: ending the process names the
+                // hang instead of waiting for it.
+                std::fputs("CommandSocketServerTest: a client thread outlived its time-outs\n", stderr);
+                std::abort();
+            }
+            throw std::runtime_error("no result from the client thread within 120 s; the server was stopped");
+        }
         return future.get();
     }
     Outcome Transact(const std::string& topic, uint8_t kind, const std::string& data,

@@ -21,7 +21,8 @@ struct Recorder : TimerTarget {
     std::function<void(int)> onFire;
 };
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 2000) {
+// The deadline only ends a wait that would never succeed; a slow machine still passes.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 60000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < milliseconds)

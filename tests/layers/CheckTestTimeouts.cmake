@@ -1,0 +1,43 @@
+# Every CTest entry has a time-out, so that a test that hangs fails with its
+# name instead of holding the run. Run as a test:
+#   cmake -DBUILD_DIR=<build tree> -DCTEST=<ctest> -P CheckTestTimeouts.cmake
+# It fails naming each entry without one.
+
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${BUILD_DIR}"
+                OUTPUT_VARIABLE listing RESULT_VARIABLE listed TIMEOUT 300)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "ctest could not list the tests (${listed})")
+endif()
+string(JSON count LENGTH "${listing}" tests)
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest listed no tests")
+endif()
+set(missing "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${listing}" tests ${i} name)
+  set(seconds "")
+  string(JSON properties ERROR_VARIABLE no_properties GET "${listing}" tests ${i} properties)
+  if(NOT no_properties)
+    string(JSON pcount LENGTH "${properties}")
+    if(pcount GREATER 0)
+      math(EXPR plast "${pcount} - 1")
+      foreach(j RANGE ${plast})
+        string(JSON pname GET "${properties}" ${j} name)
+        if(pname STREQUAL "TIMEOUT")
+          string(JSON seconds GET "${properties}" ${j} value)
+        endif()
+      endforeach()
+    endif()
+  endif()
+  if(seconds STREQUAL "" OR seconds LESS_EQUAL 0)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing "\n  " text)
+  message(FATAL_ERROR "CTest entries without a time-out:\n  ${text}")
+endif()
+message(STATUS "${count} CTest entries, each with a time-out")
