@@ -344,7 +344,8 @@ std::string MakeUniqueFile(const std::string& folder, const std::string& prefix)
 
 bool IsUniqueFileName(const std::string& name, const std::string& prefix) {
     const std::string_view suffix = kUniqueSuffix;
-    if (name.size() != prefix.size() + kUniqueLetters + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() != prefix.size() + kUniqueLetters + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
         std::string_view(name).substr(name.size() - suffix.size()) != suffix)
         return false;
     // The letters mkostemps chooses from.
