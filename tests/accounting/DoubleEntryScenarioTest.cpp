@@ -2,6 +2,7 @@
 // user would: the postings, the account balances, the Totals by class and the
 // group rows follow each edit; the recheck rebuilds exactly the same cells.
 #include "AccountingDocumentFixture.h"
+#include "../document/CloseAtFirstWarning.h"
 #include "RecordingInfoPane.h"
 
 #include "accounting/RowMessages.h"
@@ -686,19 +687,6 @@ public:
     }
 };
 
-// Scripted answers whose first warning box is where the user closes the
-// document (File > Close) before answering OK.
-class ClosingAtFirstWarning : public PromptService {
-public:
-    std::function<void()> close;
-
-protected:
-    int DoShowMessageWarning(const CStringW&, int, bool&) override {
-        if (close) std::exchange(close, nullptr)();
-        return kOk;
-    }
-};
-
 // A recheck or recalculation shows a warning box per row it finds wrong; the
 // user closes the document under the first one and answers No to saving. The
 // command runs to its end on the whole document, the save question comes
@@ -720,7 +708,7 @@ void CloseUnderACommandTest::ExpectCloseWaitsForTheCommand(int command) {
     TypeTransaction(3, "20240302", "5001", "1000", "6", "");
     logic->GetProperties().mustRecalculateAll = true;
 
-    ClosingAtFirstWarning scripted;
+    CloseAtFirstWarning scripted;
     scripted.ScriptAnswer(PromptService::kNo);
     scripted.close = [&] { list.CloseAfterQuestion(closing); };
     PromptService* const previous = SetPromptService(&scripted);

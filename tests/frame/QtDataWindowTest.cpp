@@ -3,6 +3,7 @@
 // Ctrl + wheel zoom.
 
 #include "AppWindowFixture.h"
+#include "../document/CloseAtFirstWarning.h"
 
 #include "accounting/ContBase.h"
 #include "app/frame/Pr2MDIChild.h"
@@ -144,19 +145,6 @@ TEST_F(QtDataWindowTest, AWindowWhoseDocumentClosedForgetsItsViewsAtOnce) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
 }
-
-// Scripted answers whose first warning box is where the user chooses
-// File > Close before answering OK; every other box is answered OK.
-class CloseAtFirstWarning : public PromptService {
-public:
-    std::function<void()> close;
-
-protected:
-    int DoShowMessageWarning(const CStringW&, int, bool&) override {
-        if (close) std::exchange(close, nullptr)();
-        return kOk;
-    }
-};
 
 // Shift+F9 shows a warning box for each wrong row. Under the first the user
 // chooses File > Close, then OK on the boxes that follow; the recheck ends on
