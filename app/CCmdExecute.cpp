@@ -6,6 +6,7 @@
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
 #include "document/DefStrutDatiExport.h"
+#include "document/DocumentCommandScope.h"
 #include "export/ArchiviaToSingolaTabella.h"
 #include "document/DocumentList.h"
 #include "document/DocumentSaver.h"
@@ -137,9 +138,19 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
 
     if (request.cmd_file.HasText()) FindDocument(request);
     if (request.document && request.cmd_table.HasText()) FindUnit(request);
-    if (request.document && !request.handled)
-        if (OrvAction* logic = request.document->GetAction()) logic->RunNamedCommand(request);
-    if (request.document && !request.handled) ExecuteDocumentCommand(request);
+    {
+        // A close asked meanwhile (a box of the window's own command, another
+        // request) waits for this command.
+        DocumentCommandScope running(request.document);
+        if (request.document && !request.handled)
+            if (OrvAction* logic = request.document->GetAction()) logic->RunNamedCommand(request);
+        if (request.document && !request.handled) ExecuteDocumentCommand(request);
+    }
+    if (DocumentList* documents = GetDocumentList();
+        documents && request.document && !documents->Contains(request.document)) {
+        request.document = nullptr;
+        request.unit = nullptr;
+    }
 
     const bool closes =
         request.document && (Is(request, u"file_close") || (request.startupRequest && request.exitAfter));

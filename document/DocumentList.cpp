@@ -183,6 +183,8 @@ std::unique_ptr<OrvCartella> DocumentList::TakeOut(OrvCartella* document) {
 
 void DocumentList::Destroy(std::unique_ptr<OrvCartella> document) {
     if (!document) return;
+    std::erase_if(deferredCloses_,
+                  [&](const DeferredClose& waiting) { return waiting.document == document.get(); });
     DocumentSaver::DeleteAutomaticCopy(*document);
     DocumentSaver::ForgetDocument(*document);
     document.reset();
@@ -193,6 +195,11 @@ bool DocumentList::CloseDocument(OrvCartella* document) {
 }
 
 bool DocumentList::Close(OrvCartella* document, bool addToRecent) {
+    if (!Contains(document)) return false;
+    if (document->IsCommandRunning()) {
+        Defer({document, addToRecent, false});
+        return true;
+    }
     std::unique_ptr<OrvCartella> taken = TakeOut(document);
     if (!taken) return false;
     if (addToRecent) AddRecentFile(0, taken->GetFileName());
@@ -200,6 +207,46 @@ bool DocumentList::Close(OrvCartella* document, bool addToRecent) {
     if (MsgMgr* messages = GetMsgMgr()) messages->RemoveMessagesOfClosedDocuments();
     TrimStringPool();
     return true;
+}
+
+bool DocumentList::CloseAfterQuestion(OrvCartella* document) {
+    if (!Contains(document)) return false;
+    if (document->IsCommandRunning()) {
+        // Saving now would store what the running command has half done.
+        Defer({document, true, true});
+        return false;
+    }
+    return DocumentSaver::QuerySaveChanges(*document) && Close(document, true);
+}
+
+void DocumentList::Defer(const DeferredClose& close) {
+    for (DeferredClose& waiting : deferredCloses_) {
+        if (waiting.document != close.document) continue;
+        // A close without question (the command language, a program that
+        // opened the file) wins over one that would still ask.
+        waiting.askFirst = waiting.askFirst && close.askFirst;
+        waiting.addToRecent = waiting.addToRecent || close.addToRecent;
+        return;
+    }
+    deferredCloses_.push_back(close);
+}
+
+bool DocumentList::IsCloseDeferred(const OrvCartella* document) const {
+    return std::any_of(deferredCloses_.begin(), deferredCloses_.end(),
+                       [&](const DeferredClose& waiting) { return waiting.document == document; });
+}
+
+void DocumentList::FinishDeferredClose(OrvCartella* document) {
+    const auto it = std::find_if(deferredCloses_.begin(), deferredCloses_.end(),
+                                 [&](const DeferredClose& waiting) { return waiting.document == document; });
+    if (it == deferredCloses_.end()) return;
+    const DeferredClose close = *it;
+    deferredCloses_.erase(it);
+    if (!Contains(document) || document->IsCommandRunning()) return;
+    if (close.askFirst)
+        CloseAfterQuestion(document);
+    else
+        Close(document, close.addToRecent);
 }
 
 bool DocumentList::CloseUnlessWasOpen(OrvCartella* document, bool wasOpen) {
@@ -215,6 +262,9 @@ bool DocumentList::QueryCloseAll() {
     std::vector<OrvCartella*> newestFirst;
     for (const auto& document : documents_)
         newestFirst.push_back(document.get());
+    // Nothing closes while a command still works on a document.
+    for (OrvCartella* document : newestFirst)
+        if (document->IsCommandRunning()) return false;
     for (OrvCartella* document : newestFirst)
         if (Contains(document) && !DocumentSaver::QuerySaveChanges(*document)) return false;
     return true;

@@ -111,15 +111,24 @@ public:
     // 3064 the password; 0 after an open that worked.
     int GetLastOpenFailure() const { return lastOpenFailure_; }
 
-    // Closing.
+    // Closing. A document a command is running on (DocumentCommandScope) is
+    // not destroyed under it: its close waits and happens when the last such
+    // command ends.
     bool CloseDocument(OrvCartella* document);
     // False when the document is not in the list. With addToRecent its name
-    // goes into recent list 0.
+    // goes into recent list 0. True also for a close that waits.
     bool Close(OrvCartella* document, bool addToRecent);
+    // The user's close: the save question, then the close with the recent
+    // list. While a command runs on the document the question waits too and
+    // false is answered; Cancel keeps the document open.
+    bool CloseAfterQuestion(OrvCartella* document);
+    // A waiting close of the document, run once no command holds it.
+    void FinishDeferredClose(OrvCartella* document);
+    bool IsCloseDeferred(const OrvCartella* document) const;
     bool CloseUnlessWasOpen(OrvCartella* document, bool wasOpen);
     bool CloseUnlessWasOpenEx(OrvCartella* document, bool wasOpen, bool addToRecent);
     // Asks every document, newest first, whether it may close; the first
-    // refusal stops.
+    // refusal stops. A document a command is running on refuses.
     bool QueryCloseAll();
     // Command "Close all".
     bool CloseAll();
@@ -162,13 +171,24 @@ protected:
 private:
     // Takes the document out of the list; null when it is not there.
     std::unique_ptr<OrvCartella> TakeOut(OrvCartella* document);
+    struct DeferredClose;
+    // Records a close that waits for the document's commands to end.
+    void Defer(const DeferredClose& close);
     // The lock released and the automatic copy deleted; then destroyed.
     void Destroy(std::unique_ptr<OrvCartella> document);
     // The settings this list works with.
     ProgramSettings& Settings();
 
+    struct DeferredClose {
+        OrvCartella* document;
+        bool addToRecent;
+        bool askFirst;
+    };
+
     // Newest first.
     std::vector<std::unique_ptr<OrvCartella>> documents_;
+    // Closes asked while a command ran on the document.
+    std::vector<DeferredClose> deferredCloses_;
     ProgramSettings* settings_;
     StartPageHooks* startPage_ = nullptr;
     int newFileCounter_ = 0;

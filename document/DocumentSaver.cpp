@@ -487,10 +487,12 @@ void DocumentSaver::RemoveStaleTempFiles(const CStringW& folder) {
     const std::string prefix = TextToUtf8(CStringW(kTempPrefix));
     const int64_t now = int64_t(std::time(nullptr));
     for (const FileSystem::FolderEntry& entry : entries) {
-        if (entry.isFolder || entry.name.rfind(prefix, 0) != 0) continue;
+        if (entry.isFolder || !FileSystem::IsUniqueFileName(entry.name, prefix)) continue;
         const std::string path = (base.back() == '/' ? base : base + "/") + entry.name;
         struct stat info {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // In a shared folder another user's file is not ours to judge.
+        if (info.st_uid != geteuid()) continue;
         if (now - int64_t(info.st_mtim.tv_sec) < kStaleTempSeconds) continue;
         FileSystem::FileInfo locked;
         const int fd = FileSystem::OpenLockedForReplace(path, locked);

@@ -105,7 +105,8 @@ public:
     static void ForgetDocument(const OrvCartella& document);
 
     // Removes the temporary files of saves that were killed from folder: ours
-    // by name, older than a minute, and held by no process (a save keeps its
-    // file locked until it has renamed it).
+    // by their whole name ("~orvsave-" six letters or digits ".tmp"), plain
+    // files of this user, older than a minute, and held by no process (a save
+    // keeps its file locked until it has renamed it).
     static void RemoveStaleTempFiles(const CStringW& folder);
 };

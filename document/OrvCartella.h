@@ -126,6 +126,12 @@ public:
     void SetReadOnly(bool on) { readOnly_ = on; }
     bool IsConverted() const { return converted_; }
     void SetConverted(bool on) { converted_ = on; }
+    // Commands running on the document (DocumentCommandScope): while one
+    // runs, the document list does not destroy it. EndCommand answers whether
+    // others still run.
+    void BeginCommand() { ++runningCommands_; }
+    bool EndCommand() { return --runningCommands_ > 0; }
+    bool IsCommandRunning() const { return runningCommands_ > 0; }
     const CStringW& GetAutomaticBackupPath() const { return automaticBackupPath_; }
     void SetAutomaticBackupPath(const CStringW& path) { automaticBackupPath_ = path; }
     int GetCarriedDocumentNumber() const { return carriedDocumentNumber_; }
@@ -244,6 +250,7 @@ private:
     OrvDataWindow* activeWindow_ = nullptr;
     VersionTexts versions_;
     bool converted_ = false;
+    int runningCommands_ = 0;
     DocumentBaseData baseData_;
     int mainTableId_ = 0;
     ContCampo documentBag_;

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,8 +17,12 @@
 
 namespace {
 
-// Far beyond any real settings file; a bigger one is read up to here.
+// Far beyond any real settings file; a bigger one is not read at all, so that
+// it is never rewritten from a part.
 constexpr size_t kMaxFileBytes = 16u << 20;
+
+// Numbered copies of a damaged file kept beside it before one more is refused.
+constexpr int kMaxDamagedCopies = 999;
 
 // ---- writing ----
 
@@ -353,9 +359,20 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, 
     return true;
 }
 
+// Moves temp to target unless something already stands there (EEXIST).
+bool RenameNoReplace(const std::string& temp, const std::string& target) {
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link refuses an existing name too.
+    if (link(temp.c_str(), target.c_str()) != 0) return false;
+    unlink(temp.c_str());
+    return true;
+}
+
 // The source copied byte for byte, however big, into a temporary file that
-// replaces the target as ReplaceFileAtomically does.
-bool CopyFileAtomically(const std::string& source, const std::string& target) {
+// takes the target's name only when no file has it; false with errno EEXIST
+// when one has.
+bool CopyFileBesideNoReplace(const std::string& source, const std::string& target) {
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in < 0) return false;
     const std::string folder = FolderOf(target);
@@ -380,9 +397,24 @@ bool CopyFileAtomically(const std::string& source, const std::string& target) {
     close(in);
     ok = fsync(out) == 0 && ok;
     ok = close(out) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
+    if (ok) ok = RenameNoReplace(temp, target);
+    if (!ok) {
+        const int saved = errno;
+        unlink(temp.c_str());
+        errno = saved;
+    }
     return ok;
+}
+
+// "<file>.damaged" for the first copy, then "<file>.damaged.1", ".2", ...:
+// an earlier copy may be the only whole one the user has.
+bool KeepDamagedCopy(const std::string& file) {
+    for (int n = 0; n <= kMaxDamagedCopies; ++n) {
+        const std::string copy = file + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (CopyFileBesideNoReplace(file, copy)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 struct FdCloser {
@@ -524,8 +556,13 @@ bool FileSettingsStore::ReadFile(Tree& tree) {
         unreadable_ = true;
         return false;
     }
+    // A file too big to read whole is treated as one that cannot be read: a
+    // part of it must never be written back in place of the whole.
+    if (uint64_t(st.st_size) > kMaxFileBytes) {
+        unreadable_ = true;
+        return false;
+    }
     std::string bytes;
-    bool cut = false;
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -535,18 +572,14 @@ bool FileSettingsStore::ReadFile(Tree& tree) {
             return false;
         }
         if (n == 0) break;
+        // It grew while being read.
         if (bytes.size() + size_t(n) > kMaxFileBytes) {
-            bytes.append(buffer, kMaxFileBytes - bytes.size());
-            cut = true;
-            break;
+            unreadable_ = true;
+            return false;
         }
         bytes.append(buffer, size_t(n));
     }
-    if (cut) {
-        const size_t lastLine = bytes.rfind('\n');
-        bytes.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
-    }
-    damaged_ = !Parse(bytes, tree) || cut;
+    damaged_ = !Parse(bytes, tree);
     damagedCopyMade_ = false;
     return true;
 }
@@ -576,7 +609,7 @@ bool FileSettingsStore::Persist() {
     // The file on disk is the one last read (Refresh above): its whole bytes
     // are kept, not the part that was read.
     if (damaged_ && !damagedCopyMade_) {
-        if (!CopyFileAtomically(target, target + ".damaged")) return false;
+        if (!KeepDamagedCopy(target)) return false;
         damagedCopyMade_ = true;
     }
     if (!ReplaceFileAtomically(target, Serialize(CurrentTree()), fileMode_)) return false;

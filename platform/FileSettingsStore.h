@@ -16,11 +16,11 @@
 // blanks inside), else quoted the same way.
 //
 // Reading is forgiving and bounded: a line that does not parse is skipped, the
-// rest is kept; a file that had such lines (or was too big to read whole) is
-// copied whole to "<file>.damaged" before it is first rewritten, so a
-// hand-edited file is never lost. A file that exists but cannot be read (no
-// permission, a dangling link, not a plain file) leaves the defaults in force
-// and is never written in that run. Writing goes to a
+// rest is kept; a file that had such lines is copied whole to "<file>.damaged"
+// (or, when that exists, the first free "<file>.damaged.N") before it is first
+// rewritten, so a hand-edited file is never lost. A file that exists but cannot
+// be read whole (no permission, a dangling link, not a plain file, over 16 MiB)
+// leaves the defaults in force and is never written in that run. Writing goes to a
 // temporary file in the same folder, which is synced and renamed over the file
 // under a lock of the folder; pending changes are applied to the file as it is
 // on disk at that moment, so values another instance wrote meanwhile stay.

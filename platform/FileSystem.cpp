@@ -8,12 +8,17 @@
 #include <fcntl.h>
 #include <memory>
 #include <stdio.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileSystem {
 
 namespace {
+
+// The unique part of MakeUniqueFile's names and what follows it.
+constexpr size_t kUniqueLetters = 6;
+constexpr const char* kUniqueSuffix = ".tmp";
 
 // A zero byte would silently cut the path the kernel sees.
 bool IsUsablePath(const std::string& path) {
@@ -330,11 +335,25 @@ std::string MakeUniqueFile(const std::string& folder, const std::string& prefix)
     std::string name = folder;
     if (name.back() != '/') name += '/';
     name += prefix;
-    name += "XXXXXX.tmp";
-    const int fd = mkostemps(name.data(), 4, O_CLOEXEC);
+    name += std::string(kUniqueLetters, 'X') + kUniqueSuffix;
+    const int fd = mkostemps(name.data(), int(std::strlen(kUniqueSuffix)), O_CLOEXEC);
     if (fd < 0) return std::string();
     close(fd);
     return name;
+}
+
+bool IsUniqueFileName(const std::string& name, const std::string& prefix) {
+    const std::string_view suffix = kUniqueSuffix;
+    if (name.size() != prefix.size() + kUniqueLetters + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        std::string_view(name).substr(name.size() - suffix.size()) != suffix)
+        return false;
+    // The letters mkostemps chooses from.
+    for (size_t i = prefix.size(); i < prefix.size() + kUniqueLetters; ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
 }
 
 } // namespace FileSystem

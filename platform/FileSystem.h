@@ -100,5 +100,8 @@ std::string TempFolder();
 // Creates a new empty file folder + prefix + six unique characters + ".tmp"
 // (mode 0600) and answers its path; empty on failure.
 std::string MakeUniqueFile(const std::string& folder, const std::string& prefix);
+// Whether name is one MakeUniqueFile makes with prefix: the prefix, its six
+// letters or digits and ".tmp", nothing more.
+bool IsUniqueFileName(const std::string& name, const std::string& prefix);
 
 } // namespace FileSystem

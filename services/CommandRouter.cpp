@@ -2,13 +2,17 @@
 
 #include "services/CommandTarget.h"
 
-void CommandRouter::Add(CommandTarget* target, Role role, std::function<bool()> leave) {
-    if (target) links_.push_back({target, role, std::move(leave)});
+void CommandRouter::Add(CommandTarget* target, Role role, std::function<bool()> leave, Around around) {
+    if (target) links_.push_back({target, role, std::move(leave), std::move(around)});
 }
 
 bool CommandRouter::Execute(int commandId) {
     for (const Link& link : links_) {
-        if (link.target->HasHandler(commandId)) return link.target->Execute(commandId);
+        if (link.target->HasHandler(commandId)) {
+            CommandTarget* const target = link.target;
+            if (!link.around) return target->Execute(commandId);
+            return link.around([target, commandId] { return target->Execute(commandId); });
+        }
         // A command the editor does not know ends the edit first; a refused
         // edit drops the command.
         if (link.role == Role::kEditor && link.leave && !link.leave()) return false;

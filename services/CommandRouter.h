@@ -31,9 +31,14 @@ public:
         kDefault,
     };
 
+    // Runs a link's handler (given as run) and answers its result; a link
+    // that must hold something while its commands run (the window holds its
+    // document) wraps them so.
+    using Around = std::function<bool(const std::function<bool()>& run)>;
+
     // Null targets are ignored. leave: for an editor link, ends the edit;
     // false refuses (the command is dropped).
-    void Add(CommandTarget* target, Role role, std::function<bool()> leave = {});
+    void Add(CommandTarget* target, Role role, std::function<bool()> leave = {}, Around around = {});
     void Clear() { links_.clear(); }
     int Count() const { return int(links_.size()); }
 
@@ -48,6 +53,7 @@ private:
         CommandTarget* target;
         Role role;
         std::function<bool()> leave;
+        Around around;
     };
     std::vector<Link> links_;
 };

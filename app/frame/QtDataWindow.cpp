@@ -5,6 +5,7 @@
 #include "app/frame/ShBaseClient.h"
 #include "services/CommandRouter.h"
 #include "services/ProgramSettings.h"
+#include "document/DocumentCommandScope.h"
 #include "document/DocumentList.h"
 #include "document/DocumentSaver.h"
 #include "document/ODTabDati.h"
@@ -317,13 +318,19 @@ bool QtDataWindow::CanClose() {
     if (!document_) return true;
     const GridWindowList* windows = Windows();
     if (windows && windows->CountDocumentWindows(document_) > 1) return true;
+    // Under a running command the question and the close wait for its end;
+    // the document's close then takes this window with it.
+    if (document_->IsCommandRunning()) {
+        if (DocumentList* documents = GetDocumentList()) documents->CloseAfterQuestion(document_);
+        return false;
+    }
     return DocumentSaver::QuerySaveChanges(*document_);
 }
 
 void QtDataWindow::CmdClose() {
-    if (!document_ || !DocumentSaver::QuerySaveChanges(*document_)) return;
     // The document's destructor detaches and closes all its windows, this one included.
-    if (DocumentList* documents = GetDocumentList()) documents->CloseDocument(document_);
+    if (DocumentList* documents = GetDocumentList(); documents && document_)
+        documents->CloseAfterQuestion(document_);
 }
 
 // Commands
@@ -332,11 +339,20 @@ void QtDataWindow::AppendCommandChain(CommandRouter& router) {
     if (!view_) return;
     // While an edit is open the input line takes its commands first; any
     // other command ends the edit, and a refused edit drops the command.
+    // A command of the document (its cell, view, logic or file) holds it while
+    // it runs: a box it shows lets the user ask to close the document, which
+    // then waits for the command to end.
+    const CommandRouter::Around holding = [document = document_](const std::function<bool()>& run) {
+        DocumentCommandScope running(document);
+        return run();
+    };
     if (WindowTestoIns* editor = GetCellEditor(); editor && editor->IsEditing())
-        router.Add(&editor->GetCommandTable(), CommandRouter::Role::kEditor, [editor] { return editor->EndEdit(); });
-    router.Add(&view_->GetCommandTable(), CommandRouter::Role::kPrimary);
-    router.Add(logicLink_.get(), CommandRouter::Role::kPrimary);
-    router.Add(documentLink_.get(), CommandRouter::Role::kPrimary);
+        router.Add(
+            &editor->GetCommandTable(), CommandRouter::Role::kEditor, [editor] { return editor->EndEdit(); },
+            holding);
+    router.Add(&view_->GetCommandTable(), CommandRouter::Role::kPrimary, {}, holding);
+    router.Add(logicLink_.get(), CommandRouter::Role::kPrimary, {}, holding);
+    router.Add(documentLink_.get(), CommandRouter::Role::kPrimary, {}, holding);
     router.Add(&commands_, CommandRouter::Role::kDefault);
 }
 

@@ -2,16 +2,20 @@
 // user would: the postings, the account balances, the Totals by class and the
 // group rows follow each edit; the recheck rebuilds exactly the same cells.
 #include "AccountingDocumentFixture.h"
+#include "../document/CloseAtFirstWarning.h"
 #include "RecordingInfoPane.h"
 
 #include "accounting/RowMessages.h"
+#include "document/DocumentCommandScope.h"
 #include "document/FileInfoBuilder.h"
+#include "services/MessageRecord.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
 #include "services/ProgressIndicator.h"
 #include "services/StackNotifyChange.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -672,6 +676,75 @@ TEST_F(DoubleEntryScenarioTest, HooksAnswerTrueForTablesTheDocumentLacks) {
     EXPECT_TRUE(logic->CellChanged(ContBase::kCategoriesId, 0, -1));
     EXPECT_TRUE(logic->CellChanged(ContBase::kTotalsId, 0, kBalance));
     EXPECT_EQ(BalanceLine(), kExpectedBalances);
+}
+
+// The message window's warning box as the window shows it: through the
+// prompt service.
+class PromptingMessageWindow : public QuietMessageWindow {
+public:
+    int ShowWarningDialog(const MessageRecord& record, bool& beepOn) override {
+        return GetPromptService().ShowMessageWarning(record.subject, record.helpId, beepOn);
+    }
+};
+
+// A recheck or recalculation shows a warning box per row it finds wrong; the
+// user closes the document under the first one and answers No to saving. The
+// command runs to its end on the whole document, the save question comes
+// after it, and only then the document goes; another document stays.
+class CloseUnderACommandTest : public DoubleEntryScenarioTest {
+protected:
+    void ExpectCloseWaitsForTheCommand(int command);
+};
+
+void CloseUnderACommandTest::ExpectCloseWaitsForTheCommand(int command) {
+    OrvCartella* const closing = document;
+    OrvCartella* const other = list.NewDocument(TestKindDescriptor(), false);
+    ASSERT_NE(other, nullptr);
+    FillTestKindRows(*other, 3);
+    // Accounts without a class that have movements: one warning each.
+    for (const char* code : {"5000", "5001"})
+        Type(accounts, accounts->GetRowCount(), kAccount, code);
+    TypeTransaction(2, "20240301", "5000", "1000", "5", "");
+    TypeTransaction(3, "20240302", "5001", "1000", "6", "");
+    logic->GetProperties().mustRecalculateAll = true;
+
+    CloseAtFirstWarning scripted;
+    scripted.ScriptAnswer(PromptService::kNo);
+    scripted.close = [&] { list.CloseAfterQuestion(closing); };
+    PromptService* const previous = SetPromptService(&scripted);
+    PromptingMessageWindow window;
+    messages.SetWindow(&window);
+    {
+        // What the window's command road and the command language hold while
+        // a command of the document runs.
+        DocumentCommandScope running(closing);
+        bool enabled = false;
+        EXPECT_TRUE(logic->Find(command, false, enabled));
+        EXPECT_TRUE(list.Contains(closing)) << "nothing closes under the command";
+    }
+    messages.SetWindow(nullptr);
+    SetPromptService(previous);
+
+    EXPECT_FALSE(list.Contains(closing));
+    EXPECT_TRUE(list.Contains(other));
+    const ODTabDati* rows = other->GetTable(TestKindLogic::kTableId);
+    EXPECT_EQ(rows ? rows->GetRowCount() : -1, 3);
+    std::vector<PromptService::Kind> asked;
+    for (const PromptService::Question& q : scripted.Asked())
+        asked.push_back(q.kind);
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), PromptService::Kind::kMessageWarning),
+              int(asked.size()) - 1)
+        << "every warning of the command was shown";
+    EXPECT_EQ(asked.back(), PromptService::Kind::kYesNoCancel) << "the save question waits for the end";
+}
+
+TEST_F(CloseUnderACommandTest, ARecheckWhoseDocumentIsClosedUnderAWarningRunsToItsEndFirst) {
+    ExpectCloseWaitsForTheCommand(ContBase::kCmdRecheckAccounting);
+}
+
+TEST_F(CloseUnderACommandTest, ARecalculationWhoseDocumentIsClosedUnderAWarningRunsToItsEndFirst) {
+    ExpectCloseWaitsForTheCommand(ContBase::kCmdRecalculate);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -402,25 +403,75 @@ TEST_F(FileSettingsStoreTest, ALinkToNowhereIsNeverReplaced) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(FileSettingsStoreTest, AFileTooBigToReadIsKeptWholeBeside) {
-    std::filesystem::create_directories(std::filesystem::path(File()).parent_path());
-    // 17 MiB of sound lines: one more than is read.
-    std::string big = "[General]\nFirst=\"1\"\n";
-    const std::string line = "Pad" + std::string(90, 'x') + "=\"" + std::string(400, 'y') + "\"\n";
-    for (int i = 0; big.size() < (17u << 20); ++i)
-        big += "Pad" + std::to_string(i) + line.substr(3);
-    WriteAll(File(), big);
-    FileSettingsStore store(kRoot, File());
-    {
-        SettingsKey key;
-        ASSERT_TRUE(store.OpenKey(kGeneral, false, key));
-        EXPECT_TRUE(store.LastReadWasDamaged());
-        key.WriteText(u"Second", u"2");
+// A sound file of exactly size bytes: a value, a long comment, and the last
+// value ("Last") at the very end.
+std::string SettingsFileOfSize(size_t size) {
+    std::string text = "[General]\nFirst=\"1\"\n";
+    const std::string last = "Last=\"tail\"\n";
+    text += ";" + std::string(size - text.size() - last.size() - 2, 'c') + "\n";
+    return text + last;
+}
+
+// Two runs of the program over one settings file, each writing a value. A file
+// is read whole or not at all, and no copy of a damaged file is overwritten.
+TEST_F(FileSettingsStoreTest, AFileIsReadWholeOrLeftAloneAndDamagedCopiesAreNeverOverwritten) {
+    const std::string damaged = "[General]\nA=\"1\"\nhand edit gone wrong\n";
+    const std::string tooBig = SettingsFileOfSize((16u << 20) + 1);
+    const std::string largest = SettingsFileOfSize(16u << 20);
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        const std::string& file;
+        Files before; // copies beside it by suffix
+        bool written;
+        Files after;
+    } cases[] = {
+        {"damaged", damaged, {}, true, {{".damaged", damaged}}},
+        {"damaged, a copy beside", damaged, {{".damaged", "old"}}, true,
+         {{".damaged", "old"}, {".damaged.1", damaged}}},
+        {"damaged, two copies beside", damaged, {{".damaged", "old"}, {".damaged.1", "older"}}, true,
+         {{".damaged", "old"}, {".damaged.1", "older"}, {".damaged.2", damaged}}},
+        {"16 MiB", largest, {}, true, {}},
+        {"one byte over 16 MiB", tooBig, {}, false, {}},
+        {"over 16 MiB, a copy beside", tooBig, {{".damaged", "old"}}, false, {{".damaged", "old"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "cfg");
+        std::filesystem::create_directories(std::filesystem::path(File()).parent_path());
+        WriteAll(File(), c.file);
+        for (const auto& [suffix, bytes] : c.before)
+            WriteAll(File() + suffix, bytes);
+        for (const char16_t* value : {u"Run1", u"Run2"}) {
+            FileSettingsStore store(kRoot, File());
+            {
+                SettingsKey key;
+                ASSERT_TRUE(store.OpenKey(kGeneral, true, key));
+                key.WriteText(value, u"1");
+            }
+            EXPECT_EQ(store.Flush(), c.written);
+            EXPECT_EQ(store.StorageUnreadable(), !c.written);
+        }
+        const std::string now = ReadAll(File());
+        if (c.written) {
+            SettingsStore::Tree tree;
+            EXPECT_TRUE(FileSettingsStore::Parse(now, tree));
+            const auto& general = tree[u"General"];
+            EXPECT_EQ(general.count(u"Run1") + general.count(u"Run2"), 2u);
+            EXPECT_EQ(general.count(u"A") + general.count(u"Last"), 1u) << "the whole file was read";
+        } else {
+            EXPECT_TRUE(now == c.file) << "the file is untouched";
+        }
+        Files copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "cfg/Orvane/Orvane")) {
+            const std::string name = entry.path().filename().string();
+            const std::string base = "5.0.ini";
+            if (name != base)
+                copies[name.rfind(base, 0) == 0 ? name.substr(base.size()) : name] = ReadAll(entry.path());
+        }
+        EXPECT_EQ(copies.size(), c.after.size());
+        EXPECT_TRUE(copies == c.after);
     }
-    EXPECT_TRUE(store.Flush());
-    const std::string kept = ReadAll(File() + ".damaged");
-    EXPECT_EQ(kept.size(), big.size());
-    EXPECT_TRUE(kept == big);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
+#include "document/DocumentCommandScope.h"
 #include "document/StartPageHooks.h"
 #include "platform/FileSystem.h"
 #include "platform/MonotonicClock.h"
@@ -433,6 +434,61 @@ TEST_F(DocumentListTest, ClosingEverything) {
     EXPECT_EQ(settings.GetRecentCount(0), 3);
     // Closed newest first, so the oldest is the newest recent entry.
     EXPECT_EQ(settings.GetRecentEntry(0, 1), Path("a.qv2"));
+}
+
+// A close asked while commands run on the document waits for the last of
+// them; the user's close asks its save question only then (Cancel keeps the
+// document), a close without question wins, and nothing closes everything
+// meanwhile.
+TEST_F(DocumentListTest, ACloseUnderARunningCommandWaitsForItsEnd) {
+    struct Case {
+        const char* name;
+        bool userClose;      // the save question first
+        bool alsoPlainClose; // the command language closes it too
+        int answer;          // to the save question
+        bool closed;
+        int questions;
+    } const cases[] = {
+        {"plain close", false, false, 0, true, 0},
+        {"user close, No", true, false, PromptService::kNo, true, 1},
+        {"user close, Cancel", true, false, PromptService::kCancel, false, 1},
+        {"user close, then a plain one", true, true, 0, true, 0},
+    };
+    Answering(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvCartella* document = NewTestDocument(2);
+        document->SetModified(true);
+        prompts.ClearAsked();
+        if (c.answer) prompts.ScriptAnswer(c.answer);
+        {
+            DocumentCommandScope command(document);
+            {
+                DocumentCommandScope nested(document);
+                if (c.userClose) {
+                    EXPECT_FALSE(list.CloseAfterQuestion(document));
+                } else {
+                    EXPECT_TRUE(list.CloseDocument(document));
+                }
+                if (c.alsoPlainClose) {
+                    EXPECT_TRUE(list.CloseDocument(document));
+                }
+            }
+            EXPECT_TRUE(list.Contains(document)) << "one command still runs";
+            EXPECT_TRUE(list.IsCloseDeferred(document));
+            EXPECT_FALSE(list.CloseAll()) << "nothing closes all while a command runs";
+            EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kYesNoCancel), 0);
+            EXPECT_EQ(RowCount(document), 2);
+        }
+        EXPECT_EQ(list.Contains(document), !c.closed);
+        EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kYesNoCancel), c.questions);
+        EXPECT_FALSE(list.IsCloseDeferred(document));
+        if (!c.closed) {
+            document->SetModified(false);
+            EXPECT_TRUE(list.CloseDocument(document)) << "with no command the close is at once";
+            EXPECT_FALSE(list.Contains(document));
+        }
+    }
 }
 
 TEST_F(DocumentListTest, SaveAllSavesTheModifiedOnes) {

@@ -506,7 +506,27 @@ TEST_F(SaveTest, AFileThatAnotherProgramReplacedIsNotOverwritten) {
     EXPECT_TRUE(DocumentSaver::SaveToPath(*document, other));
 }
 
+// Only a temporary file the program itself names ("~orvsave-" six letters or
+// digits ".tmp"), of this user, over a minute old and held by nobody is taken
+// for the left-over of a killed save; anything else in the folder stays.
 TEST_F(SaveTest, TemporaryFilesOfKilledSavesGoWithTheNextSaveOrOpen) {
+    struct Case {
+        const char* name;
+        int ageSeconds;
+        bool removed;
+    } const cases[] = {
+        {"~orvsave-Ab3xY9.tmp", 120, true},
+        {"~orvsave-000000.tmp", 61 * 60, true},
+        {"~orvsave-Ab3xY8.tmp", 5, false},       // a save may still be writing it
+        {"~orvsave-notes.txt", 120, false},      // the user's own file
+        {"~orvsave-Ab3xY.tmp", 120, false},      // five letters
+        {"~orvsave-Ab3xY9Z.tmp", 120, false},    // seven letters
+        {"~orvsave-Ab3-Y9.tmp", 120, false},     // not a letter or digit
+        {"~orvsave-Ab3xY9.tmp.txt", 120, false}, // renamed by the user
+        {"~orvsave-Ab3xY9.TMP", 120, false},
+        {"~ORVSAVE-Ab3xY9.tmp", 120, false},
+        {"orvsave-Ab3xY9.tmp", 120, false},
+    };
     for (const bool byOpen : {false, true}) {
         SCOPED_TRACE(byOpen ? "open" : "save");
         OrvCartella* document = NewTestDocument(2);
@@ -517,20 +537,33 @@ TEST_F(SaveTest, TemporaryFilesOfKilledSavesGoWithTheNextSaveOrOpen) {
             ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
             ASSERT_TRUE(list.CloseDocument(document));
         }
-        const auto make = [&](const char* name, int ageSeconds) {
+        const auto make = [&](const std::string& name, int ageSeconds) {
             const std::string file = Folder() + "/" + name;
             std::ofstream(file) << "half a document";
             const timespec times[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
             utimensat(AT_FDCWD, file.c_str(), times, 0);
             return file;
         };
-        make("~orvsave-killed", 120);
-        make("~orvsave-recent", 5);
-        const std::string held = make("~orvsave-held", 120);
-        make("orvsave-notours", 120);
+        std::set<std::string> kept{"books.qv2"};
+        for (const Case& c : cases) {
+            make(c.name, c.ageSeconds);
+            if (!c.removed) kept.insert(c.name);
+        }
         // A save still running in another process keeps its file locked.
+        const std::string held = make("~orvsave-Held00.tmp", 120);
+        kept.insert("~orvsave-Held00.tmp");
         TipoFile running(Utf8ToText(held));
         ASSERT_TRUE(running.LockAgainstWriters());
+        // A link of our form leads elsewhere: neither it nor its target goes.
+        make("target.qv2", 120);
+        std::filesystem::create_symlink(Folder() + "/target.qv2", Folder() + "/~orvsave-Link00.tmp");
+        kept.insert({"target.qv2", "~orvsave-Link00.tmp"});
+        // Another user's file in a shared folder is not ours to delete.
+        if (geteuid() == 0) {
+            const std::string foreign = make("~orvsave-Other0.tmp", 120);
+            ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+            kept.insert("~orvsave-Other0.tmp");
+        }
 
         if (byOpen) {
             bool wasOpen = false;
@@ -540,12 +573,11 @@ TEST_F(SaveTest, TemporaryFilesOfKilledSavesGoWithTheNextSaveOrOpen) {
         } else {
             ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
         }
-        const std::set<std::string> kept{"books.qv2", "~orvsave-recent", "~orvsave-held", "orvsave-notours"};
         EXPECT_EQ(Listing(Folder()), kept);
         ASSERT_TRUE(list.CloseDocument(document));
         running.ReleaseShareLock();
-        for (const char* name : {"~orvsave-recent", "~orvsave-held", "orvsave-notours"})
-            std::filesystem::remove(Folder() + "/" + name);
+        for (const std::string& name : kept)
+            if (name != "books.qv2") std::filesystem::remove(Folder() + "/" + name);
     }
 }
 

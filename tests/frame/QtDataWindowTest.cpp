@@ -3,7 +3,9 @@
 // Ctrl + wheel zoom.
 
 #include "AppWindowFixture.h"
+#include "../document/CloseAtFirstWarning.h"
 
+#include "accounting/ContBase.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
 #include "document/ODTabDati.h"
@@ -13,6 +15,10 @@
 #include "platform/qt/QtImageCanvas.h"
 
 #include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -138,6 +144,60 @@ TEST_F(QtDataWindowTest, AWindowWhoseDocumentClosedForgetsItsViewsAtOnce) {
     EXPECT_TRUE(window->CanClose());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+// Shift+F9 shows a warning box for each wrong row. Under the first the user
+// chooses File > Close, then OK on the boxes that follow; the recheck ends on
+// the whole document, the save question (No) comes after it, and then the
+// document closes with its window. The other open document stays.
+TEST_F(QtDataWindowTest, ADocumentClosedUnderARecheckWarningClosesWhenTheRecheckEnds) {
+    Start();
+    CloseAtFirstWarning scripted;
+    SetPromptService(&scripted);
+    const std::string company = DoubleEntryFile();
+    const std::filesystem::path otherPath = folder_ / "other.qv2";
+    std::filesystem::copy_file(company, otherPath);
+    OrvCartella* other = Client().OpenFile(Utf8ToText(otherPath.string()));
+    ASSERT_NE(other, nullptr);
+    const int otherRows = other->GetTable(ContBase::kTransactionsId)->GetRowCount();
+    document_ = Client().OpenFile(Utf8ToText(company));
+    ASSERT_NE(document_, nullptr);
+    ASSERT_NE(document_, other);
+    ASSERT_EQ(Client().GetActiveDataWindow()->GetDocument(), document_);
+    QPointer<Pr2MDIChild> child(Client().GetActiveDataWindow()->GetChild());
+
+    // Two transactions on accounts nobody has: a warning each.
+    ODTabDati* transactions = document_->GetTable(ContBase::kTransactionsId);
+    ASSERT_NE(transactions, nullptr);
+    for (const char16_t* account : {u"9991", u"9992"}) {
+        const int row = transactions->GetRowCount();
+        ASSERT_TRUE(transactions->AppendEmptyRow());
+        const std::pair<int, const char16_t*> cells[] = {
+            {1010, u"20240301"}, {1350, account}, {1351, u"1000"}, {1352, u"5"}};
+        for (const auto& [column, text] : cells) {
+            CStringW typed(text);
+            ASSERT_TRUE(transactions->SetCellText(row, column, typed));
+        }
+    }
+    document_->UpdateAfterChange(true);
+    scripted.ClearAsked();
+    scripted.ScriptAnswer(PromptService::kNo);
+    scripted.close = [this] { Frame().RunCommand(QtDataWindow::kCmdClose); };
+
+    ASSERT_TRUE(Frame().RunCommand(ContBase::kCmdRecheckAccounting));
+
+    DocumentList* documents = GetDocumentList();
+    EXPECT_FALSE(documents->Contains(document_));
+    ASSERT_TRUE(documents->Contains(other));
+    EXPECT_EQ(other->GetTable(ContBase::kTransactionsId)->GetRowCount(), otherRows);
+    const std::vector<PromptService::Question>& asked = scripted.Asked();
+    ASSERT_GE(asked.size(), 3u);
+    for (size_t i = 0; i + 1 < asked.size(); ++i)
+        EXPECT_EQ(asked[i].kind, PromptService::Kind::kMessageWarning) << i;
+    EXPECT_EQ(asked.back().kind, PromptService::Kind::kYesNoCancel) << "the save question waits for the end";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull()) << "the window went with the document";
+    SetPromptService(&prompts_);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,28 @@ TEST_F(CommandRouterTest, AHandlerMayRemoveItselfWhileRunning) {
     EXPECT_TRUE(router.Execute(kCmd));
     EXPECT_FALSE(router.Execute(kCmd));
     EXPECT_EQ(ran, std::vector<std::string>{"once"});
+}
+
+// A link's around runs its handlers, and only its own: the window holds its
+// document around the commands of the document's links and of no other.
+TEST_F(CommandRouterTest, ALinksAroundWrapsOnlyItsOwnHandlers) {
+    view.Handle(kCmd);
+    window.Handle(2143);
+    const CommandRouter::Around around = [this](const std::function<bool()>& run) {
+        ran.push_back("hold");
+        const bool result = run();
+        ran.push_back("release");
+        return result;
+    };
+    router.Add(&view.table, CommandRouter::Role::kPrimary, {}, around);
+    router.Add(&window.table, CommandRouter::Role::kDefault);
+    EXPECT_TRUE(router.Execute(kCmd));
+    EXPECT_EQ(ran, (std::vector<std::string>{"hold", "view", "release"}));
+    ran.clear();
+    EXPECT_TRUE(router.Execute(2143));
+    EXPECT_EQ(ran, std::vector<std::string>{"window"});
+    EXPECT_FALSE(router.Execute(2144)) << "no handler, nothing held";
+    EXPECT_EQ(ran, std::vector<std::string>{"window"});
 }
 
 } // namespace
