@@ -35,6 +35,8 @@ bool WaitForText(const fs::path& path, const std::string& text) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
 // A connection to path that does not wait: -1 when the server's queue is full.
 int ConnectAtOnce(const std::string& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -204,6 +206,8 @@ TEST_F(CommandSocketTest, ARefusedSocketFolderIsNamedOnStandardErrorAndTheWindow
     int status = 0;
     EXPECT_EQ(waitpid(window_, &status, WNOHANG), 0);
     EXPECT_EQ(Client("request", "CONNECT", "cmd=get_lasterror").exitCode, 69);
+}
+
 // A server that is there but stuck: one that never accepts (its queue
 // filled), one that never answers the hello, one that accepts the hello and
 // never answers the transaction. The client gives up after its time-out,
