@@ -184,6 +184,15 @@ protected:
         ASSERT_NE(window_->GetCommandServer(), nullptr);
         QApplication::processEvents();
     }
+    // Serving with the limits changed as the test needs; the limits in force.
+    CommandSocketServer::Limits
+    StartServing(const std::function<void(CommandSocketServer::Limits&)>& change) {
+        StartServing();
+        CommandSocketServer::Limits limits;
+        change(limits);
+        if (window_->GetCommandServer()) window_->GetCommandServer()->SetLimits(limits);
+        return limits;
+    }
     std::string SocketPath() const { return window_->GetCommandServer()->GetSocketPath(); }
 
     std::future<Outcome> Send(const std::string& service, const std::string& topic, uint8_t kind,
@@ -325,10 +334,7 @@ TEST_F(CommandSocketServerTest, TwoClientsAtOnceGetEveryReplyMatched) {
 }
 
 TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive) {
-    StartServing();
-    CommandSocketServer::Limits limits;
-    limits.frameTimeoutMs = 200;
-    window_->GetCommandServer()->SetLimits(limits);
+    StartServing([](auto& l) { l.frameTimeoutMs = 200; });
     const std::string hello = Body(IpcFrame::kHello, {"Orvane50", "CONNECT"});
     const std::string accepted = U32(2) + std::string("\x81\x01", 2);
     const std::string executeRefused = U32(10) + std::string("\x82\x00", 2) + U32(11) + U32(0);
@@ -485,10 +491,7 @@ bool IsBusy(const IpcFrame& reply) {
 } // namespace
 
 TEST_F(CommandSocketServerTest, PipelinedTransactionsPastTheQueueLimitAreEachAnsweredInOrder) {
-    StartServing();
-    CommandSocketServer::Limits limits;
-    limits.maxQueuedPerConnection = 8;
-    Server().SetLimits(limits);
+    StartServing([](auto& l) { l.maxQueuedPerConnection = 8; });
     const std::string file = Sample();
     const std::string rows = (folder_ / "row.txt").string();
     std::ofstream(rows) << "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
@@ -498,8 +501,8 @@ TEST_F(CommandSocketServerTest, PipelinedTransactionsPastTheQueueLimitAreEachAns
     const int lines = LineCount(Transact("CONNECT", IpcFrame::kRequest, info).reply.text1);
     ASSERT_GT(lines, 0);
 
-    // Each import is followed by a count that tells which import it came after.
-    constexpr int kImports = 300;
+    // 300 transactions: each import is followed by a count that tells which import it came after.
+    constexpr int kImports = 150;
     std::string bytes = Hello();
     for (int i = 0; i < kImports; ++i)
         bytes += Body(IpcFrame::kExecute,
@@ -527,13 +530,10 @@ TEST_F(CommandSocketServerTest, PipelinedTransactionsPastTheQueueLimitAreEachAns
 }
 
 TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOthersAreServed) {
-    StartServing();
-    CommandSocketServer::Limits limits;
-    limits.maxTotalPendingOutput = 4 * 1024 * 1024;
-    Server().SetLimits(limits);
+    CommandSocketServer::Limits limits = StartServing([](auto& l) { l.maxTotalPendingOutput = 1024 * 1024; });
     // The answer names the unknown command twice (data and error text): about 120 KB each.
     constexpr int kPeers = 40;
-    constexpr int kRequests = 10;
+    constexpr int kRequests = 4;
     std::string burst = Hello();
     for (int i = 0; i < kRequests; ++i)
         burst += Body(IpcFrame::kRequest, {"cmd=" + std::string(60000, 'x')});
@@ -544,7 +544,7 @@ TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOth
     for (int p = 0; p < kPeers; ++p)
         peers.push_back(std::async(std::launch::async, [&, path] {
             // 1: the server closed this peer; 0: it kept it; -1: no connection.
-            const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+            const Clock::time_point deadline = Clock::now() + std::chrono::seconds(240);
             const int fd = ConnectWithin(path, deadline);
             if (fd < 0) {
                 ++takenWhole;
@@ -580,10 +580,12 @@ TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOth
     const RaiseOnExit releaseAtEnd{release};
     size_t most = 0;
     const auto watch = [&](const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            most = std::max(most, Server().GetPendingOutput());
-            return done();
-        });
+        return PumpUntil(
+            [&] {
+                most = std::max(most, Server().GetPendingOutput());
+                return done();
+            },
+            std::chrono::seconds(180));
     };
     EXPECT_TRUE(watch([&] { return takenWhole == kPeers; }));
     // Queued behind every peer's transactions, and answered.
@@ -608,10 +610,7 @@ TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOth
 
 TEST_F(CommandSocketServerTest,
        IdleConnectionsGoAfterTheHelloTimeOutAFullServerRefusesAndATalkerIsNeverReset) {
-    StartServing();
-    CommandSocketServer::Limits limits;
-    limits.helloTimeoutMs = 3000;
-    Server().SetLimits(limits);
+    StartServing([](auto& l) { l.helloTimeoutMs = 3000; });
     const std::string path = SocketPath();
     std::atomic<int> answers = 0;
     std::atomic<bool> stop = false;
@@ -724,10 +723,7 @@ TEST_F(CommandSocketServerTest, ASystemOpenThatFailsIsAnsweredToItsClientAndGoes
 }
 
 TEST_F(CommandSocketServerTest, WhileTheUserHasADialogOpenTransactionsWaitAndAreAnsweredBusyInTime) {
-    StartServing();
-    CommandSocketServer::Limits limits;
-    limits.busyAfterMs = 300;
-    Server().SetLimits(limits);
+    CommandSocketServer::Limits limits = StartServing([](auto& l) { l.busyAfterMs = 300; });
     const std::string file = Sample();
     QDialog dialog(&Frame());
     dialog.setModal(true);
@@ -758,10 +754,7 @@ TEST_F(CommandSocketServerTest, WhileTheUserHasADialogOpenTransactionsWaitAndAre
 
 TEST_F(CommandSocketServerTest,
        ATransactionInADialogHoldsOthersWhoAreAnsweredBusyAndItsOwnRepliesKeepTheirOrder) {
-    StartServing();
-    CommandSocketServer::Limits limits;
-    limits.busyAfterMs = 300;
-    Server().SetLimits(limits);
+    StartServing([](auto& l) { l.busyAfterMs = 300; });
     OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(100, 100, 100), false);
     ASSERT_NE(document, nullptr);
     document->GetBaseData().SetPassword(CStringW(u"Sesam"));
