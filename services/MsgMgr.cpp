@@ -109,7 +109,7 @@ void MsgMgr::ShowWarningDialog(const MessageRecord& record) {
         lastBeepTick_ = MonotonicMilliseconds();
         if (lastBeepTick_ > limit || warningDialogOn_) CurrentDesktopFeedback().Beep(kSoundDefault);
     }
-    if (noDialog_ || !warningDialogOn_ || !window_) return;
+    if (noDialog_ || warningsHeld_ || !warningDialogOn_ || !window_) return;
     bool beep = beepOn_;
     const int result = window_->ShowWarningDialog(record, beep);
     if (result == MessageWindow::kNoOwner) return;

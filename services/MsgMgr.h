@@ -70,6 +70,11 @@ public:
     bool IsCommandMode() const { return commandMode_; }
     bool IsSilent() const { return noDialog_ || window_ == nullptr; }
 
+    // While held (a transaction from another program runs), messages still reach
+    // the window and the log but open no warning dialog; questions are asked.
+    void SetWarningsHeld(bool held) { warningsHeld_ = held; }
+    bool AreWarningsHeld() const { return warningsHeld_; }
+
     bool IsWarningDialogOn() const { return warningDialogOn_; }
     // Callers that want the dialog for the report they are about to make set it.
     void SetWarningDialogOn(bool on) { warningDialogOn_ = on; }
@@ -104,6 +109,7 @@ private:
     bool warningDialogOn_ = true;
     bool commandMode_ = false;
     bool noDialog_ = false;
+    bool warningsHeld_ = false;
 };
 
 // The program-wide manager (not owned here): null until the program's services

@@ -1,12 +1,17 @@
 #include "app/frame/CommandSocketServer.h"
 
 #include "app/CCmdExecute.h"
+#include "core/LangString.h"
 #include "core/Utf8.h"
+#include "services/MsgMgr.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +20,50 @@ namespace {
 constexpr size_t kReadChunk = 64 * 1024;
 // When the process is out of descriptors, accepting pauses this long.
 constexpr int kAcceptPauseMs = 200;
+// How often waiting transactions look whether the dialog they wait for is closed.
+constexpr int kWaitCheckMs = 100;
+// Sent bytes are cut off the front of the output once they are this many.
+constexpr size_t kCompactAfter = 1024 * 1024;
+constexpr int kBusyText = 3386;
+
+// A modal dialog of the window is open; a transaction run now could pull a
+// document from under it. Never true without widgets (the benchmark's loop).
+bool DialogOpen() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
+
+IpcFrame NotProcessed(uint8_t kind, const CStringW& why) {
+    IpcFrame reply;
+    reply.kind = kind == IpcFrame::kExecute ? IpcFrame::kExecuteReply : IpcFrame::kRequestReply;
+    reply.errorCode = CCmdExecute::kErrNotHandled;
+    if (why.HasText()) {
+        CmdExecute_param request;
+        request.SetErrorText(CCmdExecute::kErrNotHandled, why);
+        (kind == IpcFrame::kExecute ? reply.text1 : reply.text2) = TextToUtf8(request.errorText);
+    }
+    return reply;
+}
+
+// Messages of a transaction go to the message window and its reply, never
+// into a warning box that would hold every other client until someone
+// closes it.
+class WarningsHeld {
+public:
+    WarningsHeld() : messages_(GetMsgMgr()) {
+        if (!messages_) return;
+        previous_ = messages_->AreWarningsHeld();
+        messages_->SetWarningsHeld(true);
+    }
+    ~WarningsHeld() {
+        if (messages_ && GetMsgMgr() == messages_) messages_->SetWarningsHeld(previous_);
+    }
+    WarningsHeld(const WarningsHeld&) = delete;
+    WarningsHeld& operator=(const WarningsHeld&) = delete;
+
+private:
+    MsgMgr* messages_;
+    bool previous_ = false;
+};
 
 } // namespace
 
@@ -23,15 +72,23 @@ struct CommandSocketServer::Connection {
     int fd = -1;
     QSocketNotifier* readNotifier = nullptr;
     QSocketNotifier* writeNotifier = nullptr;
+    // The deadline of the hello, then of each frame begun.
     QTimer* frameTimer = nullptr;
     IpcFrameReader reader{IpcFrame::kMaxClientBody};
     bool accepted = false;
-    // No more input is read; the connection ends once its output is out.
+    // No more input is read; the connection ends once every reply it is owed is out.
     bool closing = false;
+    // Not read while its queue is full.
+    bool paused = false;
     CStringW topic;
+    // Transactions waiting or running.
     size_t queued = 0;
+    // The "not processed" of a faulty frame, sent after the replies before it.
+    std::optional<IpcFrame> lastReply;
     std::string output;
     size_t outputSent = 0;
+
+    size_t Pending() const { return output.size() - outputSent; }
 
     ~Connection() {
         // Deleted later: the notifier or timer may be the one whose signal is running.
@@ -50,10 +107,15 @@ struct CommandSocketServer::Connection {
 
 CommandSocketServer::CommandSocketServer(CCmdExecute& executor, const std::string& folder,
                                          const std::string& name)
-    : server_(executor), endpoint_(folder, name) {}
+    : CommandSocketServer(executor, folder, name, Limits()) {}
+
+CommandSocketServer::CommandSocketServer(CCmdExecute& executor, const std::string& folder,
+                                         const std::string& name, const Limits& limits)
+    : server_(executor), endpoint_(folder, name), limits_(limits) {}
 
 CommandSocketServer::~CommandSocketServer() {
     connections_.clear();
+    if (waitTimer_) waitTimer_->stop();
     if (listenNotifier_) {
         listenNotifier_->setEnabled(false);
         delete listenNotifier_;
@@ -71,6 +133,11 @@ CommandSocketServer::StartResult CommandSocketServer::Start(std::string& why) {
     }
     listenNotifier_ = new QSocketNotifier(endpoint_.GetListeningDescriptor(), QSocketNotifier::Read, this);
     connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { AcceptPending(); });
+    waitTimer_ = new QTimer(this);
+    connect(waitTimer_, &QTimer::timeout, this, [this] {
+        AnswerBusyWaiters();
+        RunQueue();
+    });
     return StartResult::kServing;
 }
 
@@ -86,9 +153,13 @@ void CommandSocketServer::AcceptPending() {
             }
             return;
         }
-        // Another user's process, or more peers than are served, is closed unanswered.
-        if (!LocalSocketEndpoint::PeerIsSameUser(fd) || connections_.size() >= kMaxConnections) {
+        // Another user's process is closed unanswered.
+        if (!LocalSocketEndpoint::PeerIsSameUser(fd)) {
             close(fd);
+            continue;
+        }
+        if (connections_.size() >= limits_.maxConnections) {
+            Refuse(fd);
             continue;
         }
         auto connection = std::make_unique<Connection>();
@@ -103,11 +174,26 @@ void CommandSocketServer::AcceptPending() {
         connection->frameTimer = new QTimer(this);
         connection->frameTimer->setSingleShot(true);
         connect(connection->frameTimer, &QTimer::timeout, this, [this, id] {
-            // A frame that never completes: answered "not processed" when it is a transaction.
+            // A hello or frame that never completes: answered "not processed" when it is a transaction.
             if (Connection* late = Find(id)) Fault(*late, late->accepted ? late->reader.GetPartialKind() : 0);
         });
+        // A peer that connects and never says hello gives its place back.
+        connection->frameTimer->start(limits_.helloTimeoutMs);
         connections_.emplace(id, std::move(connection));
     }
+}
+
+void CommandSocketServer::Refuse(int fd) {
+    // The full server says so at once: the hello it may have sent is taken
+    // first, so that closing does not reset the refusal away.
+    char buffer[4096];
+    for (int i = 0; i < 16 && recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++i) {
+    }
+    IpcFrame refused;
+    refused.kind = IpcFrame::kHelloReply;
+    const std::string bytes = refused.Encode();
+    (void)send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    close(fd);
 }
 
 CommandSocketServer::Connection* CommandSocketServer::Find(uint64_t id) {
@@ -116,44 +202,64 @@ CommandSocketServer::Connection* CommandSocketServer::Find(uint64_t id) {
 }
 
 void CommandSocketServer::Drop(uint64_t id) {
-    connections_.erase(id);
+    // Transactions of its still waiting run; their replies are dropped.
+    const auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    pendingOutput_ -= it->second->Pending();
+    connections_.erase(it);
 }
 
 void CommandSocketServer::OnReadable(uint64_t id) {
     Connection* connection = Find(id);
-    if (!connection || connection->closing) return;
+    if (!connection || connection->closing || connection->paused) return;
     char buffer[kReadChunk];
     const ssize_t count = read(connection->fd, buffer, sizeof buffer);
-    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
-        // The peer left; a transaction of its still waiting runs, its reply is dropped.
+    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (count < 0) {
         Drop(id);
+        RunQueue();
         return;
     }
-    if (count < 0) return;
+    if (count == 0) {
+        // The peer sends no more: what it sent whole is still answered.
+        Fault(*connection, connection->accepted ? connection->reader.GetPartialKind() : 0);
+        RunQueue();
+        return;
+    }
     connection->reader.Append(std::string_view(buffer, size_t(count)));
+    ReadFrames(id);
+    RunQueue();
+}
+
+void CommandSocketServer::ReadFrames(uint64_t id) {
     bool completed = false;
     IpcFrame frame;
     for (;;) {
+        Connection* connection = Find(id);
+        if (!connection || connection->closing) return;
+        if (connection->queued >= limits_.maxQueuedPerConnection) {
+            // The rest waits in the reader and the socket until a transaction is done.
+            connection->paused = true;
+            connection->readNotifier->setEnabled(false);
+            connection->frameTimer->stop();
+            return;
+        }
         const IpcFrameReader::Result result = connection->reader.Next(frame);
-        if (result == IpcFrameReader::kNeedMore) break;
         if (result == IpcFrameReader::kFault) {
             Fault(*connection, connection->reader.GetFaultKind());
             return;
         }
+        if (result == IpcFrameReader::kNeedMore) break;
         completed = true;
         HandleFrame(*connection, frame);
-        // A reply may have ended the connection.
-        connection = Find(id);
-        if (!connection || connection->closing) {
-            RunQueue();
-            return;
-        }
     }
+    Connection* connection = Find(id);
+    // Before the hello, the hello's deadline runs on.
+    if (!connection || !connection->accepted) return;
     if (!connection->reader.HasPartialFrame())
         connection->frameTimer->stop();
     else if (completed || !connection->frameTimer->isActive())
-        connection->frameTimer->start(frameTimeoutMs_);
-    RunQueue();
+        connection->frameTimer->start(limits_.frameTimeoutMs);
 }
 
 void CommandSocketServer::HandleFrame(Connection& connection, IpcFrame& frame) {
@@ -170,6 +276,8 @@ void CommandSocketServer::HandleFrame(Connection& connection, IpcFrame& frame) {
         connection.accepted = reply.flag;
         connection.topic = topic;
         connection.closing = !reply.flag;
+        if (connection.closing) connection.readNotifier->setEnabled(false);
+        connection.frameTimer->stop();
         Send(connection, reply);
         return;
     }
@@ -177,25 +285,28 @@ void CommandSocketServer::HandleFrame(Connection& connection, IpcFrame& frame) {
         Fault(connection, frame.kind);
         return;
     }
-    if (connection.queued >= kMaxQueuedPerConnection) {
-        Fault(connection, frame.kind);
-        return;
-    }
     ++connection.queued;
-    queue_.push_back(Job{connection.id, std::move(frame), connection.topic});
+    queue_.push_back(Job{connection.id, std::move(frame), connection.topic, Clock::now()});
 }
 
 void CommandSocketServer::Fault(Connection& connection, uint8_t owedKind) {
-    // A transaction that cannot be read is answered "not processed" before the end.
+    // A transaction that cannot be read is answered "not processed" after the
+    // replies of those before it, then the connection ends.
     connection.closing = true;
+    connection.paused = false;
     connection.frameTimer->stop();
     connection.readNotifier->setEnabled(false);
-    if (owedKind == IpcFrame::kExecute || owedKind == IpcFrame::kRequest) {
-        IpcFrame reply;
-        reply.kind = owedKind == IpcFrame::kExecute ? IpcFrame::kExecuteReply : IpcFrame::kRequestReply;
-        reply.flag = false;
-        reply.errorCode = CCmdExecute::kErrNotHandled;
-        Send(connection, reply);
+    if (owedKind == IpcFrame::kExecute || owedKind == IpcFrame::kRequest)
+        connection.lastReply = NotProcessed(owedKind, CStringW());
+    FinishIfDone(connection);
+}
+
+void CommandSocketServer::FinishIfDone(Connection& connection) {
+    if (!connection.closing || connection.queued > 0) return;
+    if (connection.lastReply) {
+        const IpcFrame last = *connection.lastReply;
+        connection.lastReply.reset();
+        Send(connection, last);
     } else {
         Flush(connection);
     }
@@ -210,12 +321,26 @@ void CommandSocketServer::Send(Connection& connection, const IpcFrame& frame) {
         refused.errorCode = CCmdExecute::kErrNotHandled;
         bytes = refused.Encode();
     }
-    if (connection.output.size() - connection.outputSent + bytes.size() > kMaxPendingOutput) {
+    if (connection.Pending() + bytes.size() > limits_.maxPendingOutput) {
         Drop(connection.id);
         return;
     }
     connection.output += bytes;
+    pendingOutput_ += bytes.size();
     Flush(connection);
+    KeepTotalOutputBound();
+}
+
+void CommandSocketServer::KeepTotalOutputBound() {
+    // Peers that do not read could together take the machine's memory: the
+    // one holding the most goes first.
+    while (pendingOutput_ > limits_.maxTotalPendingOutput && !connections_.empty()) {
+        const auto most =
+            std::max_element(connections_.begin(), connections_.end(), [](const auto& a, const auto& b) {
+                return a.second->Pending() < b.second->Pending();
+            });
+        Drop(most->first);
+    }
 }
 
 void CommandSocketServer::Flush(Connection& connection) {
@@ -226,6 +351,12 @@ void CommandSocketServer::Flush(Connection& connection) {
         if (sent < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 connection.writeNotifier->setEnabled(true);
+                // What the peer took is given back, so the bound counts what is held.
+                if (connection.outputSent >= kCompactAfter ||
+                    connection.outputSent * 2 >= connection.output.size()) {
+                    connection.output.erase(0, connection.outputSent);
+                    connection.outputSent = 0;
+                }
                 return;
             }
             if (errno == EINTR) continue;
@@ -233,11 +364,12 @@ void CommandSocketServer::Flush(Connection& connection) {
             return;
         }
         connection.outputSent += size_t(sent);
+        pendingOutput_ -= size_t(sent);
     }
     connection.output.clear();
     connection.outputSent = 0;
     connection.writeNotifier->setEnabled(false);
-    if (connection.closing) Drop(id);
+    if (connection.closing && connection.queued == 0 && !connection.lastReply) Drop(id);
 }
 
 void CommandSocketServer::OnWritable(uint64_t id) {
@@ -246,22 +378,68 @@ void CommandSocketServer::OnWritable(uint64_t id) {
 
 void CommandSocketServer::RunQueue() {
     // A transaction may open a modal dialog whose event loop brings more
-    // frames: they queue behind it and run when it is done.
-    if (running_) return;
+    // frames, and the user may have one open: they wait for it to close.
+    if (running_ || DialogOpen()) {
+        if (!queue_.empty() && waitTimer_ && !waitTimer_->isActive())
+            waitTimer_->start(std::min(kWaitCheckMs, std::max(1, limits_.busyAfterMs)));
+        return;
+    }
     running_ = true;
-    while (!queue_.empty()) {
+    while (!queue_.empty() && !DialogOpen()) {
         Job job = std::move(queue_.front());
         queue_.pop_front();
+        runningConnection_ = job.connection;
         const IpcFrame reply = RunTransaction(job);
-        if (Connection* connection = Find(job.connection)) {
-            if (connection->queued > 0) --connection->queued;
-            if (!connection->closing) Send(*connection, reply);
-        }
+        runningConnection_ = 0;
+        Answer(job.connection, reply);
     }
     running_ = false;
+    if (queue_.empty()) {
+        if (waitTimer_) waitTimer_->stop();
+    } else if (waitTimer_ && !waitTimer_->isActive()) {
+        waitTimer_->start(std::min(kWaitCheckMs, std::max(1, limits_.busyAfterMs)));
+    }
+}
+
+void CommandSocketServer::AnswerBusyWaiters() {
+    // Replies keep their connection's order: the transactions of the
+    // connection whose transaction runs wait for its reply.
+    const Clock::time_point now = Clock::now();
+    const auto limit = std::chrono::milliseconds(limits_.busyAfterMs);
+    std::vector<Job> busy;
+    for (auto it = queue_.begin(); it != queue_.end() && now - it->arrived >= limit;) {
+        if (it->connection == runningConnection_) {
+            ++it;
+            continue;
+        }
+        busy.push_back(std::move(*it));
+        it = queue_.erase(it);
+    }
+    const CStringW why = LoadLangString(kBusyText);
+    for (const Job& job : busy)
+        Answer(job.connection, NotProcessed(job.frame.kind, why));
+}
+
+void CommandSocketServer::Answer(uint64_t id, const IpcFrame& reply) {
+    Connection* connection = Find(id);
+    if (!connection) return;
+    if (connection->queued > 0) --connection->queued;
+    Send(*connection, reply);
+    connection = Find(id);
+    if (!connection) return;
+    if (connection->closing) {
+        FinishIfDone(*connection);
+    } else if (connection->paused && connection->queued < limits_.maxQueuedPerConnection) {
+        connection->paused = false;
+        ReadFrames(id);
+        connection = Find(id);
+        if (connection && !connection->paused && !connection->closing)
+            connection->readNotifier->setEnabled(true);
+    }
 }
 
 IpcFrame CommandSocketServer::RunTransaction(const Job& job) {
+    const WarningsHeld held;
     CmdExecute_param request;
     const CStringW data = Utf8ToText(job.frame.text1);
     IpcFrame reply;

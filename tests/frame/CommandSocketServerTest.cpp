@@ -8,21 +8,29 @@
 #include "app/frame/CommandSocketServer.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
+#include "core/LangString.h"
+#include "services/IpcFrameReader.h"
 #include "services/MsgMgr.h"
 
+#include <QDialog>
 #include <QEventLoop>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <future>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,30 +79,96 @@ std::string Exchange(const std::string& path, const std::string& bytes) {
     return received;
 }
 
-int CountMessages(int textId) {
-    const MsgMgr* messages = GetMsgMgr();
-    int n = 0;
-    for (int i = 0; messages && i < messages->GetCount(); ++i)
-        if (messages->GetMessage(i)->helpId == textId) ++n;
-    return n;
-}
-
-// A message warning that stays open, like a modal dialog, while the test's
-// own steps run inside it.
-class HeldPrompts : public PromptService {
+// A password box that stays open, like a modal dialog, while the test's own
+// steps run inside it; then it is cancelled.
+class HeldPasswordBox : public PromptService {
 public:
     std::function<void()> whileOpen;
-    bool shown = false;
-    CStringW shownLine;
+    int shown = 0;
 
 protected:
-    int DoShowMessageWarning(const CStringW& line, int, bool&) override {
-        shown = true;
-        shownLine = line;
+    bool DoAskPassword(const CStringW&, const CStringW&, int, CStringW&) override {
+        ++shown;
         if (whileOpen) whileOpen();
-        return kOk;
+        whileOpen = nullptr;
+        return false;
     }
 };
+
+using Clock = std::chrono::steady_clock;
+
+// A connection made before the deadline; a full backlog is tried again.
+int ConnectWithin(const std::string& path, Clock::time_point deadline) {
+    for (;;) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, path.size());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        const int error = errno;
+        close(fd);
+        if (error != EAGAIN || Clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct Conversation {
+    // The server ended the connection before every reply came.
+    bool closed = false;
+    std::vector<IpcFrame> replies;
+};
+
+// Sends bytes while reading what comes back, until `replies` frames came, the
+// server closed or the deadline passed; a server that stops reading cannot
+// block the sender.
+Conversation Converse(const std::string& path, const std::string& bytes, size_t replies,
+                      std::chrono::milliseconds within = std::chrono::seconds(20)) {
+    Conversation c;
+    const Clock::time_point deadline = Clock::now() + within;
+    const int fd = ConnectWithin(path, deadline);
+    if (fd < 0) return c;
+    IpcFrameReader reader(IpcFrame::kMaxReplyBody);
+    std::vector<char> buffer(64 * 1024);
+    size_t sent = 0;
+    while (c.replies.size() < replies && !c.closed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait{fd, short(POLLIN | (sent < bytes.size() ? POLLOUT : 0)), 0};
+        const int ready = poll(&wait, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        if (wait.revents & POLLOUT) {
+            const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n > 0) sent += size_t(n);
+        }
+        if (!(wait.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) {
+            c.closed = true;
+            break;
+        }
+        reader.Append(std::string_view(buffer.data(), size_t(n)));
+        IpcFrame frame;
+        IpcFrameReader::Result result;
+        while ((result = reader.Next(frame)) == IpcFrameReader::kFrame)
+            c.replies.push_back(frame);
+        if (result == IpcFrameReader::kFault) c.closed = true;
+    }
+    close(fd);
+    return c;
+}
+
+// Raises a flag when the test leaves, also through a failed assertion, so
+// that the threads it tells to end do not wait for their own deadlines.
+struct RaiseOnExit {
+    std::atomic<bool>& flag;
+    ~RaiseOnExit() { flag = true; }
+};
+
+std::string Busy() {
+    return TextToUtf8(LoadLangString(3386));
+}
 
 } // namespace
 
@@ -122,6 +196,15 @@ protected:
             if (TextToUtf8(messages->GetMessage(i)->subject) == subject)
                 return TextToUtf8(messages->GetMessage(i)->text);
         return std::string();
+    }
+    // Serving with the limits changed as the test needs; the limits in force.
+    CommandSocketServer::Limits
+    StartServing(const std::function<void(CommandSocketServer::Limits&)>& change) {
+        StartServing();
+        CommandSocketServer::Limits limits;
+        change(limits);
+        if (window_->GetCommandServer()) window_->GetCommandServer()->SetLimits(limits);
+        return limits;
     }
     std::string SocketPath() const { return window_->GetCommandServer()->GetSocketPath(); }
 
@@ -175,6 +258,26 @@ protected:
         const std::string path = DoubleEntryFile();
         EXPECT_FALSE(path.empty());
         return path;
+    }
+
+    // The window's event loop runs until done() holds; false when the deadline came first.
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::chrono::seconds within = std::chrono::seconds(60)) {
+        const Clock::time_point deadline = Clock::now() + within;
+        while (!done()) {
+            if (Clock::now() >= deadline) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    CommandSocketServer& Server() const { return *window_->GetCommandServer(); }
+    static std::string Hello(const std::string& topic = "CONNECT") {
+        return Body(IpcFrame::kHello, {"Orvane50", topic});
+    }
+    std::future<Conversation> Talk(const std::string& bytes, size_t replies,
+                                   std::chrono::milliseconds within = std::chrono::seconds(20)) {
+        const std::string path = SocketPath();
+        return std::async(std::launch::async, [=] { return Converse(path, bytes, replies, within); });
     }
 
     std::string socketFolder_;
@@ -242,39 +345,6 @@ TEST_F(CommandSocketServerTest, ExecuteAndRequestRunInTheWindowAndFileShowActiva
     EXPECT_TRUE(errorLines_.empty());
 }
 
-TEST_F(CommandSocketServerTest, SystemDataNeverBecomesCommandsAndAWaitingTransactionRunsAfterTheDialog) {
-    StartServing();
-    HeldPrompts held;
-    SetPromptService(&held);
-    const std::string evil = (folder_ / "t.qv2").string() +
-                             " cmd=file_saveas cmd_p1=" + (folder_ / "evil.qv2").string() +
-                             " log_file=" + (folder_ / "evil.log").string();
-    std::future<Outcome> second;
-    bool waitedInDialog = false;
-    held.whileOpen = [&] {
-        // Sent while the first waits in its dialog: queued, not answered.
-        second = Send("Orvane50", "CONNECT", IpcFrame::kRequest, "cmd=get_lasterror");
-        for (int i = 0; i < 60; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        waitedInDialog = second.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
-    };
-    std::future<Outcome> first = Send("Orvane50", "SYSTEM", IpcFrame::kExecute, evil);
-    const Outcome firstDone = Pump(first);
-    ASSERT_TRUE(held.shown);
-    EXPECT_TRUE(waitedInDialog);
-    const Outcome secondDone = Pump(second);
-    SetPromptService(&prompts_);
-    ASSERT_TRUE(firstDone.ok) << firstDone.why;
-    EXPECT_EQ(firstDone.reply.errorCode, 4);
-    // The second ran after the first: it reports the first one's error.
-    ASSERT_TRUE(secondDone.ok) << secondDone.why;
-    EXPECT_EQ(secondDone.reply.text1.substr(0, 2), "4\t");
-    EXPECT_EQ(CountMessages(3059), 1);
-    EXPECT_NE(TextToUtf8(held.shownLine).find(evil), std::string::npos) << TextToUtf8(held.shownLine);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.qv2"));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.log"));
-}
-
 TEST_F(CommandSocketServerTest, TwoClientsAtOnceGetEveryReplyMatched) {
     StartServing();
     const std::string file = Sample();
@@ -305,8 +375,7 @@ TEST_F(CommandSocketServerTest, TwoClientsAtOnceGetEveryReplyMatched) {
 }
 
 TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive) {
-    StartServing();
-    window_->GetCommandServer()->SetFrameTimeout(200);
+    StartServing([](auto& l) { l.frameTimeoutMs = 200; });
     const std::string hello = Body(IpcFrame::kHello, {"Orvane50", "CONNECT"});
     const std::string accepted = U32(2) + std::string("\x81\x01", 2);
     const std::string executeRefused = U32(10) + std::string("\x82\x00", 2) + U32(11) + U32(0);
@@ -357,7 +426,7 @@ TEST_F(CommandSocketServerTest, HostilePeersAreClosedAndTheWindowStaysResponsive
     EXPECT_GT(Pump(crowd), 0);
     EXPECT_LE(window_->GetCommandServer()->GetConnectionCount(), CommandSocketServer::kMaxConnections);
 
-    // A peer that sends and never reads is closed once its queue is full.
+    // A peer that sends a burst and leaves without reading: nothing breaks.
     std::future<bool> greedy = std::async(std::launch::async, [=] {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -531,4 +600,315 @@ TEST_F(CommandSocketServerTest, AStartupCommandWithoutExitBringsItsDocumentIntoA
     ASSERT_NE(child, nullptr);
     ASSERT_NE(child->GetDataWindow(), nullptr);
     EXPECT_EQ(TextToUtf8(child->GetDataWindow()->GetDocument()->GetFileName()), path);
+}
+
+namespace {
+
+int LineCount(const std::string& tableInfo) {
+    const std::string head = "LineCount\t";
+    if (tableInfo.compare(0, head.size(), head) != 0) return -1;
+    return std::atoi(tableInfo.c_str() + head.size());
+}
+
+bool IsBusy(const IpcFrame& reply) {
+    const std::string& text = reply.kind == IpcFrame::kExecuteReply ? reply.text1 : reply.text2;
+    return !reply.flag && reply.errorCode == 11 && text.find(Busy()) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(CommandSocketServerTest, PipelinedTransactionsPastTheQueueLimitAreEachAnsweredInOrder) {
+    StartServing([](auto& l) { l.maxQueuedPerConnection = 8; });
+    const std::string file = Sample();
+    const std::string rows = (folder_ / "row.txt").string();
+    std::ofstream(rows) << "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                           "20240601\t900\tOne row\t1000\t1020\t1.00\n";
+    ASSERT_TRUE(Transact("CONNECT", IpcFrame::kExecute, "DOC_OPEN;" + file).ok);
+    const std::string info = "TABLEINFO;" + file + ";Transactions";
+    const int lines = LineCount(Transact("CONNECT", IpcFrame::kRequest, info).reply.text1);
+    ASSERT_GT(lines, 0);
+
+    // 300 transactions: each import is followed by a count that tells which import it came after.
+    constexpr int kImports = 150;
+    std::string bytes = Hello();
+    for (int i = 0; i < kImports; ++i)
+        bytes += Body(IpcFrame::kExecute,
+                      {"cmd=import cmd_file=" + file + " cmd_table=Transactions cmd_p1=" + rows}) +
+                 Body(IpcFrame::kRequest, {info});
+    std::future<Conversation> pipelined = Talk(bytes, 1 + 2 * kImports, std::chrono::seconds(240));
+    ASSERT_TRUE(
+        PumpUntil([&] { return pipelined.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                  std::chrono::seconds(300)));
+    const Conversation c = pipelined.get();
+    ASSERT_EQ(c.replies.size(), size_t(1 + 2 * kImports)) << (c.closed ? "closed by the server" : "deadline");
+    EXPECT_TRUE(c.replies[0].flag);
+    int matched = 0;
+    for (int i = 0; i < kImports; ++i) {
+        const IpcFrame& imported = c.replies[size_t(1 + 2 * i)];
+        const IpcFrame& counted = c.replies[size_t(2 + 2 * i)];
+        if (imported.kind == IpcFrame::kExecuteReply && imported.flag && imported.errorCode == 0 &&
+            counted.kind == IpcFrame::kRequestReply && LineCount(counted.text1) == lines + i + 1)
+            ++matched;
+        else if (matched == i)
+            ADD_FAILURE() << "first mismatch at " << i << ": " << int(imported.errorCode) << " "
+                          << imported.text1 << " / " << counted.text1.substr(0, 20);
+    }
+    EXPECT_EQ(matched, kImports);
+}
+
+TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOthersAreServed) {
+    CommandSocketServer::Limits limits = StartServing([](auto& l) { l.maxTotalPendingOutput = 1024 * 1024; });
+    // The answer names the unknown command twice (data and error text): about 120 KB each.
+    constexpr int kPeers = 40;
+    constexpr int kRequests = 4;
+    std::string burst = Hello();
+    for (int i = 0; i < kRequests; ++i)
+        burst += Body(IpcFrame::kRequest, {"cmd=" + std::string(60000, 'x')});
+    const std::string path = SocketPath();
+    std::atomic<int> takenWhole = 0;
+    std::atomic<bool> release = false;
+    std::vector<std::future<int>> peers;
+    for (int p = 0; p < kPeers; ++p)
+        peers.push_back(std::async(std::launch::async, [&, path] {
+            // 1: the server closed this peer; 0: it kept it; -1: no connection.
+            const Clock::time_point deadline = Clock::now() + std::chrono::seconds(240);
+            const int fd = ConnectWithin(path, deadline);
+            if (fd < 0) {
+                ++takenWhole;
+                return -1;
+            }
+            size_t sent = 0;
+            while (sent < burst.size() && Clock::now() < deadline) {
+                pollfd wait{fd, POLLOUT, 0};
+                if (poll(&wait, 1, 100) <= 0) continue;
+                const ssize_t n = send(fd, burst.data() + sent, burst.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += size_t(n);
+            }
+            // Until the server has read every byte sent (or closed the peer).
+            int unread = 1;
+            while (!release && Clock::now() < deadline && ioctl(fd, SIOCOUTQ, &unread) == 0 && unread > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++takenWhole;
+            while (!release && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Only now read: a closed peer finds the end after what it was sent.
+            std::vector<char> buffer(64 * 1024);
+            int closed = 0;
+            for (;;) {
+                const ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+                if (n > 0) continue;
+                closed = n == 0 || errno != EAGAIN;
+                break;
+            }
+            close(fd);
+            return closed;
+        }));
+    const RaiseOnExit releaseAtEnd{release};
+    size_t most = 0;
+    const auto watch = [&](const std::function<bool()>& done) {
+        return PumpUntil(
+            [&] {
+                most = std::max(most, Server().GetPendingOutput());
+                return done();
+            },
+            std::chrono::seconds(180));
+    };
+    EXPECT_TRUE(watch([&] { return takenWhole == kPeers; }));
+    // Queued behind every peer's transactions, and answered.
+    std::future<Conversation> good = Talk(Hello() + Body(IpcFrame::kRequest, {"cmd=get_lasterror"}), 2);
+    EXPECT_TRUE(watch([&] { return good.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const Conversation served = good.get();
+    ASSERT_EQ(served.replies.size(), 2u);
+    EXPECT_EQ(served.replies[1].kind, IpcFrame::kRequestReply);
+    EXPECT_LE(most, limits.maxTotalPendingOutput);
+    EXPECT_GT(most, limits.maxTotalPendingOutput / 2) << "the peers never came near the bound";
+    release = true;
+    int closed = 0, kept = 0;
+    for (std::future<int>& peer : peers) {
+        const int result = Pump(peer);
+        closed += result == 1;
+        kept += result == 0;
+    }
+    EXPECT_EQ(closed + kept, kPeers);
+    EXPECT_GT(closed, 0);
+    EXPECT_GT(kept, 0) << "only the peers holding the most are closed";
+}
+
+TEST_F(CommandSocketServerTest,
+       IdleConnectionsGoAfterTheHelloTimeOutAFullServerRefusesAndATalkerIsNeverReset) {
+    StartServing([](auto& l) { l.helloTimeoutMs = 3000; });
+    const std::string path = SocketPath();
+    std::atomic<int> answers = 0;
+    std::atomic<bool> stop = false;
+    // A client already talking: one request after another on one connection.
+    std::future<std::string> talker = std::async(std::launch::async, [&, path]() -> std::string {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+        const int fd = ConnectWithin(path, deadline);
+        if (fd < 0) return "no connection";
+        IpcFrameReader reader(IpcFrame::kMaxReplyBody);
+        std::string failure;
+        const auto exchange = [&](const std::string& bytes) {
+            if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size())) return false;
+            char buffer[4096];
+            IpcFrame frame;
+            while (reader.Next(frame) != IpcFrameReader::kFrame) {
+                pollfd wait{fd, POLLIN, 0};
+                if (poll(&wait, 1, 10000) <= 0) return false;
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0) return false;
+                reader.Append(std::string_view(buffer, size_t(n)));
+            }
+            return frame.kind != IpcFrame::kHelloReply || frame.flag;
+        };
+        if (!exchange(Hello())) failure = "hello";
+        while (failure.empty() && !stop && Clock::now() < deadline) {
+            if (exchange(Body(IpcFrame::kRequest, {"cmd=get_lasterror"})))
+                ++answers;
+            else
+                failure = "no reply after " + std::to_string(answers) + " answers";
+        }
+        close(fd);
+        return failure;
+    });
+    const RaiseOnExit stopAtEnd{stop};
+    ASSERT_TRUE(PumpUntil([&] { return answers > 0; }));
+
+    // 300 connections that never say anything: each ends with the refusal at
+    // once or, without a byte, when its hello is late.
+    constexpr int kIdle = 300;
+    const std::string refusal = U32(2) + std::string("\x81\x00", 2);
+    std::future<std::vector<std::string>> idle = std::async(std::launch::async, [=] {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+        std::vector<int> fds;
+        for (int i = 0; i < kIdle; ++i)
+            fds.push_back(ConnectWithin(path, deadline));
+        std::vector<std::string> ends;
+        for (const int fd : fds) {
+            std::string received;
+            char buffer[64];
+            bool ended = false;
+            while (fd >= 0 && !ended && Clock::now() < deadline) {
+                pollfd wait{fd, POLLIN, 0};
+                if (poll(&wait, 1, 100) <= 0) continue;
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n > 0)
+                    received.append(buffer, size_t(n));
+                else
+                    ended = n == 0 || (errno != EAGAIN && errno != EINTR);
+            }
+            ends.push_back(fd < 0 ? "no connection" : !ended ? "still open" : received);
+            if (fd >= 0) close(fd);
+        }
+        return ends;
+    });
+    size_t most = 0;
+    const int answersBefore = answers;
+    ASSERT_TRUE(PumpUntil([&] {
+        most = std::max(most, Server().GetConnectionCount());
+        return idle.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    int refused = 0, timedOut = 0;
+    for (const std::string& end : idle.get()) {
+        refused += end == refusal;
+        timedOut += end.empty();
+    }
+    EXPECT_EQ(refused + timedOut, kIdle);
+    EXPECT_GE(refused, 1) << "the server was never full";
+    EXPECT_LE(most, CommandSocketServer::kMaxConnections);
+    EXPECT_TRUE(PumpUntil([&] { return Server().GetConnectionCount() == 1; }));
+    EXPECT_GT(answers, answersBefore);
+    stop = true;
+    EXPECT_EQ(Pump(talker), "");
+    // The places are free again.
+    std::future<Conversation> pending = Talk(Hello() + Body(IpcFrame::kRequest, {"cmd=get_lasterror"}), 2);
+    EXPECT_EQ(Pump(pending).replies.size(), 2u);
+}
+
+TEST_F(CommandSocketServerTest, ASystemOpenThatFailsIsAnsweredToItsClientAndGoesToTheMessageWindow) {
+    StartServing();
+    // The data is one path, never read as a command string.
+    const std::string evil = (folder_ / "t.qv2").string() +
+                             " cmd=file_saveas cmd_p1=" + (folder_ / "evil.qv2").string() +
+                             " log_file=" + (folder_ / "evil.log").string();
+    for (const std::string& data : {evil, std::string("/etc/passwd")}) {
+        const int before = GetMsgMgr()->GetCount();
+        std::future<Conversation> opened = Talk(Hello("SYSTEM") + Body(IpcFrame::kExecute, {data}), 2);
+        const Conversation c = Pump(opened);
+        ASSERT_EQ(c.replies.size(), 2u) << data;
+        // "file_open" takes the request also when the file does not open; the error tells.
+        const IpcFrame& reply = c.replies[1];
+        EXPECT_EQ(reply.errorCode, 4) << data;
+        EXPECT_EQ(reply.text1.substr(0, 19), "004: COMMAND ERROR:") << data;
+        EXPECT_TRUE(Warnings().empty()) << data;
+        ASSERT_GT(GetMsgMgr()->GetCount(), before) << data;
+        EXPECT_EQ(TextToUtf8(GetMsgMgr()->GetMessage(0)->subject), data);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.qv2"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "evil.log"));
+    EXPECT_TRUE(errorLines_.empty());
+}
+
+TEST_F(CommandSocketServerTest, WhileTheUserHasADialogOpenTransactionsWaitAndAreAnsweredBusyInTime) {
+    CommandSocketServer::Limits limits = StartServing([](auto& l) { l.busyAfterMs = 300; });
+    const std::string file = Sample();
+    QDialog dialog(&Frame());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeModalWidget() == &dialog; }));
+    std::future<Conversation> waiting = Talk(Hello() + Body(IpcFrame::kExecute, {"DOC_OPEN;" + file}) +
+                                                 Body(IpcFrame::kRequest, {"cmd=get_lasterror"}),
+                                             3);
+    const Conversation c = Pump(waiting);
+    ASSERT_EQ(c.replies.size(), 3u);
+    EXPECT_TRUE(IsBusy(c.replies[1])) << c.replies[1].errorCode << " " << c.replies[1].text1;
+    EXPECT_TRUE(IsBusy(c.replies[2])) << c.replies[2].errorCode << " " << c.replies[2].text2;
+    EXPECT_EQ(GetDocumentList()->GetCount(), 0) << "a busy transaction changes nothing";
+
+    // One that waits less than the busy time runs once the dialog is closed.
+    limits.busyAfterMs = 60000;
+    Server().SetLimits(limits);
+    std::future<Conversation> held = Talk(Hello() + Body(IpcFrame::kExecute, {"DOC_OPEN;" + file}), 2);
+    ASSERT_TRUE(PumpUntil([&] { return Server().GetWaitingCount() == 1; }));
+    EXPECT_EQ(GetDocumentList()->GetCount(), 0);
+    dialog.reject();
+    const Conversation ran = Pump(held);
+    ASSERT_EQ(ran.replies.size(), 2u);
+    EXPECT_TRUE(ran.replies[1].flag);
+    EXPECT_EQ(ran.replies[1].errorCode, 0);
+    EXPECT_EQ(GetDocumentList()->GetCount(), 1);
+}
+
+TEST_F(CommandSocketServerTest,
+       ATransactionInADialogHoldsOthersWhoAreAnsweredBusyAndItsOwnRepliesKeepTheirOrder) {
+    StartServing([](auto& l) { l.busyAfterMs = 300; });
+    OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(100, 100, 100), false);
+    ASSERT_NE(document, nullptr);
+    document->GetBaseData().SetPassword(CStringW(u"Sesam"));
+    const std::string secret = (folder_ / "secret.qv2").string();
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(secret)));
+    GetDocumentList()->Close(document, false);
+    const std::string missing = (folder_ / "missing.qv2").string();
+
+    HeldPasswordBox box;
+    SetPromptService(&box);
+    Conversation other;
+    box.whileOpen = [&] {
+        // Sent while the first waits in its password box: held, then told busy.
+        std::future<Conversation> sent = Talk(Hello() + Body(IpcFrame::kRequest, {"cmd=get_lasterror"}), 2);
+        other = Pump(sent);
+    };
+    // The second transaction of the same client waits behind the first.
+    std::future<Conversation> first =
+        Talk(Hello("SYSTEM") + Body(IpcFrame::kExecute, {secret}) + Body(IpcFrame::kExecute, {missing}), 3);
+    const Conversation mine = Pump(first);
+    SetPromptService(&prompts_);
+    EXPECT_EQ(box.shown, 1);
+    ASSERT_EQ(other.replies.size(), 2u);
+    EXPECT_TRUE(IsBusy(other.replies[1])) << other.replies[1].errorCode << " " << other.replies[1].text2;
+    ASSERT_EQ(mine.replies.size(), 3u);
+    EXPECT_EQ(mine.replies[1].errorCode, 4);
+    EXPECT_NE(mine.replies[1].text1.find(secret), std::string::npos) << mine.replies[1].text1;
+    EXPECT_EQ(mine.replies[2].errorCode, 4);
+    EXPECT_EQ(mine.replies[2].text1.find(secret), std::string::npos) << mine.replies[2].text1;
 }

@@ -296,6 +296,22 @@ TEST_F(MsgMgrTest, CommandModeKeepsMessagesAndStaysSilent) {
     EXPECT_EQ(manager_.GetCount(), 0);
 }
 
+TEST_F(MsgMgrTest, HeldWarningsReachTheWindowWithoutADialogAndQuestionsMayStillBeAsked) {
+    FakeMessageWindow window(manager_);
+    manager_.SetWarningsHeld(true);
+    // Callers that want the dialog for their report cannot bring it back while held.
+    manager_.SetWarningDialogOn(true);
+    manager_.Report(kTextAccountMissing);
+    EXPECT_TRUE(window.dialogs.empty());
+    ASSERT_EQ(window.lines.size(), 1u);
+    EXPECT_FALSE(manager_.IsSilent());
+    EXPECT_TRUE(manager_.IsWarningDialogOn()) << "the user's choice is left as it was";
+
+    manager_.SetWarningsHeld(false);
+    manager_.Report(kTextAccountMissing);
+    EXPECT_EQ(window.dialogs.size(), 1u);
+}
+
 TEST_F(MsgMgrTest, WarningDialogFlags) {
     FakeMessageWindow window(manager_);
 
