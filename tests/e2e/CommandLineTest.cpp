@@ -215,12 +215,18 @@ TEST_F(CommandLineTest, DeleteLinesRemovesTheRangeAndSavesButNotOnAProtectedTabl
     const std::string budget = AllLines("Budget");
     const std::string bytes = ReadBytes(work_ / "books.qv2");
     WriteBytes(work_ / "rows.txt", "Account\tAmount\n3000\t1.00\n");
+    // Refused as the grid refuses, with its message; the request itself is
+    // handled, so the exit code stays 0.
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"-cmd=deletelines", "-cmd_p1=1", "-cmd_p2=1"},
-          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt"}}) {
+          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt"},
+          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt", "-cmd_p2=1", "-cmd_op=A"}}) {
         std::vector<std::string> arguments = command;
-        arguments.insert(arguments.end(), {"-cmd_file=books.qv2", "-cmd_table=Budget", "-cmd_exit=1"});
+        arguments.insert(arguments.end(),
+                         {"-cmd_file=books.qv2", "-cmd_table=Budget", "-cmd_exit=1", "-log_file=log.txt"});
         EXPECT_EQ(Run(arguments).exitCode, 0) << command[0];
+        EXPECT_EQ(ReadBytes(work_ / "log.txt"), "[Budget] Protected table: cannot add or delete rows\r\n")
+            << command[0];
     }
     EXPECT_EQ(AllLines("Budget"), budget);
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
