@@ -254,10 +254,7 @@ bool ContBase::WriteSideAmounts(RowRecord& row, const TipoMovBase& analysis) con
 bool ContBase::InsertRowWithPreviousHeader(ODTabDati* table, CellCommandRequest& request) {
     OrvCartella* document = GetDocument();
     if (!document || !table) return false;
-    if (table->IsProtectedTable()) {
-        ReportInTable(table, OrvCartella::kProtectedTableMessage);
-        return false;
-    }
+    if (OrvCartella::RefuseProtectedTable(table)) return false;
     const RigaList& rows = table->GetRows();
     const int count = rows.GetCount();
     // A cursor outside the table stands below the last row.
@@ -298,10 +295,7 @@ bool ContBase::RemoveLinkFromRow(ODTabDati* table, int row) {
     if (!document || !table || table->GetUnitId() != kTransactionsId) return false;
     const RowRecord* current = table->GetRows().RowAt(row);
     if (!current) return false;
-    if (table->IsProtectedTable()) {
-        ReportInTable(table, OrvCartella::kProtectedTableMessage);
-        return false;
-    }
+    if (OrvCartella::RefuseProtectedTable(table)) return false;
     if (current->GetProtection() != RowRecord::kNotProtected) {
         ReportInTable(table, OrvCartella::kProtectedRowsMessage);
         return false;

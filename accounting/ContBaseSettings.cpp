@@ -4,7 +4,6 @@
 #include "accounting/ContBase.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/ReportBilancioOpzioni.h"
-#include "services/MsgMgr.h"
 #include "core/LangString.h"
 #include "core/VersionNumber.h"
 #include "document/ColonnaList.h"
@@ -18,6 +17,8 @@
 #include "document/PromptService.h"
 #include "document/RowRecord.h"
 #include "document/TipoVisteList.h"
+#include "services/MessageRecord.h"
+#include "services/MsgMgr.h"
 
 #include <memory>
 #include <vector>
@@ -176,10 +177,18 @@ bool ContBase::NeedsOpenConfirmation() const {
 
 bool ContBase::ConfirmOpen(bool /*showMessages*/) {
     if (!NeedsOpenConfirmation()) return true;
-    // Nobody can answer in a command run: the open fails, and the log says why.
+    // Nobody can answer in a command run. The file opens as after Yes in the
+    // window: what typing or an import stored must stay reachable without one.
+    // The log keeps the statement, without the question nobody was asked.
     if (!PromptService::CanAsk()) {
-        if (MsgMgr* messages = GetMsgMgr()) messages->Report(kNewerVersionFeaturesText);
-        return false;
+        if (MsgMgr* messages = GetMsgMgr()) {
+            const CStringW text = LoadLangString(kNewerVersionFeaturesText);
+            CStringW statement = text;
+            if (unsigned end = 0; text.FindChar(u'\n', end)) text.Mid(statement, 0, end);
+            messages->AddMessage(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone,
+                                               CStringW(), statement, kNewerVersionFeaturesText));
+        }
+        return true;
     }
     return GetPromptService().AskYesNo(LoadLangString(kNewerVersionFeaturesText),
                                        LoadLangString(kProgramTitleText)) == PromptService::kYes;

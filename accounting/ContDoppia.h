@@ -157,6 +157,12 @@ public:
     void RoundToBasicDecimals(const CStringW& amount, CStringW& out);
     void CompleteTransactionCurrency(RowRecord& row, const TipoMovDoppia& analysis);
     void RevalueForeignCurrencyAccounts(ODTabDati* table, bool report);
+    // The second currency's rate and decimals read from the Exchange rates
+    // table, then amounts (in currency, and in basic currency) converted into
+    // it; false, out empty, while it is not prepared.
+    void PrepareCurrency2();
+    bool ConvertToCurrency2(const CStringW& currency, const CStringW& amountInCurrency,
+                            const CStringW& amountInBasic, CStringW& out);
 
     // Exchange differences and the difference search (ContDoppiaExchangeCommands.cpp).
     // 9030 and 5018; false for other commands.

@@ -5,7 +5,6 @@
 #include "accounting/ContDoppia.h"
 #include "accounting/TotalsHelpers.h"
 
-#include "accounting/TableCurrencyConverter.h"
 #include "accounting/TipoMovDoppia.h"
 #include "core/AmountDecimal.h"
 #include "core/StruCampiChiaviSort.h"
@@ -84,8 +83,7 @@ struct CardSums {
 ODTabDati* ContDoppia::BuildAccountCard(SchedaConto_Parametri& options) {
     if (!accountCard) return nullptr;
     StartAccountCardTable(options);
-    if (auto* converter = dynamic_cast<TableCurrencyConverter*>(&GetCurrencyConverter()))
-        converter->PrepareCurrency2();
+    PrepareCurrency2();
     int accountRow = -1;
     PrepareAccountCard(options, accountRow);
     const CStringW& code = options.currentAccount;
@@ -127,8 +125,7 @@ void ContDoppia::PrepareAccountCard(SchedaConto_Parametri& options, int& account
             if (properties.multiCurrency) {
                 row.SetCellText(kBalanceCurrencyCardColumn, openingCurrency);
                 CStringW converted;
-                if (auto* converter = dynamic_cast<TableCurrencyConverter*>(&GetCurrencyConverter()))
-                    converter->ConvertToCurrency2(accountCurrency, openingCurrency, opening, converted);
+                ConvertToCurrency2(accountCurrency, openingCurrency, opening, converted);
                 row.SetCellText(kBalanceCurrency2Column, converted);
             }
             accountCard->GetRows().Append(row, true);
@@ -164,8 +161,7 @@ void ContDoppia::AddCardAmount(RowRecord& row, const CStringW& amount, const CSt
         row.ApplyAmount(credit ? kCreditCurrencyColumn : kDebitCurrencyColumn, inCurrency,
                         currencyFormat.decimals, currencyFormat.roundingType, 1);
     CStringW converted;
-    if (auto* converter = dynamic_cast<TableCurrencyConverter*>(&GetCurrencyConverter()))
-        converter->ConvertToCurrency2(currency, inCurrency, basic, converted);
+    ConvertToCurrency2(currency, inCurrency, basic, converted);
     if (converted.HasText())
         row.ApplyAmount(credit ? kCreditCurrency2Column : kDebitCurrency2Column, Unsigned(converted),
                         currencyFormat.decimals, currencyFormat.roundingType, 1);

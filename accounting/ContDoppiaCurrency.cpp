@@ -42,3 +42,17 @@ void ContDoppia::RevalueForeignCurrencyAccounts(ODTabDati* table, bool report) {
     if (!properties.multiCurrency) return;
     GetCurrencyConverter().RevalueForeignCurrencyAccounts(table ? table : accounts, report);
 }
+
+// Only the converter of the file's own table has a second currency; one set
+// by a test for the row analysis has none.
+void ContDoppia::PrepareCurrency2() {
+    if (auto* converter = dynamic_cast<TableCurrencyConverter*>(&GetCurrencyConverter()))
+        converter->PrepareCurrency2();
+}
+
+bool ContDoppia::ConvertToCurrency2(const CStringW& currency, const CStringW& amountInCurrency,
+                                    const CStringW& amountInBasic, CStringW& out) {
+    out.Clear();
+    auto* converter = dynamic_cast<TableCurrencyConverter*>(&GetCurrencyConverter());
+    return converter && converter->ConvertToCurrency2(currency, amountInCurrency, amountInBasic, out);
+}

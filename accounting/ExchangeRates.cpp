@@ -329,10 +329,15 @@ bool RateFromTwoRates(int roundingType, const CStringW& multiplierText, CStringW
     AmountDecimal multiplier;
     if (!ReadNumber(multiplierText, multiplier)) return false;
     if (multiplier.IsZero()) multiplier.SetOne();
+    // The inverse of ConvertToReference, so that the rate written converts
+    // first back into second: y = x / r / m, or y = x * r / |m| when reversed.
     AmountDecimal rate;
+    AmountDecimal one;
+    one.SetOne();
     if (multiplier.Sign() > 0) {
         DecimalQuotient(rate, x, y);
-        DecimalProduct(rate, rate, multiplier);
+        // The common multiplier 1 changes nothing; a division costs.
+        if (!(multiplier == one)) DecimalQuotient(rate, rate, multiplier);
     } else {
         DecimalProduct(rate, y, Abs(multiplier));
         DecimalQuotient(rate, rate, x);

@@ -74,8 +74,8 @@ bool ConvertToReference(int decimals, int roundingType, const RowRecord& rateRow
 // amount out of the reference currency; out empty when the rate is unusable.
 bool ConvertFromReference(int decimals, int roundingType, const RowRecord& rateRow, const CStringW& amount,
                           CStringW& out);
-// The rate (12 decimals) that turns second into first with the multiplier;
-// false when a value is empty or zero.
+// The rate (12 decimals) with which ConvertToReference turns first into
+// second under the multiplier; false when a value is empty or zero.
 bool RateFromTwoRates(int roundingType, const CStringW& multiplier, CStringW& out, const CStringW& first,
                       const CStringW& second);
 // A cross rate through the euro: the amount into euro rounded to 3 decimals,

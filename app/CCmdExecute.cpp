@@ -299,7 +299,8 @@ void CCmdExecute::ExecuteUnitCommand(CmdExecute_param& request) {
 }
 
 void CCmdExecute::Import(CmdExecute_param& request) {
-    if (!CanImportInto(TableOf(request))) return;
+    ODTabDati* table = TableOf(request);
+    if (OrvCartella::RefuseProtectedTable(table) || !CanImportInto(table)) return;
     DefStrutDatiExport definition;
     definition.ReadCommandParameters(request.values);
     ImportRows(request, definition);
@@ -328,7 +329,9 @@ void CCmdExecute::ImportRows(CmdExecute_param& request, DefStrutDatiExport& defi
 
 void CCmdExecute::DeleteLines(CmdExecute_param& request) {
     ODTabDati* table = TableOf(request);
-    if (!table || table->IsProtectedTable() || table->GetUnitId() == OrvDataUnit::kParameterTableId) return;
+    if (!table || OrvCartella::RefuseProtectedTable(table) ||
+        table->GetUnitId() == OrvDataUnit::kParameterTableId)
+        return;
     if (request.document->DeleteRows(table, true, request.cmd_p1.ToLong() - 1, request.cmd_p2.ToLong()))
         request.document->UpdateAfterChange();
     SaveAfterBatchChange(request);

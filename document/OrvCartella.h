@@ -168,8 +168,12 @@ public:
     // Type, amount format, language and country, then what the logic adds.
     void FillNewFileDescriptor(NewFileDescriptor& descriptor);
 
+    // A protected table takes no rows and loses none: true, with message 3019,
+    // when table is one. Every road that adds or deletes rows asks this first.
+    static bool RefuseProtectedTable(const ODTabDati* table);
     // Row operations with undo. Rows are inserted as copies with new keys at
     // atRow (below 0 or past the end: at the end); the logic hears of each.
+    // A protected table is refused (3019).
     bool InsertRows(ODTabDati* table, int undoTextId, bool recordUndo, const RigaList* rows, int atRow);
     // Refuses a protected table (3019) or a range holding a protected row
     // (3015); false without a message when firstRow is not a row. count <= 0

@@ -33,9 +33,15 @@ std::unique_ptr<OperazioneUndo> OrvCartella::MakeUndoStep(int kind, ODTabDati* t
     return std::make_unique<OperazioneUndo>(kind, static_cast<OrvDataUnit*>(table), firstRow, count);
 }
 
+bool OrvCartella::RefuseProtectedTable(const ODTabDati* table) {
+    if (!table || !table->IsProtectedTable()) return false;
+    Report(table, kProtectedTableMessage);
+    return true;
+}
+
 bool OrvCartella::InsertRows(ODTabDati* table, int undoTextId, bool recordUndo, const RigaList* rows,
                              int atRow) {
-    if (!table || !rows) return false;
+    if (!table || !rows || RefuseProtectedTable(table)) return false;
     const int first = atRow < 0 || atRow > table->GetRowCount() ? table->GetRowCount() : atRow;
     int at = first;
     {
@@ -64,11 +70,7 @@ bool OrvCartella::InsertRows(ODTabDati* table, int undoTextId, bool recordUndo, 
 }
 
 bool OrvCartella::DeleteRows(ODTabDati* table, bool recordUndo, int firstRow, int count) {
-    if (!table) return false;
-    if (table->IsProtectedTable()) {
-        Report(table, kProtectedTableMessage);
-        return false;
-    }
+    if (!table || RefuseProtectedTable(table)) return false;
     const int rowCount = table->GetRowCount();
     if (firstRow < 0 || firstRow >= rowCount) return false;
     const int lastRow = std::min(count <= 0 ? firstRow : firstRow + count - 1, rowCount - 1);

@@ -42,6 +42,9 @@ public:
     virtual void MoveCursorVisibly(int row, int column);
     // Extracts the rows whose column holds text, positioned on row (drill-down).
     virtual void ExtractByValue(int column, const CStringW& text, int row);
+    // Measures every row again (rows rebuilt under the view); false for a
+    // view without row heights.
+    virtual bool RecalcAllRowHeights() { return false; }
 
 private:
     OrvDataUnit* unit_;

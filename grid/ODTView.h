@@ -193,7 +193,7 @@ public:
     void Activate(bool active);
     void ShowCursorAndSelection();
     void HideCursorAndSelection();
-    bool RecalcAllRowHeights();
+    bool RecalcAllRowHeights() override;
     void GetHintText(CStringW& out, int toolId) const;
     void EvSize(int width, int height);
     void EvVScroll(GridHostClient::ScrollCode code, int position);

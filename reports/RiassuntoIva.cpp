@@ -1,6 +1,7 @@
 #include "reports/RiassuntoIva.h"
 
 #include "accounting/ContBase.h"
+#include "accounting/ContDoppia.h"
 #include "accounting/TipoMovBase.h"
 #include "accounting/TotalsCalculator.h"
 #include "accounting/TotalsHelpers.h"
@@ -12,6 +13,7 @@
 #include "document/ODTabDati.h"
 #include "document/OptionRecordEditor.h"
 #include "document/OrvCartella.h"
+#include "document/OrvDataView.h"
 #include "document/OrvDataWindow.h"
 #include "document/PromptService.h"
 #include "document/RowRecord.h"
@@ -44,6 +46,7 @@ constexpr int kDueMarkerColumn = 1130;
 constexpr int kTaxableCurrency2Column = 1137;
 constexpr int kRecoverableCurrency2Column = 1138;
 constexpr int kDueCurrency2Column = 1139;
+constexpr int kBalanceCurrency2Column = 1140;
 constexpr int kCommissionColumn = 1142;
 constexpr int kDebitAccountColumn = 1350;
 constexpr int kCreditAccountColumn = 1351;
@@ -132,6 +135,9 @@ bool RiassuntoIva::Run() {
         position.viewIndex =
             options_.flags[RiassuntoIva_Parametri::kIncludeTransactions] ? kBaseView : kTotalsView;
         window->OpenDataUnit(position);
+        // The rebuilt rows were never measured: wrapped totals need their height.
+        OrvDataView* view = window->GetCurrentView();
+        if (view && view->GetUnit() == owner_->GetVatReport()) view->RecalcAllRowHeights();
     }
     return true;
 }
@@ -163,8 +169,7 @@ bool RiassuntoIva::Build() {
     ODTabDati* vatCodes = owner_->GetVatCodes();
     ODTabDati* report = owner_->GetVatReport();
     if (!transactions || !vatCodes || !report) return false;
-    // The second currency's conversion belongs to the currencies work; until it
-    // exists the columns 1137-1140 stay empty.
+    if (ContDoppia* doubleEntry = owner_->AsContDoppia()) doubleEntry->PrepareCurrency2();
 
     transactionRows_.Clear();
     codeRows_.Clear();
@@ -467,6 +472,7 @@ void RiassuntoIva::ComputeRowAmounts() {
     std::unique_ptr<TipoMovBase> analysis = owner_->NewTransactionAnalysis();
     const int decimals = amountFormat_.decimals;
     const int rounding = amountFormat_.roundingType;
+    ContDoppia* secondCurrency = HasSecondCurrency() ? owner_->AsContDoppia() : nullptr;
     for (int i = 0; i < transactionRows_.GetCount(); ++i) {
         StepProgress();
         RowRecord& row = *transactionRows_.RowAt(i);
@@ -492,7 +498,22 @@ void RiassuntoIva::ComputeRowAmounts() {
         }
         const bool due = row.CellText(kDueMarkerColumn).HasText();
         row.ApplyAmount(due ? kVatDueColumn : kVatRecoverableColumn, amount, decimals, rounding, 0);
+        if (!secondCurrency) continue;
+        // Converted from the basic currency with the second currency's rate.
+        const AmountFormat& format2 = owner_->GetProperties().currency2Format;
+        const CStringW& basic = owner_->GetProperties().baseCurrency;
+        CStringW converted;
+        secondCurrency->ConvertToCurrency2(basic, taxable, taxable, converted);
+        row.ApplyAmount(kTaxableCurrency2Column, converted, format2.decimals, format2.roundingType, 0);
+        secondCurrency->ConvertToCurrency2(basic, amount, amount, converted);
+        row.ApplyAmount(due ? kDueCurrency2Column : kRecoverableCurrency2Column, converted, format2.decimals,
+                        format2.roundingType, 0);
     }
+}
+
+bool RiassuntoIva::HasSecondCurrency() const {
+    const AccountingProperties& properties = owner_->GetProperties();
+    return owner_->IsDoubleEntry() && properties.multiCurrency && properties.currency2.HasText();
 }
 
 void RiassuntoIva::WriteTransactionRows(ODTabDati* report) {
@@ -649,28 +670,40 @@ void RiassuntoIva::PutRowsInTreeOrder(RigaList& rows, const TotalsCalculator& ca
 }
 
 void RiassuntoIva::ComputeBalances(ODTabDati* report) {
+    // The basic columns, and with a second currency its own, each with its format.
+    struct Balance {
+        int recoverable, due, balance;
+        AmountFormat format;
+        AmountDecimal running;
+    };
+    std::vector<Balance> balances = {
+        {kVatRecoverableColumn, kVatDueColumn, kVatBalanceColumn, amountFormat_, AmountDecimal()}};
+    if (HasSecondCurrency())
+        balances.push_back({kRecoverableCurrency2Column, kDueCurrency2Column, kBalanceCurrency2Column,
+                            owner_->GetProperties().currency2Format, AmountDecimal()});
     RigaList& rows = report->GetRows();
     ProgressScope progress(rows.GetCount(), kDataPreparationText);
-    AmountDecimal running;
     CStringW recoverable, due, text;
     for (int i = 0; i < rows.GetCount(); ++i) {
         StepProgress();
         RowRecord& row = *rows.RowAt(i);
         const bool isGroup = row.CellText(kGroupColumn).HasText();
-        if (isGroup) running = AmountDecimal();
-        row.GetCellText(kVatRecoverableColumn, recoverable);
-        row.GetCellText(kVatDueColumn, due);
-        if (!recoverable.HasText() && !due.HasText()) continue;
-        AmountDecimal plus, minus, partial, balance;
-        recoverable.ToDecimal(plus);
-        due.ToDecimal(minus);
-        DecimalSum(partial, running, plus);
-        DecimalDifference(balance, partial, minus);
-        balance.ToText(text, false);
-        row.ApplyAmount(kVatBalanceColumn, text, amountFormat_.decimals, amountFormat_.roundingType, 0);
-        if (isGroup) continue;
-        // The running balance goes on from the rounded cell, as shown.
-        row.GetCellText(kVatBalanceColumn, text);
-        text.ToDecimal(running);
+        for (Balance& b : balances) {
+            if (isGroup) b.running = AmountDecimal();
+            row.GetCellText(b.recoverable, recoverable);
+            row.GetCellText(b.due, due);
+            if (!recoverable.HasText() && !due.HasText()) continue;
+            AmountDecimal plus, minus, partial, balance;
+            recoverable.ToDecimal(plus);
+            due.ToDecimal(minus);
+            DecimalSum(partial, b.running, plus);
+            DecimalDifference(balance, partial, minus);
+            balance.ToText(text, false);
+            row.ApplyAmount(b.balance, text, b.format.decimals, b.format.roundingType, 0);
+            if (isGroup) continue;
+            // The running balance goes on from the rounded cell, as shown.
+            row.GetCellText(b.balance, text);
+            text.ToDecimal(b.running);
+        }
     }
 }

@@ -68,6 +68,8 @@ private:
     void WriteTransactionRows(ODTabDati* report);
     void ComputeTotals(ODTabDati* report);
     void ComputeBalances(ODTabDati* report);
+    // A double-entry file with foreign currencies whose second currency is set.
+    bool HasSecondCurrency() const;
     // Members before their group, siblings by order key (202) or position.
     void PutRowsInTreeOrder(RigaList& rows, const TotalsCalculator& calculator) const;
 

@@ -344,12 +344,21 @@ TEST_F(ContDoppiaOpenTest, SegmentedAccountAsksBeforeOpening) {
     EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kYesNo), 2);
 }
 
-TEST_F(ContDoppiaOpenTest, CommandRunRefusesTheOpenAndSaysWhy) {
+// Without a window nobody can answer: the file opens as after Yes, so that
+// what was typed or imported stays reachable, and the message says what the
+// file holds without asking.
+TEST_F(ContDoppiaOpenTest, CommandRunOpensAndSaysWhatTheFileHolds) {
     const CStringW path = SavedWithDebitAccount(u"1000:10");
     Answering(false);
-    EXPECT_EQ(Open(path), nullptr);
+    EXPECT_NE(Open(path), nullptr);
     EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kYesNo), 0);
-    EXPECT_EQ(CountMessagesText(5269), 1);
+    ASSERT_EQ(CountMessagesText(5269), 1);
+    CStringW text;
+    for (int i = 0; i < messages.GetCount(); ++i)
+        if (messages.GetMessage(i)->helpId == 5269) text = messages.GetMessage(i)->text;
+    EXPECT_EQ(TextToUtf8(text),
+              "This file contains functionalities of Version 6 that are not fully supported on this Version "
+              "(Sections, Segments)");
 }
 
 TEST_F(ContDoppiaOpenTest, MinusIsASeparatorOnlyWhenSet) {

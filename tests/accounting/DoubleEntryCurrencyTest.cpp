@@ -5,6 +5,7 @@
 #include "AccountingDocumentFixture.h"
 #include "RecordingWindow.h"
 
+#include "accounting/ExchangeRates.h"
 #include "document/DataUnitPosition.h"
 #include "document/FileInfoBuilder.h"
 #include "document/OperazioneUndo.h"
@@ -40,9 +41,11 @@ constexpr int kAmount = 1352;
 constexpr int kTransactionCurrency = 1370;
 constexpr int kAmountCurrency = 1371;
 constexpr int kRate = 1372;
+constexpr int kMultiplier = 1373;
 // Exchange rates.
 constexpr int kRateCurrency = 1010;
 constexpr int kRateReference = 1018;
+constexpr int kRateMultiplier = 1013;
 constexpr int kRateRate = 1014;
 constexpr int kRateDecimals = 1022;
 // The file-information item of an exchange difference not booked (5547).
@@ -72,8 +75,8 @@ protected:
 
     // Basic CHF, USD at 1.25 CHF... one CHF buys 1.25 USD; the accounts of
     // the direction case and the profit and loss accounts.
-    void Open(bool withProfitLoss = true) {
-        logic = NewAccounting(130);
+    void Open(bool withProfitLoss = true, int kind = 130) {
+        logic = NewAccounting(kind);
         ASSERT_NE(logic, nullptr);
         accounts = logic->GetAccounts();
         transactions = logic->GetTransactions();
@@ -333,6 +336,58 @@ TEST_F(DoubleEntryCurrencyTest, ImportedRowsKeepWhatWasGiven) {
     rate.SetCellText(kRateCurrency, u"USD");
     logic->ProcessImportedRow(ContBase::kAccountsId, &rate);
     EXPECT_EQ(Text(rate.CellText(kRateCurrency)), "USD");
+}
+
+// An imported row with both amounts gets the rate that converts the one into
+// the other under the multiplier of the GBP row, written either way round
+// (CHF per GBP, or GBP per CHF and so reversed): the row then checks clean,
+// without "The exchange rate input is not the one actually calculated".
+TEST_F(DoubleEntryCurrencyTest, ARateFromTwoImportedAmountsHoldsWithAnyMultiplier) {
+    struct Case {
+        bool reversed;
+        const char* multiplier;
+        const char* storedMultiplier;
+        const char* rate;
+    } cases[] = {
+        {false, "1", "1", "100.000000000000"},   {false, "10", "10", "10.000000000000"},
+        {false, "100", "100", "1.000000000000"}, {true, "1", "-1", "0.010000000000"},
+        {true, "10", "-10", "0.100000000000"},   {true, "100", "-100", "1.000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reversed ? "reversed " : "direct ") + c.multiplier);
+        Open(true, 120);
+        if (c.reversed)
+            AddRow(rates, {{kRateReference, "GBP"},
+                           {kRateCurrency, "CHF"},
+                           {kRateRate, "1.5"},
+                           {kRateMultiplier, c.multiplier}});
+        else
+            AddRow(rates, {{kRateCurrency, "GBP"}, {kRateRate, "1.5"}, {kRateMultiplier, c.multiplier}});
+        Type(accounts, {{kAccount, "1200"}, {kBClass, "1"}, {kCurrency, "GBP"}, {kDescription, "Bank GBP"}});
+        RowRecord row;
+        row.SetCellText(kDate, u"20240110");
+        row.SetCellText(kDebitAccount, u"1200");
+        row.SetCellText(kCreditAccount, u"1000");
+        row.SetCellText(kTransactionCurrency, u"GBP");
+        row.SetCellText(kAmountCurrency, u"1000.00");
+        row.SetCellText(kAmount, u"10.00");
+        logic->ProcessImportedRow(ContBase::kTransactionsId, &row);
+        EXPECT_EQ(Text(row.CellText(kAmount)), "10.00");
+        EXPECT_EQ(Text(row.CellText(kMultiplier)), c.storedMultiplier);
+        EXPECT_EQ(Text(row.CellText(kRate)), c.rate);
+
+        RowRecord applied;
+        applied.SetCellText(ExchangeRateColumns::kMultiplier, row.CellText(kMultiplier));
+        applied.SetCellText(ExchangeRateColumns::kRate, row.CellText(kRate));
+        CStringW back;
+        ASSERT_TRUE(ConvertToReference(2, 1, applied, row.CellText(kAmountCurrency), back));
+        EXPECT_EQ(Text(back), "10.00");
+
+        TipoMovDoppia analysis;
+        logic->AnalyseTransactionRow(-1, row, analysis);
+        EXPECT_FALSE(analysis.rateNotCalculated);
+        EXPECT_EQ(analysis.rowState, RowRecord::kStateNormal);
+    }
 }
 
 // After F9 a recheck finds every cell as it was.

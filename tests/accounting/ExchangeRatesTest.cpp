@@ -4,6 +4,7 @@
 
 #include "accounting/AccountingProperties.h"
 #include "accounting/ExchangeRates.h"
+#include "accounting/TotalsHelpers.h"
 
 #include <string>
 #include <vector>
@@ -111,14 +112,63 @@ TEST(ExchangeRatesTest, AmountsAtTheDigitLimitConvertWithoutCrash) {
     EXPECT_EQ(TextToUtf8(out), "999999999999999999999999999999.99");
 }
 
-TEST(ExchangeRatesTest, RateFromTwoAmounts) {
+// The rate made from two amounts is the one ConvertToReference applies:
+// with any multiplier, direct or reversed, it turns the amount in currency
+// back into the other amount to the cent, and ConvertFromReference the other
+// way. 1000 GBP for 10.00 at multiplier 100 is rate 1 (not 10000).
+TEST(ExchangeRatesTest, RateFromTwoAmountsReproducesBothAmounts) {
+    struct Case {
+        const char* multiplier;
+        const char* inCurrency;
+        const char* converted;
+        const char* rate;
+    } cases[] = {
+        {"", "100", "80", "1.250000000000"},
+        {"1", "100", "80", "1.250000000000"},
+        {"10", "100", "80", "0.125000000000"},
+        {"100", "1000.00", "10.00", "1.000000000000"},
+        {"100", "123.45", "67.89", "0.018183826779"},
+        {"-1", "100", "80", "0.800000000000"},
+        {"-10", "100", "80", "8.000000000000"},
+        {"-100", "1000.00", "10.00", "1.000000000000"},
+        {"-100", "123.45", "67.89", "54.993924665857"},
+        {"10", "99999999.99", "0.03", "333333333.300000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.multiplier) + " " + c.inCurrency + " " + c.converted);
+        CStringW rate;
+        ASSERT_TRUE(RateFromTwoRates(1, T(c.multiplier), rate, T(c.inCurrency), T(c.converted)));
+        EXPECT_EQ(TextToUtf8(rate), c.rate);
+        const RowRecord row = RateRow({{kMultiplier, c.multiplier}, {kRate, TextToUtf8(rate)}});
+        CStringW back;
+        ASSERT_TRUE(ConvertToReference(2, 1, row, T(c.inCurrency), back));
+        EXPECT_TRUE(Decimal(back) == Decimal(T(c.converted))) << TextToUtf8(back);
+        ASSERT_TRUE(ConvertFromReference(2, 1, row, T(c.converted), back));
+        EXPECT_TRUE(Decimal(back) == Decimal(T(c.inCurrency))) << TextToUtf8(back);
+    }
     CStringW out;
-    ASSERT_TRUE(RateFromTwoRates(1, CStringW(), out, T("100"), T("80")));
-    EXPECT_EQ(TextToUtf8(out), "1.250000000000");
-    ASSERT_TRUE(RateFromTwoRates(1, T("-1"), out, T("100"), T("80")));
-    EXPECT_EQ(TextToUtf8(out), "0.800000000000");
     EXPECT_FALSE(RateFromTwoRates(1, CStringW(), out, T("100"), T("0")));
     EXPECT_FALSE(out.HasText());
+    EXPECT_FALSE(RateFromTwoRates(1, T("100"), out, CStringW(), T("10")));
+    EXPECT_FALSE(out.HasText());
+}
+
+// Through the euro with a multiplier on the working row, the rate written
+// back is still the one that gives the rounded result on its own.
+TEST(ExchangeRatesTest, TheRateAppliedThroughTheEuroHoldsWithAMultiplier) {
+    for (const char* multiplier : {"", "10", "100", "-100"}) {
+        SCOPED_TRACE(multiplier);
+        RowRecord working = RateRow({{kIntermediate, "EUR"},
+                                     {kMultiplier, multiplier},
+                                     {kFirstLegRate, "1.95583"},
+                                     {kSecondLegRate, "6.55957"}});
+        CStringW out;
+        ASSERT_TRUE(ConvertThroughEuro(2, 1, working, T("70000"), out));
+        ASSERT_TRUE(out.HasText());
+        CStringW plain;
+        ASSERT_TRUE(ConvertToReference(2, 1, working, T("70000"), plain));
+        EXPECT_EQ(TextToUtf8(plain), TextToUtf8(out));
+    }
 }
 
 // DEM and FRF were both tied to the euro: the working row carries both legs,

@@ -6,6 +6,8 @@
 #include "document/OperazioneUndo.h"
 #include "platform/MonotonicClock.h"
 
+#include <functional>
+
 namespace {
 
 class OrvCartellaTest : public DocumentFixture {
@@ -114,10 +116,25 @@ TEST_F(OrvCartellaTest, DeletingRowsRangesAndRefusals) {
 
 TEST_F(OrvCartellaTest, ProtectedTablesAndRowsAreRefusedWithTheirMessages) {
     ODTabDati* table = MakeTable(6);
+    const std::vector<std::u16string> texts = Texts(table);
     table->SetProtectedTable(true);
-    EXPECT_FALSE(document->DeleteRows(table, true, 0, 1));
-    ASSERT_NE(LastMessage(), nullptr);
-    EXPECT_EQ(LastMessage()->helpId, OrvCartella::kProtectedTableMessage);
+    RigaList added;
+    added.Append(RowRecord(), true);
+    const std::function<bool()> changes[] = {
+        [&] { return document->DeleteRows(table, true, 0, 1); },
+        [&] { return document->InsertRows(table, 0, true, &added, 2); },
+        [&] { return document->InsertRows(table, 0, false, &added, -1); },
+    };
+    for (const auto& change : changes) {
+        messages.Clear(true);
+        logic->Clear();
+        EXPECT_FALSE(change());
+        ASSERT_NE(LastMessage(), nullptr);
+        EXPECT_EQ(LastMessage()->helpId, OrvCartella::kProtectedTableMessage);
+        EXPECT_EQ(Texts(table), texts);
+        EXPECT_TRUE(logic->Calls("RowInserted").empty());
+        EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), 0);
+    }
 
     table->SetProtectedTable(false);
     table->GetRows().RowAt(4)->SetProtection(RowRecord::kLocked);

@@ -215,12 +215,18 @@ TEST_F(CommandLineTest, DeleteLinesRemovesTheRangeAndSavesButNotOnAProtectedTabl
     const std::string budget = AllLines("Budget");
     const std::string bytes = ReadBytes(work_ / "books.qv2");
     WriteBytes(work_ / "rows.txt", "Account\tAmount\n3000\t1.00\n");
+    // Refused as the grid refuses, with its message; the request itself is
+    // handled, so the exit code stays 0.
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"-cmd=deletelines", "-cmd_p1=1", "-cmd_p2=1"},
-          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt"}}) {
+          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt"},
+          std::vector<std::string>{"-cmd=import", "-cmd_p1=rows.txt", "-cmd_p2=1", "-cmd_op=A"}}) {
         std::vector<std::string> arguments = command;
-        arguments.insert(arguments.end(), {"-cmd_file=books.qv2", "-cmd_table=Budget", "-cmd_exit=1"});
+        arguments.insert(arguments.end(),
+                         {"-cmd_file=books.qv2", "-cmd_table=Budget", "-cmd_exit=1", "-log_file=log.txt"});
         EXPECT_EQ(Run(arguments).exitCode, 0) << command[0];
+        EXPECT_EQ(ReadBytes(work_ / "log.txt"), "[Budget] Protected table: cannot add or delete rows\r\n")
+            << command[0];
     }
     EXPECT_EQ(AllLines("Budget"), budget);
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
@@ -493,30 +499,53 @@ TEST_F(CommandLineTest, CompanyFileRowsAreListedByXmlName) {
     }
 }
 
-TEST_F(CommandLineTest, SegmentedAccountRefusesTheOpenAndTheLogSaysWhy) {
-    WriteBytes(work_ / "segment.txt", "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
-                                      "20241231\t35\tSegment\t1000:10\t1020\t10.00\n");
-    const ProgramResult imported = Run({"-cmd=import", "-cmd_file=company.qv2", "-cmd_table=Transactions",
-                                        "-cmd_p1=segment.txt", "-cmd_exit=1"});
-    ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    const std::string bytes = ReadBytes(work_ / "company.qv2");
+// A segmented code that an import accepts leaves the file open to every
+// later command: without a window the open goes on as after Yes, and the log
+// says what the file holds. Reading it changes nothing; a recalculation runs.
+TEST_F(CommandLineTest, AnImportedSegmentedCodeLeavesTheFileOpenToCommands) {
+    fs::copy_file(kSamples / "cashbook.qv2", work_ / "cash.qv2");
+    struct Case {
+        const char* file;
+        const char* rows;
+        const char* lineCount;
+    } cases[] = {
+        {"company.qv2",
+         "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+         "20241231\t35\tSegment\t6000:05\t1020\t10.00\n",
+         nullptr},
+        {"cash.qv2",
+         "Date\tDescription\tCategory\tIncome\tExpenses\n"
+         "20240320\tRent March\tRENT:05\t\t800.00\n",
+         "LineCount\t6\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = TableInfo("Transactions", c.file);
+        WriteBytes(work_ / "segment.txt", c.rows);
+        const ProgramResult imported = Run({"-cmd=import", "-cmd_file=" + std::string(c.file),
+                                            "-cmd_table=Transactions", "-cmd_p1=segment.txt", "-cmd_exit=1"});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+        const std::string bytes = ReadBytes(work_ / c.file);
 
-    // Nobody can answer the question in a command run: the open fails.
-    const ProgramResult refused = Run({"-cmd=get_tableinfo", "-cmd_file=company.qv2",
-                                       "-cmd_table=Transactions", "-cmd_exit=1", "-log_file=log.txt"});
-    EXPECT_EQ(refused.exitCode, 4);
-    EXPECT_EQ(refused.out, "");
-    const std::string log = ReadBytes(work_ / "log.txt");
-    // The file is there: the open was refused, and the first line says so with its path.
-    EXPECT_EQ(
-        log.rfind("004: COMMAND ERROR:File not available: " + (work_ / "company.qv2").string() + "\r\n", 0),
-        0u)
-        << log;
-    EXPECT_NE(log.find("This file contains functionalities of Version 6 that are not fully supported on this "
-                       "Version (Sections, Segments)"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(ReadBytes(work_ / "company.qv2"), bytes);
+        const ProgramResult info = Run({"-cmd=get_tableinfo", "-cmd_file=" + std::string(c.file),
+                                        "-cmd_table=Transactions", "-cmd_exit=1", "-log_file=log.txt"});
+        EXPECT_EQ(info.exitCode, 0) << info.err;
+        EXPECT_NE(info.out, before);
+        if (c.lineCount) {
+            EXPECT_EQ(info.out.substr(0, 13), c.lineCount);
+        }
+        const std::string log = ReadBytes(work_ / "log.txt");
+        EXPECT_NE(log.find("This file contains functionalities of Version 6 that are not fully supported on "
+                           "this Version (Sections, Segments)"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Do you want to continue opening the file?"), std::string::npos) << log;
+        EXPECT_EQ(ReadBytes(work_ / c.file), bytes);
+
+        const ProgramResult recalculated =
+            Run({"-cmd=calc_all", "-cmd_file=" + std::string(c.file), "-cmd_exit=1"});
+        EXPECT_EQ(recalculated.exitCode, 0) << recalculated.err;
+    }
 }
 
 // The saved file holds group rows brought up to date after the batch change.

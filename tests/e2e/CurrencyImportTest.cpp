@@ -52,6 +52,38 @@ TEST_F(CurrencyImportTest, OptionACompletesRatesAndAmounts) {
     }
 }
 
+// A rate with a multiplier: 100 GBP cost 1.50 CHF. 1000.00 GBP given as
+// 10.00 CHF is rate 1 at that multiplier; the program's own check of the row
+// finds the amounts it was made from, on import and on a recalculation.
+TEST_F(CurrencyImportTest, ARateFromTwoAmountsHoldsWithAMultiplier) {
+    fs::copy_file(kSamples / "currency.qv2", work_ / "currency.qv2", fs::copy_options::overwrite_existing);
+    WriteBytes(work_ / "rates.txt", "Currency\tDescription\tRate\tMultiplier\nGBP\tPound\t1.5\t100\n");
+    ASSERT_EQ(Run({"-cmd=import", "-cmd_file=currency.qv2", "-cmd_table=ExchangeRates", "-cmd_p1=rates.txt",
+                   "-cmd_exit=1"})
+                  .exitCode,
+              0);
+    WriteBytes(work_ / "rows.txt",
+               "Doc\tDate\tAccountDebit\tAccountCredit\tExchangeCurrency\tAmountCurrency\t"
+               "Amount\n"
+               "7\t20240110\t1000\t6800\tGBP\t1000.00\t10.00\n");
+    const ProgramResult imported =
+        Run({"-cmd=import", "-cmd_file=currency.qv2", "-cmd_table=Transactions", "-cmd_p1=rows.txt",
+             "-cmd_op=A", "-cmd_exit=1", "-log_file=import.log"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(CurrencyCell("7", "Amount"), "10.00");
+    EXPECT_EQ(CurrencyCell("7", "AmountCurrency"), "1000.00");
+    EXPECT_DOUBLE_EQ(Number(CurrencyCell("7", "ExchangeMultiplier")), 100.0);
+    EXPECT_DOUBLE_EQ(Number(CurrencyCell("7", "ExchangeRate")), 1.0);
+
+    const ProgramResult recalculated =
+        Run({"-cmd=calc_all", "-cmd_file=currency.qv2", "-cmd_exit=1", "-log_file=calc.log"});
+    EXPECT_EQ(recalculated.exitCode, 0) << recalculated.err;
+    const char* const notCalculated = "The exchange rate input is not the one actually calculated";
+    for (const char* log : {"import.log", "calc.log"})
+        EXPECT_EQ(ReadBytes(work_ / log).find(notCalculated), std::string::npos) << log << ":\n"
+                                                                                 << ReadBytes(work_ / log);
+}
+
 TEST_F(CurrencyImportTest, WithoutOptionATheRowsKeepWhatWasImported) {
     Import("");
     EXPECT_EQ(CurrencyCell("1", "Amount"), "80.00");

@@ -13,25 +13,27 @@
 
 namespace {
 
+// The report of the fixture's file with the default options.
+const std::vector<std::string> kDefaultReport = {
+    "0||_c_V22|20240115|V22|Entry|100.00||22.00|-22.00",
+    "0||_c_V22|20240305|V22|Entry|200.00||44.00|-66.00",
+    "2|_c_V22|_due_22.00|||Total code: V22 Sales 22|300.00||66.00|-66.00",
+    "2|_due_22.00|_due_|||Percentage total:22.00%|300.00||66.00|-66.00",
+    "2|_due_|_tot_|||Total due:|300.00||66.00|-66.00",
+    "2||_tot_|||||||",
+    "0||_c_I22|20240210|I22|Entry|50.00|11.00||11.00",
+    "2|_c_I22|_rec_22.00|||Total code: I22 Purchases 22|50.00|11.00||11.00",
+    "2|_rec_22.00|_rec_|||Percentage total:22.00%|50.00|11.00||11.00",
+    "2|_rec_|_tot_|||Total recoverable:|50.00|11.00||11.00",
+    "2||_tot_|||||||",
+    "2|_tot_||||Overall total (Recoverable - Due):|350.00|11.00|66.00|-55.00",
+    "2|||||||||",
+};
+
 TEST_F(VatReportFixture, DefaultOptionsGiveTransactionsCodePercentageAndFixedTotals) {
     document->SetModified(false);
     ASSERT_TRUE(Build());
-    const std::vector<std::string> expected = {
-        "0||_c_V22|20240115|V22|Entry|100.00||22.00|-22.00",
-        "0||_c_V22|20240305|V22|Entry|200.00||44.00|-66.00",
-        "2|_c_V22|_due_22.00|||Total code: V22 Sales 22|300.00||66.00|-66.00",
-        "2|_due_22.00|_due_|||Percentage total:22.00%|300.00||66.00|-66.00",
-        "2|_due_|_tot_|||Total due:|300.00||66.00|-66.00",
-        "2||_tot_|||||||",
-        "0||_c_I22|20240210|I22|Entry|50.00|11.00||11.00",
-        "2|_c_I22|_rec_22.00|||Total code: I22 Purchases 22|50.00|11.00||11.00",
-        "2|_rec_22.00|_rec_|||Percentage total:22.00%|50.00|11.00||11.00",
-        "2|_rec_|_tot_|||Total recoverable:|50.00|11.00||11.00",
-        "2||_tot_|||||||",
-        "2|_tot_||||Overall total (Recoverable - Due):|350.00|11.00|66.00|-55.00",
-        "2|||||||||",
-    };
-    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(Lines(), kDefaultReport);
     for (int i = 0; i < report->GetRowCount(); ++i)
         EXPECT_EQ(report->GetRows().RowAt(i)->GetProtection(), RowRecord::kProtected) << i;
     // The copies lead back to their transactions.
@@ -235,6 +237,76 @@ TEST_F(VatReportFixture, LoopingGroupsBadTextsAndAHandEditedTableStillGiveARepor
     }
     // Own grouping over the loop: the totals engine stops and says so.
     EXPECT_GT(CountMessages(TotalsCalculator::kInfiniteLoopText), 0);
+}
+
+// The same file with foreign currencies (100.130) and EUR as second currency:
+// one CHF buys 0.9525 EUR, amounts in EUR have one decimal and round half-even
+// (the document rounds half-up), so 100.00 CHF is 95.25 EUR, shown as 95.2.
+class SecondCurrencyVatReportTest : public VatReportFixture {
+protected:
+    static constexpr int kTaxable2 = 1137;
+    static constexpr int kRecoverable2 = 1138;
+    static constexpr int kDue2 = 1139;
+    static constexpr int kBalance2 = 1140;
+
+    int Kind() const override { return 130; }
+    void SetUp() override {
+        VatReportFixture::SetUp();
+        ASSERT_TRUE(multiCurrency_);
+        AccountingProperties& p = logic->GetProperties();
+        p.currency2 = u"EUR";
+        p.currencyFormat = AmountFormat(2, 1);
+        p.currency2Format = AmountFormat(2, 2);
+        ODTabDati* rates = logic->GetExchangeRates();
+        ASSERT_NE(rates, nullptr);
+        ClearRows(rates);
+        AddRow(rates, {{1010, "EUR"}, {1014, "0.9525"}, {1022, "1"}});
+    }
+    // Group, Gr, Date, then the four second-currency columns.
+    std::vector<std::string> SecondCurrencyLines() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < report->GetRowCount(); ++i) {
+            std::string line;
+            for (int column : {kReportGroup, kReportGr, kDate, kTaxable2, kRecoverable2, kDue2, kBalance2})
+                line += TextToUtf8(report->GetRows().RowAt(i)->CellText(column)) + "|";
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+TEST_F(SecondCurrencyVatReportTest, TheSecondCurrencyColumnsAreFilledWithItsDecimalsAndRounding) {
+    ASSERT_TRUE(Build());
+    // The basic columns are those of the file without currencies.
+    EXPECT_EQ(Lines(), kDefaultReport);
+    // 100.00 x 0.9525 = 95.25 -> 95.2 (half-even); 22.00 -> 20.955 -> 21.0;
+    // 200.00 -> 190.5; 44.00 -> 41.91 -> 41.9; 50.00 -> 47.625 -> 47.6;
+    // 11.00 -> 10.4775 -> 10.5. Totals add the rounded rows; the balance runs
+    // as in basic currency: -21.0, -62.9; 10.5; 10.5 - 62.9 = -52.4.
+    const std::vector<std::string> expected = {
+        "|_c_V22|20240115|95.2||21.0|-21.0|",
+        "|_c_V22|20240305|190.5||41.9|-62.9|",
+        "_c_V22|_due_22.00||285.7||62.9|-62.9|",
+        "_due_22.00|_due_||285.7||62.9|-62.9|",
+        "_due_|_tot_||285.7||62.9|-62.9|",
+        "|_tot_||||||",
+        "|_c_I22|20240210|47.6|10.5||10.5|",
+        "_c_I22|_rec_22.00||47.6|10.5||10.5|",
+        "_rec_22.00|_rec_||47.6|10.5||10.5|",
+        "_rec_|_tot_||47.6|10.5||10.5|",
+        "|_tot_||||||",
+        "_tot_|||333.3|10.5|62.9|-52.4|",
+        "|||||||",
+    };
+    EXPECT_EQ(SecondCurrencyLines(), expected);
+
+    // When the second currency is the basic one, the amounts are the basic amounts.
+    logic->GetProperties().currency2 = u"CHF";
+    ASSERT_TRUE(Build());
+    const int total = FindReportRow(kReportGroup, "_tot_");
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(Cell(report, total, kTaxable2), "350.0");
+    EXPECT_EQ(Cell(report, total, kBalance2), "-55.0");
 }
 
 } // namespace

@@ -27,9 +27,12 @@ public:
     void GetPlacement(DataWindowPlacement&) const override {}
     bool OpenDataUnit(const DataUnitPosition& position) override {
         opened.push_back(position);
+        if (shownOnOpen) current = shownOnOpen;
         return true;
     }
     OrvDataView* current = nullptr;
+    // The view the window shows once a table is opened in it.
+    OrvDataView* shownOnOpen = nullptr;
     std::vector<DataUnitPosition> opened;
 
 private:
@@ -48,8 +51,9 @@ public:
     std::vector<int> codes;
 };
 
-// A grid view that records the plain drill-down's extraction.
-class ExtractingView : public OrvDataView {
+// A grid view that records the plain drill-down's extraction and counts the
+// recalculations of its row heights.
+class RecordingView : public OrvDataView {
 public:
     using OrvDataView::OrvDataView;
     void Notify(int, int, int) override {}
@@ -58,7 +62,12 @@ public:
     void ExtractByValue(int column, const CStringW& text, int) override {
         extracted.push_back(std::to_string(column) + "=" + TextToUtf8(text));
     }
+    bool RecalcAllRowHeights() override {
+        ++recalculated;
+        return true;
+    }
     std::vector<std::string> extracted;
+    int recalculated = 0;
 };
 
 class VatReportRunTest : public VatReportFixture {
@@ -143,6 +152,26 @@ TEST_F(VatReportRunTest, OkStoresTheOptionsAndOpensTheReport) {
     EXPECT_EQ(Cell(report, FindReportRow(kReportGroup, "_a_4000_c_I22"), kRecoverable), "11.00");
 }
 
+// The rebuilt rows (wrapped descriptions of the totals) get their heights
+// once the report is shown; a view of another table is left alone.
+TEST_F(VatReportRunTest, TheOpenedReportRecalculatesItsRowHeights) {
+    ScriptOk([](RiassuntoIva_Parametri&) {});
+    RecordingView reportView(report, window.get());
+    RecordingView transactionsView(transactions, window.get());
+    window->current = &transactionsView;
+    window->shownOnOpen = &reportView;
+    EXPECT_TRUE(logic->ExecuteCommand(ContBase::kCmdVatReport));
+    EXPECT_EQ(reportView.recalculated, 1);
+    EXPECT_EQ(transactionsView.recalculated, 0);
+
+    window->current = &transactionsView;
+    window->shownOnOpen = nullptr;
+    ScriptOk([](RiassuntoIva_Parametri&) {});
+    EXPECT_TRUE(logic->ExecuteCommand(ContBase::kCmdVatReport));
+    EXPECT_EQ(transactionsView.recalculated, 0);
+    window->current = nullptr;
+}
+
 TEST_F(VatReportRunTest, OnlyTotalsOpenTheTotalsView) {
     ScriptOk([](RiassuntoIva_Parametri& options) {
         options.flags[RiassuntoIva_Parametri::kIncludeTransactions] = false;
@@ -199,7 +228,7 @@ TEST_F(VatReportRunTest, ADrillDownOnACodeRunsTheReportForThatCode) {
 }
 
 TEST_F(VatReportRunTest, OtherCellsGetThePlainDrillDown) {
-    ExtractingView view(transactions, window.get());
+    RecordingView view(transactions, window.get());
     window->current = &view;
     logic->DrillDown(window.get(), ContBase::kTransactionsId, 0, kDescription);
     EXPECT_EQ(view.extracted, (std::vector<std::string>{"1012=Entry"}));

@@ -20,6 +20,7 @@ protected:
     static constexpr int kDebitAccount = 1350;
     static constexpr int kCreditAccount = 1351;
     static constexpr int kAmount = 1352;
+    static constexpr int kAmountCurrency = 1371;
     static constexpr int kVatCode = 1111;
     static constexpr int kVatNumber = 1118;
     // Accounts and VAT codes.
@@ -31,6 +32,7 @@ protected:
     static constexpr int kIsDue = 1015;
     static constexpr int kRate = 1016;
     static constexpr int kAccountVatNumber = 1040;
+    static constexpr int kAccountCurrency = 1050;
     // Report.
     static constexpr int kTaxable = 1100;
     static constexpr int kRecoverable = 1132;
@@ -41,8 +43,9 @@ protected:
 
     void SetUp() override {
         AccountingDocumentFixture::SetUp();
-        logic = NewAccounting(110);
+        logic = NewAccounting(Kind());
         ASSERT_NE(logic, nullptr);
+        multiCurrency_ = logic->GetProperties().multiCurrency;
         accounts = logic->GetAccounts();
         transactions = logic->GetTransactions();
         vatCodes = logic->GetVatCodes();
@@ -65,6 +68,7 @@ protected:
             Type(accounts, row, kKey, account[0]);
             Type(accounts, row, kDescription, account[1]);
             Type(accounts, row, kBClass, account[2]);
+            if (multiCurrency_) Type(accounts, row, kAccountCurrency, "CHF");
             ++row;
         }
         AddCode("V22", "Sales 22", "22", "1");
@@ -75,6 +79,9 @@ protected:
         AddTransaction("20240305", "1000", "3000", "244", "V22");
         AddTransaction("20240320", "1000", "3000", "50", "");
     }
+
+    // The kind of file: 100.110, double entry with VAT.
+    virtual int Kind() const { return 110; }
 
     // A typed cell: the table's edit road, then the after-change step the grid runs.
     void Type(ODTabDati* table, int row, int column, const char* text) {
@@ -107,7 +114,8 @@ protected:
         Type(transactions, row, kDescription, "Entry");
         if (*debit) Type(transactions, row, kDebitAccount, debit);
         if (*credit) Type(transactions, row, kCreditAccount, credit);
-        Type(transactions, row, kAmount, amount);
+        // With currencies the amount is typed in the transaction's currency.
+        Type(transactions, row, multiCurrency_ ? kAmountCurrency : kAmount, amount);
         if (*code) Type(transactions, row, kVatCode, code);
         return row;
     }
@@ -141,6 +149,7 @@ protected:
         return -1;
     }
 
+    bool multiCurrency_ = false;
     HookCountingContDoppia* logic = nullptr;
     ODTabDati* accounts = nullptr;
     ODTabDati* transactions = nullptr;
