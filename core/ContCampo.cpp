@@ -812,12 +812,17 @@ int ContCampo::FindKeyByValueNoCase(const CStringW& text) const {
 
 bool ContCampo::Equals(const ContCampo& other) const {
     if (CountItems() != other.CountItems()) return false;
-    CStringW value;
-    for (ItemCursor it(*this); it.Valid(); it.Next()) {
-        ReadValue(it, value);
-        if (!ValueEquals(FindItem(other, it.Key()), value, false)) return false;
-    }
-    return true;
+    // Each key as GetText reads it on both sides: a key repeated in a bag
+    // (renamed onto another, or read from outside) reads its first item.
+    const auto readsAllOf = [](const ContCampo& bag, const ContCampo& into) {
+        CStringW value;
+        for (ItemCursor it(bag); it.Valid(); it.Next()) {
+            ReadValue(FindItem(bag, it.Key()), value);
+            if (!ValueEquals(FindItem(into, it.Key()), value, false)) return false;
+        }
+        return true;
+    };
+    return readsAllOf(*this, other) && readsAllOf(other, *this);
 }
 
 // ---- Separated texts and the old 8-bit form
