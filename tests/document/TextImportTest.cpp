@@ -391,6 +391,48 @@ TEST_F(TextImportTest, ConversionDependsOnTheModeAndKeepsOnlyValidValues) {
     EXPECT_EQ(int(values.GetData()[first]), kTime);
 }
 
+TEST_F(TextImportTest, ADateThatIsNoDateIsRefusedWithTheTextAsImported) {
+    auto table = std::make_unique<ODTabDati>(document.get(), 200);
+    ColonnaList view;
+    view.SetViewNumber(1);
+    constexpr int kDate = 3;
+    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 10), -1);
+    table->GetViews().SetView(view);
+    const struct {
+        int mode;
+        const char16_t* imported;
+        const char16_t* stored; // empty: refused, with 3024 about the text as imported
+    } cases[] = {
+        {kImportModeText, u"2024-01-05", u"20240105"},
+        {kImportModeText, u"1.1.20245", u""},
+        {kImportModeText, u"20245-01-01", u""},
+        {kImportModeText, u"2024-1-5", u""},
+        {DefStrutDatiExport::kFormatAscii, u"5.1.2024", u"20240105"},
+        {DefStrutDatiExport::kFormatAscii, u"1.1.20245", u""},
+        {DefStrutDatiExport::kFormatAscii, u"32.1.2024", u""},
+        {DefStrutDatiExport::kFormatCsv, u"1.123.2024", u""},
+    };
+    FixedLocaleSource locale(LocaleValues{u";", u"dd.mm.yyyy", u"'", u".", 2});
+    const LocaleSource* previous = InstallLocaleSource(&locale);
+    ReloadLocaleInfoCache();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TextToUtf8(CStringW(c.imported)));
+        messages.Clear(true);
+        RowRecord row;
+        row.SetCellText(kDate, CStringW(c.imported));
+        NormalizeImportedRow(*table, c.mode, row);
+        CStringW value;
+        row.GetCellText(kDate, value);
+        EXPECT_EQ(std::u16string(value.Characters()), c.stored);
+        if (*c.stored)
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{});
+        else
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{u"3024:" + std::u16string(c.imported)});
+    }
+    InstallLocaleSource(previous);
+    ReloadLocaleInfoCache();
+}
+
 TEST_F(TextImportTest, LogicRefusalDropsValuesButKeepsTheRows) {
     ODTabDati* table = MakeTable(0);
     logic->validateResult = false;

@@ -185,6 +185,22 @@ TEST_F(CommandLineTest, ImportAppendsMappedRowsResolvedBesideTheDocumentAndSaves
     EXPECT_EQ(Cell("Transactions", "2", "Doc"), "12");
 }
 
+TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWritten) {
+    WriteBytes(work_ / "rows.txt", "Doc\tDate\tAmount\n"
+                                   "201\t1.1.20245\t5.00\n"
+                                   "202\t20245-01-01\t6.00\n"
+                                   "203\t2024-01-05\t7.00\n");
+    const ProgramResult result = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions",
+                                      "-cmd_p1=rows.txt", "-cmd_exit=1", "-log_file=import.log"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = ReadBytes(work_ / "import.log");
+    for (const char* written : {"\"1.1.20245\" Invalid date", "\"20245-01-01\" Invalid date"})
+        EXPECT_NE(log.find(written), std::string::npos) << written << " in " << log;
+    EXPECT_EQ(Cell("Transactions", "Doc=201", "Date"), "");
+    EXPECT_EQ(Cell("Transactions", "Doc=202", "Date"), "");
+    EXPECT_EQ(Cell("Transactions", "Doc=203", "Date"), "20240105");
+}
+
 TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {
     const std::string before = AllLines("Transactions");
     fs::create_directory(work_ / "folder.txt");
