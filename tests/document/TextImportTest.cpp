@@ -114,6 +114,24 @@ TEST_F(TextImportTest, CommandImportMapsHeadersConvertsAndAppendsAsOneUndoStep) 
     EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0", u"r1"}));
 }
 
+TEST_F(TextImportTest, AnUnclosedQuoteTakesNoOtherLineAndItsLineIsReported) {
+    ODTabDati* table = MakeTable(0);
+    const TextImportResult result = ImportTextFileRows(
+        *table,
+        Write("q.txt", "Key\tText\tAmount\n1\t\"Invoice 7\t12.50\n2\tRent\t800\n3\t\"Paper\"\t4.20\n"
+                       "4\t\"a\"\"b\"\t1\n"),
+        0, CStringW(), true);
+    EXPECT_EQ(result.rowsInserted, 4);
+    EXPECT_EQ(Column(table, kTextColumn),
+              (std::vector<std::u16string>{u"\"Invoice 7", u"Rent", u"Paper", u"a\"b"}));
+    EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"12.50", u"800.00", u"4.20", u"1.00"}));
+    ASSERT_EQ(messages.GetCount(), 1);
+    const MessageRecord* message = messages.GetMessage(0);
+    EXPECT_EQ(message->helpId, kQuoteAsCharacterMessage);
+    EXPECT_EQ(message->subject, CStringW(u"1\t\"Invoice 7\t12.50"));
+    EXPECT_EQ(message->text, CStringW(u"Line 2: a double quote that does not close was read as a character"));
+}
+
 TEST_F(TextImportTest, InsertPositionFollowsTheRowNumber) {
     const CStringW name = Write("one.txt", "Text\nnew\n");
     struct Case {
