@@ -1,7 +1,8 @@
 // Rows as delimited text: export (cells to text, written to a file) and import
 // (read, split, mapped, converted, inserted) of 100,000 rows x 10 columns into
 // a plain table, some values quoted and some with line breaks, then
-// ListaContCampo::ParseLines alone on a text whose every field is quoted.
+// ListaContCampo::ParseLines alone on a text whose every field is quoted, and
+// on one whose every line opens a quote it never closes.
 // Each must be linear: 200,000 rows at most 2.2x the time of 100,000. Figures
 // are the best of three runs, with MB/s of the text.
 #include "core/CStringW.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     // A second argument changes the base row count (twice it for the check).
     const int base = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 100000;
-    double first[3] = {};
+    double first[4] = {};
     for (const int rows : {base, 2 * base}) {
         const NewFileDescriptor descriptor(990, 100, 100);
         OrvCartella document(descriptor);
@@ -145,11 +146,24 @@ int main(int argc, char** argv) {
         const double parsed = Best([&] { lines.ParseLines(whole, u'\t', true); });
         // UTF-16 units, two bytes each as the reader holds them.
         const double quotedMb = double(quoted.size()) * 2.0 / 1e6;
-        const double figures[3] = {exported, imported, parsed};
+        // Every line opens a quote it never closes: each is read again with
+        // that quote as a character, and reported.
+        std::u16string stray;
+        for (int i = 0; i < rows; ++i)
+            stray += u"\"open\tvalue\t12.50\tmore text here\r\n";
+        whole.SetText(stray.data(), unsigned(stray.size()));
+        TrimStringPool();
+        std::vector<ListaContCampo::QuoteAsCharacter> reported;
+        const double strayParsed = Best([&] {
+            lines.ParseLines(whole, u'\t', true, ContCampo::kQuoteAtFieldStart, nullptr, &reported);
+        });
+        if (int(reported.size()) != rows) std::printf("  %zu lines reported\n", reported.size());
+        const double strayMb = double(stray.size()) * 2.0 / 1e6;
+        const double figures[4] = {exported, imported, parsed, strayParsed};
         std::printf("%d rows (%.1f MB text, %.1f MB quoted):\n", rows, megabytes, quotedMb);
-        const char* names[3] = {"export", "import", "ParseLines quoted"};
-        const double sizes[3] = {megabytes, megabytes, quotedMb};
-        for (int k = 0; k < 3; ++k) {
+        const char* names[4] = {"export", "import", "ParseLines quoted", "ParseLines stray"};
+        const double sizes[4] = {megabytes, megabytes, quotedMb, strayMb};
+        for (int k = 0; k < 4; ++k) {
             std::printf("  %-18s %.3f s  %.1f MB/s", names[k], figures[k], sizes[k] / figures[k]);
             if (rows == base)
                 first[k] = figures[k];

@@ -239,6 +239,10 @@ public:
     // Dates and times
     // Dates are stored as "yyyymmdd", times as "hhmmssiii". The parsers turn typed
     // input into those forms; the formatters write them back through a pattern.
+    // ParseDateText answers false when it had to drop digits the user typed
+    // (a day or month of more than two, a year of more than four, digits left
+    // after the parts of an unseparated date): the text it gives is then not
+    // the date that was meant.
     bool ParseDateText(const CStringW& orderPattern, int defaultYear, int defaultMonth, int defaultDay);
     bool ParseDate(CStringW orderPattern);
     bool ParseIsoDate();

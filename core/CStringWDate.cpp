@@ -150,6 +150,7 @@ bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int 
             if (!found[current].empty() && ++current == 3) break;
         }
     }
+    bool whole = true;
     if (!separatorSeen) {
         for (std::u16string& f : found)
             f.clear();
@@ -159,6 +160,7 @@ bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int 
             found[k].assign(s.substr(at, n));
             at += n;
         }
+        whole = at == s.size();
     }
 
     std::u16string day = dayPos >= 0 ? found[dayPos] : std::u16string();
@@ -170,7 +172,10 @@ bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int 
 
     for (std::u16string* dm : {&day, &month}) {
         if (dm->size() == 1) dm->insert(0, 1, u'0');
-        if (dm->size() > 2) dm->resize(2);
+        if (dm->size() > 2) {
+            dm->resize(2);
+            whole = false;
+        }
     }
 
     if (year.size() == 1) year.insert(0, 1, u'0');
@@ -184,10 +189,13 @@ bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int 
             century = Decimal(currentYear).substr(0, 2);
         year.insert(0, century);
     }
-    if (year.size() > 4) year.resize(4);
+    if (year.size() > 4) {
+        year.resize(4);
+        whole = false;
+    }
 
     SetUnits(*this, year + month + day);
-    return true;
+    return whole;
 }
 
 bool CStringW::ParseDate(CStringW orderPattern) {

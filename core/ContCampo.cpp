@@ -812,12 +812,17 @@ int ContCampo::FindKeyByValueNoCase(const CStringW& text) const {
 
 bool ContCampo::Equals(const ContCampo& other) const {
     if (CountItems() != other.CountItems()) return false;
-    CStringW value;
-    for (ItemCursor it(*this); it.Valid(); it.Next()) {
-        ReadValue(it, value);
-        if (!ValueEquals(FindItem(other, it.Key()), value, false)) return false;
-    }
-    return true;
+    // Each key as GetText reads it on both sides: a key repeated in a bag
+    // (renamed onto another, or read from outside) reads its first item.
+    const auto readsAllOf = [](const ContCampo& bag, const ContCampo& into) {
+        CStringW value;
+        for (ItemCursor it(bag); it.Valid(); it.Next()) {
+            ReadValue(FindItem(bag, it.Key()), value);
+            if (!ValueEquals(FindItem(into, it.Key()), value, false)) return false;
+        }
+        return true;
+    };
+    return readsAllOf(*this, other) && readsAllOf(other, *this);
 }
 
 // ---- Separated texts and the old 8-bit form
@@ -826,9 +831,9 @@ void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted,
     DropIndex(this, m_ref);
     if (rule == kQuoteAtFieldStart) {
         // Line ends are ordinary characters of a single text.
-        RecordEnd end = kEndText;
+        RecordRead read;
         Clear();
-        SplitFieldsOf(text.Units(), 0, separator, quoted, false, false, end);
+        SplitFieldsOf(text.Units(), 0, separator, quoted, false, {}, read);
         return;
     }
     Clear();
@@ -860,21 +865,23 @@ void ContCampo::SplitText(const CStringW& text, char16_t separator, bool quoted,
 }
 
 size_t ContCampo::SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                              bool acrossLines, RecordEnd& end, int* fields) {
+                              std::span<const size_t> plainQuotes, RecordRead& read) {
     DropIndex(this, m_ref);
     Clear();
-    return SplitFieldsOf(text, start, separator, quoted, true, acrossLines, end, fields);
+    return SplitFieldsOf(text, start, separator, quoted, true, plainQuotes, read);
 }
 
 size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                                bool stopAtLineEnd, bool acrossLines, RecordEnd& end, int* fields) {
+                                bool stopAtLineEnd, std::span<const size_t> plainQuotes, RecordRead& read) {
     std::u16string field;
     int key = 1;
     int count = 1;
-    if (fields) *fields = 1;
+    read.fields = 1;
     bool inGroup = false;
+    size_t groupStart = 0;
     bool groupCrossedLine = false;
     bool fieldStart = true;
+    size_t nextPlain = 0;
     // Keys only grow here, so every field is appended without a search.
     const auto store = [&] {
         if (!field.empty() && key <= kMaxKey)
@@ -882,22 +889,55 @@ size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t
         field.clear();
     };
     const size_t n = text.size();
+    // A closing quote stands before a separator, a line end or the text's
+    // end; the writer puts a value's trailing backslashes after it.
+    const auto closesGroup = [&](size_t quote) {
+        size_t j = quote + 1;
+        while (j < n && text[j] == u'\\')
+            ++j;
+        return j == n || text[j] == separator || text[j] == u'\r' || text[j] == u'\n';
+    };
+    const auto broken = [&] {
+        read.end = kEndBrokenGroup;
+        read.brokenQuote = groupStart;
+        read.fields = count;
+        return n;
+    };
     for (size_t i = start; i < n; ++i) {
         const char16_t ch = text[i];
-        if (stopAtLineEnd && (ch == u'\r' || ch == u'\n') && !(inGroup && acrossLines)) {
+        if (stopAtLineEnd && (ch == u'\r' || ch == u'\n') && !inGroup) {
             store();
             const char16_t other = ch == u'\r' ? u'\n' : u'\r';
             if (i + 1 < n && text[i + 1] == other) ++i;
-            end = kEndLine;
-            if (fields) *fields = count;
+            read.end = kEndLine;
+            read.fields = count;
             return i + 1;
         }
         if (quoted && ch == u'\\' && i + 1 < n && text[i + 1] == u'"') {
             field.push_back(u'"');
             ++i;
-        } else if (quoted && ch == u'"' && (inGroup || fieldStart)) {
-            inGroup = !inGroup;
-            groupCrossedLine = false;
+        } else if (quoted && ch == u'"' && inGroup) {
+            if (i + 1 < n && text[i + 1] == u'"') {
+                // Doubled inside a group, as other programs write a quote.
+                field.push_back(u'"');
+                ++i;
+            } else if (closesGroup(i)) {
+                inGroup = false;
+            } else if (stopAtLineEnd && groupCrossedLine) {
+                return broken();
+            } else {
+                inGroup = false;
+            }
+        } else if (quoted && ch == u'"' && fieldStart) {
+            while (nextPlain < plainQuotes.size() && plainQuotes[nextPlain] < i)
+                ++nextPlain;
+            if (nextPlain < plainQuotes.size() && plainQuotes[nextPlain] == i) {
+                field.push_back(ch);
+            } else {
+                inGroup = true;
+                groupStart = i;
+                groupCrossedLine = false;
+            }
         } else if (ch == separator && !inGroup) {
             store();
             // Past the last key the fields are read but not kept.
@@ -911,9 +951,10 @@ size_t ContCampo::SplitFieldsOf(std::u16string_view text, size_t start, char16_t
         }
         fieldStart = false;
     }
+    if (inGroup && stopAtLineEnd) return broken();
     store();
-    end = inGroup && groupCrossedLine ? kEndTextInsideGroup : kEndText;
-    if (fields) *fields = count;
+    read.end = kEndText;
+    read.fields = count;
     return n;
 }
 

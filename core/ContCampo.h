@@ -11,6 +11,7 @@
 #include "core/CStringW.h"
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -88,11 +89,25 @@ public:
 
     // How double quotes group when a text is split with quoting on. Rows text:
     // a quote opens a group only where a field starts (elsewhere it is the
-    // character itself), the next quote closes it. Command strings
-    // (name="a b"): every quote opens or closes a group.
+    // character itself); inside a group "" and \" are a quote, and a quote
+    // followed by a separator, a line end or the text's end (backslashes may
+    // come between: the writer puts them after the group) closes it; any
+    // other quote closes it mid-field. Command strings (name="a b"): every
+    // quote opens or closes a group.
     enum QuoteRule { kQuoteAtFieldStart, kQuoteAnywhere };
-    // Where a record read by SplitRecord stopped.
-    enum RecordEnd { kEndLine, kEndText, kEndTextInsideGroup };
+    // Where a record read by SplitRecord stopped. kEndBrokenGroup: a group
+    // that crossed a line end closed mid-field, or the text ended inside a
+    // group; the record is to be read again with that group's opening quote
+    // as a character, so that a stray quote never swallows the lines after it.
+    enum RecordEnd { kEndLine, kEndText, kEndBrokenGroup };
+    struct RecordRead {
+        RecordEnd end = kEndText;
+        // 1 + the separators outside groups: empty fields and those past
+        // kMaxKey included.
+        int fields = 1;
+        // With kEndBrokenGroup: the position of that group's opening quote.
+        size_t brokenQuote = 0;
+    };
 
     // Fields of a separated text under keys 1, 2, 3 ...; empty fields stay
     // absent, fields past kMaxKey are ignored, NUL units dropped. With quoting,
@@ -100,14 +115,11 @@ public:
     void SplitText(const CStringW& text, char16_t separator, bool quoted,
                    QuoteRule rule = kQuoteAtFieldStart);
     // One record of text from start, fields as SplitText with the rows rule;
-    // it ends at a line end (CR, LF, CR LF, LF CR, consumed) or the text's end.
-    // With acrossLines a line end inside a group belongs to the field as
-    // written. Answers the position after the record; end says how it ended
-    // (kEndTextInsideGroup: the text ended inside a group that crossed a line).
-    // fields, when given, is the number of fields read (1 + the separators
-    // outside groups), empty ones and those past kMaxKey included.
+    // it ends at a line end (CR, LF, CR LF, LF CR, consumed) outside a group,
+    // or at the text's end. The quotes at the positions in plainQuotes
+    // (ascending) are characters. Answers the position after the record.
     size_t SplitRecord(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                       bool acrossLines, RecordEnd& end, int* fields = nullptr);
+                       std::span<const size_t> plainQuotes, RecordRead& read);
     // The writer that SplitRecord reads back exactly (with quote): keys 1 to
     // the highest, an absent key an empty field; a double quote is written \",
     // a value holding the separator, CR or LF is enclosed in double quotes
@@ -152,5 +164,5 @@ private:
     // Writes a new item after the readable items, which end at unit end.
     int AppendItem(unsigned key, const char16_t* value, unsigned n, unsigned end);
     size_t SplitFieldsOf(std::u16string_view text, size_t start, char16_t separator, bool quoted,
-                         bool stopAtLineEnd, bool acrossLines, RecordEnd& end, int* fields = nullptr);
+                         bool stopAtLineEnd, std::span<const size_t> plainQuotes, RecordRead& read);
 };

@@ -14,6 +14,29 @@ const ContCampo& RowOf(const ListNode* node) {
     return *static_cast<const ContCampo*>(node->GetStorage());
 }
 
+// Line ends as the records count them: CR LF and LF CR are one.
+int CountLineEnds(std::u16string_view units) {
+    int count = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t ch = units[i];
+        if (ch != u'\r' && ch != u'\n') continue;
+        ++count;
+        const char16_t other = ch == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < units.size() && units[i + 1] == other) ++i;
+    }
+    return count;
+}
+
+// A record's units without the one line end it was read with.
+std::u16string_view WithoutLineEnd(std::u16string_view units) {
+    if (units.empty() || (units.back() != u'\r' && units.back() != u'\n')) return units;
+    const char16_t last = units.back();
+    units.remove_suffix(1);
+    if (!units.empty() && (units.back() == u'\r' || units.back() == u'\n') && units.back() != last)
+        units.remove_suffix(1);
+    return units;
+}
+
 } // namespace
 
 ListaContCampo::ListaContCampo(const ListaContCampo& other) : ListContainer() {
@@ -142,35 +165,50 @@ void ListaContCampo::ToText(CStringW& out, char16_t separator, bool quote) const
 }
 
 void ListaContCampo::ParseLines(const CStringW& text, char16_t separator, bool quoted,
-                                ContCampo::QuoteRule rule, std::vector<int>* fieldCounts) {
+                                ContCampo::QuoteRule rule, std::vector<int>* fieldCounts,
+                                std::vector<QuoteAsCharacter>* quoteAsCharacter) {
     RemoveAll();
     if (fieldCounts) fieldCounts->clear();
+    if (quoteAsCharacter) quoteAsCharacter->clear();
     const std::u16string_view units = text.Units();
     if (quoted && rule == ContCampo::kQuoteAnywhere) {
         ParseLinesQuotingAnywhere(units, separator);
         return;
     }
-    // A quote at a field's start may carry line ends into the field; when the
-    // text ends inside such a group, the record is read again from its start
-    // with every line end cutting, so a stray quote never swallows the rest.
-    bool acrossLines = quoted;
+    // Opening quotes of groups that did not close properly, read again as
+    // characters; each reading of a record adds one, further on.
+    std::vector<size_t> plainQuotes;
+    // Lines are counted only up to a record that is listed.
+    int line = 1;
+    size_t counted = 0;
     size_t pos = 0;
     while (pos < units.size()) {
-        ContCampo::RecordEnd end = ContCampo::kEndLine;
+        ContCampo::RecordRead read;
         ContCampo record;
-        int fields = 1;
-        const size_t next = record.SplitRecord(units, pos, separator, quoted, acrossLines, end, &fields);
-        if (end == ContCampo::kEndTextInsideGroup) {
-            acrossLines = false;
+        const size_t next = record.SplitRecord(units, pos, separator, quoted, plainQuotes, read);
+        if (read.end == ContCampo::kEndBrokenGroup) {
+            plainQuotes.push_back(read.brokenQuote);
             continue;
         }
         // A last line without line end counts when it holds more than NULs.
-        if (end == ContCampo::kEndText &&
+        if (read.end == ContCampo::kEndText &&
             units.substr(pos).find_first_not_of(u'\0') == std::u16string_view::npos)
             break;
+        if (quoteAsCharacter && !plainQuotes.empty()) {
+            line += CountLineEnds(units.substr(counted, pos - counted));
+            counted = pos;
+            std::u16string_view written = units.substr(pos, next - pos);
+            if (read.end == ContCampo::kEndLine) written = WithoutLineEnd(written);
+            QuoteAsCharacter entry;
+            entry.row = GetCount();
+            entry.line = line;
+            entry.text.SetText(written.data(), unsigned(written.size()));
+            quoteAsCharacter->push_back(std::move(entry));
+        }
+        plainQuotes.clear();
         NewElementHandle handle(*this);
         handle.Alloc<ContCampo>(record);
-        if (fieldCounts) fieldCounts->push_back(fields);
+        if (fieldCounts) fieldCounts->push_back(read.fields);
         pos = next;
     }
 }

@@ -46,16 +46,30 @@ public:
     // out = every row's values joined with separator (ContCampo::JoinValues),
     // each row ended by CR LF; with quote, ParseLines with quoting reads it back.
     void ToText(CStringW& out, char16_t separator, bool quote) const;
+    // A record read with an opening quote as a character (ParseLines).
+    struct QuoteAsCharacter {
+        // Index of its bag in the list.
+        int row = 0;
+        // The text's line, from 1, where the record starts.
+        int line = 0;
+        // The record as written, without its line end.
+        CStringW text;
+    };
+
     // The list becomes one bag per record of text, the fields under keys 1,
     // 2, ... (ContCampo::SplitRecord): a record ends at a line end (CR, LF,
-    // CR LF, LF CR) outside a group that opened at a field's start; empty lines
-    // give empty bags, and a last line without line end is taken when not empty.
+    // CR LF, LF CR) outside a group; empty lines give empty bags, and a last
+    // line without line end is taken when not empty. A group that opened at a
+    // field's start continues over a line end only when it closes properly;
+    // otherwise its quote is a character and the record ends at its own line
+    // end: such records are listed in quoteAsCharacter when given.
     // kQuoteAnywhere (lists of our own files): every line end cuts, every
     // quote groups. fieldCounts, when given (rows rule only), gets each
     // record's number of fields, empty ones included.
     void ParseLines(const CStringW& text, char16_t separator, bool quoted,
                     ContCampo::QuoteRule rule = ContCampo::kQuoteAtFieldStart,
-                    std::vector<int>* fieldCounts = nullptr);
+                    std::vector<int>* fieldCounts = nullptr,
+                    std::vector<QuoteAsCharacter>* quoteAsCharacter = nullptr);
 
     // Stable sort of the rows by up to five keys of the request; the bags are
     // not copied, the nodes take them in the new order. False, with the order

@@ -3,6 +3,7 @@
 #include "core/DateUtils.h"
 #include "document/NameParts.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -20,6 +21,34 @@ int DigitsValue(std::u16string_view s) {
     for (char16_t c : s)
         value = value * 10 + (c - u'0');
     return value;
+}
+
+bool HoldsDigit(const CStringW& text) {
+    const std::u16string_view s = text.Units();
+    return std::any_of(s.begin(), s.end(), IsAsciiDigit);
+}
+
+bool IsAllDigits(const CStringW& text) {
+    const std::u16string_view s = text.Units();
+    return std::all_of(s.begin(), s.end(), IsAsciiDigit);
+}
+
+// A typed date to its stored form. When the parser cannot read a date from
+// it (or only by dropping digits), the text stays as typed: the date check
+// that follows refuses it and its message quotes what the user typed. Only a
+// text that check would take as typed (digits alone) goes on as parsed, to
+// be refused as before.
+bool ParseTypedDate(CStringW& text) {
+    CStringW date(text);
+    const bool whole = date.ParseDate(CStringW());
+    CStringW checked(date);
+    if (whole && ValidateDateText(checked) == kValidOk) {
+        text = date;
+        return true;
+    }
+    CStringW typed(text);
+    if (ValidateDateText(typed) == kValidOk) text = date;
+    return false;
 }
 
 // Milliseconds of a stored time are characters 6 to 8.
@@ -121,8 +150,7 @@ bool FieldTypeInfo::ParseInput(CStringW& text) const {
         return true;
     }
     case kDate:
-        text.ParseDate(CStringW());
-        return true;
+        return ParseTypedDate(text);
     case kTime:
         return text.NormalizeTimeDigits();
     case kBool:
@@ -215,10 +243,22 @@ bool FieldTypeInfo::SanitizeStoredText(CStringW& text) const {
 
 bool FieldTypeInfo::NormalizeImportedText(CStringW& text) const {
     if (Type == kTime) return text.NormalizeTimeDigits();
+    if (Type == kDate) {
+        CStringW date(text);
+        date.NormalizeDateDigits();
+        CStringW checked(date);
+        // A text with digits that give no date stays as it came, so that its
+        // refusal quotes it; one without digits is no date.
+        if ((date.HasText() && ValidateDateText(checked) == kValidOk) || !HoldsDigit(text)) text = date;
+        return true;
+    }
     return SanitizeStoredText(text);
 }
 
 int ValidateDateText(CStringW& text) {
+    // Digits among other characters are a date that was not read (typed or
+    // imported as it came); only a text without digits counts as no date.
+    if (HoldsDigit(text) && !IsAllDigits(text)) return kValidBadDate;
     if (!CheckDateText(text)) return kValidBadDate;
     // A stored date is the 8-digit form that every reader of a date expects;
     // six digits or a longer text would be kept as typed and show nothing.

@@ -29,7 +29,8 @@ public:
     int ValidateString(CStringW& text) const;
     int ValidateNumber(CStringW& text) const;
 
-    // Typed text to stored form; false for an unknown type.
+    // Typed text to stored form; false for an unknown type and for a date it
+    // cannot read, which mostly stays as typed for the check to refuse.
     bool ParseInput(CStringW& text) const;
     // Stored value to the grid's text; false when the caller should show the
     // value as stored (empty values, String, unknown types).
@@ -39,7 +40,8 @@ public:
     bool ToIsoText(CStringW& value) const;
     // A stored value read from outside brought to the stored form.
     bool SanitizeStoredText(CStringW& text) const;
-    // As SanitizeStoredText, but times are read the way they are typed.
+    // As SanitizeStoredText, but times are read the way they are typed, and
+    // a date whose digits give no date stays as it came, for the check to refuse.
     bool NormalizeImportedText(CStringW& text) const;
 
     int Type = kString;
@@ -66,7 +68,8 @@ enum ValidationCode {
     kValidRowTooLong = 10,
 };
 
-// 0 for a valid "yyyymmdd" date; an all-zero text is cleared and accepted; else 7.
+// 0 for a valid "yyyymmdd" date; an all-zero text and one without any digit
+// are cleared and accepted; else 7 (digits among other characters too).
 int ValidateDateText(CStringW& text);
 // 0 for a valid nine-digit time "hhmmssiii" (24:00:00.000 included); a text
 // reading as 0 is cleared and accepted; anything else 9.

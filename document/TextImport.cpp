@@ -167,7 +167,21 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
         }
         DecodeTextBytes(all, text, definition.utf8);
     }
-    lines.ParseLines(text, definition.separator, true);
+    std::vector<ListaContCampo::QuoteAsCharacter> quoteAsCharacter;
+    lines.ParseLines(text, definition.separator, true, ContCampo::kQuoteAtFieldStart, nullptr,
+                     &quoteAsCharacter);
+    // Such a line is taken, but not as a quoting program meant it: the user
+    // is told which one, by its line in the text and as written.
+    if (MsgMgr* messages = GetMsgMgr()) {
+        for (const auto& entry : quoteAsCharacter) {
+            CStringW message = LoadLangString(kQuoteAsCharacterMessage);
+            CStringW line;
+            line.SetInt(entry.line, true);
+            message.ReplaceFirst(CStringW(u"@1"), line);
+            messages->AddMessage(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone,
+                                               entry.text, message, kQuoteAsCharacterMessage));
+        }
+    }
     return true;
 }
 

@@ -33,6 +33,10 @@ inline constexpr int kImportFileNotFoundMessage = 3059;
 inline constexpr int kImportNotTextMessage = 3289;
 // "Must be a numeric value": a format 1 number whose cut would drop digits.
 inline constexpr int kImportNotNumericMessage = 3026;
+// "Line @1: a double quote that does not close was read as a character",
+// with the line as written: a group opened at a field's start that did not
+// close properly is no group, so it does not take the lines after it.
+inline constexpr int kQuoteAsCharacterMessage = 3309;
 // Names of formats 1 "Text [*.TXT]", 2 "ASCII format [*.TXT]", 3 "CSV".
 inline constexpr int kTextFormatNameText = 1105;
 inline constexpr int kTextFormatNameAscii = 1104;
@@ -55,8 +59,8 @@ char16_t DetectFieldSeparator(const CStringW& text);
 
 // The definition's text split into lines of fields at its separator
 // (ListaContCampo::ParseLines with quoting; an empty line is a line without
-// fields). With the
-// clipboard flag the text is clipboardText (null: the clipboard holds none);
+// fields; a line read with an opening quote as a character is reported,
+// 3309). With the clipboard flag the text is clipboardText (null: the clipboard holds none);
 // otherwise the definition's file, read as UTF-8 unless it starts with a
 // byte-order mark or the definition's UTF-8 flag is off. False, lines empty,
 // for an empty file name, a file that does not exist (message 3059), one that

@@ -57,7 +57,10 @@ void CmdExecute_param::ParsePairs(const ContCampo& items) {
     const std::vector<CStringW> given = items.ValuesByKey();
     for (size_t k = 1; k < given.size(); ++k) {
         item = given[k];
-        item.TrimChar(u' ');
+        // Blanks at a value's end came inside quotes or one argument: they
+        // are the caller's, so only blanks before the name and after a bare
+        // name go.
+        item.TrimCharAtSide(false, u' ');
         if (item.GetAt(0) == u'-') item.DeleteFirst();
         unsigned equals = 0;
         if (item.FindChar(u'=', equals)) {
@@ -65,6 +68,7 @@ void CmdExecute_param::ParsePairs(const ContCampo& items) {
             item.TailFrom(value, equals + 1);
         } else {
             name = item;
+            name.TrimCharAtSide(true, u' ');
             value.Clear();
         }
         name.MakeLower();

@@ -48,7 +48,8 @@ TEST(TDDEServerTranslationTest, EveryItemReadsBackWithItsFieldsExactly) {
     // all and characters beyond ASCII.
     const std::vector<std::string> awkward = {"/home/u/a b/t.qv2", "say \"hi\"", "C:\\x\\y", "end\\",
                                               "end\\\\",           "\\\"",       "",         "Zürich € 中",
-                                              " leading",          "x\"\\",      "a;b"};
+                                              " leading",          "x\"\\",      "a;b",
+                                              "trailing ",         " both  "};
     const struct {
         const char* item;
         const char* command;

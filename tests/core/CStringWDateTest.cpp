@@ -90,6 +90,8 @@ struct ParseCase {
     const char16_t* pattern;
     int year, month, day; // defaults
     const char16_t* result;
+    // False: digits the user typed had to be dropped.
+    bool whole = true;
 };
 
 } // namespace
@@ -107,7 +109,7 @@ TEST_F(CStringWDateTest, ParseDateText) {
         {u"1.3.2004", u"dd-mm-yy", 2003, 10, 11, u"20040301"},
         {u"14.3.2001", u"dd-mm-yy", 2003, 10, 11, u"20010314"},
         {u"0.3.2.001", u"dd-mm-yy", 2003, 10, 11, u"20020300"},
-        {u"0.333333.2.001", u"dd-mm-yy", 2003, 10, 11, u"20023300"},
+        {u"0.333333.2.001", u"dd-mm-yy", 2003, 10, 11, u"20023300", false},
         {u"", u"dd-mm-yy", 2003, 10, 11, u"20031011"},
         {u"..1 / 3 -- 2004..", u"dd-mm-yy", 2003, 10, 11, u"20040301"},
         {u"2004-3-1", u"yyyy-mm-dd", 0, 0, 0, u"20040301"},
@@ -116,13 +118,16 @@ TEST_F(CStringWDateTest, ParseDateText) {
         {u"7", u"dd.mm.yyyy", 2003, 10, 11, u"20031007"},
         {u"7.2", u"dd.mm.yyyy", 0, 0, 0, u"20240207"},
         {u"", u"dd.mm.yyyy", 0, 0, 0, u"20240517"},
-        // Years: two digits get a fixed century, one digit first a zero, more than four are cut.
+        // Years: two digits get a fixed century, one digit first a zero, more
+        // than four are cut, and a cut is told.
         {u"1.3.29", u"dd.mm.yy", 0, 0, 0, u"20290301"},
         {u"1.3.30", u"dd.mm.yy", 0, 0, 0, u"19300301"},
         {u"1.3.5", u"dd.mm.yy", 0, 0, 0, u"20050301"},
-        {u"1.3.20045", u"dd.mm.yy", 0, 0, 0, u"20040301"},
+        {u"1.3.20045", u"dd.mm.yy", 0, 0, 0, u"20040301", false},
+        {u"1.1.02024", u"dd.mm.yyyy", 0, 0, 0, u"02020101", false},
         {u"1.3.999", u"dd.mm.yy", 0, 0, 0, u"9990301"},
-        {u"123.456.2004", u"dd.mm.yy", 0, 0, 0, u"20044512"},
+        {u"123.456.2004", u"dd.mm.yy", 0, 0, 0, u"20044512", false},
+        {u"010120245", u"ddmmyyyy", 0, 0, 0, u"20240101", false},
         // Full-width digits are typed digits.
         {u"\uFF11\uFF14.\uFF13.\uFF12\uFF10\uFF10\uFF11", u"dd.mm.yyyy", 0, 0, 0, u"20010314"},
         // A pattern naming only some parts leaves the others to the defaults.
@@ -131,7 +136,7 @@ TEST_F(CStringWDateTest, ParseDateText) {
     };
     for (const ParseCase& c : cases) {
         CStringW t(c.text);
-        EXPECT_TRUE(t.ParseDateText(CStringW(c.pattern), c.year, c.month, c.day));
+        EXPECT_EQ(t.ParseDateText(CStringW(c.pattern), c.year, c.month, c.day), c.whole) << N(c.text);
         EXPECT_EQ(U(t), c.result) << N(c.text) << " / " << N(c.pattern);
     }
 }

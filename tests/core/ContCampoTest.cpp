@@ -288,6 +288,38 @@ TEST(ContCampo, EqualsIgnoresOrderButNotValuesOrCase) {
     EXPECT_TRUE(ContCampo().Equals(ContCampo()));
 }
 
+TEST(ContCampo, EqualsReadsARepeatedKeyAsGetTextDoes) {
+    // Raw items (key, value): a key may stand twice in a bag read from outside.
+    const auto Raw = [](std::vector<std::pair<char16_t, char16_t>> items) {
+        std::vector<char16_t> units;
+        for (const auto& [key, value] : items)
+            units.insert(units.end(), {key, 1, 0, value});
+        return RawBag(units);
+    };
+    const ContCampo twice = Raw({{2, u'x'}, {2, u'y'}, {1, u'a'}});
+    const struct {
+        ContCampo other;
+        bool equal;
+    } cases[] = {
+        {twice, true},
+        {ContCampo(twice), true},
+        {Raw({{1, u'a'}, {2, u'x'}, {2, u'y'}}), true},
+        // The second item of a key is never read: only its first counts.
+        {Raw({{2, u'x'}, {2, u'z'}, {1, u'a'}}), true},
+        {Raw({{2, u'y'}, {2, u'x'}, {1, u'a'}}), false},
+        {Raw({{2, u'x'}, {3, u'x'}, {1, u'a'}}), false},
+        {Raw({{2, u'x'}, {1, u'a'}}), false},
+        {BagOf({{1, u"a"}, {2, u"x"}}), false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(twice.Equals(cases[i].other), cases[i].equal) << "case " << i;
+        EXPECT_EQ(cases[i].other.Equals(twice), cases[i].equal) << "case " << i << " the other way";
+    }
+    ContCampo renamed = BagOf({{1, u"a"}, {2, u"b"}});
+    renamed.RenameKey(1, 2);
+    EXPECT_TRUE(renamed.Equals(ContCampo(renamed)));
+}
+
 TEST(ContCampo, FirstFreeKey) {
     EXPECT_EQ(ContCampo().FirstFreeKey(), 1);
     EXPECT_EQ(BagOf({{4, u"d"}, {1, u"a"}, {2, u"b"}}).FirstFreeKey(), 3);

@@ -210,6 +210,11 @@ TEST(FieldTypeInfo, ParseInputTurnsTypedTextIntoStoredForm) {
         {FieldTypeInfo::kString, "=\tkept", true, "=\tkept"},
         {FieldTypeInfo::kDate, "1.3.2024", true, "20240301"},
         {FieldTypeInfo::kDate, "01.03.24", true, "20240301"},
+        // No date: left as typed, for the check to refuse with these words.
+        {FieldTypeInfo::kDate, "1.1.20245", false, "1.1.20245"},
+        {FieldTypeInfo::kDate, "123.1.2024", false, "123.1.2024"},
+        {FieldTypeInfo::kDate, "32.1.2024", false, "32.1.2024"},
+        {FieldTypeInfo::kDate, "1020", false, "1020"},
         {FieldTypeInfo::kTime, "8:30", true, "083000000"},
         {FieldTypeInfo::kTime, "23:59:59.5", true, "235959005"},
         {FieldTypeInfo::kBool, "x0", true, "x0"},
@@ -313,7 +318,9 @@ TEST(FieldTypeInfo, StoredTextsFromOutsideAreBroughtToStoredForm) {
         {FieldTypeInfo::kAmount, "1'000", "1", "1"},
         {FieldTypeInfo::kDate, "2024-03-01", "20240301", "20240301"},
         {FieldTypeInfo::kDate, "2024030199", "20240301", "20240301"},
-        {FieldTypeInfo::kDate, "2024-3-1", "", ""},
+        {FieldTypeInfo::kDate, "2024-3-1", "", "2024-3-1"},
+        {FieldTypeInfo::kDate, "20245-01-01", "20245010", "20245-01-01"},
+        {FieldTypeInfo::kDate, "none", "", ""},
         {FieldTypeInfo::kTime, "08:30:00.000", "083000000", "083000000"},
         {FieldTypeInfo::kTime, "8:30", "", "083000000"},
         {FieldTypeInfo::kTime, "0830000001234", "083000000", "083000000"},
@@ -338,6 +345,12 @@ TEST(FieldTypeInfo, DateAndTimeCheckersStandAlone) {
     EXPECT_EQ(ValidateDateText(date), 7);
     date = W("2024123x");
     EXPECT_EQ(ValidateDateText(date), 7);
+    // A text that does not start with a number is no date, unless it holds digits.
+    date = W("0.13.2024");
+    EXPECT_EQ(ValidateDateText(date), 7);
+    date = W("none");
+    EXPECT_EQ(ValidateDateText(date), 0);
+    EXPECT_EQ(S(date), "");
     date = CStringW();
     EXPECT_EQ(ValidateDateText(date), 0);
     CStringW time = W("0");

@@ -114,6 +114,24 @@ TEST_F(TextImportTest, CommandImportMapsHeadersConvertsAndAppendsAsOneUndoStep) 
     EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"r0", u"r1"}));
 }
 
+TEST_F(TextImportTest, AnUnclosedQuoteTakesNoOtherLineAndItsLineIsReported) {
+    ODTabDati* table = MakeTable(0);
+    const TextImportResult result = ImportTextFileRows(
+        *table,
+        Write("q.txt", "Key\tText\tAmount\n1\t\"Invoice 7\t12.50\n2\tRent\t800\n3\t\"Paper\"\t4.20\n"
+                       "4\t\"a\"\"b\"\t1\n"),
+        0, CStringW(), true);
+    EXPECT_EQ(result.rowsInserted, 4);
+    EXPECT_EQ(Column(table, kTextColumn),
+              (std::vector<std::u16string>{u"\"Invoice 7", u"Rent", u"Paper", u"a\"b"}));
+    EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"12.50", u"800.00", u"4.20", u"1.00"}));
+    ASSERT_EQ(messages.GetCount(), 1);
+    const MessageRecord* message = messages.GetMessage(0);
+    EXPECT_EQ(message->helpId, kQuoteAsCharacterMessage);
+    EXPECT_EQ(message->subject, CStringW(u"1\t\"Invoice 7\t12.50"));
+    EXPECT_EQ(message->text, CStringW(u"Line 2: a double quote that does not close was read as a character"));
+}
+
 TEST_F(TextImportTest, InsertPositionFollowsTheRowNumber) {
     const CStringW name = Write("one.txt", "Text\nnew\n");
     struct Case {
@@ -389,6 +407,48 @@ TEST_F(TextImportTest, ConversionDependsOnTheModeAndKeepsOnlyValidValues) {
     const unsigned first = values.NextItem(ContCampo::kNoItem);
     ASSERT_NE(first, ContCampo::kNoItem);
     EXPECT_EQ(int(values.GetData()[first]), kTime);
+}
+
+TEST_F(TextImportTest, ADateThatIsNoDateIsRefusedWithTheTextAsImported) {
+    auto table = std::make_unique<ODTabDati>(document.get(), 200);
+    ColonnaList view;
+    view.SetViewNumber(1);
+    constexpr int kDate = 3;
+    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDate, FieldTypeInfo(FieldTypeInfo::kDate), 10), -1);
+    table->GetViews().SetView(view);
+    const struct {
+        int mode;
+        const char16_t* imported;
+        const char16_t* stored; // empty: refused, with 3024 about the text as imported
+    } cases[] = {
+        {kImportModeText, u"2024-01-05", u"20240105"},
+        {kImportModeText, u"1.1.20245", u""},
+        {kImportModeText, u"20245-01-01", u""},
+        {kImportModeText, u"2024-1-5", u""},
+        {DefStrutDatiExport::kFormatAscii, u"5.1.2024", u"20240105"},
+        {DefStrutDatiExport::kFormatAscii, u"1.1.20245", u""},
+        {DefStrutDatiExport::kFormatAscii, u"32.1.2024", u""},
+        {DefStrutDatiExport::kFormatCsv, u"1.123.2024", u""},
+    };
+    FixedLocaleSource locale(LocaleValues{u";", u"dd.mm.yyyy", u"'", u".", 2});
+    const LocaleSource* previous = InstallLocaleSource(&locale);
+    ReloadLocaleInfoCache();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TextToUtf8(CStringW(c.imported)));
+        messages.Clear(true);
+        RowRecord row;
+        row.SetCellText(kDate, CStringW(c.imported));
+        NormalizeImportedRow(*table, c.mode, row);
+        CStringW value;
+        row.GetCellText(kDate, value);
+        EXPECT_EQ(std::u16string(value.Characters()), c.stored);
+        if (*c.stored)
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{});
+        else
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{u"3024:" + std::u16string(c.imported)});
+    }
+    InstallLocaleSource(previous);
+    ReloadLocaleInfoCache();
 }
 
 TEST_F(TextImportTest, LogicRefusalDropsValuesButKeepsTheRows) {

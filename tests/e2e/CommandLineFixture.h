@@ -76,6 +76,13 @@ protected:
     ProgramResult RunIn(const fs::path& folder, const std::vector<std::string>& arguments) const {
         return RunProgram(kProgram, arguments, folder.string(), environment_);
     }
+    // The text imported into books.qv2's Transactions by the command line's
+    // import, which logs to work/import.log.
+    ProgramResult ImportIntoBooks(const std::string& text) const {
+        WriteBytes(work_ / "rows.txt", text);
+        return Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions", "-cmd_p1=rows.txt",
+                    "-cmd_exit=1", "-log_file=import.log"});
+    }
     std::string TableInfo(const std::string& table, const std::string& file = "books.qv2") const {
         return Run({"-cmd=get_tableinfo", "-cmd_file=" + file, "-cmd_table=" + table, "-cmd_exit=1"}).out;
     }

@@ -185,6 +185,41 @@ TEST_F(CommandLineTest, ImportAppendsMappedRowsResolvedBesideTheDocumentAndSaves
     EXPECT_EQ(Cell("Transactions", "2", "Doc"), "12");
 }
 
+TEST_F(CommandLineTest, AnUnclosedQuoteTakesNoOtherLineAndItsLineIsLogged) {
+    const ProgramResult result = ImportIntoBooks("Doc\tDate\tDescription\tAccount\tAmount\n"
+                                                 "101\t20240102\t\"Invoice 7\t1000\t12.50\n"
+                                                 "102\t20240103\tRent\t1020\t800.00\n"
+                                                 "103\t20240104\t\"Paper\"\t1000\t4.20\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadBytes(work_ / "import.log"),
+              "\"101\t20240102\t\"Invoice 7\t1000\t12.50\" "
+              "Line 2: a double quote that does not close was read as a character\r\n");
+    EXPECT_EQ(TableInfo("Transactions").substr(0, 13), "LineCount\t8\r\n");
+    const struct {
+        const char* doc;
+        const char* description;
+        const char* amount;
+    } rows[] = {{"101", "\"Invoice 7", "12.50"}, {"102", "Rent", "800.00"}, {"103", "Paper", "4.20"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(Cell("Transactions", std::string("Doc=") + row.doc, "Description"), row.description);
+        EXPECT_EQ(Cell("Transactions", std::string("Doc=") + row.doc, "Amount"), row.amount);
+    }
+}
+
+TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWritten) {
+    const ProgramResult result = ImportIntoBooks("Doc\tDate\tAmount\n"
+                                                 "201\t1.1.20245\t5.00\n"
+                                                 "202\t20245-01-01\t6.00\n"
+                                                 "203\t2024-01-05\t7.00\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = ReadBytes(work_ / "import.log");
+    for (const char* written : {"\"1.1.20245\" Invalid date", "\"20245-01-01\" Invalid date"})
+        EXPECT_NE(log.find(written), std::string::npos) << written << " in " << log;
+    EXPECT_EQ(Cell("Transactions", "Doc=201", "Date"), "");
+    EXPECT_EQ(Cell("Transactions", "Doc=202", "Date"), "");
+    EXPECT_EQ(Cell("Transactions", "Doc=203", "Date"), "20240105");
+}
+
 TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {
     const std::string before = AllLines("Transactions");
     fs::create_directory(work_ / "folder.txt");

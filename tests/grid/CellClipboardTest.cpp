@@ -189,7 +189,8 @@ TEST_F(CellClipboardTest, ClipboardTextFillsCellsFromTheCursorByItsShape) {
         {u"x\t", {u"x", u"11", u"20", u"21", u"30", u"31"}, 0},
         {u"x\t\n", {u"x", u"", u"20", u"21", u"30", u"31"}, 0},
         {u"\n", {u"", u"11", u"20", u"21", u"30", u"31"}, 0},
-        {u"\"open\tquote\nnext", {u"open\tquote", u"11", u"next", u"21", u"30", u"31"}, 0},
+        // A quote that never closes is a character; its line stays a line.
+        {u"\"open\tquote\nnext", {u"\"open", u"quote", u"next", u"21", u"30", u"31"}, 0},
         {u"a\t\tb\tz", {u"10", u"11", u"20", u"21", u"30", u"31"}, ODTView::kTextBeyondLimits},
         {u"1\n2\n3\n4\n5", {u"10", u"11", u"20", u"21", u"30", u"31"}, ODTView::kTextBeyondLimits},
     };

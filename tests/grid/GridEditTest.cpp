@@ -4,6 +4,7 @@
 #include "EditTestSupport.h"
 
 #include "core/LocaleInfo.h"
+#include "core/Utf8.h"
 #include "document/OperazioneUndo.h"
 #include "document/StoriaUndo.h"
 #include "platform/LocaleSource.h"
@@ -102,6 +103,25 @@ TEST_F(GridEditTest, ADateTypedInTheShortFormIsStoredInItsStoredForm) {
     Type(view, u"03.02.2025");
     Run(view, kEnter);
     EXPECT_EQ(S(Cell(view->GetTable(), 0, GridDocument::kDateColumn)), u"20250203");
+}
+
+TEST_F(GridEditTest, ADateThatIsNoDateIsRefusedWithTheTextAsTyped) {
+    const CommaLocale locale;
+    ODTView* view = Show(2);
+    ODTabDati* table = view->GetTable();
+    const CStringW before = Cell(table, 0, GridDocument::kDateColumn);
+    for (const char16_t* typed : {u"1.1.20245", u"1020", u"31.02.2024", u"123.1.2024"}) {
+        SCOPED_TRACE(TextToUtf8(CStringW(typed)));
+        messages.Clear(true);
+        view->GoToCell(0, 2);
+        Type(view, typed);
+        EXPECT_FALSE(Run(view, kEnter));
+        ASSERT_EQ(messages.GetCount(), 1);
+        EXPECT_EQ(messages.GetMessage(0)->helpId, 3024);
+        EXPECT_EQ(S(messages.GetMessage(0)->subject), typed);
+        EXPECT_EQ(Cell(table, 0, GridDocument::kDateColumn), before);
+        editor.Cancel();
+    }
 }
 
 TEST_F(GridEditTest, ARefusedTextKeepsTheEditorOpenAndChangesNothing) {

@@ -126,6 +126,32 @@ TEST(CmdExecuteParam, CommandLineSeparatesSwitchesFromFiles) {
     EXPECT_EQ(request.values.names.CountItems(), 4);
 }
 
+TEST(CmdExecuteParam, BlanksAtTheEndOfAValueAreTheCallers) {
+    // Quoted in a command string or one argument on the command line, a value
+    // keeps every blank; blanks before a name and after a bare name go.
+    for (const std::u16string value : {u"x ", u" x ", u"two words  ", u" ", u"end\\ "}) {
+        const std::string expected = TextToUtf8(CStringW(value.c_str()));
+        SCOPED_TRACE(expected);
+        CStringW quoted;
+        ASSERT_TRUE(CmdExecute_param::QuoteValue(CStringW(value.c_str()), quoted));
+        CmdExecute_param fromString;
+        fromString.ReadCommandString(CStringW((u"cmd=get_cell cmd_p1=" + std::u16string(quoted.Units())).c_str()));
+        EXPECT_EQ(U8(fromString.cmd_p1), expected);
+
+        ContCampo arguments;
+        arguments.SetText(1, CStringW(u"orvane"));
+        arguments.SetText(2, CStringW((u"-cmd_p1=" + value).c_str()));
+        CmdExecute_param fromLine;
+        fromLine.ReadCommandLine(arguments);
+        EXPECT_EQ(U8(fromLine.cmd_p1), expected);
+    }
+    CmdExecute_param request;
+    request.ReadCommandString(CStringW(u"\"  cmd=a\" \"cmd_exit \""));
+    EXPECT_EQ(U8(request.cmd), "a");
+    CStringW exitValue;
+    EXPECT_TRUE(request.values.TryGetValue(CStringW(u"cmd_exit"), exitValue));
+}
+
 namespace {
 
 std::u16string Units(const std::string& ascii) {
