@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -128,6 +129,39 @@ protected:
             templates.Add(row);
         }
         return templates;
+    }
+
+    // File > New in the window: in the chooser the double-entry group is
+    // selected and choose picks the rest; every later dialog is answered
+    // with OK. The classes of the dialogs seen, in order.
+    std::vector<std::string> RunFileNew(const std::function<void(DlgOrvCartellaScegliNuova&)>& choose) {
+        std::vector<std::string> seen;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("answered").toBool()) return;
+            modal->setProperty("answered", true);
+            seen.push_back(modal->metaObject()->className());
+            if (auto* chooser = qobject_cast<DlgOrvCartellaScegliNuova*>(modal)) {
+                ListaContCampo groups;
+                ListFileKindGroups(groups);
+                qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlGroups))
+                    ->SetCurSel(groups.FindRow(1, W("1")));
+                choose(*chooser);
+                qobject_cast<QPushButton*>(chooser->Item(OrvDialogWindow::kIdOk))->click();
+            } else if (auto* outline = qobject_cast<DlgImpostazioniNuova*>(modal)) {
+                qobject_cast<QPushButton*>(outline->Item(OrvDialogWindow::kIdOk))->click();
+            } else if (auto* sheet = qobject_cast<TLPropertySheet*>(modal)) {
+                sheet->Button(OrvDialogWindow::kIdOk)->click();
+            } else {
+                modal->close();
+            }
+        });
+        poll.start();
+        EXPECT_TRUE(Frame().RunCommand(ShBaseClient::kCmdNew));
+        poll.stop();
+        return seen;
     }
 };
 
@@ -229,34 +263,11 @@ TEST_F(NewFileChooserTest, FileNewOpensABlankDoubleEntryFileInAWindow) {
     ASSERT_TRUE(Frame().QueryCommand(ShBaseClient::kCmdNew).enabled);
     QtPromptService dialogs;
     SetPromptService(&dialogs);
-    std::vector<std::string> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("answered").toBool()) return;
-        modal->setProperty("answered", true);
-        seen.push_back(modal->metaObject()->className());
-        if (auto* chooser = qobject_cast<DlgOrvCartellaScegliNuova*>(modal)) {
-            ListaContCampo groups;
-            ListFileKindGroups(groups);
-            qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlGroups))
-                ->SetCurSel(groups.FindRow(1, W("1")));
-            // The blank file, which ends the list after the examples.
-            auto* examples = qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlExamples));
-            examples->SetCurSel(examples->count() - 1);
-            qobject_cast<QPushButton*>(chooser->Item(OrvDialogWindow::kIdOk))->click();
-        } else if (auto* outline = qobject_cast<DlgImpostazioniNuova*>(modal)) {
-            qobject_cast<QPushButton*>(outline->Item(OrvDialogWindow::kIdOk))->click();
-        } else if (auto* sheet = qobject_cast<TLPropertySheet*>(modal)) {
-            sheet->Button(OrvDialogWindow::kIdOk)->click();
-        } else {
-            modal->close();
-        }
+    const std::vector<std::string> seen = RunFileNew([](DlgOrvCartellaScegliNuova& chooser) {
+        // The blank file, which ends the list after the examples.
+        auto* examples = qobject_cast<TLListBox*>(chooser.Item(DlgOrvCartellaScegliNuova::kControlExamples));
+        examples->SetCurSel(examples->count() - 1);
     });
-    poll.start();
-    EXPECT_TRUE(Frame().RunCommand(ShBaseClient::kCmdNew));
-    poll.stop();
     SetPromptService(&prompts_);
     EXPECT_EQ(seen, (std::vector<std::string>{"DlgOrvCartellaScegliNuova", "DlgImpostazioniNuova",
                                               "TLPropertySheet"}));
@@ -318,40 +329,18 @@ TEST_F(NewFileChooserTest, AnExampleOpensAsAnUnnamedCopyAndTheExampleStaysAsItWa
     SetPromptService(&dialogs);
     // What the chooser lists for each application of the double-entry group.
     std::map<std::string, std::vector<std::string>> listed;
-    std::vector<std::string> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("answered").toBool()) return;
-        modal->setProperty("answered", true);
-        seen.push_back(modal->metaObject()->className());
-        if (auto* chooser = qobject_cast<DlgOrvCartellaScegliNuova*>(modal)) {
-            ListaContCampo groups;
-            ListFileKindGroups(groups);
-            qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlGroups))
-                ->SetCurSel(groups.FindRow(1, W("1")));
-            auto* applications =
-                qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlApplications));
-            auto* list = qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlExamples));
-            for (int a = 0; a < applications->count(); ++a) {
-                applications->SetCurSel(a);
-                std::vector<std::string>& titles = listed[TextToUtf8(chooser->GetFileType().ToText())];
-                for (int e = 0; e < list->count(); ++e)
-                    titles.push_back(TextToUtf8(list->GetItemString(e)));
-            }
-            applications->SetCurSel(1);
-            list->SetCurSel(0);
-            qobject_cast<QPushButton*>(chooser->Item(OrvDialogWindow::kIdOk))->click();
-        } else if (auto* sheet = qobject_cast<TLPropertySheet*>(modal)) {
-            sheet->Button(OrvDialogWindow::kIdOk)->click();
-        } else {
-            modal->close();
+    const std::vector<std::string> seen = RunFileNew([&](DlgOrvCartellaScegliNuova& chooser) {
+        auto* applications = qobject_cast<TLListBox*>(chooser.Item(DlgOrvCartellaScegliNuova::kControlApplications));
+        auto* list = qobject_cast<TLListBox*>(chooser.Item(DlgOrvCartellaScegliNuova::kControlExamples));
+        for (int a = 0; a < applications->count(); ++a) {
+            applications->SetCurSel(a);
+            std::vector<std::string>& titles = listed[TextToUtf8(chooser.GetFileType().ToText())];
+            for (int e = 0; e < list->count(); ++e)
+                titles.push_back(TextToUtf8(list->GetItemString(e)));
         }
+        applications->SetCurSel(1);
+        list->SetCurSel(0);
     });
-    poll.start();
-    EXPECT_TRUE(Frame().RunCommand(ShBaseClient::kCmdNew));
-    poll.stop();
 
     const std::string blank = TextToUtf8(LoadLangString(kBlankFileTemplateText));
     EXPECT_EQ(listed["100.100.100"],
