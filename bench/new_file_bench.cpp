@@ -5,6 +5,8 @@
 // should take less time than the opening. Each figure is the median of
 // several runs, in milliseconds.
 // Usage: new_file_bench [EXAMPLES_FOLDER [FILE]] (the build's by default).
+#include "GridBench.h"
+
 #include "app/Pr2App.h"
 #include "app/frame/DlgOrvCartellaScegliNuova.h"
 #include "app/frame/Pr2AppWindow.h"
@@ -22,28 +24,16 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 15;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double TimeOnce(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using gridbench::Median;
+using gridbench::Millis;
 
 } // namespace
 
@@ -73,7 +63,7 @@ int main(int argc, char** argv) {
         std::vector<double> news;
         std::vector<double> opens;
         for (int run = 0; run < kRuns && rc == 0; ++run) {
-            news.push_back(TimeOnce([&] {
+            news.push_back(Millis([&] {
                 ListaContCampo templates;
                 LoadTemplateLists(templates, Utf8ToText(examples));
                 listed = templates.GetCount();
@@ -85,7 +75,7 @@ int main(int argc, char** argv) {
                 dialog.hide();
             }));
             OrvCartella* document = nullptr;
-            opens.push_back(TimeOnce([&] {
+            opens.push_back(Millis([&] {
                 document = window.GetClient()->OpenFile(Utf8ToText(file));
                 QApplication::processEvents();
             }));
