@@ -14,9 +14,9 @@
 #include "document/NewFileDescriptor.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
+#include "document/ProgramFolderLookup.h"
 #include "document/PromptService.h"
 #include "document/StartPageHooks.h"
-#include "platform/Folders.h"
 #include "platform/MonotonicClock.h"
 
 #include <algorithm>
@@ -382,8 +382,7 @@ void DocumentList::ClearFontCache() {}
 void DocumentList::LayOutInfoPane() {}
 
 CStringW DocumentList::GetExamplesFolder() const {
-    const std::string program = Folders::ProgramFolder();
-    return program.empty() ? CStringW() : Utf8ToText(program + "/examples");
+    return LookUpProgramFolder(kProgramFolderKindExamples);
 }
 
 // The program-wide list and the recent-file lists

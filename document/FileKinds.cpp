@@ -5,11 +5,14 @@
 #include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "core/StruCampiChiaviSort.h"
+#include "core/Utf8.h"
 #include "document/NewFileDescriptor.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -80,6 +83,9 @@ constexpr int kFieldTemplate = 5;
 constexpr int kFieldLanguages = 6;
 // Each side of the language match looks at this many parts at most.
 constexpr int kMaxLanguageParts = 10;
+// A template list names a few files; anything larger is not one, and is not
+// read whole into memory.
+constexpr uintmax_t kMaxTemplateListBytes = 1u << 20;
 
 const KindEntry* FindKind(const FileTypeTriple& type) {
     for (const KindEntry& entry : kKinds)
@@ -180,18 +186,52 @@ void AddFileTypeToList(ListaContCampo& list, const FileTypeTriple& type) {
     list.Add(row);
 }
 
+namespace {
+
+bool IsCountryRow(const ContCampo& row) {
+    CStringW marker = FieldOf(row, kFieldGroup);
+    marker.MakeUpper();
+    return marker == CStringW(u"COUNTRY");
+}
+
+// A template row offers a file only when it names a readable file inside the
+// examples folder (inside ends with '/'); any other row but a country's
+// would list a title that opens nothing, or a file from anywhere.
+bool IsUsableTemplateRow(const ContCampo& row, const CStringW& inside) {
+    if (IsCountryRow(row)) return true;
+    CStringW full;
+    GetFullPath(full, FieldOf(row, kFieldTemplate));
+    return full.GetLength() > inside.GetLength() && full.StartsWith(inside) &&
+           ClassifyPath(full) == PathKind::kReadableFile;
+}
+
+} // namespace
+
 bool LoadTemplateLists(ListaContCampo& list, const CStringW& folder) {
+    // No folder is no examples, not the current folder.
+    if (!folder.HasText()) return true;
+    CStringW inside;
+    GetFullPath(inside, folder);
+    if (!inside.HasText()) return true;
+    if (inside.GetAt(inside.GetLength() - 1) != u'/') inside += u'/';
     ContCampo files;
     ListFiles(folder, CStringW(u"*.cfg"), files, true);
     CStringW path;
     for (int key = files.NextKey(0); key != 0; key = files.NextKey(key)) {
         files.GetText(key, path);
-        ReadTemplateListFile(list, path);
+        ListaContCampo read;
+        ReadTemplateListFile(read, path);
+        ContCampo row;
+        for (int i = 0; read.GetAt(i, row); ++i)
+            if (IsUsableTemplateRow(row, inside)) list.Add(row);
     }
     return true;
 }
 
 bool ReadTemplateListFile(ListaContCampo& list, const CStringW& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(TextToUtf8(path), error);
+    if (error || size > kMaxTemplateListBytes) return false;
     CStringW text;
     if (!ReadTextFile(path, text, true)) return false;
     CStringW folder;
@@ -254,9 +294,7 @@ void ListTemplateCountries(const ListaContCampo& templates, ListaContCampo& out)
     out.RemoveAll();
     ContCampo row;
     for (int i = 0; templates.GetAt(i, row); ++i) {
-        CStringW marker = FieldOf(row, kFieldGroup);
-        marker.MakeUpper();
-        if (marker != CStringW(u"COUNTRY")) continue;
+        if (!IsCountryRow(row)) continue;
         CStringW code = FieldOf(row, kFieldCountryCode);
         code.MakeUpper();
         code = Trimmed(code);

@@ -54,10 +54,13 @@ void ListAllFileTypes(ListaContCampo& list);
 void AddFileTypeToList(ListaContCampo& list, const FileTypeTriple& type);
 
 // Template lists ("*.cfg" files). Every list file under folder (subfolders
-// too) appended to list in the order found; the list is not emptied. True.
+// too) appended to list in the order found; the list is not emptied. Only
+// countries and templates that name a readable file inside folder are taken:
+// a damaged list offers what is sound in it. True.
 bool LoadTemplateLists(ListaContCampo& list, const CStringW& folder);
 // The lines of one list file as rows keyed by field number, field 5 made a
-// full path in the list file's folder; false when the file cannot be read.
+// full path in the list file's folder; false when the file cannot be read or
+// is larger than a list can be (1 MiB).
 bool ReadTemplateListFile(ListaContCampo& list, const CStringW& path);
 // The templates of a kind meant for one of the languages (";"-separated),
 // as rows {3: description, 1: path}, then the blank-file row (key 3 only).

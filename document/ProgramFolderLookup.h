@@ -10,6 +10,7 @@
 
 // Kind numbers of the application's folders.
 inline constexpr int kProgramFolderKindProgram = 0;
+inline constexpr int kProgramFolderKindExamples = 1;
 inline constexpr int kProgramFolderKindUserData = 6;
 
 // A folder path ending with '/', or empty when there is none of that kind.

@@ -1,13 +1,20 @@
 // Build step: writes the sample documents of text descriptions into a
-// folder. Usage: orv_make_samples DESCRIPTION... OUTPUT_FOLDER
+// folder. Usage: orv_make_samples [--examples] DESCRIPTION... OUTPUT_FOLDER
+// With --examples only the examples are written, with the template list
+// "examples.cfg" that offers them in File > New.
 #include "accounting/AccountingKinds.h"
 #include "app/TabellaSemplice.h"
 #include "services/MsgMgr.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
+#include "platform/FileSettingsStore.h"
 #include "tools/SampleDescription.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 // Fontconfig keeps its parsed configuration where the leak checker cannot see
 // it until FcFini, which a program sharing the library with the window system
@@ -17,8 +24,10 @@ extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s DESCRIPTION... OUTPUT_FOLDER\n",
+    const bool examples = argc > 1 && std::strcmp(argv[1], "--examples") == 0;
+    const int first = examples ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--examples] DESCRIPTION... OUTPUT_FOLDER\n",
                      argc > 0 ? argv[0] : "orv_make_samples");
         return 2;
     }
@@ -30,14 +39,35 @@ int main(int argc, char** argv) {
         SetMsgMgr(&messages);
         RegisterTabellaSemplice();
         RegisterAccountingKinds();
-        const char* folder = argv[argc - 1];
-        for (int i = 1; i < argc - 1 && rc == 0; ++i) {
+        const std::string folder = argv[argc - 1];
+        std::vector<std::string> countries;
+        std::vector<std::string> listed;
+        for (int i = first; i < argc - 1 && rc == 0; ++i) {
             SampleDescription description;
-            if (!description.ReadFile(argv[i]) || !description.WriteAll(folder)) {
+            const bool written = description.ReadFile(argv[i]) &&
+                                 (examples ? description.WriteExamples(folder) : description.WriteAll(folder));
+            if (!written) {
                 std::fprintf(stderr, "%s: %s\n", argv[i], description.GetError().c_str());
                 CStringW lines;
                 messages.GetMessagesText(lines);
                 std::fputs(TextToUtf8(lines).c_str(), stderr);
+                rc = 1;
+            }
+            description.AddTemplateListLines(countries, listed);
+        }
+        if (examples && rc == 0) {
+            std::string list = "; The examples of File > New: group, kind, -, title, file, countries and languages\n";
+            std::vector<std::string> seen;
+            for (const std::string& line : countries) {
+                if (std::find(seen.begin(), seen.end(), line) != seen.end()) continue;
+                seen.push_back(line);
+                list += line + "\n";
+            }
+            for (const std::string& line : listed)
+                list += line + "\n";
+            const std::string path = folder + "/examples.cfg";
+            if (!FileSettingsStore::WriteFileAtomically(path, list, 0644)) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
                 rc = 1;
             }
         }

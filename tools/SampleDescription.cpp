@@ -7,6 +7,8 @@
 #include "document/ColumnRecord.h"
 #include "document/DocumentSaver.h"
 #include "document/FieldTypeInfo.h"
+#include "core/ContCampo.h"
+#include "core/ListaContCampo.h"
 #include "document/FileKinds.h"
 #include "document/FileTypeTriple.h"
 #include "document/NewFileDescriptor.h"
@@ -108,7 +110,57 @@ std::vector<std::string> SplitBars(const std::string& text) {
     return parts;
 }
 
+// Letters, one group or several with ';' between them.
+bool IsCodeList(const std::string& text) {
+    if (text.empty() || text.front() == ';' || text.back() == ';') return false;
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ';')) return false;
+    return text.find(";;") == std::string::npos;
+}
+
+// Whether one of the lists of File > New offers the kind.
+bool IsOfferedKind(int group, int kind) {
+    ListaContCampo offered;
+    ListAllFileTypes(offered);
+    ContCampo row;
+    for (int i = 0; offered.GetAt(i, row); ++i) {
+        CStringW key;
+        row.GetText(1, key);
+        FileTypeTriple type;
+        type.Parse(key);
+        if (type.GetGroup() == group && type.GetKind() == kind) return true;
+    }
+    return false;
+}
+
+// A field of a template-list line: quoted when it holds a comma.
+std::string ListField(const std::string& text) {
+    return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
+}
+
 } // namespace
+
+bool SampleDescription::ParseExampleLine(Document& document, const std::string& rest, int line) {
+    std::string title;
+    const std::string codes = FirstWord(rest, title);
+    if (!IsCodeList(codes) || title.empty() || title.find('"') != std::string::npos)
+        return Fail(line, "example needs codes (letters, ';' between them) and a title without quotes");
+    if (document.kind == 0 || !IsOfferedKind(document.group, document.kind))
+        return Fail(line, "an example needs a file kind that File > New offers");
+    document.exampleCodes = codes;
+    document.exampleTitle = title;
+    return true;
+}
+
+bool SampleDescription::ParseCountryLine(const std::string& rest, int line) {
+    std::string name;
+    const std::string code = FirstWord(rest, name);
+    if (!IsCodeList(code) || code.find(';') != std::string::npos || name.empty() ||
+        name.find('"') != std::string::npos)
+        return Fail(line, "country needs a code (letters) and a name without quotes");
+    countries_.push_back({code, name});
+    return true;
+}
 
 bool SampleDescription::ParseKindLine(Document& document, const std::string& keyword, const std::string& rest,
                                       int line) {
@@ -156,6 +208,7 @@ bool SampleDescription::ReadFile(const std::string& path) {
 
 bool SampleDescription::Parse(const std::string& text) {
     documents_.clear();
+    countries_.clear();
     error_.clear();
     std::istringstream in(text);
     std::string line;
@@ -173,12 +226,13 @@ bool SampleDescription::Parse(const std::string& text) {
 }
 
 bool SampleDescription::ParseLine(const std::string& keyword, const std::string& rest, int line) {
-    static const char* const kKeywords[] = {"document", "header",   "table",  "protected", "column",
-                                            "row",      "currency", "period", "fields",    "unposted"};
+    static const char* const kKeywords[] = {"document", "header", "table",    "protected", "column",  "row",
+                                            "currency", "period", "fields",   "unposted",  "example", "country"};
     bool known = false;
     for (const char* k : kKeywords)
         known = known || keyword == k;
     if (!known) return Fail(line, "unknown statement \"" + keyword + "\"");
+    if (keyword == "country") return ParseCountryLine(rest, line);
     if (keyword == "document") {
         std::string type;
         const std::string fileName = FirstWord(rest, type);
@@ -197,6 +251,7 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
         document.header = rest;
         return true;
     }
+    if (keyword == "example") return ParseExampleLine(document, rest, line);
     if (keyword == "unposted") {
         if (document.kind == 0) return Fail(line, "\"unposted\" needs a document of a file kind");
         document.unposted = true;
@@ -387,11 +442,31 @@ std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& desc
 }
 
 bool SampleDescription::WriteAll(const std::string& folder) {
+    return WriteDocuments(folder, false);
+}
+
+bool SampleDescription::WriteExamples(const std::string& folder) {
+    return WriteDocuments(folder, true);
+}
+
+void SampleDescription::AddTemplateListLines(std::vector<std::string>& countryLines,
+                                             std::vector<std::string>& exampleLines) const {
+    for (const Country& country : countries_)
+        countryLines.push_back("COUNTRY," + country.code + "," + ListField(country.name));
+    for (const Document& document : documents_)
+        if (!document.exampleTitle.empty())
+            exampleLines.push_back(std::to_string(document.group) + "," + std::to_string(document.kind) + ",," +
+                                   ListField(document.exampleTitle) + "," + ListField(document.fileName) + "," +
+                                   document.exampleCodes);
+}
+
+bool SampleDescription::WriteDocuments(const std::string& folder, bool examplesOnly) {
     if (!Folders::MakeFolderPath(folder, 0755)) {
         error_ = "cannot make " + folder;
         return false;
     }
     for (int i = 0; i < GetDocumentCount(); ++i) {
+        if (examplesOnly && !IsExample(i)) continue;
         std::unique_ptr<OrvCartella> document = Build(i);
         if (!document) return false;
         const std::string path = folder + "/" + GetFileName(i);

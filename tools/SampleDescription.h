@@ -31,6 +31,18 @@
 // The empty rows a new table starts with are dropped before the rows are
 // added; rows the kind made with content (e.g. Totals) stay.
 //
+// Examples, the documents File > New offers to start from, are listed in a
+// template list (".cfg") written beside them:
+//
+//   country CH Switzerland                  a country File > New lists (a
+//                                           statement of its own, anywhere)
+//   example CH;ENU Company with VAT         the document is an example: the
+//                                           country codes and language
+//                                           abbreviations it is meant for,
+//                                           ';' between them, and its title
+//
+// An example must be of a file kind that File > New offers.
+//
 // Every cell goes through the column's type check, so a description with a
 // value its column cannot hold is refused with its line number.
 
@@ -54,6 +66,12 @@ public:
     std::unique_ptr<OrvCartella> Build(int index);
     // Every document built and saved in folder (made when missing).
     bool WriteAll(const std::string& folder);
+    bool IsExample(int index) const { return !documents_.at(size_t(index)).exampleTitle.empty(); }
+    // The examples only, built and saved in folder (made when missing).
+    bool WriteExamples(const std::string& folder);
+    // The template-list lines of the declared countries and of the examples,
+    // whose files are named relative to the list.
+    void AddTemplateListLines(std::vector<std::string>& countryLines, std::vector<std::string>& exampleLines) const;
     const std::string& GetError() const { return error_; }
 
 private:
@@ -88,11 +106,21 @@ private:
         std::string openingDate;
         std::string closingDate;
         bool unposted = false;
+        // Examples: the codes they are meant for and the title File > New shows.
+        std::string exampleCodes;
+        std::string exampleTitle;
         std::vector<Table> tables;
+    };
+    struct Country {
+        std::string code;
+        std::string name;
     };
 
     bool ParseLine(const std::string& keyword, const std::string& rest, int line);
     bool ParseKindLine(Document& document, const std::string& keyword, const std::string& rest, int line);
+    bool ParseExampleLine(Document& document, const std::string& rest, int line);
+    bool ParseCountryLine(const std::string& rest, int line);
+    bool WriteDocuments(const std::string& folder, bool examplesOnly);
     bool Fail(int line, const std::string& what);
     std::unique_ptr<OrvCartella> BuildPlain(const Document& described);
     std::unique_ptr<OrvCartella> BuildOfKind(const Document& described);
@@ -101,5 +129,6 @@ private:
                   const std::vector<std::string>& names);
 
     std::vector<Document> documents_;
+    std::vector<Country> countries_;
     std::string error_;
 };

@@ -75,6 +75,9 @@ QString OrvDialogWindow::Text(int controlId) const {
 QPushButton* OrvDialogWindow::MakeButton(int controlId, int result) {
     auto* button = new QPushButton(Text(controlId), this);
     Number(button, controlId);
+    // Assistive tools name a button by its caption; "?" alone says nothing.
+    const QString spoken = controlId == kIdHelp ? QtText::ToQString(LoadLangString(kHelpText)) : button->text();
+    button->setAccessibleName(QtText::WithoutMnemonics(spoken));
     button->setAutoDefault(false);
     if (controlId == kIdHelp)
         connect(button, &QPushButton::clicked, this, [this] { ShowHelp(); });

@@ -26,6 +26,8 @@ public:
     static constexpr int kIdHelp = 9;
     // The product name: the caption of the dialogs' own message boxes.
     static constexpr int kProductNameText = 3201;
+    // "&Help": what the "?" button is called for assistive tools.
+    static constexpr int kHelpText = 3271;
 
     OrvDialogWindow(QWidget* parent, int dialogId);
     ~OrvDialogWindow() override;

@@ -16,3 +16,16 @@ QString QtText::MenuText(std::u16string_view text) {
     out.replace(QChar(u'\b'), QChar(u'\t'));
     return out;
 }
+
+QString QtText::WithoutMnemonics(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar(u'&')) {
+            if (i + 1 >= text.size()) break;
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}

@@ -14,4 +14,7 @@ public:
     // A menu text of the language module for Qt: the accelerator part after
     // unit 8 goes after a TAB, where Qt shows it right-aligned.
     static QString MenuText(std::u16string_view text);
+    // A caption as it is read out: the mnemonic marks taken away ("&&" is a
+    // literal '&').
+    static QString WithoutMnemonics(const QString& text);
 };

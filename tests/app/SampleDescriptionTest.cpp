@@ -2,8 +2,13 @@
 #include "AppTestSupport.h"
 
 #include "app/CCmdExecute.h"
+#include "core/ContCampo.h"
+#include "core/ListaContCampo.h"
+#include "document/FileKinds.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
+
+#include <fstream>
 
 namespace {
 
@@ -67,6 +72,57 @@ TEST_F(SampleDescriptionTest, BuiltDocumentsHoldWhatTheDescriptionSays) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TextToUtf8(doc->GetXmlName()), "Doc");
     EXPECT_EQ(TextToUtf8(doc->GetHeader1()), "Number");
+}
+
+TEST_F(SampleDescriptionTest, ExamplesAreOfAnOfferedKindWithCodesAndATitle) {
+    const char* const kExample = "example needs codes (letters, ';' between them) and a title without quotes";
+    const char* const kKind = "an example needs a file kind that File > New offers";
+    const struct {
+        const char* text;
+        std::string error;
+    } cases[] = {
+        {"document a.qv2\nexample CH Books\n", std::string("line 2: ") + kKind},
+        {"document a.qv2 100.140\nexample CH Unnamed kind\n", std::string("line 2: ") + kKind},
+        {"document a.qv2 100.110\nexample CH\n", std::string("line 2: ") + kExample},
+        {"document a.qv2 100.110\nexample C-H Company\n", std::string("line 2: ") + kExample},
+        {"document a.qv2 100.110\nexample CH;;ENU Company\n", std::string("line 2: ") + kExample},
+        {"document a.qv2 100.110\nexample CH Say \"hello\"\n", std::string("line 2: ") + kExample},
+        {"country CH\n", "line 1: country needs a code (letters) and a name without quotes"},
+        {"country C;H Switzerland\n", "line 1: country needs a code (letters) and a name without quotes"},
+    };
+    for (const auto& c : cases) {
+        SampleDescription samples;
+        EXPECT_FALSE(samples.Parse(c.text)) << c.text;
+        EXPECT_EQ(samples.GetError(), c.error) << c.text;
+    }
+}
+
+TEST_F(SampleDescriptionTest, ExamplesAreWrittenAloneAndTheirListOffersThem) {
+    SampleDescription samples;
+    ASSERT_TRUE(samples.Parse("country CH Switzerland\ndocument plain.qv2\ntable A A\ncolumn A string\n"
+                              "document ex.qv2 100.110\nexample CH;ENU Company, with VAT\ncurrency CHF\n"))
+        << samples.GetError();
+    ASSERT_TRUE(samples.WriteExamples(folder_.string())) << samples.GetError();
+    EXPECT_TRUE(std::filesystem::exists(PathOf("ex.qv2")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("plain.qv2")));
+
+    std::vector<std::string> countries, examples;
+    samples.AddTemplateListLines(countries, examples);
+    EXPECT_EQ(countries, std::vector<std::string>{"COUNTRY,CH,Switzerland"});
+    EXPECT_EQ(examples, std::vector<std::string>{"100,110,,\"Company, with VAT\",ex.qv2,CH;ENU"});
+    std::ofstream(PathOf("examples.cfg")) << countries[0] << "\n" << examples[0] << "\n";
+
+    ListaContCampo templates, chosen;
+    ASSERT_TRUE(LoadTemplateLists(templates, Utf8ToText(folder_.string())));
+    SelectTemplates(100, 110, Utf8ToText("CH"), templates, chosen);
+    ASSERT_EQ(chosen.GetCount(), 2);
+    ContCampo row;
+    chosen.GetAt(0, row);
+    CStringW title, file;
+    row.GetText(3, title);
+    row.GetText(1, file);
+    EXPECT_EQ(TextToUtf8(title), "Company, with VAT");
+    EXPECT_EQ(TextToUtf8(file), PathOf("ex.qv2"));
 }
 
 TEST_F(SampleDescriptionTest, APlainTableFileWithoutTablesIsRefusedWhenOpened) {

@@ -164,6 +164,8 @@ TEST(FileKindsTest, TemplateListsAreReadTrimmedAndSelectedByLanguage) {
                                  "COUNTRY,CH,Schweiz\n"
                                  "COUNTRY,at,Austria\n");
     folder.Write("more/cash.cfg", "130,100,x,Cash,cash.qv2,ENU\n");
+    for (const char* file : {"company.qv2", "de/firma.qv2", "other.qv2", "more/cash.qv2"})
+        folder.Write(file, "a template");
 
     ListaContCampo templates;
     ASSERT_TRUE(LoadTemplateLists(templates, Utf8ToText(folder.path)));
@@ -189,6 +191,54 @@ TEST(FileKindsTest, TemplateListsAreReadTrimmedAndSelectedByLanguage) {
     ListaContCampo countries;
     ListTemplateCountries(templates, countries);
     EXPECT_EQ(Rows(countries), (std::vector<std::string>{"AT|Austria", "CH|Switzerland"}));
+}
+
+TEST(FileKindsTest, ADamagedExamplesFolderOffersWhatIsSoundInIt) {
+    // Beside every damaged list a sound one, which is read all the same.
+    const std::string sound = "COUNTRY,CH,Switzerland\n100,100,x,Sound,good.qv2,CH\n";
+    const std::string huge = "100,110,x,Huge,good.qv2,CH\n" + std::string(2u << 20, ';') + "\n";
+    const struct {
+        const char* name;
+        std::string list;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"bad lines", "garbage without commas\n100\n100,110\n,,,\n\n100,110,x,Good,good.qv2,CH\n", {"Good"}},
+        {"missing files", "100,110,x,Missing,missing.qv2,CH\n100,110,x,No file,,CH\n100,110,x,Good,good.qv2,CH\n",
+         {"Good"}},
+        {"paths outside the folder",
+         "100,110,x,Up,../outside.qv2,CH\n100,110,x,Absolute," + std::string("OUTSIDE") +
+             ",CH\n100,110,x,Down and up,sub/../../outside.qv2,CH\n100,110,x,Down and back,sub/../good.qv2,CH\n",
+         {"Down and back"}},
+        {"a folder for a file", "100,110,x,Folder,sub,CH\n100,110,x,Inner,sub/inner.qv2,CH\n", {"Inner"}},
+        {"a huge file", huge, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateFolder folder;
+        folder.Write("outside.qv2", "not an example");
+        folder.Write("examples/good.qv2", "an example");
+        folder.Write("examples/sub/inner.qv2", "an example");
+        std::string list = c.list;
+        const size_t outside = list.find("OUTSIDE");
+        if (outside != std::string::npos) list.replace(outside, 7, folder.path + "/outside.qv2");
+        folder.Write("examples/damaged.cfg", list);
+        folder.Write("examples/sound.cfg", sound);
+
+        ListaContCampo templates;
+        ASSERT_TRUE(LoadTemplateLists(templates, Utf8ToText(folder.path + "/examples")));
+        std::vector<std::string> titles;
+        for (int i = 0; i < templates.GetCount(); ++i)
+            if (Field(templates, i, 1) == "100" && Field(templates, i, 2) == "110") titles.push_back(Field(templates, i, 4));
+        EXPECT_EQ(titles, c.titles);
+        // The sound list still gives its country and template, the blank file closes the list.
+        ListaContCampo countries;
+        ListTemplateCountries(templates, countries);
+        EXPECT_EQ(Rows(countries), (std::vector<std::string>{"CH|Switzerland"}));
+        ListaContCampo chosen;
+        SelectTemplates(100, 100, CStringW(u"CH"), templates, chosen);
+        EXPECT_EQ(Rows(chosen), (std::vector<std::string>{folder.path + "/examples/good.qv2|Sound",
+                                                          "|" + U8(LoadLangString(kBlankFileTemplateText))}));
+    }
 }
 
 TEST(FileKindsTest, KindsWithoutRegisteredLogicGetNone) {

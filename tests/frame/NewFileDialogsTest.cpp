@@ -1,7 +1,8 @@
 // The new-file dialogs: the outline shows what the kind needs and refuses
 // decimals past 6; the chooser picks the user's country, lists groups,
 // applications and examples ending with the blank file, and closes on a
-// double click; File > New... opens the new document in a window.
+// double click; File > New... opens the new document in a window, and an
+// example of the build's examples folder as an unnamed copy.
 #include "AppWindowFixture.h"
 
 #include "app/frame/DlgImpostazioniNuova.h"
@@ -12,14 +13,25 @@
 #include "app/frame/TLListBox.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/ContCampo.h"
+#include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "document/FileKinds.h"
+#include "document/ODTabDati.h"
+#include "document/RowRecord.h"
+#include "grid/DocumentCommandTable.h"
+#include "app/frame/QtDataWindow.h"
+#include "tools/SampleDescription.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -117,6 +129,39 @@ protected:
             templates.Add(row);
         }
         return templates;
+    }
+
+    // File > New in the window: in the chooser the double-entry group is
+    // selected and choose picks the rest; every later dialog is answered
+    // with OK. The classes of the dialogs seen, in order.
+    std::vector<std::string> RunFileNew(const std::function<void(DlgOrvCartellaScegliNuova&)>& choose) {
+        std::vector<std::string> seen;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("answered").toBool()) return;
+            modal->setProperty("answered", true);
+            seen.push_back(modal->metaObject()->className());
+            if (auto* chooser = qobject_cast<DlgOrvCartellaScegliNuova*>(modal)) {
+                ListaContCampo groups;
+                ListFileKindGroups(groups);
+                qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlGroups))
+                    ->SetCurSel(groups.FindRow(1, W("1")));
+                choose(*chooser);
+                qobject_cast<QPushButton*>(chooser->Item(OrvDialogWindow::kIdOk))->click();
+            } else if (auto* outline = qobject_cast<DlgImpostazioniNuova*>(modal)) {
+                qobject_cast<QPushButton*>(outline->Item(OrvDialogWindow::kIdOk))->click();
+            } else if (auto* sheet = qobject_cast<TLPropertySheet*>(modal)) {
+                sheet->Button(OrvDialogWindow::kIdOk)->click();
+            } else {
+                modal->close();
+            }
+        });
+        poll.start();
+        EXPECT_TRUE(Frame().RunCommand(ShBaseClient::kCmdNew));
+        poll.stop();
+        return seen;
     }
 };
 
@@ -218,31 +263,11 @@ TEST_F(NewFileChooserTest, FileNewOpensABlankDoubleEntryFileInAWindow) {
     ASSERT_TRUE(Frame().QueryCommand(ShBaseClient::kCmdNew).enabled);
     QtPromptService dialogs;
     SetPromptService(&dialogs);
-    std::vector<std::string> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("answered").toBool()) return;
-        modal->setProperty("answered", true);
-        seen.push_back(modal->metaObject()->className());
-        if (auto* chooser = qobject_cast<DlgOrvCartellaScegliNuova*>(modal)) {
-            ListaContCampo groups;
-            ListFileKindGroups(groups);
-            qobject_cast<TLListBox*>(chooser->Item(DlgOrvCartellaScegliNuova::kControlGroups))
-                ->SetCurSel(groups.FindRow(1, W("1")));
-            qobject_cast<QPushButton*>(chooser->Item(OrvDialogWindow::kIdOk))->click();
-        } else if (auto* outline = qobject_cast<DlgImpostazioniNuova*>(modal)) {
-            qobject_cast<QPushButton*>(outline->Item(OrvDialogWindow::kIdOk))->click();
-        } else if (auto* sheet = qobject_cast<TLPropertySheet*>(modal)) {
-            sheet->Button(OrvDialogWindow::kIdOk)->click();
-        } else {
-            modal->close();
-        }
+    const std::vector<std::string> seen = RunFileNew([](DlgOrvCartellaScegliNuova& chooser) {
+        // The blank file, which ends the list after the examples.
+        auto* examples = qobject_cast<TLListBox*>(chooser.Item(DlgOrvCartellaScegliNuova::kControlExamples));
+        examples->SetCurSel(examples->count() - 1);
     });
-    poll.start();
-    EXPECT_TRUE(Frame().RunCommand(ShBaseClient::kCmdNew));
-    poll.stop();
     SetPromptService(&prompts_);
     EXPECT_EQ(seen, (std::vector<std::string>{"DlgOrvCartellaScegliNuova", "DlgImpostazioniNuova",
                                               "TLPropertySheet"}));
@@ -251,6 +276,104 @@ TEST_F(NewFileChooserTest, FileNewOpensABlankDoubleEntryFileInAWindow) {
     const std::string title = child->windowTitle().toStdString();
     const std::string kindName = TextToUtf8(GetFileKindName(FileTypeTriple(100, 100, 100), 0));
     EXPECT_NE(title.find(kindName + " - "), std::string::npos) << title;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The Account column of a document's Accounts table, row by row.
+std::vector<std::string> AccountColumn(OrvCartella& document) {
+    std::vector<std::string> accounts;
+    OrvDataUnit* unit = document.FindUnitByXmlName(W("Accounts"), true);
+    auto* table = unit && unit->IsTable() ? static_cast<ODTabDati*>(unit) : nullptr;
+    int column = 0;
+    if (!table || !table->GetBaseColumns().FindColumnById(W("Account"), column, true)) return accounts;
+    for (int i = 0; i < table->GetRowCount(); ++i) {
+        CStringW text;
+        if (const RowRecord* row = table->GetRows().RowAt(i)) row->GetCellText(column, text);
+        accounts.push_back(TextToUtf8(text));
+    }
+    return accounts;
+}
+
+// The window's dialogs, with the file dialog of a save answered by a path
+// of the test and remembered.
+class ExamplePrompts : public QtPromptService {
+public:
+    std::string saveAs;
+    std::vector<std::string> asked;
+
+protected:
+    bool DoChooseFile(const FileChoice& request, CStringW& path) override {
+        asked.push_back(request.save ? "save" : "open");
+        if (!request.save || saveAs.empty()) return false;
+        path = Utf8ToText(saveAs);
+        return true;
+    }
+};
+
+TEST_F(NewFileChooserTest, AnExampleOpensAsAnUnnamedCopyAndTheExampleStaysAsItWas) {
+    Start();
+    const std::string examples = std::string(ORV_EXAMPLES) + "/";
+    ASSERT_EQ(TextToUtf8(Pr2App::GetProgramFolder(Pr2App::kFolderExamples)), examples);
+    const std::string example = examples + "company.qv2";
+    const std::string before = FileBytes(example);
+    ASSERT_FALSE(before.empty());
+
+    ExamplePrompts dialogs;
+    dialogs.saveAs = (folder_ / "mine.qv2").string();
+    SetPromptService(&dialogs);
+    // What the chooser lists for each application of the double-entry group.
+    std::map<std::string, std::vector<std::string>> listed;
+    const std::vector<std::string> seen = RunFileNew([&](DlgOrvCartellaScegliNuova& chooser) {
+        auto* applications = qobject_cast<TLListBox*>(chooser.Item(DlgOrvCartellaScegliNuova::kControlApplications));
+        auto* list = qobject_cast<TLListBox*>(chooser.Item(DlgOrvCartellaScegliNuova::kControlExamples));
+        for (int a = 0; a < applications->count(); ++a) {
+            applications->SetCurSel(a);
+            std::vector<std::string>& titles = listed[TextToUtf8(chooser.GetFileType().ToText())];
+            for (int e = 0; e < list->count(); ++e)
+                titles.push_back(TextToUtf8(list->GetItemString(e)));
+        }
+        applications->SetCurSel(1);
+        list->SetCurSel(0);
+    });
+
+    const std::string blank = TextToUtf8(LoadLangString(kBlankFileTemplateText));
+    EXPECT_EQ(listed["100.100.100"],
+              (std::vector<std::string>{"Chart of accounts with groups, no transactions (CHF)", blank}));
+    EXPECT_EQ(listed["100.110.100"],
+              (std::vector<std::string>{"Company with VAT/Sales tax, transactions of 2024 (CHF)", blank}));
+    // An example needs no outline: the chooser, then the file's properties.
+    EXPECT_EQ(seen, (std::vector<std::string>{"DlgOrvCartellaScegliNuova", "TLPropertySheet"}));
+
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    OrvCartella* document = window->GetDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->GetFileName().HasText()) << TextToUtf8(document->GetFileName());
+    const std::string title = Client().activeSubWindow()->windowTitle().toStdString();
+    EXPECT_EQ(title.find("company"), std::string::npos) << title;
+    // The chart is the one the example was made from.
+    SampleDescription description;
+    ASSERT_TRUE(description.ReadFile(std::string(ORV_SOURCE_DIR) + "/samples/company.sample"));
+    std::unique_ptr<OrvCartella> made = description.Build(0);
+    ASSERT_NE(made, nullptr);
+    const std::vector<std::string> chart = AccountColumn(*made);
+    ASSERT_GT(chart.size(), 30u);
+    EXPECT_EQ(AccountColumn(*document), chart);
+
+    // Saving asks for a name and writes there; the example is left alone.
+    document->SetModified(true);
+    EXPECT_TRUE(Client().RouteCommand(DocumentCommandTable::kCmdSave));
+    EXPECT_EQ(dialogs.asked, std::vector<std::string>{"save"});
+    EXPECT_EQ(TextToUtf8(document->GetFileName()), dialogs.saveAs);
+    EXPECT_TRUE(std::filesystem::exists(dialogs.saveAs));
+    EXPECT_EQ(FileBytes(example), before);
+    SetPromptService(&prompts_);
 }
 
 } // namespace
