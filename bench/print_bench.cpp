@@ -29,11 +29,8 @@ constexpr int kPages = 1000;
 class TextPrintout : public Printout {
 public:
     std::u16string GetTitle() const override { return u"Bench"; }
-    void GetPageRange(int& first, int& last) const override {
-        first = 1;
-        last = kPages;
-    }
-    bool HasPage(int page) const override { return page >= 1 && page <= kPages; }
+    PageRange GetPageRange() const override { return PageRange{1, kPages, 1, kPages}; }
+    bool HasPage(int page) override { return page >= 1 && page <= kPages; }
     void PrintPage(int page, Canvas& canvas) override {
         if (!font_) {
             FontRequest request;

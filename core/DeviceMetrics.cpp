@@ -1,7 +1,10 @@
 #include "core/DeviceMetrics.h"
 
+#include "platform/Canvas.h"
+
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -23,7 +26,63 @@ double PerTenthMm(int pixelsPerInch, double zoomPercent) {
     return ratio;
 }
 
+// Pixels over a resolution as the nearest whole millimetre.
+int PixelsToMm(int pixels, int dpi) {
+    if (dpi <= 0) return 0;
+    return int((int64_t(pixels) * 254 + int64_t(dpi) * 5) / (int64_t(dpi) * 10));
+}
+
+// pixels / (sizePx / sizeMm), truncated, without the rounding of a double.
+int ToMm(int pixels, int sizePx, int sizeMm) {
+    if (sizePx <= 0 || sizeMm <= 0) return 0;
+    return int(std::clamp<int64_t>(int64_t(pixels) * sizeMm / sizePx, INT_MIN, INT_MAX));
+}
+
+int ToPixels(double tenthsMm, int scale, double pixelsPerMm) {
+    const double pixels = scale * tenthsMm / 1000.0 * pixelsPerMm;
+    if (std::isnan(pixels)) return 0;
+    if (pixels >= double(INT_MAX)) return INT_MAX;
+    if (pixels <= double(INT_MIN)) return INT_MIN;
+    return int(pixels);
+}
+
 } // namespace
+
+void DeviceMetrics::Read(const Canvas& canvas) {
+    const PageGeometry page = canvas.GetPageGeometry();
+    horizontalResolution = page.printableWidth;
+    verticalResolution = page.printableHeight;
+    pixelsPerInchX = page.dpiX;
+    pixelsPerInchY = page.dpiY;
+    widthMm = PixelsToMm(page.printableWidth, page.dpiX);
+    heightMm = PixelsToMm(page.printableHeight, page.dpiY);
+    pixelsPerMmX = widthMm > 0 ? double(horizontalResolution) / widthMm : 0;
+    pixelsPerMmY = heightMm > 0 ? double(verticalResolution) / heightMm : 0;
+    physicalOffsetX = page.offsetX;
+    physicalOffsetY = page.offsetY;
+    physicalWidthPx = page.sheetWidth;
+    physicalHeightPx = page.sheetHeight;
+    widthBeyondOffsetPx = Shift(physicalWidthPx, physicalOffsetX);
+    heightBeyondOffsetPx = Shift(physicalHeightPx, physicalOffsetY);
+    offsetXMm = ToMm(physicalOffsetX, horizontalResolution, widthMm);
+    offsetYMm = ToMm(physicalOffsetY, verticalResolution, heightMm);
+    widthBeyondOffsetMm = ToMm(widthBeyondOffsetPx, horizontalResolution, widthMm);
+    heightBeyondOffsetMm = ToMm(heightBeyondOffsetPx, verticalResolution, heightMm);
+    physicalWidthMm = ToMm(physicalWidthPx, horizontalResolution, widthMm);
+    physicalHeightMm = ToMm(physicalHeightPx, verticalResolution, heightMm);
+}
+
+int DeviceMetrics::TenthsMmToPixelsX(double tenthsMm, int scale) const {
+    return ToPixels(tenthsMm, scale, pixelsPerMmX);
+}
+
+int DeviceMetrics::TenthsMmToPixelsY(double tenthsMm, int scale) const {
+    return ToPixels(tenthsMm, scale, pixelsPerMmY);
+}
+
+int DeviceMetrics::TenthsMmToPixelsYFromTop(double tenthsMm, int scale) const {
+    return Shift(TenthsMmToPixelsY(tenthsMm, scale), physicalOffsetY);
+}
 
 void DeviceMetrics::ClipRect(DeviceRect& out, int left, int top, int right, int bottom) const {
     out.left = Clip(left, horizontalResolution);

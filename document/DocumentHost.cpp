@@ -70,6 +70,10 @@ ProgramSettings* DocumentHost::GetProgramSettings() {
     return nullptr;
 }
 
+Printer* DocumentHost::GetPrinter() {
+    return nullptr;
+}
+
 DocumentHost& GetDocumentHost() {
     return installedHost ? *installedHost : RefusingHost();
 }

@@ -17,6 +17,7 @@ class NewFileDescriptor;
 class ODTabDati;
 class OrvCartella;
 class OrvDataWindow;
+class Printer;
 class ProgramSettings;
 
 class DocumentHost {
@@ -75,6 +76,10 @@ public:
 
     // The program's settings; null when the host keeps none.
     virtual ProgramSettings* GetProgramSettings();
+
+    // The application printer; null without a window, where nothing prints
+    // and nothing is said.
+    virtual Printer* GetPrinter();
 };
 
 // The installed host, or the refusing one.

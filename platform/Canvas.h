@@ -13,6 +13,7 @@
 
 #include "platform/Colour.h"
 #include "platform/Font.h"
+#include "platform/PageGeometry.h"
 #include "platform/Pen.h"
 #include "platform/PixelRect.h"
 #include "platform/TextFormat.h"
@@ -31,6 +32,9 @@ public:
     virtual int DpiX() const = 0;
     virtual int DpiY() const = 0;
     virtual bool IsPrinter() const = 0;
+    // The sheet, printable area, resolution and colours of the device. This
+    // default knows only the resolution.
+    virtual PageGeometry GetPageGeometry() const;
 
     // A font realised and measured for this device.
     virtual std::unique_ptr<Font> CreateFont(const FontRequest& request) = 0;
@@ -50,6 +54,12 @@ public:
                                 Colour colour, const TextFormat& format) = 0;
     // Every pixel of the rectangle takes its inverse colour.
     virtual void InvertRect(const PixelRect& rect) = 0;
+
+    // The height of the text broken into lines within width, as
+    // DrawTextInRect with word break lays it out; 0 for an empty text. A
+    // width of 0 or less puts every word on a line of its own. This default
+    // breaks at blanks and line feeds and counts the font's height per line.
+    virtual int MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width);
 };
 
 // The screen device that fonts and measures are made with outside painting

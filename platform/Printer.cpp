@@ -20,3 +20,10 @@ std::unique_ptr<PrintProgress> Printer::MakeProgress(const std::u16string& title
     if (!progressMaker_) return nullptr;
     return progressMaker_(title, GetDeviceName(), GetOutputName());
 }
+
+bool Printer::TakeNextJob(JobOptions& options) {
+    if (!hasNextJob_) return false;
+    options = nextJob_;
+    hasNextJob_ = false;
+    return true;
+}

@@ -31,13 +31,31 @@ public:
 
     void SetProgressMaker(ProgressMaker maker) { progressMaker_ = std::move(maker); }
 
+    // Orientation and copies of the next job alone: Print applies them and
+    // gives the printer its own settings back when the job ends.
+    struct JobOptions {
+        bool landscape = false;
+        int copies = 1;
+        // Whole copies one after the other, rather than each page repeated.
+        bool collate = true;
+    };
+    void SetNextJob(const JobOptions& options) {
+        nextJob_ = options;
+        hasNextJob_ = true;
+    }
+
     // Set when the user cancelled the last job; cleared when a job starts.
     static bool IsPrintCancelled();
     static void SetPrintCancelled(bool cancelled);
 
 protected:
     std::unique_ptr<PrintProgress> MakeProgress(const std::u16string& title) const;
+    // The options set for the job that starts now, forgotten here; false
+    // when none were set.
+    bool TakeNextJob(JobOptions& options);
 
 private:
     ProgressMaker progressMaker_;
+    JobOptions nextJob_;
+    bool hasNextJob_ = false;
 };

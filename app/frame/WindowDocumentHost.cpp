@@ -24,8 +24,9 @@ constexpr int kBaseDataTitle = 3210;
 
 } // namespace
 
-WindowDocumentHost::WindowDocumentHost(DocumentHost& inner, ShBaseClient& client)
-    : inner_(inner), client_(client) {}
+WindowDocumentHost::WindowDocumentHost(DocumentHost& inner, ShBaseClient& client,
+                                       std::function<Printer*()> printer)
+    : inner_(inner), client_(client), printer_(std::move(printer)) {}
 
 OrvCartella* WindowDocumentHost::NewDocument(const NewFileDescriptor& descriptor, bool askSettings) {
     return inner_.NewDocument(descriptor, askSettings);
@@ -127,4 +128,8 @@ bool WindowDocumentHost::ExportTable(ODTabDati& table, int exportType, bool sele
 
 ProgramSettings* WindowDocumentHost::GetProgramSettings() {
     return inner_.GetProgramSettings();
+}
+
+Printer* WindowDocumentHost::GetPrinter() {
+    return printer_ ? printer_() : nullptr;
 }

@@ -7,12 +7,15 @@
 
 #include "document/DocumentHost.h"
 
+#include <functional>
+
 class ShBaseClient;
 
 class WindowDocumentHost : public DocumentHost {
 public:
-    // inner and client are not owned and outlive the host.
-    WindowDocumentHost(DocumentHost& inner, ShBaseClient& client);
+    // inner and client are not owned and outlive the host; printer gives the
+    // window's printer (none when empty).
+    WindowDocumentHost(DocumentHost& inner, ShBaseClient& client, std::function<Printer*()> printer = {});
 
     OrvCartella* NewDocument(const NewFileDescriptor& descriptor, bool askSettings) override;
     int TakeNewFileNumber() override;
@@ -31,8 +34,10 @@ public:
     bool ExportTable(ODTabDati& table, int exportType, bool selectionOnly, int firstRow, int firstColumn,
                      int lastRow, int lastColumn) override;
     ProgramSettings* GetProgramSettings() override;
+    Printer* GetPrinter() override;
 
 private:
     DocumentHost& inner_;
     ShBaseClient& client_;
+    std::function<Printer*()> printer_;
 };

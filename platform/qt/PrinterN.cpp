@@ -4,14 +4,20 @@
 #include "platform/Printout.h"
 #include "platform/qt/QtCanvas.h"
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPdfResolution = 300;
+// A bound on the copies of one job, so that a wrong number cannot keep the
+// printer busy for ever.
+constexpr int kMaxCopies = 9999;
 
 QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -20,7 +26,11 @@ QString Q(const std::u16string& text) {
 } // namespace
 
 PrinterN::PrinterN() : printer_(QPrinter::HighResolution) {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer_.setOutputFormat(QPrinter::PdfFormat);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        // The PDF's paper until the set-up chooses another, whatever the locale.
+        printer_.setPageSize(QPageSize(QPageSize::A4));
+    }
 }
 
 PrinterN::~PrinterN() = default;
@@ -50,23 +60,55 @@ std::u16string PrinterN::GetOutputName() const {
 
 bool PrinterN::Print(Printout& printout) {
     error_.clear();
+    JobOptions job;
+    const bool hasJob = TakeNextJob(job);
     if (IsPdf() && printer_.outputFileName().isEmpty()) {
         std::u16string path;
         if (!choosePdf_ || !choosePdf_(path) || path.empty()) return false;
         printer_.setOutputFileName(Q(path));
     }
+    // The job's own orientation and copies hold for this job only.
+    const QPageLayout::Orientation orientation = printer_.pageLayout().orientation();
+    const int copies = printer_.copyCount();
+    const bool collate = printer_.collateCopies();
+    copies_ = 1;
+    collate_ = true;
+    if (hasJob) {
+        printer_.setPageOrientation(job.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        copies_ = std::clamp(job.copies, 1, kMaxCopies);
+        collate_ = job.collate;
+        printer_.setCopyCount(copies_);
+        printer_.setCollateCopies(collate_);
+    }
     SetPrintCancelled(false);
     progress_ = MakeProgress(printout.GetTitle());
     const bool printed = IsPdf() ? PrintToPdf(printout) : PrintToSystem(printout);
     progress_.reset();
+    if (hasJob) {
+        printer_.setPageOrientation(orientation);
+        printer_.setCopyCount(copies);
+        printer_.setCollateCopies(collate);
+    }
     return printed;
 }
 
-bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& painted) {
+int PrinterN::FindLastPage(Printout& printout, int from, int to) {
+    if (to < from || !printout.HasPage(from)) return from - 1;
+    // Pages are numbered without gaps: halve the range still unknown.
+    int low = from, high = to;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (printout.HasPage(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& painted, int copies,
+                          bool collate) {
     painted = false;
-    int first = 1, last = 0;
-    printout.GetPageRange(first, last);
-    if (progress_) progress_->SetLastPage(last);
     QPainter painter;
     if (!painter.begin(&device)) {
         error_ = u"The printer cannot be opened.";
@@ -74,19 +116,43 @@ bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& p
     }
     painted = true;
     QtCanvas canvas(painter, true);
+    // A PDF has no colour mode of its own: it follows the printer's.
+    if (&device != &printer_ && printer_.colorMode() == QPrinter::GrayScale) canvas.LimitColours(2);
+    printout.SetPrintParams(&canvas);
+    const Printout::PageRange range = printout.GetPageRange();
+    const int from = std::max(range.fromPage, range.minPage);
+    const int to = std::min(range.toPage, range.maxPage);
+    printout.BeginPrinting();
     bool cancelled = false;
-    for (int page = first; page <= last && printout.HasPage(page); ++page) {
-        if (page != first && !device.newPage()) {
-            error_ = u"The printer refused a new page.";
-            break;
+    bool failed = false;
+    bool firstSheet = true;
+    // Collated: the document again for each copy; else each page repeated.
+    const int documentCopies = collate ? copies : 1;
+    const int pageCopies = collate ? 1 : copies;
+    for (int copy = 0; copy < documentCopies && !cancelled && !failed; ++copy) {
+        printout.BeginDocument(from, to);
+        const int last = FindLastPage(printout, from, to);
+        if (progress_) progress_->SetLastPage(last);
+        for (int page = from; page <= to && !cancelled && !failed && printout.HasPage(page); ++page) {
+            for (int repeat = 0; repeat < pageCopies; ++repeat) {
+                if (!firstSheet && !device.newPage()) {
+                    error_ = u"The printer refused a new page.";
+                    failed = true;
+                    break;
+                }
+                firstSheet = false;
+                if (progress_) progress_->SetPage(page);
+                printout.PrintPage(page, canvas);
+                if (progress_ && progress_->IsCancelled()) {
+                    cancelled = true;
+                    break;
+                }
+            }
         }
-        if (progress_) progress_->SetPage(page);
-        printout.PrintPage(page, canvas);
-        if (progress_ && progress_->IsCancelled()) {
-            cancelled = true;
-            break;
-        }
+        printout.EndDocument();
     }
+    printout.EndPrinting();
+    printout.SetPrintParams(nullptr);
     // A system job is aborted while it is still open.
     if (cancelled && &device == &printer_) printer_.abort();
     painter.end();
@@ -104,9 +170,14 @@ bool PrinterN::PrintToPdf(Printout& printout) {
     {
         QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
-        writer.setPageLayout(printer_.pageLayout());
+        // The whole sheet is the page: Qt's default margins would move every
+        // printout's origin away from the sheet's corner.
+        QPageLayout layout = printer_.pageLayout();
+        layout.setMinimumMargins(QMarginsF());
+        layout.setMargins(QMarginsF());
+        writer.setPageLayout(layout);
         writer.setTitle(Q(printout.GetTitle()));
-        completed = PrintPages(printout, writer, painted);
+        completed = PrintPages(printout, writer, painted, copies_, collate_);
     }
     // Nothing reaches the target unless every page was drawn.
     if (!completed || !painted || !error_.empty()) {
@@ -123,7 +194,9 @@ bool PrinterN::PrintToPdf(Printout& printout) {
 bool PrinterN::PrintToSystem(Printout& printout) {
     printer_.setDocName(Q(printout.GetTitle()));
     bool painted = false;
-    const bool completed = PrintPages(printout, printer_, painted);
+    // A printer that makes the copies itself is sent the pages once.
+    const bool deviceCopies = printer_.supportsMultipleCopies();
+    const bool completed = PrintPages(printout, printer_, painted, deviceCopies ? 1 : copies_, collate_);
     if (!completed) return false;
     return painted && error_.empty();
 }

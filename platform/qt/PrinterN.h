@@ -2,7 +2,8 @@
 // The application printer over Qt: the system's default printer, or a PDF
 // file when the system has none or the set-up chose printing to a file. A
 // PDF is written to a temporary file renamed over the target only when the
-// job completes; a cancelled system job is aborted.
+// job completes; a cancelled system job is aborted. A PDF page is the whole
+// sheet (no margins), so a printout's margins count from the sheet's edge.
 
 #include "platform/Printer.h"
 
@@ -33,12 +34,19 @@ public:
     std::u16string GetLastError() const override { return error_; }
 
 private:
-    // Draws the pages; false when the job was cancelled.
-    bool PrintPages(Printout& printout, QPagedPaintDevice& device, bool& painted);
+    // Draws the pages; false when the job was cancelled. copies: how many
+    // times the loop itself prints the pages (the device makes the others).
+    bool PrintPages(Printout& printout, QPagedPaintDevice& device, bool& painted, int copies, bool collate);
+    // The last page of from..to the printout has (HasPage answers true up
+    // to its last page); from - 1 when it has none.
+    static int FindLastPage(Printout& printout, int from, int to);
     bool PrintToPdf(Printout& printout);
     bool PrintToSystem(Printout& printout);
 
     QPrinter printer_;
+    // Copies of the running job.
+    int copies_ = 1;
+    bool collate_ = true;
     std::function<bool(std::u16string&)> choosePdf_;
     std::unique_ptr<PrintProgress> progress_;
     std::u16string error_;

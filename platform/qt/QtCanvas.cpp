@@ -2,11 +2,17 @@
 
 #include "platform/qt/QtFont.h"
 
+#include <QFontMetrics>
 #include <QGlyphRun>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QString>
 #include <QVector>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,6 +55,40 @@ int QtCanvas::DpiX() const {
 int QtCanvas::DpiY() const {
     const QPaintDevice* device = painter_.device();
     return device ? device->logicalDpiY() : 0;
+}
+
+PageGeometry QtCanvas::GetPageGeometry() const {
+    PageGeometry page;
+    QPaintDevice* device = painter_.device();
+    if (!device) return page;
+    page.dpiX = device->logicalDpiX();
+    page.dpiY = device->logicalDpiY();
+    page.printableWidth = device->width();
+    page.printableHeight = device->height();
+    page.sheetWidth = page.printableWidth;
+    page.sheetHeight = page.printableHeight;
+    page.colours = device->colorCount();
+    // Images without a colour table report none: their depth tells.
+    if (page.colours <= 0) page.colours = device->depth() >= 24 ? 1 << 24 : 1 << std::clamp(device->depth(), 1, 23);
+    if (auto* printer = dynamic_cast<QPrinter*>(device)) {
+        const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+        const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
+        page.sheetWidth = int(std::lround(paper.width()));
+        page.sheetHeight = int(std::lround(paper.height()));
+        page.offsetX = int(std::lround(printable.left() - paper.left()));
+        page.offsetY = int(std::lround(printable.top() - paper.top()));
+        if (printer->colorMode() == QPrinter::GrayScale) page.colours = 2;
+    } else if (auto* paged = dynamic_cast<QPagedPaintDevice*>(device)) {
+        const QPageLayout layout = paged->pageLayout();
+        const QRect full = layout.fullRectPixels(page.dpiX);
+        const QRect paint = layout.paintRectPixels(page.dpiX);
+        page.sheetWidth = full.width();
+        page.sheetHeight = full.height();
+        page.offsetX = paint.left() - full.left();
+        page.offsetY = paint.top() - full.top();
+    }
+    if (colourLimit_ > 0) page.colours = std::min(page.colours, colourLimit_);
+    return page;
 }
 
 std::unique_ptr<Font> QtCanvas::CreateFont(const FontRequest& request) {
@@ -203,4 +243,15 @@ void QtCanvas::InvertRect(const PixelRect& rect) {
     painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter_.fillRect(ToQRect(rect), Qt::black);
     painter_.setCompositionMode(mode);
+}
+
+int QtCanvas::MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width) {
+    if (text.empty()) return 0;
+    int ascent = 0;
+    const QFont& qfont = QFontOf(font, ascent);
+    const QFontMetrics metrics = painter_.device() ? QFontMetrics(qfont, painter_.device()) : QFontMetrics(qfont);
+    // The same flags DrawTextInRect hands to QPainter::drawText.
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(width, 0), INT_MAX / 2),
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToQString(text));
+    return std::max(0, bounds.height());
 }

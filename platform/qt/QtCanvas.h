@@ -22,6 +22,12 @@ public:
     int DpiX() const override;
     int DpiY() const override;
     bool IsPrinter() const override { return printer_; }
+    // A paged device (printer, PDF) from its page layout, a system printer
+    // from its paper and page rectangles; any other device is one sheet, all
+    // printable. A grey-scale printer counts two colours.
+    PageGeometry GetPageGeometry() const override;
+    // At most this many colours from now on (a PDF written for a grey-scale set-up).
+    void LimitColours(int colours) { colourLimit_ = colours; }
     std::unique_ptr<Font> CreateFont(const FontRequest& request) override;
 
     void PushClip(const PixelRect& rect) override;
@@ -32,6 +38,8 @@ public:
     void DrawTextInRect(const PixelRect& rect, std::u16string_view text, const Font& font, Colour colour,
                         const TextFormat& format) override;
     void InvertRect(const PixelRect& rect) override;
+    // Qt's own layout of DrawTextInRect, measured.
+    int MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width) override;
 
 private:
     struct Realised {
@@ -45,6 +53,7 @@ private:
 
     QPainter& painter_;
     bool printer_;
+    int colourLimit_ = 0;
     bool hadClip_;
     QRegion originalClip_;
     std::vector<PixelRect> clips_;

@@ -3,7 +3,12 @@
 #include "platform/test/RecordingFont.h"
 
 std::unique_ptr<Font> RecordingCanvas::CreateFont(const FontRequest& request) {
+    if (!missingFace_.empty() && request.face == missingFace_) return nullptr;
     return std::make_unique<RecordingFont>(request);
+}
+
+PageGeometry RecordingCanvas::GetPageGeometry() const {
+    return hasPage_ ? page_ : Canvas::GetPageGeometry();
 }
 
 CanvasOp RecordingCanvas::NewOp(CanvasOp::Kind kind) const {

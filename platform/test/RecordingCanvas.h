@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/test/CanvasOp.h"
 
+#include <string>
 #include <vector>
 
 class RecordingCanvas : public Canvas {
@@ -16,6 +17,8 @@ public:
     int DpiY() const override { return dpi_; }
     bool IsPrinter() const override { return printer_; }
     std::unique_ptr<Font> CreateFont(const FontRequest& request) override;
+    // The geometry a test set; until then the base's (resolution only).
+    PageGeometry GetPageGeometry() const override;
 
     void PushClip(const PixelRect& rect) override;
     void PopClip() override;
@@ -33,6 +36,13 @@ public:
     void ClearOps() { ops_.clear(); }
     int ClipDepth() const { return int(clips_.size()); }
 
+    void SetPageGeometry(const PageGeometry& page) {
+        page_ = page;
+        hasPage_ = true;
+    }
+    // Fonts of this face cannot be made: CreateFont answers null.
+    void SetMissingFace(const std::u16string& face) { missingFace_ = face; }
+
     // Draws the recorded ops again on another canvas, fonts realised there
     // from their requests.
     void Replay(Canvas& target) const;
@@ -44,4 +54,7 @@ private:
     bool printer_;
     std::vector<PixelRect> clips_;
     std::vector<CanvasOp> ops_;
+    PageGeometry page_;
+    bool hasPage_ = false;
+    std::u16string missingFace_;
 };

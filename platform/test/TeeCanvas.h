@@ -13,6 +13,10 @@ public:
     int DpiY() const override { return first_.DpiY(); }
     bool IsPrinter() const override { return first_.IsPrinter(); }
     std::unique_ptr<Font> CreateFont(const FontRequest& request) override { return first_.CreateFont(request); }
+    PageGeometry GetPageGeometry() const override { return first_.GetPageGeometry(); }
+    int MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width) override {
+        return first_.MeasureWrappedTextHeight(text, font, width);
+    }
 
     void PushClip(const PixelRect& rect) override;
     void PopClip() override;

@@ -5,6 +5,7 @@
 #include "core/Utf8.h"
 #include "platform/FontSource.h"
 #include "platform/Shell.h"
+#include "platform/test/RecordingCanvas.h"
 
 #include "TestEnvironment.h"
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -338,6 +340,81 @@ TEST(DeviceMetrics, PixelsPerTenthOfAMillimetre) {
     DeviceMetrics unknown;
     EXPECT_DOUBLE_EQ(PixelsPerTenthMmX(unknown, 150), 1.0);
     EXPECT_DOUBLE_EQ(PixelsPerTenthMmY(unknown, 0), 1.0);
+}
+
+TEST(DeviceMetrics, TenthsOfAMillimetreBecomePixels) {
+    // 600 pixels over 100 mm across, 10 pixels a millimetre down, the
+    // printable area 4 mm below the sheet's top edge.
+    DeviceMetrics m;
+    m.horizontalResolution = 600;
+    m.widthMm = 100;
+    m.pixelsPerMmX = 6.0;
+    m.pixelsPerMmY = 10.0;
+    m.physicalOffsetY = 40;
+    const struct {
+        const char* name;
+        double tenths;
+        int scale;
+        int x, y, yFromTop;
+    } cases[] = {
+        {"25 mm at scale 100", 250, 100, 150, 250, 210},
+        {"half scale", 250, 50, 75, 125, 85},
+        {"truncated towards zero", 1.9, 100, 1, 1, -39},
+        {"negative", -1.9, 100, -1, -1, -41},
+        {"no number", std::nan(""), 100, 0, 0, -40},
+        {"past the int range", HUGE_VAL, 100, INT_MAX, INT_MAX, INT_MAX - 40},
+        {"below the int range", -HUGE_VAL, 100, INT_MIN, INT_MIN, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m.TenthsMmToPixelsX(c.tenths, c.scale), c.x);
+        EXPECT_EQ(m.TenthsMmToPixelsY(c.tenths, c.scale), c.y);
+        EXPECT_EQ(m.TenthsMmToPixelsYFromTop(c.tenths, c.scale), c.yFromTop);
+    }
+    // The heading position 250 from the sheet's top is 21 mm into the printable area.
+    EXPECT_EQ(m.TenthsMmToPixelsYFromTop(250, 100) / m.pixelsPerMmY, 21.0);
+    DeviceMetrics none;
+    EXPECT_EQ(none.TenthsMmToPixelsX(HUGE_VAL, 100), 0) << "a device without a size converts to 0";
+}
+
+TEST(DeviceMetrics, ReadFromTheCanvasPage) {
+    const struct {
+        const char* name;
+        PageGeometry page;
+        int widthMm, heightMm, offsetXMm, offsetYMm, beyondXMm, beyondYMm, sheetWidthMm, sheetHeightMm;
+    } cases[] = {
+        // A4 at 300 dpi as the PDF writer gives it: the whole sheet printable.
+        {"PDF", {2479, 3508, 2479, 3508, 0, 0, 300, 300, INT_MAX}, 210, 297, 0, 0, 210, 297, 210, 297},
+        // 10 pixels a millimetre, printable from (5 mm, 4 mm).
+        {"printer", {2100, 2970, 2000, 2870, 50, 40, 254, 254, 2}, 200, 287, 5, 4, 205, 293, 210, 297},
+        {"no resolution", {100, 100, 100, 100, 10, 10, 0, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas canvas(c.page.dpiY, true);
+        canvas.SetPageGeometry(c.page);
+        DeviceMetrics m;
+        m.Read(canvas);
+        EXPECT_EQ(m.widthMm, c.widthMm);
+        EXPECT_EQ(m.heightMm, c.heightMm);
+        EXPECT_EQ(m.horizontalResolution, c.page.printableWidth);
+        EXPECT_EQ(m.verticalResolution, c.page.printableHeight);
+        EXPECT_EQ(m.offsetXMm, c.offsetXMm);
+        EXPECT_EQ(m.offsetYMm, c.offsetYMm);
+        EXPECT_EQ(m.physicalOffsetX, c.page.offsetX);
+        EXPECT_EQ(m.physicalOffsetY, c.page.offsetY);
+        EXPECT_EQ(m.widthBeyondOffsetPx, c.page.sheetWidth - c.page.offsetX);
+        EXPECT_EQ(m.heightBeyondOffsetPx, c.page.sheetHeight - c.page.offsetY);
+        EXPECT_EQ(m.widthBeyondOffsetMm, c.beyondXMm);
+        EXPECT_EQ(m.heightBeyondOffsetMm, c.beyondYMm);
+        EXPECT_EQ(m.physicalWidthPx, c.page.sheetWidth);
+        EXPECT_EQ(m.physicalHeightPx, c.page.sheetHeight);
+        EXPECT_EQ(m.physicalWidthMm, c.sheetWidthMm);
+        EXPECT_EQ(m.physicalHeightMm, c.sheetHeightMm);
+        EXPECT_EQ(m.pixelsPerInchX, c.page.dpiX);
+        EXPECT_DOUBLE_EQ(m.pixelsPerMmX, c.widthMm ? double(c.page.printableWidth) / c.widthMm : 0);
+        EXPECT_DOUBLE_EQ(m.pixelsPerMmY, c.heightMm ? double(c.page.printableHeight) / c.heightMm : 0);
+    }
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "app/frame/TFormattedStatic.h"
 #include "app/frame/TNumericStatic.h"
 #include "app/frame/TPrinterAbortDlgN.h"
+#include "core/DeviceMetrics.h"
 #include "core/Utf8.h"
+#include "document/DocumentHost.h"
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "platform/FontRequest.h"
@@ -20,7 +22,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -40,11 +44,8 @@ class FakePrintout : public Printout {
 public:
     explicit FakePrintout(int pages) : pages_(pages) {}
     std::u16string GetTitle() const override { return u"Journal 2026"; }
-    void GetPageRange(int& first, int& last) const override {
-        first = 1;
-        last = pages_;
-    }
-    bool HasPage(int page) const override { return page >= 1 && page <= pages_; }
+    PageRange GetPageRange() const override { return PageRange{1, pages_, 1, pages_}; }
+    bool HasPage(int page) override { return page >= 1 && page <= pages_; }
     void PrintPage(int page, Canvas& canvas) override {
         drawn.push_back(page);
         FontRequest request;
@@ -204,6 +205,123 @@ TEST_F(PrintingTest, AnUnwritableFolderOrNoChosenFileFailsCleanly) {
     EXPECT_TRUE(other.drawn.empty());
 }
 
+// Logs every slot the job calls, with the page geometry it measured.
+class SlotPrintout : public Printout {
+public:
+    explicit SlotPrintout(int pages, Printout::PageRange range) : pages_(pages), range_(range) {}
+    std::u16string GetTitle() const override { return u"Slots"; }
+    void SetPrintParams(Canvas* canvas) override {
+        Printout::SetPrintParams(canvas);
+        log.push_back(canvas ? "params" : "params none");
+    }
+    PageRange GetPageRange() const override {
+        log.push_back("range");
+        return range_;
+    }
+    void BeginPrinting() override {
+        log.push_back("begin printing");
+        if (GetPrintCanvas()) metrics.Read(*GetPrintCanvas());
+        if (GetPrintCanvas()) colours = GetPrintCanvas()->GetPageGeometry().colours;
+    }
+    void BeginDocument(int from, int to) override {
+        log.push_back("begin document " + std::to_string(from) + "-" + std::to_string(to));
+    }
+    bool HasPage(int page) override { return page >= 1 && page <= pages_; }
+    void PrintPage(int page, Canvas& canvas) override {
+        log.push_back("page " + std::to_string(page));
+        FontRequest request;
+        request.face = u"DejaVu Sans";
+        request.height = -40;
+        const std::unique_ptr<Font> font = canvas.CreateFont(request);
+        canvas.DrawText(0, 0, u"Sheet corner " + std::u16string(1, char16_t(u'0' + page % 10)), *font,
+                        Colour(0, 0, 0));
+        if (onPage) onPage();
+    }
+    void EndDocument() override { log.push_back("end document"); }
+    void EndPrinting() override { log.push_back("end printing"); }
+
+    mutable std::vector<std::string> log;
+    std::function<void()> onPage;
+    DeviceMetrics metrics;
+    int colours = 0;
+
+private:
+    int pages_;
+    PageRange range_;
+};
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : ", ") + part;
+    return out;
+}
+
+TEST_F(PrintingTest, TheLoopCallsTheSlotsInOrderOnTheWholeA4Sheet) {
+    printer_.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    printer_.SetPdfFile(Path("slots.pdf"));
+    // Five pages exist; the range selects 2 to 9.
+    SlotPrintout printout(5, Printout::PageRange{1, 20, 2, 9});
+    std::string lastPage;
+    printout.onPage = [&] { lastPage = Label(TPrinterAbortDlgN::kControlLastPage); };
+    ASSERT_TRUE(printer_.Print(printout));
+    EXPECT_EQ(Joined(printout.log), "params, range, begin printing, begin document 2-9, page 2, page 3, page 4, "
+                                    "page 5, end document, end printing, params none");
+    EXPECT_EQ(lastPage, "to 5 of") << "the dialog counts the pages the printout has";
+    // The PDF is the whole sheet: margins count from its edge.
+    EXPECT_EQ(printout.metrics.widthMm, 210);
+    EXPECT_EQ(printout.metrics.heightMm, 297);
+    EXPECT_EQ(printout.metrics.physicalWidthMm, 210);
+    EXPECT_EQ(printout.metrics.physicalHeightMm, 297);
+    EXPECT_EQ(printout.metrics.physicalOffsetX, 0);
+    EXPECT_EQ(printout.metrics.physicalOffsetY, 0);
+    EXPECT_EQ(printout.metrics.pixelsPerInchY, 300);
+    EXPECT_GT(printout.colours, 2);
+    const std::string pdf = (folder_ / "slots.pdf").string();
+    const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 4) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    // Text drawn at (0, 0) stands in the sheet's top left corner.
+    const std::string corner =
+        RunTool("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "100", "-H", "40",
+                              QString::fromStdString(pdf), "-"});
+    EXPECT_NE(corner.find("Sheet"), std::string::npos) << corner;
+}
+
+TEST_F(PrintingTest, OneJobsOrientationAndCopiesAreRestoredAfterIt) {
+    QPrinter& qt = printer_.GetQPrinter();
+    qt.setPageSize(QPageSize(QPageSize::A4));
+    qt.setPageOrientation(QPageLayout::Portrait);
+    qt.setColorMode(QPrinter::GrayScale);
+    printer_.SetPdfFile(Path("copies.pdf"));
+    const struct {
+        bool collate;
+        const char* pages;
+    } cases[] = {{true, "page 1, page 2, page 1, page 2"}, {false, "page 1, page 1, page 2, page 2"}};
+    for (const auto& c : cases) {
+        SlotPrintout printout(2, Printout::PageRange{1, 2, 1, 2});
+        printer_.SetNextJob(Printer::JobOptions{true, 2, c.collate});
+        ASSERT_TRUE(printer_.Print(printout));
+        std::vector<std::string> pages;
+        for (const std::string& entry : printout.log)
+            if (entry.rfind("page", 0) == 0) pages.push_back(entry);
+        EXPECT_EQ(Joined(pages), c.pages);
+        // Landscape for the job: the sheet is wider than high.
+        EXPECT_EQ(printout.metrics.physicalWidthMm, 297);
+        EXPECT_EQ(printout.metrics.physicalHeightMm, 210);
+        EXPECT_EQ(printout.colours, 2) << "a grey-scale set-up prints black";
+        EXPECT_EQ(qt.pageLayout().orientation(), QPageLayout::Portrait);
+        EXPECT_EQ(qt.copyCount(), 1);
+    }
+    // The next job has the printer's own settings.
+    SlotPrintout plain(1, Printout::PageRange{1, 1, 1, 1});
+    ASSERT_TRUE(printer_.Print(plain));
+    EXPECT_EQ(plain.metrics.physicalWidthMm, 210);
+    EXPECT_EQ(Joined(plain.log).find("page 1, page 1"), std::string::npos);
+}
+
 TEST(PrintingDialogTest, TemplatesAreFilledAsTextAndTheDialogCannotBeClosed) {
     TNumericStatic page(nullptr, 104, QStringLiteral("Now printing Page %d"));
     page.SetNumber(0);
@@ -300,6 +418,8 @@ TEST_F(PrintingInTheWindowTest, ThePrintDialogDescribesTheApplicationPrinterAndS
     ASSERT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
     PrinterN& printer = GetAppWindow()->GetPrinter();
     EXPECT_EQ(&printer, &GetAppWindow()->GetPrinter());
+    // Code below the window reaches the same printer through the documents' host.
+    EXPECT_EQ(GetDocumentHost().GetPrinter(), &printer);
     printer.SetPdfFile((folder_ / "out.pdf").u16string());
     const std::string description = TextToUtf8(GetAppWindow()->GetPrinterDescription());
     EXPECT_EQ(description, "PDF, " + (folder_ / "out.pdf").string());

@@ -193,3 +193,50 @@ TEST(RecordingGridHost, ScrollBarsToolsAndState) {
     EXPECT_EQ(host.MeasureCanvas().DpiY(), 96);
     EXPECT_EQ(host.WheelScrollLines(), 3);
 }
+
+TEST(RecordingCanvas, WrappedTextHeightBreaksAtBlanksAndLineFeeds) {
+    RecordingCanvas canvas;
+    // 16 pixels a line, 6 pixels a character.
+    const RecordingFont font(FontRequest{u"Test Sans", -13});
+    const struct {
+        const char16_t* text;
+        int width, height;
+    } cases[] = {
+        {u"", 60, 0},
+        {u"abc", 60, 16},
+        {u"aaaa bbbb", 54, 16},
+        {u"aaaa bbbb c", 60, 32},
+        {u"aaaa    bbbb", 60, 32},
+        {u"aaaaaaaaaaaaaaa", 60, 16},          // a wider word is not split
+        {u"aaaaaaaaaaaaaaa bb", 60, 32},       // and the next word starts a line
+        {u"a b c", 0, 48},                     // no width: a line per word
+        {u"a b c", -5, 48},
+        {u"a\nb", 1000, 32},
+        {u"a\r\nb\n\rc", 1000, 48},           // CR LF and LF CR end one line
+        {u"a\n\nb", 1000, 48},
+        {u"a   ", 6, 16},                      // trailing blanks take no line
+        {u"   ", 60, 16},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canvas.MeasureWrappedTextHeight(c.text, font, c.width), c.height) << "'"
+            << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)) << "' in " << c.width;
+
+    // A long text is measured in one pass, a line per word at width 0.
+    std::u16string words;
+    for (int i = 0; i < 200000; ++i)
+        words += u"ab ";
+    EXPECT_EQ(canvas.MeasureWrappedTextHeight(words, font, 0), 200000 * 16);
+}
+
+TEST(RecordingCanvas, PageGeometryIsTheTestsAndTheTeeAnswersWithTheFirst) {
+    RecordingCanvas first(254, true), second(96);
+    EXPECT_EQ(first.GetPageGeometry(), (PageGeometry{0, 0, 0, 0, 0, 0, 254, 254, 0}));
+    const PageGeometry a4{2100, 2970, 2000, 2900, 50, 40, 254, 254, 2};
+    first.SetPageGeometry(a4);
+    EXPECT_EQ(first.GetPageGeometry(), a4);
+    TeeCanvas tee(first, second);
+    EXPECT_EQ(tee.GetPageGeometry(), a4);
+    first.SetMissingFace(u"Nowhere Sans");
+    EXPECT_EQ(tee.CreateFont(FontRequest{u"Nowhere Sans", -13}), nullptr);
+    EXPECT_NE(tee.CreateFont(FontRequest{u"Test Sans", -13}), nullptr);
+}

@@ -3,9 +3,11 @@
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtImageCanvas.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -177,4 +179,76 @@ TEST(QtCanvas, UnshapedTextsMatchQtsFullLayout) {
         for (int x = 0; x < 40; ++x)
             dark += At(image, x, y).red < 128;
     EXPECT_GT(dark, 5);
+}
+
+namespace {
+
+int InkBottom(const QImage& image) {
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (At(image, x, y) != kWhite) return y + 1;
+    return 0;
+}
+
+} // namespace
+
+TEST(QtCanvas, WrappedTextIsMeasuredAsItIsDrawn) {
+    const std::u16string text = u"one two three four five six seven eight nine ten";
+    for (const int width : {60, 150, 400}) {
+        QtImageCanvas target(420, 400, 96);
+        Canvas& c = target.GetCanvas();
+        const auto font = c.CreateFont(FontRequest{u"DejaVu Sans", -13});
+        const int height = c.MeasureWrappedTextHeight(text, *font, width);
+        c.DrawTextInRect({0, 0, width, 400}, text, *font, kBlack, {TextFormat::kLeft, TextFormat::kTop, true});
+        const int ink = InkBottom(target.Finish());
+        // The last line's ink ends inside the measured height, in its last line.
+        EXPECT_LE(ink, height) << width;
+        EXPECT_GT(ink, height - font->Metrics().height) << width;
+    }
+    QtImageCanvas screen(1, 1, 96);
+    Canvas& c = screen.GetCanvas();
+    const auto font = c.CreateFont(FontRequest{u"DejaVu Sans", -13});
+    EXPECT_EQ(c.MeasureWrappedTextHeight(u"", *font, 100), 0);
+    // No width: a line per word, words not split.
+    const int oneLine = c.MeasureWrappedTextHeight(u"alpha", *font, 1000);
+    EXPECT_EQ(c.MeasureWrappedTextHeight(u"alpha beta gamma", *font, 0),
+              c.MeasureWrappedTextHeight(u"alpha\nbeta\ngamma", *font, 1000));
+    EXPECT_EQ(c.MeasureWrappedTextHeight(u"alpha beta gamma", *font, -3),
+              c.MeasureWrappedTextHeight(u"alpha\nbeta\ngamma", *font, 1000));
+    EXPECT_EQ(c.MeasureWrappedTextHeight(u"alphabetagamma", *font, 0), oneLine);
+}
+
+TEST(QtCanvas, PageGeometryOfAnImageAndAPdf) {
+    QtImageCanvas image(300, 200, 96);
+    const PageGeometry page = image.GetCanvas().GetPageGeometry();
+    EXPECT_EQ(page.sheetWidth, 300);
+    EXPECT_EQ(page.sheetHeight, 200);
+    EXPECT_EQ(page.printableWidth, 300);
+    EXPECT_EQ(page.printableHeight, 200);
+    EXPECT_EQ(page.offsetX, 0);
+    EXPECT_EQ(page.offsetY, 0);
+    EXPECT_EQ(page.dpiX, 96);
+    EXPECT_GT(page.colours, 2);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(10, 20, 10, 20), QPageLayout::Millimeter);
+    QPainter painter(&pdf);
+    QtCanvas canvas(painter, true);
+    const PageGeometry paged = canvas.GetPageGeometry();
+    EXPECT_NEAR(paged.sheetWidth, 2480, 1);
+    EXPECT_NEAR(paged.sheetHeight, 3508, 1);
+    // Qt keeps margins in whole points.
+    EXPECT_NEAR(paged.offsetX, 118, 3);
+    EXPECT_NEAR(paged.offsetY, 236, 3);
+    EXPECT_EQ(paged.printableWidth, pdf.width());
+    EXPECT_EQ(paged.printableHeight, pdf.height());
+    EXPECT_EQ(paged.dpiY, 300);
+    EXPECT_GT(paged.colours, 2);
+    canvas.LimitColours(2);
+    EXPECT_EQ(canvas.GetPageGeometry().colours, 2);
+    painter.end();
 }
