@@ -1,0 +1,177 @@
+// Timing of the styled report printout. Lists of 10,000 and 20,000 lines
+// (a heading and a header line on every page, a section gap every 50 lines)
+// on the recording canvas: pagination of twice the lines may take at most
+// 2.2 times as long, and rendering the last page at most 1.5 times rendering
+// page 1. Printed to PDF: the time per line at most 4 times the time per
+// drawn line of a plain printout (print_bench's), and pages per second.
+// Medians of several runs.
+//
+// With --pdf FILE it prints the 10,000-line list once into FILE and exits.
+#include "core/CoreGlobals.h"
+#include "core/Utf8.h"
+#include "platform/Canvas.h"
+#include "platform/Font.h"
+#include "platform/FontRequest.h"
+#include "platform/qt/PrinterN.h"
+#include "platform/test/RecordingCanvas.h"
+#include "reports/ReportItemList.h"
+#include "reports/ReportStampa.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPageSize>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+ReportItem Line(int kind, const std::string& text) {
+    ReportItem item(kind, true);
+    item.Set(ReportItem::kKeyText, Utf8ToText(text));
+    return item;
+}
+
+void BuildList(ReportItemList& list, int lines) {
+    for (const auto& [key, value] : {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"},
+                                     {10, u"400"}})
+        list.GetPageFormat().Set(key, value);
+    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
+    list.Add(Line(ReportItem::kHeaderLine, "Column header"));
+    ReportItem gap(ReportItem::kSectionGap);
+    gap.Set(ReportItem::kKeySpaceAbove, u"50");
+    for (int i = 1; i <= lines; ++i) {
+        list.Add(Line(ReportItem::kText, "Line " + std::to_string(i)));
+        if (i % 50 == 0) list.Add(gap);
+    }
+}
+
+struct RecordingTimes {
+    double paginate = 0;
+    double firstPage = 0;
+    double lastPage = 0;
+    int pages = 0;
+};
+
+RecordingTimes TimeOnRecording(int lines) {
+    ReportItemList list;
+    BuildList(list, lines);
+    RecordingCanvas canvas(254, true);
+    canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
+    std::vector<double> paginate, first, last;
+    RecordingTimes times;
+    for (int run = 0; run < kRuns; ++run) {
+        ReportStampa printout(u"Bench", list);
+        printout.SetPrintParams(&canvas);
+        paginate.push_back(TimeMs([&] { printout.BeginPrinting(); }));
+        times.pages = printout.GetPageCount();
+        first.push_back(TimeMs([&] { printout.PrintPage(1, canvas); }));
+        canvas.ClearOps();
+        last.push_back(TimeMs([&] { printout.PrintPage(times.pages, canvas); }));
+        canvas.ClearOps();
+    }
+    times.paginate = Median(paginate);
+    times.firstPage = Median(first);
+    times.lastPage = Median(last);
+    return times;
+}
+
+// print_bench's printout: 40 lines of text a page with one font.
+class PlainPrintout : public Printout {
+public:
+    static constexpr int kPages = 250;
+    static constexpr int kLinesPerPage = 40;
+    std::u16string GetTitle() const override { return u"Bench"; }
+    PageRange GetPageRange() const override { return PageRange{1, kPages, 1, kPages}; }
+    bool HasPage(int page) override { return page >= 1 && page <= kPages; }
+    void PrintPage(int page, Canvas& canvas) override {
+        if (!font_) {
+            FontRequest request;
+            request.face = u"DejaVu Sans";
+            request.height = -40;
+            font_ = canvas.CreateFont(request);
+        }
+        const std::string text = "Page " + std::to_string(page);
+        const std::u16string units(text.begin(), text.end());
+        for (int line = 0; line < kLinesPerPage; ++line)
+            canvas.DrawText(100, 100 + line * 60, units, *font_, Colour(0, 0, 0));
+    }
+
+private:
+    std::unique_ptr<Font> font_;
+};
+
+bool PrintToPdf(Printout& printout, const std::u16string& path) {
+    PrinterN printer;
+    printer.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    printer.SetPdfFile(path);
+    if (printer.Print(printout)) return true;
+    std::fprintf(stderr, "printing failed: %s\n", TextToUtf8(CStringW(printer.GetLastError().c_str())).c_str());
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    InitCoreGlobals();
+    if (argc == 3 && std::strcmp(argv[1], "--pdf") == 0) {
+        ReportItemList list;
+        BuildList(list, 10000);
+        ReportStampa printout(u"Report", list);
+        return PrintToPdf(printout, QString::fromLocal8Bit(argv[2]).toStdU16String()) ? 0 : 1;
+    }
+
+    const RecordingTimes small = TimeOnRecording(10000);
+    const RecordingTimes large = TimeOnRecording(20000);
+    const double paginationRatio = large.paginate / small.paginate;
+    const double renderRatio = large.lastPage / large.firstPage;
+    std::printf("recording canvas, 10,000 lines: %d pages, pagination %.1f ms, page 1 %.3f ms, last page %.3f ms\n",
+                small.pages, small.paginate, small.firstPage, small.lastPage);
+    std::printf("recording canvas, 20,000 lines: %d pages, pagination %.1f ms, page 1 %.3f ms, last page %.3f ms\n",
+                large.pages, large.paginate, large.firstPage, large.lastPage);
+    std::printf("pagination 20,000 / 10,000: %.2f (at most 2.2)\n", paginationRatio);
+    std::printf("last page / page 1 (20,000 lines): %.2f (at most 1.5)\n", renderRatio);
+
+    const std::u16string path = QDir::temp().filePath(QStringLiteral("orv-report-bench.pdf")).toStdU16String();
+    std::vector<double> report, plain;
+    int pages = 0;
+    for (int run = 0; run < 3; ++run) {
+        ReportItemList list;
+        BuildList(list, 10000);
+        ReportStampa printout(u"Bench", list);
+        report.push_back(TimeMs([&] { PrintToPdf(printout, path); }));
+        pages = printout.GetPageCount();
+        PlainPrintout baseline;
+        plain.push_back(TimeMs([&] { PrintToPdf(baseline, path); }));
+    }
+    QFile::remove(QString::fromStdU16String(path));
+    const double perLine = Median(report) / 10000;
+    const double perDrawnLine = Median(plain) / (PlainPrintout::kPages * PlainPrintout::kLinesPerPage);
+    std::printf("PDF, 10,000 lines on %d pages: %.1f ms, %.3f ms a line, %.1f pages a second\n", pages,
+                Median(report), perLine, pages / (Median(report) / 1000));
+    std::printf("PDF, plain printout: %.3f ms a drawn line\n", perDrawnLine);
+    std::printf("time per line / time per drawn line: %.2f (at most 4)\n", perLine / perDrawnLine);
+    const bool ok = paginationRatio <= 2.2 && renderRatio <= 1.5 && perLine / perDrawnLine <= 4;
+    return ok ? 0 : 1;
+}
