@@ -4,11 +4,10 @@
 // is printed), and the time per page is printed. Medians of several runs.
 #include "app/frame/TPrinterAbortDlgN.h"
 #include "core/CoreGlobals.h"
-#include "platform/Canvas.h"
-#include "platform/Font.h"
-#include "platform/FontRequest.h"
 #include "platform/Printout.h"
 #include "platform/qt/PrinterN.h"
+
+#include "TextPrintout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,28 +25,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kPages = 1000;
 
-class TextPrintout : public Printout {
-public:
-    std::u16string GetTitle() const override { return u"Bench"; }
-    PageRange GetPageRange() const override { return PageRange{1, kPages, 1, kPages}; }
-    bool HasPage(int page) override { return page >= 1 && page <= kPages; }
-    void PrintPage(int page, Canvas& canvas) override {
-        if (!font_) {
-            FontRequest request;
-            request.face = u"DejaVu Sans";
-            request.height = -40;
-            font_ = canvas.CreateFont(request);
-        }
-        const std::string text = "Page " + std::to_string(page);
-        const std::u16string units(text.begin(), text.end());
-        for (int line = 0; line < 40; ++line)
-            canvas.DrawText(100, 100 + line * 60, units, *font_, Colour(0, 0, 0));
-    }
-
-private:
-    std::unique_ptr<Font> font_;
-};
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -64,7 +41,7 @@ double TimeJob(bool withDialog, const std::u16string& path) {
             dialog->show();
             return dialog;
         });
-    TextPrintout printout;
+    TextPrintout printout(kPages);
     const auto start = std::chrono::steady_clock::now();
     if (!printer.Print(printout)) std::fprintf(stderr, "printing failed\n");
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

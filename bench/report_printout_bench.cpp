@@ -9,41 +9,31 @@
 // With --pdf FILE it prints the 10,000-line list once into FILE and exits.
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
-#include "platform/Canvas.h"
-#include "platform/Font.h"
-#include "platform/FontRequest.h"
 #include "platform/qt/PrinterN.h"
 #include "platform/test/RecordingCanvas.h"
 #include "reports/ReportItemList.h"
 #include "reports/ReportStampa.h"
 
+#include "GridBench.h"
+#include "TextPrintout.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPageSize>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
+constexpr int kPlainPages = 250;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using gridbench::Median;
+using gridbench::Millis;
 
 ReportItem Line(int kind, const std::string& text) {
     ReportItem item(kind, true);
@@ -82,11 +72,11 @@ RecordingTimes TimeOnRecording(int lines) {
     for (int run = 0; run < kRuns; ++run) {
         ReportStampa printout(u"Bench", list);
         printout.SetPrintParams(&canvas);
-        paginate.push_back(TimeMs([&] { printout.BeginPrinting(); }));
+        paginate.push_back(Millis([&] { printout.BeginPrinting(); }));
         times.pages = printout.GetPageCount();
-        first.push_back(TimeMs([&] { printout.PrintPage(1, canvas); }));
+        first.push_back(Millis([&] { printout.PrintPage(1, canvas); }));
         canvas.ClearOps();
-        last.push_back(TimeMs([&] { printout.PrintPage(times.pages, canvas); }));
+        last.push_back(Millis([&] { printout.PrintPage(times.pages, canvas); }));
         canvas.ClearOps();
     }
     times.paginate = Median(paginate);
@@ -94,31 +84,6 @@ RecordingTimes TimeOnRecording(int lines) {
     times.lastPage = Median(last);
     return times;
 }
-
-// print_bench's printout: 40 lines of text a page with one font.
-class PlainPrintout : public Printout {
-public:
-    static constexpr int kPages = 250;
-    static constexpr int kLinesPerPage = 40;
-    std::u16string GetTitle() const override { return u"Bench"; }
-    PageRange GetPageRange() const override { return PageRange{1, kPages, 1, kPages}; }
-    bool HasPage(int page) override { return page >= 1 && page <= kPages; }
-    void PrintPage(int page, Canvas& canvas) override {
-        if (!font_) {
-            FontRequest request;
-            request.face = u"DejaVu Sans";
-            request.height = -40;
-            font_ = canvas.CreateFont(request);
-        }
-        const std::string text = "Page " + std::to_string(page);
-        const std::u16string units(text.begin(), text.end());
-        for (int line = 0; line < kLinesPerPage; ++line)
-            canvas.DrawText(100, 100 + line * 60, units, *font_, Colour(0, 0, 0));
-    }
-
-private:
-    std::unique_ptr<Font> font_;
-};
 
 bool PrintToPdf(Printout& printout, const std::u16string& path) {
     PrinterN printer;
@@ -160,14 +125,14 @@ int main(int argc, char** argv) {
         ReportItemList list;
         BuildList(list, 10000);
         ReportStampa printout(u"Bench", list);
-        report.push_back(TimeMs([&] { PrintToPdf(printout, path); }));
+        report.push_back(Millis([&] { PrintToPdf(printout, path); }));
         pages = printout.GetPageCount();
-        PlainPrintout baseline;
-        plain.push_back(TimeMs([&] { PrintToPdf(baseline, path); }));
+        TextPrintout baseline(kPlainPages);
+        plain.push_back(Millis([&] { PrintToPdf(baseline, path); }));
     }
     QFile::remove(QString::fromStdU16String(path));
     const double perLine = Median(report) / 10000;
-    const double perDrawnLine = Median(plain) / (PlainPrintout::kPages * PlainPrintout::kLinesPerPage);
+    const double perDrawnLine = Median(plain) / (kPlainPages * TextPrintout::kLinesPerPage);
     std::printf("PDF, 10,000 lines on %d pages: %.1f ms, %.3f ms a line, %.1f pages a second\n", pages,
                 Median(report), perLine, pages / (Median(report) / 1000));
     std::printf("PDF, plain printout: %.3f ms a drawn line\n", perDrawnLine);

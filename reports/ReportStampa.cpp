@@ -89,6 +89,13 @@ void ReportStampa::PrintPage(int page, Canvas& canvas) {
     RenderPage(page);
 }
 
+void ReportStampa::EndPrinting() {
+    font_ = nullptr;
+    fonts_.clear();
+    fontsCanvas_ = nullptr;
+    canvas_ = nullptr;
+}
+
 void ReportStampa::ClearWorkingLists() {
     formats_.clear();
     headingLines_.clear();

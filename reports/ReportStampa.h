@@ -38,6 +38,8 @@ public:
     void BeginPrinting() override;
     bool HasPage(int page) override;
     void PrintPage(int page, Canvas& canvas) override;
+    // Lets go of the device's fonts and canvas; the pages stay counted.
+    void EndPrinting() override;
 
     // -1 until paginated.
     int GetPageCount() const { return pageCount_; }

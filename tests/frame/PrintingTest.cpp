@@ -3,6 +3,7 @@
 // stops after the page being drawn and leaves no file, a folder that cannot
 // be written fails cleanly. The PDF is read back with pdfinfo and pdftotext.
 #include "AppWindowFixture.h"
+#include "PdfTools.h"
 
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/OpenPrintPreview.h"
@@ -63,19 +64,6 @@ private:
     int pages_;
 };
 
-// Runs a poppler tool; fails the test clearly when it is missing.
-std::string RunTool(const QString& tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(tool);
-    EXPECT_FALSE(program.isEmpty()) << tool.toStdString()
-                                    << " is missing: install poppler-utils (scripts/setup does)";
-    if (program.isEmpty()) return std::string();
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
-
 class PrintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,13 +116,13 @@ TEST_F(PrintingTest, EveryPageReachesThePdfAndTheDialogCountsThem) {
     EXPECT_EQ(titles, std::vector<std::string>(3, "'Journal 2026' on the"));
 
     const std::string pdf = (folder_ / "journal.pdf").string();
-    const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
+    const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString(pdf)});
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 3) << info;
     for (int page = 1; page <= 3; ++page) {
         const QString n = QString::number(page);
-        const std::string text = RunTool("pdftotext", {"-f", n, "-l", n, QString::fromStdString(pdf), "-"});
+        const std::string text = RunPdfTool("pdftotext", {"-f", n, "-l", n, QString::fromStdString(pdf), "-"});
         EXPECT_NE(text.find("Page " + std::to_string(page) + " of Journal"), std::string::npos) << text;
         for (int other = 1; other <= 3; ++other) {
             if (other != page) {
@@ -278,14 +266,14 @@ TEST_F(PrintingTest, TheLoopCallsTheSlotsInOrderOnTheWholeA4Sheet) {
     EXPECT_EQ(printout.metrics.pixelsPerInchY, 300);
     EXPECT_GT(printout.colours, 2);
     const std::string pdf = (folder_ / "slots.pdf").string();
-    const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
+    const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString(pdf)});
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 4) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     // Text drawn at (0, 0) stands in the sheet's top left corner.
     const std::string corner =
-        RunTool("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "100", "-H", "40",
+        RunPdfTool("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "100", "-H", "40",
                               QString::fromStdString(pdf), "-"});
     EXPECT_NE(corner.find("Sheet"), std::string::npos) << corner;
 }

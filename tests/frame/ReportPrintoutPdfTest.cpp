@@ -2,7 +2,7 @@
 // has exactly the pages the printout says it has, each page shows the
 // heading, and every line stands on the page pagination gave it. The PDF is
 // read back with pdfinfo and pdftotext.
-#include "AppWindowFixture.h"
+#include "PdfTools.h"
 
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
@@ -11,26 +11,12 @@
 #include "reports/ReportStampa.h"
 
 #include <QPageSize>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 namespace {
-
-std::string RunPoppler(const QString& tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(tool);
-    EXPECT_FALSE(program.isEmpty()) << tool.toStdString()
-                                    << " is missing: install poppler-utils (scripts/setup does)";
-    if (program.isEmpty()) return std::string();
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
 
 ReportItem Line(int kind, const std::string& text) {
     ReportItem item(kind, true);
@@ -78,7 +64,7 @@ TEST_F(ReportPrintoutPdfTest, ThePdfHasThePaginatedPages) {
     EXPECT_EQ(printout.GetDeviceMetrics().physicalHeightMm, 297);
 
     const QString file = QString::fromStdString(pdf.string());
-    const std::string info = RunPoppler("pdfinfo", {file});
+    const std::string info = RunPdfTool("pdfinfo", {file});
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << info;
@@ -88,7 +74,7 @@ TEST_F(ReportPrintoutPdfTest, ThePdfHasThePaginatedPages) {
         if (list.At(i).kind == ReportItem::kText) pageOf[size_t(++line)] = list.At(i).page;
     for (int page = 1; page <= pages; ++page) {
         const QString n = QString::number(page);
-        const std::string text = RunPoppler("pdftotext", {"-layout", "-f", n, "-l", n, file, "-"});
+        const std::string text = RunPdfTool("pdftotext", {"-layout", "-f", n, "-l", n, file, "-"});
         EXPECT_NE(text.find("Report heading"), std::string::npos) << "page " << page;
         EXPECT_NE(text.find("Column header"), std::string::npos) << "page " << page;
         for (int i = 1; i <= kLines; ++i) {

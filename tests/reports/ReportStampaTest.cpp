@@ -107,6 +107,16 @@ protected:
         return drawn;
     }
 
+    // Lines "Line 1" to "Line count", a 5 mm section gap after line gapAfter.
+    void AddLines(int count, int gapAfter) {
+        ReportItem gap(ReportItem::kSectionGap);
+        gap.Set(ReportItem::kKeySpaceAbove, u"50");
+        for (int i = 1; i <= count; ++i) {
+            list_.Add(Cell("Line " + std::to_string(i)));
+            if (i == gapAfter) list_.Add(gap);
+        }
+    }
+
     static const Drawn* Find(const std::vector<Drawn>& drawn, const std::string& text, int nth = 0) {
         for (const Drawn& d : drawn)
             if (d.text == text && nth-- == 0) return &d;
@@ -205,6 +215,44 @@ TEST_F(ReportStampaTest, EmptyListsLastBreaksAndOrphanCells) {
     EXPECT_EQ(pages_, 2) << "the break is no longer last";
 }
 
+TEST_F(ReportStampaTest, PagesWithoutADeviceAndItemsWithoutEffect) {
+    list_.Add(Cell("One"));
+    ReportStampa printout(u"Report", list_);
+    const Printout::PageRange range = printout.GetPageRange();
+    EXPECT_EQ(range.minPage, 1);
+    EXPECT_EQ(range.maxPage, 2147483647);
+    EXPECT_EQ(range.fromPage, 1);
+    EXPECT_EQ(range.toPage, 30000);
+    // Without a device nothing paginates and no page exists.
+    printout.BeginPrinting();
+    EXPECT_EQ(printout.GetPageCount(), -1);
+    EXPECT_FALSE(printout.HasPage(1));
+    // With one, the first question about a page paginates.
+    printout.SetPrintParams(&canvas_);
+    EXPECT_TRUE(printout.HasPage(1));
+    EXPECT_FALSE(printout.HasPage(2));
+    EXPECT_EQ(printout.GetPageCount(), 1);
+
+    // Kind 10, 6 and unknown kinds change nothing.
+    const std::vector<Drawn> before = Print();
+    ReportItem ten(10);
+    ten.Set(ReportItem::kKeyFormatName, u"0");
+    ten.Set(ReportItem::kKeyBaseFormat, u"saldo");
+    for (int kind : {6, 9, 10, 15, 99, -1}) {
+        ReportItem item = ten;
+        item.kind = kind;
+        item.lineEnd = true;
+        list_.Add(item);
+    }
+    list_.Add(Cell("Two", true, "0"));
+    const std::vector<Drawn> after = Print();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].y, before[0].y);
+    EXPECT_EQ(after[1].y, kBodyTop + kLine10);
+    EXPECT_EQ(after[1].x, kBodyLeft);
+    EXPECT_EQ(after[1].fontHeight, -42);
+}
+
 TEST_F(ReportStampaTest, SectionGapsAndHeaderLines) {
     list_.Add(Of(ReportItem::kHeadingLine, "Heading"));
     list_.Add(Of(ReportItem::kHeaderLine, "Header"));
@@ -268,16 +316,12 @@ TEST_F(ReportStampaTest, AHundredAndFiftyLinesUnderHeadingsAndHeaders) {
     list_.Add(Of(ReportItem::kHeadingLine, "Second heading"));
     list_.Add(Of(ReportItem::kHeaderLine, "Column header"));
     list_.Add(Of(ReportItem::kHeaderLine, "Second header"));
-    ReportItem gap(ReportItem::kSectionGap);
-    gap.Set(ReportItem::kKeySpaceAbove, u"50");
-    for (int i = 1; i <= 150; ++i) {
-        list_.Add(Cell("Line " + std::to_string(i)));
-        if (i == 75) list_.Add(gap);
-    }
+    AddLines(150, 75);
     const std::vector<Drawn> drawn = Print();
     // Body 650 to 2670, header lines 94: a full page holds 40 lines
-    // (744 + 40 * 47 = 2624). Line 75 ends page 2 at 2436; the gap would end at
-    // 2627 and leave less than 400, so lines 76 on start page 3.
+    // (744 + 40 * 47 = 2624). Line 75 ends at 2389 on page 2; the gap and the
+    // header lines would end at 2580 and leave less than 400, so line 76
+    // starts page 3.
     auto expectedPage = [](int i) { return i <= 40 ? 1 : i <= 75 ? 2 : i <= 115 ? 3 : 4; };
     auto firstOfPage = [](int i) { return i == 1 || i == 41 || i == 76 || i == 116; };
     EXPECT_EQ(pages_, 4);
@@ -312,14 +356,9 @@ TEST_F(ReportStampaTest, AHundredAndFiftyLinesUnderHeadingsAndHeaders) {
 
 TEST_F(ReportStampaTest, AGapAfterAMovedLineIsCountedWhereItIsDrawn) {
     list_.Add(Of(ReportItem::kHeaderLine, "Column header"));
-    ReportItem gap(ReportItem::kSectionGap);
-    gap.Set(ReportItem::kKeySpaceAbove, u"50");
     // Line 42 moves to page 2 (a page holds 41 lines below one header line);
     // the gap right after it is drawn there with the header line again.
-    for (int i = 1; i <= 120; ++i) {
-        list_.Add(Cell("Line " + std::to_string(i)));
-        if (i == 42) list_.Add(gap);
-    }
+    AddLines(120, 42);
     const std::vector<Drawn> drawn = Print();
     EXPECT_EQ(Find(drawn, "Line 42")->page, 2);
     EXPECT_EQ(Find(drawn, "Line 42")->y, kBodyTop + kLine10);
