@@ -8,8 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -251,4 +254,32 @@ TEST(QtCanvas, PageGeometryOfAnImageAndAPdf) {
     canvas.LimitColours(2);
     EXPECT_EQ(canvas.GetPageGeometry().colours, 2);
     painter.end();
+}
+
+TEST(QtCanvas, AGreyScalePrinterCountsTwoColours) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool grey : {false, true}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("out.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setColorMode(grey ? QPrinter::GrayScale : QPrinter::Color);
+        QPainter painter(&printer);
+        QtCanvas canvas(painter, true);
+        const PageGeometry page = canvas.GetPageGeometry();
+        if (grey)
+            EXPECT_EQ(page.colours, 2);
+        else
+            EXPECT_GT(page.colours, 2);
+        // The paper and the page rectangles give the sheet and the offsets.
+        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+        const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
+        EXPECT_EQ(page.sheetWidth, int(std::lround(paper.width())));
+        EXPECT_EQ(page.offsetX, int(std::lround(printable.left() - paper.left())));
+        EXPECT_EQ(page.offsetY, int(std::lround(printable.top() - paper.top())));
+        EXPECT_GT(page.offsetX, 0) << "Qt's default margins";
+        EXPECT_EQ(page.printableWidth, printer.width());
+        painter.end();
+    }
 }

@@ -62,6 +62,7 @@ struct Drawn {
     int x = 0;
     int y = 0;
     int fontHeight = 0;
+    FontRequest font;
     Colour colour;
     bool clipped = false;
     PixelRect clip;
@@ -98,7 +99,8 @@ protected:
                 if (op.kind != CanvasOp::kText && op.kind != CanvasOp::kTextInRect) continue;
                 const bool inRect = op.kind == CanvasOp::kTextInRect;
                 drawn.push_back(Drawn{page, U8(op.text), inRect ? op.rect.left : op.x1,
-                                      inRect ? op.rect.top : op.y1, op.font.height, op.colour, op.clipped, op.clip});
+                                      inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour, op.clipped,
+                                      op.clip});
             }
         }
         printout.EndDocument();
@@ -164,6 +166,30 @@ TEST_F(ReportStampaTest, FormatsPlaceAndSizeTheCells) {
     EXPECT_EQ(drawn[3].fontHeight, -49) << "A's own size wins over its base B's";
     EXPECT_EQ(drawn[3].x, kBodyLeft + 500) << "B's position is inherited";
     EXPECT_EQ(drawn[4].x + 3 * 21, kBodyLeft + 200);
+    // The program's face, variable pitch and Swiss family, plain.
+    const CStringW& programFace = CurrentProgramSettings().FontName;
+    EXPECT_EQ(assets.font.face, std::u16string(programFace.GetData(), programFace.GetLength()));
+    EXPECT_EQ(assets.font.pitchAndFamily, FontRequest::kVariablePitch | FontRequest::kFamilySwiss);
+    EXPECT_EQ(assets.font.charSet, FontRequest::kDefaultCharSet);
+    EXPECT_EQ(assets.font.weight, FontRequest::kWeightNormal);
+    EXPECT_FALSE(assets.font.italic || assets.font.underline);
+}
+
+TEST_F(ReportStampaTest, FaceAndStyleWords) {
+    ReportItem styled = Cell("Styled");
+    styled.Set(ReportItem::kKeyFontFace, u"Serif Face");
+    styled.Set(ReportItem::kKeyFontStyle, u"underline,bold italic");
+    list_.Add(styled);
+    ReportItem plain = Cell("Plain");
+    plain.Set(ReportItem::kKeyFontStyle, u"Bold");
+    list_.Add(plain);
+    const std::vector<Drawn> drawn = Print();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].font.face, u"Serif Face");
+    EXPECT_EQ(drawn[0].font.weight, FontRequest::kWeightBold);
+    EXPECT_TRUE(drawn[0].font.italic);
+    EXPECT_TRUE(drawn[0].font.underline);
+    EXPECT_EQ(drawn[1].font.weight, FontRequest::kWeightNormal) << "style words are compared exactly";
 }
 
 TEST_F(ReportStampaTest, AFormatDefinedTwiceChangesOnlyTheItemsAfterIt) {
