@@ -264,8 +264,8 @@ bool ReportStampa::SelectItemFont(const ReportItem& item) {
     if (size == 0) size = kDefaultFontSize;
     const int dpiY = canvas_ ? canvas_->DpiY() : 0;
     FontRequest request;
-    request.face = std::u16string(item.Get(ReportItem::kKeyFontFace).GetData(),
-                                  item.Get(ReportItem::kKeyFontFace).GetLength());
+    const CStringW face = item.Get(ReportItem::kKeyFontFace);
+    request.face.assign(face.GetData(), face.GetLength());
     if (request.face.empty()) request.face.assign(settings.FontName.GetData(), settings.FontName.GetLength());
     request.height = -MulDiv(size, dpiY, 72);
     request.weight = HasWord(item, ReportItem::kKeyFontStyle, u"bold") ? FontRequest::kWeightBold

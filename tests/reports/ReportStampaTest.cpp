@@ -175,6 +175,21 @@ TEST_F(ReportStampaTest, FormatsPlaceAndSizeTheCells) {
     EXPECT_FALSE(assets.font.italic || assets.font.underline);
 }
 
+TEST_F(ReportStampaTest, APrintableAreaInsideTheSheetShiftsEverything) {
+    // Printable from 5 mm across and 4 mm down: measures still count from the sheet's edges.
+    canvas_.SetPageGeometry(PageGeometry{2100, 2970, 2000, 2900, 50, 40, 254, 254, 1 << 24});
+    list_.Add(Of(ReportItem::kHeadingLine, "Heading"));
+    list_.Add(Cell("Body"));
+    const std::vector<Drawn> drawn = Print();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].y, kHeadingTop - 40) << "25 mm from the sheet's top is 21 mm into the printable area";
+    EXPECT_EQ(drawn[0].x, kBodyLeft - 50);
+    EXPECT_EQ(drawn[1].y, kBodyTop - 40);
+    EXPECT_EQ(drawn[1].x, kBodyLeft - 50);
+    // The body's bottom: 30 mm above the sheet's, clipped to the printable area.
+    EXPECT_EQ(drawn[1].clip, (PixelRect{0, kBodyTop - 40, 2000, kBodyBottom - 40}));
+}
+
 TEST_F(ReportStampaTest, FaceAndStyleWords) {
     ReportItem styled = Cell("Styled");
     styled.Set(ReportItem::kKeyFontFace, u"Serif Face");
