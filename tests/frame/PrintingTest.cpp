@@ -1,7 +1,8 @@
 // Printing to PDF through the program's page loop and its "Printing"
 // dialog: every page reaches the file, the dialog counts the pages, Cancel
 // stops after the page being drawn and leaves no file, a folder that cannot
-// be written fails cleanly. The PDF is read back with pdfinfo and pdftotext.
+// be written fails cleanly; a styled report prints the pages it paginated. The
+// PDF is read back with pdfinfo and pdftotext.
 #include "AppWindowFixture.h"
 #include "PdfTools.h"
 
@@ -20,6 +21,8 @@
 #include "platform/FontRequest.h"
 #include "platform/Printout.h"
 #include "platform/qt/PrinterN.h"
+#include "reports/ReportItemList.h"
+#include "reports/ReportStampa.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -308,6 +311,68 @@ TEST_F(PrintingTest, OneJobsOrientationAndCopiesAreRestoredAfterIt) {
     ASSERT_TRUE(printer_.Print(plain));
     EXPECT_EQ(plain.metrics.physicalWidthMm, 210);
     EXPECT_EQ(Joined(plain.log).find("page 1, page 1"), std::string::npos);
+}
+
+ReportItem Line(int kind, const std::string& text) {
+    ReportItem item(kind, true);
+    item.Set(ReportItem::kKeyText, Utf8ToText(text));
+    return item;
+}
+
+// A styled report: the PDF has exactly the pages the printout says it has,
+// each page shows the heading, and every line stands on the page pagination
+// gave it.
+TEST_F(PrintingTest, AReportPdfHasThePaginatedPages) {
+    ReportItemList list;
+    for (const auto& [key, value] : {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"},
+                                     {10, u"400"}})
+        list.GetPageFormat().Set(key, value);
+    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
+    list.Add(Line(ReportItem::kHeaderLine, "Column header"));
+    constexpr int kLines = 150;
+    ReportItem gap(ReportItem::kSectionGap);
+    gap.Set(ReportItem::kKeySpaceAbove, u"50");
+    for (int i = 1; i <= kLines; ++i) {
+        list.Add(Line(ReportItem::kText, "Line " + std::to_string(i)));
+        if (i % 50 == 0) list.Add(gap);
+    }
+    printer_.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    const std::filesystem::path pdf = folder_ / "report.pdf";
+    printer_.SetPdfFile(pdf.u16string());
+    ReportStampa printout(u"Report", list);
+    ASSERT_TRUE(printer_.Print(printout)) << TextToUtf8(CStringW(printer_.GetLastError().c_str()));
+    const int pages = printout.GetPageCount();
+    ASSERT_GT(pages, 2);
+    EXPECT_EQ(printout.GetDeviceMetrics().physicalOffsetY, 0);
+    EXPECT_EQ(printout.GetDeviceMetrics().physicalHeightMm, 297);
+
+    const QString file = QString::fromStdString(pdf.string());
+    const std::string info = RunPdfTool("pdfinfo", {file});
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << info;
+    // The last line of each item is the one with line end: its page is the pagination's.
+    std::vector<int> pageOf(kLines + 1, 0);
+    for (int i = 0, line = 0; i < list.Count(); ++i)
+        if (list.At(i).kind == ReportItem::kText) pageOf[size_t(++line)] = list.At(i).page;
+    for (int page = 1; page <= pages; ++page) {
+        const QString n = QString::number(page);
+        const std::string text = RunPdfTool("pdftotext", {"-layout", "-f", n, "-l", n, file, "-"});
+        EXPECT_NE(text.find("Report heading"), std::string::npos) << "page " << page;
+        EXPECT_NE(text.find("Column header"), std::string::npos) << "page " << page;
+        for (int i = 1; i <= kLines; ++i) {
+            const std::string word = "Line " + std::to_string(i) + "\n";
+            EXPECT_EQ(text.find(word) != std::string::npos, pageOf[size_t(i)] == page)
+                << "Line " << i << " on page " << page << ", paginated on " << pageOf[size_t(i)];
+        }
+    }
+    EXPECT_EQ(pageOf[kLines], pages) << "the last line is on the last page";
+}
+
+// Below the window there is no printer to reach: nothing prints and nothing is said.
+TEST(DocumentHostPrinter, TheRefusingHostHasNoPrinter) {
+    DocumentHost plain;
+    EXPECT_EQ(plain.GetPrinter(), nullptr);
 }
 
 TEST(PrintingDialogTest, TemplatesAreFilledAsTextAndTheDialogCannotBeClosed) {
