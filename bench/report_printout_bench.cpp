@@ -42,8 +42,8 @@ ReportItem Line(int kind, const std::string& text) {
 }
 
 void BuildList(ReportItemList& list, int lines) {
-    for (const auto& [key, value] : {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"},
-                                     {10, u"400"}})
+    for (const auto& [key, value] :
+         {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {10, u"400"}})
         list.GetPageFormat().Set(key, value);
     list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
     list.Add(Line(ReportItem::kHeaderLine, "Column header"));
@@ -90,7 +90,8 @@ bool PrintToPdf(Printout& printout, const std::u16string& path) {
     printer.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
     printer.SetPdfFile(path);
     if (printer.Print(printout)) return true;
-    std::fprintf(stderr, "printing failed: %s\n", TextToUtf8(CStringW(printer.GetLastError().c_str())).c_str());
+    std::fprintf(stderr, "printing failed: %s\n",
+                 TextToUtf8(CStringW(printer.GetLastError().c_str())).c_str());
     return false;
 }
 
@@ -111,14 +112,17 @@ int main(int argc, char** argv) {
     const RecordingTimes large = TimeOnRecording(20000);
     const double paginationRatio = large.paginate / small.paginate;
     const double renderRatio = large.lastPage / large.firstPage;
-    std::printf("recording canvas, 10,000 lines: %d pages, pagination %.1f ms, page 1 %.3f ms, last page %.3f ms\n",
-                small.pages, small.paginate, small.firstPage, small.lastPage);
-    std::printf("recording canvas, 20,000 lines: %d pages, pagination %.1f ms, page 1 %.3f ms, last page %.3f ms\n",
-                large.pages, large.paginate, large.firstPage, large.lastPage);
+    std::printf(
+        "recording canvas, 10,000 lines: %d pages, pagination %.1f ms, page 1 %.3f ms, last page %.3f ms\n",
+        small.pages, small.paginate, small.firstPage, small.lastPage);
+    std::printf(
+        "recording canvas, 20,000 lines: %d pages, pagination %.1f ms, page 1 %.3f ms, last page %.3f ms\n",
+        large.pages, large.paginate, large.firstPage, large.lastPage);
     std::printf("pagination 20,000 / 10,000: %.2f (at most 2.2)\n", paginationRatio);
     std::printf("last page / page 1 (20,000 lines): %.2f (at most 1.5)\n", renderRatio);
 
-    const std::u16string path = QDir::temp().filePath(QStringLiteral("orv-report-bench.pdf")).toStdU16String();
+    const std::u16string path =
+        QDir::temp().filePath(QStringLiteral("orv-report-bench.pdf")).toStdU16String();
     std::vector<double> report, plain;
     int pages = 0;
     for (int run = 0; run < 3; ++run) {

@@ -137,8 +137,8 @@ ReportStampa::Area ReportStampa::BodyRect() const {
     const int right = ClampToInt(int64_t(metrics_.physicalWidthPx) - PageX(ReportItem::kPageRightMargin));
     const int bottom = ClampToInt(int64_t(metrics_.physicalHeightPx) - PageY(ReportItem::kPageBottomMargin));
     DeviceRect shifted, clipped;
-    metrics_.ToPrintableOrigin(shifted, PageX(ReportItem::kPageBodyLeft), PageY(ReportItem::kPageBodyTop), right,
-                               bottom);
+    metrics_.ToPrintableOrigin(shifted, PageX(ReportItem::kPageBodyLeft), PageY(ReportItem::kPageBodyTop),
+                               right, bottom);
     metrics_.ClipRect(clipped, shifted.left, shifted.top, shifted.right, shifted.bottom);
     return Area{clipped.left, clipped.top, clipped.right, clipped.bottom};
 }
@@ -269,7 +269,7 @@ bool ReportStampa::SelectItemFont(const ReportItem& item) {
     if (request.face.empty()) request.face.assign(settings.FontName.GetData(), settings.FontName.GetLength());
     request.height = -MulDiv(size, dpiY, 72);
     request.weight = HasWord(item, ReportItem::kKeyFontStyle, u"bold") ? FontRequest::kWeightBold
-                                                                         : FontRequest::kWeightNormal;
+                                                                       : FontRequest::kWeightNormal;
     request.italic = HasWord(item, ReportItem::kKeyFontStyle, u"italic");
     request.underline = HasWord(item, ReportItem::kKeyFontStyle, u"underline");
     request.pitchAndFamily = FontRequest::kVariablePitch | FontRequest::kFamilySwiss;
@@ -299,7 +299,8 @@ int64_t ReportStampa::MeasureWrapped(const ReportItem& item) {
     const CStringW text = item.Get(ReportItem::kKeyText);
     if (!font_ || !canvas_ || !text.HasText()) return 0;
     const int width = ToCoordinate(ItemX(item, ReportItem::kKeyWidth));
-    return canvas_->MeasureWrappedTextHeight(std::u16string_view(text.GetData(), text.GetLength()), *font_, width);
+    return canvas_->MeasureWrappedTextHeight(std::u16string_view(text.GetData(), text.GetLength()), *font_,
+                                             width);
 }
 
 int64_t ReportStampa::MeasureLine(const std::vector<const ReportItem*>& line) {
@@ -347,8 +348,10 @@ void ReportStampa::DrawItem(const ReportItem& item) {
     const int top = ToCoordinate(line_.y);
     if (HasWord(item, ReportItem::kKeyAlignment, u"wordbreak")) {
         const int64_t width = ItemX(item, ReportItem::kKeyWidth);
-        const PixelRect rect{left, top, ToCoordinate(line_.x + x + width), ToCoordinate(line_.y + MeasureWrapped(item))};
-        canvas_->DrawTextInRect(rect, units, *font_, colour_, TextFormat{TextFormat::kLeft, TextFormat::kTop, true});
+        const PixelRect rect{left, top, ToCoordinate(line_.x + x + width),
+                             ToCoordinate(line_.y + MeasureWrapped(item))};
+        canvas_->DrawTextInRect(rect, units, *font_, colour_,
+                                TextFormat{TextFormat::kLeft, TextFormat::kTop, true});
     } else {
         canvas_->DrawText(left, top, units, *font_, colour_);
     }
@@ -484,7 +487,8 @@ void ReportStampa::RenderPage(int page) {
                 headerShown_ = true;
                 DrawHeadingLines();
                 // The body's lines stay inside it; a line taller than the body is cut.
-                canvas_->PushClip(PixelRect{0, body.top, std::max(metrics_.horizontalResolution, 0), body.bottom});
+                canvas_->PushClip(
+                    PixelRect{0, body.top, std::max(metrics_.horizontalResolution, 0), body.bottom});
                 clipped = true;
                 line_.y = body.top;
                 DrawHeaderLines(body.left);

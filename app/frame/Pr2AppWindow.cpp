@@ -279,7 +279,8 @@ void Pr2AppWindow::InitMainWindow() {
 
     frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
     frame_->SetStartPage(&startPage_);
-    host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_, [this] { return &GetPrinter(); });
+    host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_,
+                                                 [this] { return &GetPrinter(); });
     previousHost_ = SetDocumentHost(host_.get());
     if (AppDocumentList* documents = app_.GetDocuments()) {
         AppDocumentList::WindowReactions reactions;

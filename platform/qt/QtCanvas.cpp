@@ -69,7 +69,8 @@ PageGeometry QtCanvas::GetPageGeometry() const {
     page.sheetHeight = page.printableHeight;
     page.colours = device->colorCount();
     // Images without a colour table report none: their depth tells.
-    if (page.colours <= 0) page.colours = device->depth() >= 24 ? 1 << 24 : 1 << std::clamp(device->depth(), 1, 23);
+    if (page.colours <= 0)
+        page.colours = device->depth() >= 24 ? 1 << 24 : 1 << std::clamp(device->depth(), 1, 23);
     if (auto* printer = dynamic_cast<QPrinter*>(device)) {
         const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
         const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
@@ -249,9 +250,11 @@ int QtCanvas::MeasureWrappedTextHeight(std::u16string_view text, const Font& fon
     if (text.empty()) return 0;
     int ascent = 0;
     const QFont& qfont = QFontOf(font, ascent);
-    const QFontMetrics metrics = painter_.device() ? QFontMetrics(qfont, painter_.device()) : QFontMetrics(qfont);
+    const QFontMetrics metrics =
+        painter_.device() ? QFontMetrics(qfont, painter_.device()) : QFontMetrics(qfont);
     // The same flags DrawTextInRect hands to QPainter::drawText.
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(width, 0), INT_MAX / 2),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToQString(text));
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, std::max(width, 0), INT_MAX / 2),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToQString(text));
     return std::max(0, bounds.height());
 }

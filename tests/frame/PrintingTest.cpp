@@ -125,7 +125,8 @@ TEST_F(PrintingTest, EveryPageReachesThePdfAndTheDialogCountsThem) {
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 3) << info;
     for (int page = 1; page <= 3; ++page) {
         const QString n = QString::number(page);
-        const std::string text = RunPdfTool("pdftotext", {"-f", n, "-l", n, QString::fromStdString(pdf), "-"});
+        const std::string text =
+            RunPdfTool("pdftotext", {"-f", n, "-l", n, QString::fromStdString(pdf), "-"});
         EXPECT_NE(text.find("Page " + std::to_string(page) + " of Journal"), std::string::npos) << text;
         for (int other = 1; other <= 3; ++other) {
             if (other != page) {
@@ -256,8 +257,9 @@ TEST_F(PrintingTest, TheLoopCallsTheSlotsInOrderOnTheWholeA4Sheet) {
     std::string lastPage;
     printout.onPage = [&] { lastPage = Label(TPrinterAbortDlgN::kControlLastPage); };
     ASSERT_TRUE(printer_.Print(printout));
-    EXPECT_EQ(Joined(printout.log), "params, range, begin printing, begin document 2-9, page 2, page 3, page 4, "
-                                    "page 5, end document, end printing, params none");
+    EXPECT_EQ(Joined(printout.log),
+              "params, range, begin printing, begin document 2-9, page 2, page 3, page 4, "
+              "page 5, end document, end printing, params none");
     EXPECT_EQ(lastPage, "to 5 of") << "the dialog counts the pages the printout has";
     // The PDF is the whole sheet: margins count from its edge.
     EXPECT_EQ(printout.metrics.widthMm, 210);
@@ -275,9 +277,8 @@ TEST_F(PrintingTest, TheLoopCallsTheSlotsInOrderOnTheWholeA4Sheet) {
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 4) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     // Text drawn at (0, 0) stands in the sheet's top left corner.
-    const std::string corner =
-        RunPdfTool("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "100", "-H", "40",
-                              QString::fromStdString(pdf), "-"});
+    const std::string corner = RunPdfTool("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W",
+                                                        "100", "-H", "40", QString::fromStdString(pdf), "-"});
     EXPECT_NE(corner.find("Sheet"), std::string::npos) << corner;
 }
 
@@ -324,8 +325,8 @@ ReportItem Line(int kind, const std::string& text) {
 // gave it.
 TEST_F(PrintingTest, AReportPdfHasThePaginatedPages) {
     ReportItemList list;
-    for (const auto& [key, value] : {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"},
-                                     {10, u"400"}})
+    for (const auto& [key, value] :
+         {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {10, u"400"}})
         list.GetPageFormat().Set(key, value);
     list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
     list.Add(Line(ReportItem::kHeaderLine, "Column header"));

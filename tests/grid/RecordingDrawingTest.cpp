@@ -207,19 +207,20 @@ TEST(RecordingCanvas, WrappedTextHeightBreaksAtBlanksAndLineFeeds) {
         {u"aaaa bbbb", 54, 16},
         {u"aaaa bbbb c", 60, 32},
         {u"aaaa    bbbb", 60, 32},
-        {u"aaaaaaaaaaaaaaa", 60, 16},          // a wider word is not split
-        {u"aaaaaaaaaaaaaaa bb", 60, 32},       // and the next word starts a line
-        {u"a b c", 0, 48},                     // no width: a line per word
+        {u"aaaaaaaaaaaaaaa", 60, 16},    // a wider word is not split
+        {u"aaaaaaaaaaaaaaa bb", 60, 32}, // and the next word starts a line
+        {u"a b c", 0, 48},               // no width: a line per word
         {u"a b c", -5, 48},
         {u"a\nb", 1000, 32},
-        {u"a\r\nb\n\rc", 1000, 48},           // CR LF and LF CR end one line
+        {u"a\r\nb\n\rc", 1000, 48}, // CR LF and LF CR end one line
         {u"a\n\nb", 1000, 48},
-        {u"a   ", 6, 16},                      // trailing blanks take no line
+        {u"a   ", 6, 16}, // trailing blanks take no line
         {u"   ", 60, 16},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(canvas.MeasureWrappedTextHeight(c.text, font, c.width), c.height) << "'"
-            << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)) << "' in " << c.width;
+        EXPECT_EQ(canvas.MeasureWrappedTextHeight(c.text, font, c.width), c.height)
+            << "'" << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)) << "' in "
+            << c.width;
 
     // A long text is measured in one pass, a line per word at width 0.
     std::u16string words;

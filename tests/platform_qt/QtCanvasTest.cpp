@@ -202,7 +202,8 @@ TEST(QtCanvas, WrappedTextIsMeasuredAsItIsDrawn) {
         Canvas& c = target.GetCanvas();
         const auto font = c.CreateFont(FontRequest{u"DejaVu Sans", -13});
         const int height = c.MeasureWrappedTextHeight(text, *font, width);
-        c.DrawTextInRect({0, 0, width, 400}, text, *font, kBlack, {TextFormat::kLeft, TextFormat::kTop, true});
+        c.DrawTextInRect({0, 0, width, 400}, text, *font, kBlack,
+                         {TextFormat::kLeft, TextFormat::kTop, true});
         const int ink = InkBottom(target.Finish());
         // The last line's ink ends inside the measured height, in its last line.
         EXPECT_LE(ink, height) << width;

@@ -3,8 +3,8 @@
 // above the sheet's bottom, headings at 25 mm, 40 mm of minimum space.
 // Fonts: a 10-point font is 35 pixels high (47 a line with its leading), a
 // 12-point one 42 (57 a line), characters half their height wide.
-#include "reports/ReportItemList.h"
 #include "reports/ReportStampa.h"
+#include "reports/ReportItemList.h"
 
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
@@ -99,8 +99,8 @@ protected:
                 if (op.kind != CanvasOp::kText && op.kind != CanvasOp::kTextInRect) continue;
                 const bool inRect = op.kind == CanvasOp::kTextInRect;
                 drawn.push_back(Drawn{page, U8(op.text), inRect ? op.rect.left : op.x1,
-                                      inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour, op.clipped,
-                                      op.clip});
+                                      inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour,
+                                      op.clipped, op.clip});
             }
         }
         printout.EndDocument();
