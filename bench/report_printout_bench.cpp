@@ -4,7 +4,7 @@
 // 2.2 times as long, and rendering the last page at most 1.5 times rendering
 // page 1. Printed to PDF: the time per line at most 4 times the time per
 // drawn line of a plain printout (print_bench's), and pages per second.
-// Medians of several runs.
+// The fastest of several runs on the recording canvas, medians for the PDF.
 //
 // With --pdf FILE it prints the 10,000-line list once into FILE and exits.
 #include "core/CoreGlobals.h"
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QPageSize>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,9 +80,10 @@ RecordingTimes TimeOnRecording(int lines) {
         last.push_back(Millis([&] { printout.PrintPage(times.pages, canvas); }));
         canvas.ClearOps();
     }
-    times.paginate = Median(paginate);
-    times.firstPage = Median(first);
-    times.lastPage = Median(last);
+    // The fastest run: the one least disturbed by the rest of the machine.
+    times.paginate = *std::min_element(paginate.begin(), paginate.end());
+    times.firstPage = *std::min_element(first.begin(), first.end());
+    times.lastPage = *std::min_element(last.begin(), last.end());
     return times;
 }
 
