@@ -89,10 +89,11 @@ void BuildRowsText(const ODTabDati& table, const DefStrutDatiExport& options, co
 }
 
 bool WriteRowsTextFile(const ODTabDati& table, const CStringW& path, const CStringW& text, bool utf8) {
-    return WriteRowsTextFile(table.GetDocument(), path, text, utf8);
+    return WriteRowsTextFile(table.GetDocument(), path, text.Units(), utf8);
 }
 
-bool WriteRowsTextFile(const OrvCartella* document, const CStringW& path, const CStringW& text, bool utf8) {
+bool WriteRowsTextFile(const OrvCartella* document, const CStringW& path, std::u16string_view text,
+                       bool utf8) {
     const auto fail = [&]() {
         if (MsgMgr* messages = GetMsgMgr()) {
             messages->SetWarningDialogOn(true);
@@ -102,10 +103,7 @@ bool WriteRowsTextFile(const OrvCartella* document, const CStringW& path, const 
     };
     if (IsDocumentsOwnFile(document, path)) return fail();
     std::string bytes;
-    if (utf8)
-        bytes = TextToUtf8(text);
-    else if (!Utf16ToBytes(kCodePageAnsi, text.Units(), bytes))
-        return fail();
+    if (!Utf16ToBytes(utf8 ? kCodePageUtf8 : kCodePageAnsi, text, bytes)) return fail();
     SafeFileWriter file(path);
     if (!file.Open() || !file.WriteBytes(bytes) || !file.Commit()) return fail();
     return true;

@@ -42,6 +42,8 @@ bool AccountingTextExport::WriteTransactions(const ContCampo& layout) {
     ODTabDati* transactions = accounting_ ? accounting_->GetTransactions() : nullptr;
     if (!transactions) return false;
     const RigaList& all = transactions->GetRows();
+    // Every row is in a period that is off: no copy needed.
+    if (!options_.period.periodOn) return WriteRows(fileName_, &all, layout);
     RigaList rows;
     CStringW date;
     for (int i = 0; i < all.GetCount(); ++i) {
@@ -83,8 +85,10 @@ bool AccountingTextExport::WriteRows(const CStringW& fileName, const RigaList* r
     const OrvCartella* document = accounting_ ? accounting_->GetDocument() : nullptr;
     const CStringW path = document ? document->ResolvePath(fileName, false) : fileName;
     std::u16string lines;
-    if (rows) AppendLines(*rows, layout, lines);
-    CStringW text;
-    text.SetText(lines.data(), unsigned(lines.size()));
-    return WriteRowsTextFile(document, path, text, utf8_);
+    if (rows) {
+        // About the size of a transaction's line, so the text grows a few times only.
+        lines.reserve(size_t(rows->GetCount()) * 64);
+        AppendLines(*rows, layout, lines);
+    }
+    return WriteRowsTextFile(document, path, lines, utf8_);
 }

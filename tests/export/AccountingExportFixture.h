@@ -1,45 +1,28 @@
 #pragma once
 // The accounting files the text export tests write from: a double-entry file
 // with VAT and a cash book, each built from a description and saved as
-// "books.qv2" in a private folder, open in the list of open documents with a
-// window that is its active one. Questions are asked of a scripted prompt
-// service (the message manager has a window, so it is not silent).
+// "accounts.qv2" in the export fixture's folder, open in the list of open
+// documents with a window that is its active one. Questions are asked of the
+// option-sheet fixture's scripted prompts.
 
-#include "../accounting/RecordingWindow.h"
+#include "ExportSheetSupport.h"
 
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContBase.h"
-#include "app/AppDocumentList.h"
 #include "core/CodePage.h"
 #include "core/ListaContCampo.h"
-#include "core/Utf8.h"
-#include "document/DocumentHost.h"
-#include "document/DocumentSaver.h"
-#include "document/ODTabDati.h"
-#include "document/OrvCartella.h"
-#include "document/PromptService.h"
-#include "document/RowRecord.h"
-#include "services/MessageWindow.h"
-#include "services/MsgMgr.h"
-#include "services/ProgramSettings.h"
-#include "tools/SampleDescription.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace accountingexport {
 
+using exporttest::ReadAll;
 namespace fs = std::filesystem;
 
 // Double entry with VAT: the first transactions of the sample company.
 inline constexpr const char* kDoubleEntry =
-    "document books.qv2 100.110\n"
+    "document accounts.qv2 100.110\n"
     "currency CHF\n"
     "period 20240101 20241231\n"
     "table Accounts\n"
@@ -56,7 +39,7 @@ inline constexpr const char* kDoubleEntry =
     "row 20240105 | 3 | Rent January | 6000 | 1020 | 2400.00\n"
     "row 20240115 | 4 | Goods from the wholesaler | 4000 | 2000 | 6485.00\n";
 
-inline constexpr const char* kCashBook = "document books.qv2 130.100\n"
+inline constexpr const char* kCashBook = "document accounts.qv2 130.100\n"
                                          "currency CHF\n"
                                          "period 20240101 20241231\n"
                                          "table Categories\n"
@@ -68,42 +51,6 @@ inline constexpr const char* kCashBook = "document books.qv2 130.100\n"
                                          "fields Date | Doc | Description | Category | Income | Expenses\n"
                                          "row 20240105 | 1 | Shop sales January | SALES | 1200.00 |\n"
                                          "row 20240110 | 2 | Rent January | RENT | | 800.00\n";
-
-// Keeps the message manager out of silent mode; shows nothing.
-class ListeningMessageWindow : public MessageWindow {
-public:
-    void AddLine(const CStringW&) override {}
-    void DeleteLine(int) override {}
-    void ClearLines() override {}
-    void ForgetManager() override {}
-    int ShowWarningDialog(const MessageRecord&, bool&) override { return kNoOwner; }
-    void OpenUnitAt(const DataUnitRef&, int, int) override {}
-    void OpenHelpTopic(int) override {}
-};
-
-// The scripted prompts, keeping every file choice as it was asked.
-class ChoiceRecordingPrompts : public PromptService {
-public:
-    std::vector<FileChoice> fileChoices;
-
-protected:
-    bool DoChooseFile(const FileChoice& request, CStringW& path) override {
-        fileChoices.push_back(request);
-        return PromptService::DoChooseFile(request, path);
-    }
-};
-
-inline std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // The program's own reader over a written file: its records and their fields.
 struct ReadBack {
@@ -129,47 +76,25 @@ inline std::string Field(const ListaContCampo& lines, int line, int field) {
     return TextToUtf8(value);
 }
 
-class AccountingExportFixture : public ::testing::Test {
+class AccountingExportFixture : public exporttest::ExportSheetFixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orv-accexport-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        messages.SetWindow(&messageWindow_);
-        previousMessages_ = SetMsgMgr(&messages);
-        previousPrompts_ = SetPromptService(&prompts);
-        previousHost_ = SetDocumentHost(&list);
-        previousList_ = SetDocumentList(&list);
-        previousWindows_ = SetWindowList(&windows);
+        ExportSheetFixture::SetUp();
         RegisterAccountingKinds();
     }
-
     void TearDown() override {
-        list.CloseAllWithoutQuestion();
-        window_.reset();
+        ExportSheetFixture::TearDown();
         UnregisterAccountingKinds();
-        SetWindowList(previousWindows_);
-        SetDocumentList(previousList_);
-        SetDocumentHost(previousHost_);
-        SetPromptService(previousPrompts_);
-        SetMsgMgr(previousMessages_);
-        messages.SetWindow(nullptr);
-        std::error_code error;
-        fs::remove_all(folder_, error);
     }
 
-    // The described file saved as books.qv2, open with an active window; its logic.
+    // The described file saved as accounts.qv2, open with an active window; its logic.
     ContBase* Open(const char* description) {
-        SampleDescription samples;
-        EXPECT_TRUE(samples.Parse(description)) << samples.GetError();
-        std::unique_ptr<OrvCartella> built = samples.Build(0);
-        EXPECT_NE(built, nullptr) << samples.GetError();
-        if (!built) return nullptr;
-        document = list.AddDocument(std::move(built));
-        EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Path("books.qv2")));
+        document = Build(description);
+        if (!document) return nullptr;
+        EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Path("accounts.qv2")));
         document->SetModified(false);
-        window_ = std::make_unique<RecordingWindow>(document);
-        windows.window = window_.get();
+        window_ = std::make_unique<exporttest::StubDataWindow>(document);
+        windows.shown = window_.get();
         document->SetActiveWindow(window_.get());
         messages.Clear(true);
         return dynamic_cast<ContBase*>(document->GetAction());
@@ -180,39 +105,18 @@ protected:
         Transactions()->GetRows().RowAt(row)->SetCellText(column, Utf8ToText(text));
     }
 
-    CStringW Path(const std::string& name) const { return Utf8ToText((folder_ / name).string()); }
-    fs::path File(const std::string& name) const { return folder_ / name; }
-    const fs::path& Folder() const { return folder_; }
-
-    // The messages with the text number, and the subject of the first.
-    int CountMessages(int textId) const {
-        int n = 0;
-        for (int i = 0; i < messages.GetCount(); ++i)
-            if (messages.GetMessage(i)->helpId == textId) ++n;
-        return n;
+    // The files of the folder besides the two documents and their backups.
+    int OtherFiles() const {
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("books.qv2", 0) != 0 && name.rfind("accounts.qv2", 0) != 0) ++files;
+        }
+        return files;
     }
-    std::string SubjectOf(int textId) const {
-        for (int i = 0; i < messages.GetCount(); ++i)
-            if (messages.GetMessage(i)->helpId == textId) return TextToUtf8(messages.GetMessage(i)->subject);
-        return std::string();
-    }
-
-    ProgramSettings settings;
-    AppDocumentList list{&settings};
-    MsgMgr messages;
-    ChoiceRecordingPrompts prompts;
-    OneWindowList windows;
-    OrvCartella* document = nullptr;
 
 private:
-    fs::path folder_;
-    ListeningMessageWindow messageWindow_;
-    std::unique_ptr<RecordingWindow> window_;
-    MsgMgr* previousMessages_ = nullptr;
-    PromptService* previousPrompts_ = nullptr;
-    DocumentHost* previousHost_ = nullptr;
-    DocumentList* previousList_ = nullptr;
-    WindowList* previousWindows_ = nullptr;
+    std::unique_ptr<exporttest::StubDataWindow> window_;
 };
 
 } // namespace accountingexport

@@ -150,12 +150,12 @@ TEST_F(AccountingTextExportTest, OnlyTheTransactionsOfThePeriodAndNoFileWithoutT
 TEST_F(AccountingTextExportTest, AFailedWriteSaysWhereAndKeepsWhatWasThere) {
     ContBase* logic = Open(kDoubleEntry);
     ASSERT_NE(logic, nullptr);
-    const std::string own = ReadAll(File("books.qv2"));
+    const std::string own = ReadAll(File("accounts.qv2"));
     fs::create_directory(File("folder"));
     const struct {
         std::string path;
     } kCases[] = {
-        {File("folder").string()}, {File("missing/out.txt").string()}, {File("books.qv2").string()}};
+        {File("folder").string()}, {File("missing/out.txt").string()}, {File("accounts.qv2").string()}};
     for (const auto& c : kCases) {
         messages.Clear(true);
         EXPECT_FALSE(Export(logic, c.path, true)) << c.path;
@@ -165,12 +165,9 @@ TEST_F(AccountingTextExportTest, AFailedWriteSaysWhereAndKeepsWhatWasThere) {
     EXPECT_TRUE(fs::is_directory(File("folder")));
     EXPECT_TRUE(fs::is_empty(File("folder")));
     EXPECT_FALSE(fs::exists(File("missing")));
-    EXPECT_EQ(ReadAll(File("books.qv2")), own);
-    // Nothing left behind beside the document.
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
-        ++files;
-    EXPECT_EQ(files, 2) << "books.qv2 and folder";
+    EXPECT_EQ(ReadAll(File("accounts.qv2")), own);
+    // Nothing left behind beside the documents.
+    EXPECT_EQ(OtherFiles(), 1) << "the folder";
 }
 
 TEST_F(AccountingTextExportTest, HostileValuesAndNamesGiveACompleteFileOrTheMessage) {

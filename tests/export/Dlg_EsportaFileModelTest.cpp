@@ -21,14 +21,6 @@ int PlainLineCount(const fs::path& file) {
     return int(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// The files of the folder besides the document and its backup.
-int OtherFiles(const fs::path& folder) {
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().rfind("books.qv2", 0) != 0) ++files;
-    return files;
-}
-
 class Dlg_EsportaFileModelTest : public AccountingExportFixture {
 protected:
     void SetUp() override {
@@ -204,7 +196,7 @@ TEST_F(Dlg_EsportaFileModelTest, EmptyNameAndCancelWriteNothing) {
         EXPECT_EQ(Stored("FILENAME"), "(none)") << c.name;
         EXPECT_EQ(Stored("UTF8"), "(none)") << c.name;
         EXPECT_FALSE(document->IsModified()) << c.name;
-        EXPECT_EQ(OtherFiles(Folder()), 0) << c.name;
+        EXPECT_EQ(OtherFiles(), 0) << c.name;
         list.CloseAllWithoutQuestion();
     }
 }
@@ -229,15 +221,15 @@ TEST_F(Dlg_EsportaFileModelTest, BrowseOffersTheTextFilterAndGivesNamesInTheFold
         Model dialog(logic);
         dialog.SetupWindow();
         dialog.SetFileName(CStringW(u"typed.txt"));
-        prompts.fileChoices.clear();
+        prompts.fileDialogs.clear();
         if (c.chosen)
             prompts.ScriptFile(Utf8ToText(c.chosen(Folder())));
         else
             prompts.ScriptFileCancel();
         EXPECT_EQ(dialog.Browse(), c.chosen != nullptr) << c.name;
         EXPECT_EQ(TextToUtf8(dialog.GetFileName()), c.shown(Folder())) << c.name;
-        ASSERT_EQ(prompts.fileChoices.size(), 1u) << c.name;
-        const PromptService::FileChoice& asked = prompts.fileChoices[0];
+        ASSERT_EQ(prompts.fileDialogs.size(), 1u) << c.name;
+        const PromptService::FileChoice& asked = prompts.fileDialogs[0];
         EXPECT_TRUE(asked.save);
         EXPECT_EQ(asked.filter, LoadLangString(Model::kFilterText));
         EXPECT_EQ(TextToUtf8(asked.defaultExtension), "txt");
