@@ -7,6 +7,8 @@
 // the rows-text export. Figures are the best of nine runs, with MB/s of the
 // file written: processor time (steady on a busy machine), then the time on
 // the clock, which adds the disk's flush of the safe write.
+#include "DoubleEntryBench.h"
+
 #include "accounting/ContDoppia.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
@@ -63,14 +65,9 @@ struct Bench {
 
 Bench MakeFile(const std::string& folder, int transactionCount) {
     Bench bench;
-    const NewFileDescriptor descriptor(100, 110, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    bench.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.document->SetupNewDocument();
-    bench.logic->BindTables();
+    DoubleEntryBenchFile file = MakeDoubleEntryBenchFile();
+    bench.document = std::move(file.document);
+    bench.logic = file.logic;
     bench.document->SetFileName(Utf8ToText(folder + "/accounting_export_bench.qv2"));
     RigaList rows;
     for (int i = 0; i < transactionCount; ++i)
