@@ -1,7 +1,7 @@
 #pragma once
 // Accounting rows out as tab-separated text: one line per row, one field per
 // column of a layout, no header, CR LF after each line, in UTF-8 or the ANSI
-// code page, written safely beside nothing else (WriteRowsTextFile).
+// code page, written safely (WriteRowsTextFile): a failure leaves the old file.
 //
 // Fields are the stored forms of the cells (dates "yyyymmdd", amounts as
 // stored). A value holding a tab, a line break or a double quote is quoted as
