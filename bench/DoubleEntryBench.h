@@ -1,7 +1,7 @@
 #pragma once
-// What the double-entry timing programs share: a file of kind 100.110 (with
-// VAT) as a loaded file holds it before its rows come, the logic made and
-// its tables bound.
+// What the double-entry timing programs share: a file of a double-entry kind
+// (110, the default, with VAT) as a loaded file holds it before its rows
+// come, the logic made and its tables bound.
 
 #include "accounting/ContDoppia.h"
 #include "document/DocumentBaseData.h"
@@ -15,11 +15,11 @@ struct DoubleEntryBenchFile {
     ContDoppia* logic = nullptr;
 };
 
-inline DoubleEntryBenchFile MakeDoubleEntryBenchFile() {
+inline DoubleEntryBenchFile MakeDoubleEntryBenchFile(int kind = 110) {
     DoubleEntryBenchFile file;
-    const NewFileDescriptor descriptor(100, 110, 100);
+    const NewFileDescriptor descriptor(100, kind, 100);
     file.document = std::make_unique<OrvCartella>(descriptor);
-    // The kind (with VAT) decides which tables the logic makes.
+    // The kind (with VAT or not) decides which tables the logic makes.
     file.document->GetBaseData().fileType = descriptor.fileType;
     auto logic = std::make_unique<ContDoppia>(file.document.get(), descriptor);
     file.logic = logic.get();
