@@ -1,5 +1,6 @@
 #include "accounting/ContBase.h"
 
+#include "accounting/AccountingExportLauncher.h"
 #include "accounting/AccountingSheets.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
@@ -189,8 +190,11 @@ bool ContBase::CmdJournalByPeriod() {
 bool ContBase::CmdImportToAccounting() {
     return false;
 }
+// The dialog and the writer live in the export layer, reached through its launcher.
 bool ContBase::CmdExportAccounting() {
-    return false;
+    OrvCartella* document = GetDocument();
+    if (!document || !document->GetActiveWindow()) return false;
+    return GetAccountingExportLauncher().Run(*this);
 }
 bool ContBase::CmdAddLink() {
     return false;

@@ -21,6 +21,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "reports/RiassuntoIvaLauncher.h"
+#include "export/AccountingTextExportLauncher.h"
 
 #include <ostream>
 #include <string>
@@ -136,6 +137,10 @@ bool Pr2App::CreateAppGlobals() {
         vatReportLauncher_ = std::make_unique<RiassuntoIvaLauncher>();
         SetVatReportLauncher(vatReportLauncher_.get());
     }
+    if (!accountingExportLauncher_) {
+        accountingExportLauncher_ = std::make_unique<AccountingTextExportLauncher>();
+        SetAccountingExportLauncher(accountingExportLauncher_.get());
+    }
     settings_->SetBaseKey(GetProductConstant(5));
     settings_->LoadSettings();
     return true;
@@ -170,6 +175,9 @@ void Pr2App::DestroyAppGlobals() {
     if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get())
         SetVatReportLauncher(nullptr);
     vatReportLauncher_.reset();
+    if (accountingExportLauncher_ && &GetAccountingExportLauncher() == accountingExportLauncher_.get())
+        SetAccountingExportLauncher(nullptr);
+    accountingExportLauncher_.reset();
 }
 
 void Pr2App::RunStartupCommand() {

@@ -31,6 +31,7 @@ class ReportingDesktopFeedback;
 class RigaList;
 class SearchParams;
 class VatReportLauncher;
+class AccountingExportLauncher;
 class SettingsStore;
 class StackNotifyChange;
 
@@ -137,6 +138,8 @@ private:
     const DesktopFeedback* previousDesktopFeedback_ = nullptr;
     // The reports layer's VAT report, installed for the accounting commands.
     std::unique_ptr<VatReportLauncher> vatReportLauncher_;
+    // The export layer's accounting text export, installed for command 5020.
+    std::unique_ptr<AccountingExportLauncher> accountingExportLauncher_;
 };
 
 // The application while it exists; null before and after.

@@ -7,6 +7,8 @@
 // - "acc_balanceperiod" for the second quarter through RunNamedCommand.
 // Each must stay linear: 200,000 rows at most 2.2 times 100,000.
 // Processor time of this thread, best of three runs.
+#include "DoubleEntryBench.h"
+
 #include "accounting/ContDoppia.h"
 #include "accounting/SchedaConto_Parametri.h"
 #include "core/CStringW.h"
@@ -57,14 +59,9 @@ struct Bench {
 
 Bench MakeFile(int transactionCount) {
     Bench bench;
-    const NewFileDescriptor descriptor(100, 110, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    bench.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.logic->CreateTables();
-    bench.logic->BindTables();
+    DoubleEntryBenchFile file = MakeDoubleEntryBenchFile();
+    bench.document = std::move(file.document);
+    bench.logic = file.logic;
     bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
     bench.logic->GetProperties().vatAccount = Utf8ToText(AccountCode(kVatAccountIndex));
 

@@ -3,6 +3,8 @@
 // both digests) and verifying the chain. Both must stay linear: 200,000 rows
 // at most 2.2 times 100,000. Processor time, best of several rounds, sizes
 // taking turns; undo is off, as in a file that was just opened.
+#include "DoubleEntryBench.h"
+
 #include "accounting/ContDoppia.h"
 #include "accounting/TransactionLockInfo.h"
 #include "core/CStringW.h"
@@ -39,14 +41,9 @@ struct File {
 
 File MakeFile(int count) {
     File file;
-    const NewFileDescriptor descriptor(100, 100, 100);
-    file.document = std::make_unique<OrvCartella>(descriptor);
-    file.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(file.document.get(), descriptor);
-    file.logic = logic.get();
-    file.document->SetAction(std::move(logic));
-    file.logic->CreateTables();
-    file.logic->BindTables();
+    DoubleEntryBenchFile made = MakeDoubleEntryBenchFile(100);
+    file.document = std::move(made.document);
+    file.logic = made.logic;
     file.document->GetBaseData().amountFormat = AmountFormat(2, 1);
     file.document->GetUndoHistory().SetMaximum(0);
     RigaList rows;

@@ -14,6 +14,8 @@
 //   close), beside ledger's process;
 // Processor times (ledger's as a child process), wall clock beside them; best
 // of several runs, sizes taking turns. "--once" and "--warm" run one recheck for a profiler.
+#include "DoubleEntryBench.h"
+
 #include "accounting/ContDoppia.h"
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
@@ -116,15 +118,9 @@ void AddRow(RigaList& rows, std::initializer_list<std::pair<int, std::string>> c
 // transactions as a loaded file holds them, not posted yet.
 Bench MakeFile(int transactionCount) {
     Bench bench;
-    const NewFileDescriptor descriptor(100, 110, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    // The kind (with VAT) decides which tables the logic makes.
-    bench.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.logic->CreateTables();
-    bench.logic->BindTables();
+    DoubleEntryBenchFile file = MakeDoubleEntryBenchFile();
+    bench.document = std::move(file.document);
+    bench.logic = file.logic;
     bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
     bench.logic->GetProperties().vatAccount = Text(AccountCode(kVatAccountIndex));
     bench.accounts = bench.logic->GetAccounts();

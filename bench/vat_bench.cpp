@@ -5,6 +5,8 @@
 // 2.2 times 5,000), and one row analysed after an edit must not depend on the
 // size of the chart of accounts. Each figure is the best of several runs, the
 // sizes taking turns.
+#include "DoubleEntryBench.h"
+
 #include "accounting/CalcoloIva.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/TipoMovBase.h"
@@ -50,15 +52,9 @@ struct Bench {
 // with a VAT code, the VAT account and a cost centre; the amounts vary.
 Bench Make(int size) {
     Bench bench;
-    const NewFileDescriptor descriptor(100, 110, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    // The kind reads VAT from the document's file type.
-    bench.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.logic->CreateTables();
-    bench.logic->BindTables();
+    DoubleEntryBenchFile file = MakeDoubleEntryBenchFile();
+    bench.document = std::move(file.document);
+    bench.logic = file.logic;
     if (!bench.logic->GetAccounts() || !bench.logic->GetVatCodes() || !bench.logic->GetTransactions()) {
         std::printf("tables missing: accounts %p, VAT codes %p, transactions %p\n",
                     static_cast<void*>(bench.logic->GetAccounts()),

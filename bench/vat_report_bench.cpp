@@ -7,6 +7,8 @@
 // The build must stay linear (200,000 rows at most 2.2 times 100,000) and at
 // most 1.5 times the recheck of the same file in the same run. Processor
 // time, wall clock beside it; best of several runs.
+#include "DoubleEntryBench.h"
+
 #include "accounting/ContDoppia.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
@@ -63,14 +65,9 @@ void AddRow(RigaList& rows, std::initializer_list<std::pair<int, std::string>> c
 
 Bench MakeFile(int transactionCount) {
     Bench bench;
-    const NewFileDescriptor descriptor(100, 110, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    bench.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.logic->CreateTables();
-    bench.logic->BindTables();
+    DoubleEntryBenchFile file = MakeDoubleEntryBenchFile();
+    bench.document = std::move(file.document);
+    bench.logic = file.logic;
     bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
     bench.logic->GetProperties().vatAccount = Text(AccountCode(kVatAccountIndex));
 

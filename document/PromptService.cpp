@@ -171,6 +171,13 @@ bool PromptService::EditRowsTextImport(OrvCartella* document, DefStrutDatiExport
     return true;
 }
 
+bool PromptService::EditAccountingExport(Dlg_EsportaFileModel& dialog) {
+    if (!CanAsk()) return false;
+    // The model lives in the export layer: its help topic is 2304.
+    Record(Kind::kAccountingExport, CStringW(), CStringW(), 2304);
+    return DoEditAccountingExport(dialog);
+}
+
 int PromptService::CountAsked(Kind kind) const {
     return int(
         std::count_if(asked_.begin(), asked_.end(), [&](const Question& q) { return q.kind == kind; }));
@@ -414,6 +421,10 @@ bool PromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExpo
     model.SaveToOptions();
     options = model.GetOptions();
     return true;
+}
+
+bool PromptService::DoEditAccountingExport(Dlg_EsportaFileModel& dialog) {
+    return editAccountingExport_ && editAccountingExport_(dialog);
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

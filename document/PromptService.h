@@ -29,6 +29,7 @@ class ColonnaList;
 class DefStrutDatiExport;
 class DlgDatiTabExportModel;
 class DlgDatiTabImportModel;
+class Dlg_EsportaFileModel;
 class ColumnRecord;
 class ExtractionCondition;
 class ListaContCampo;
@@ -75,7 +76,8 @@ public:
         kColumnDisplay,
         kViewManager,
         kRowsTextExport,
-        kRowsTextImport
+        kRowsTextImport,
+        kAccountingExport
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -220,6 +222,9 @@ public:
     // table on a working copy of the record, given back only on OK.
     bool EditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
     bool EditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
+    // "Export accounting" (5075) on the caller's dialog model, set up before;
+    // true when the dialog was closed with OK (the model then holds the choice).
+    bool EditAccountingExport(Dlg_EsportaFileModel& dialog);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -277,6 +282,11 @@ public:
     void ScriptRowsTextImport(std::function<bool(DlgDatiTabImportModel&)> edit) {
         editRowsImport_ = std::move(edit);
     }
+    // Works dialog 5075 and answers whether it ended with OK: the script
+    // presses OK itself (the model's CmOk), which may keep the dialog open.
+    void ScriptAccountingExport(std::function<bool(Dlg_EsportaFileModel&)> edit) {
+        editAccountingExport_ = std::move(edit);
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -314,6 +324,7 @@ protected:
     virtual bool DoEditViews(const ODTabDati& table, TipoVisteList& views);
     virtual bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
     virtual bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
+    virtual bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -342,6 +353,7 @@ private:
     std::function<bool(TipoVisteList&)> editViews_;
     std::function<bool(DlgDatiTabExportModel&)> editRowsExport_;
     std::function<bool(DlgDatiTabImportModel&)> editRowsImport_;
+    std::function<bool(Dlg_EsportaFileModel&)> editAccountingExport_;
 };
 
 // The installed service, or a headless one with no script.

@@ -30,8 +30,7 @@ bool SamePath(const CStringW& a, const CStringW& b) {
     return fullA == fullB;
 }
 
-bool IsDocumentsOwnFile(const ODTabDati& table, const CStringW& path) {
-    const OrvCartella* document = table.GetDocument();
+bool IsDocumentsOwnFile(const OrvCartella* document, const CStringW& path) {
     if (!document) return false;
     const CStringW own = document->GetFileName();
     return SamePath(path, own) || (own.HasText() && SamePath(path, GetBackupFileName(own)));
@@ -90,6 +89,11 @@ void BuildRowsText(const ODTabDati& table, const DefStrutDatiExport& options, co
 }
 
 bool WriteRowsTextFile(const ODTabDati& table, const CStringW& path, const CStringW& text, bool utf8) {
+    return WriteRowsTextFile(table.GetDocument(), path, text.Units(), utf8);
+}
+
+bool WriteRowsTextFile(const OrvCartella* document, const CStringW& path, std::u16string_view text,
+                       bool utf8) {
     const auto fail = [&]() {
         if (MsgMgr* messages = GetMsgMgr()) {
             messages->SetWarningDialogOn(true);
@@ -97,12 +101,9 @@ bool WriteRowsTextFile(const ODTabDati& table, const CStringW& path, const CStri
         }
         return false;
     };
-    if (IsDocumentsOwnFile(table, path)) return fail();
+    if (IsDocumentsOwnFile(document, path)) return fail();
     std::string bytes;
-    if (utf8)
-        bytes = TextToUtf8(text);
-    else if (!Utf16ToBytes(kCodePageAnsi, text.Units(), bytes))
-        return fail();
+    if (!Utf16ToBytes(utf8 ? kCodePageUtf8 : kCodePageAnsi, text, bytes)) return fail();
     SafeFileWriter file(path);
     if (!file.Open() || !file.WriteBytes(bytes) || !file.Commit()) return fail();
     return true;

@@ -7,11 +7,13 @@
 
 #include "core/CStringW.h"
 
+#include <string_view>
 #include <vector>
 
 class ColonnaList;
 class DefStrutDatiExport;
 class ODTabDati;
+class OrvCartella;
 
 // "Error: saving to disk not possible", with the path.
 inline constexpr int kRowsTextSaveFailedMessage = 3061;
@@ -32,3 +34,6 @@ void BuildRowsText(const ODTabDati& table, const DefStrutDatiExport& options, co
 // a failed write leaves the old file; the document's own file and its backup
 // are refused. A failure is reported (3061 with the path) and answers false.
 bool WriteRowsTextFile(const ODTabDati& table, const CStringW& path, const CStringW& text, bool utf8);
+// The same for a text of document's rows not tied to one table (document may be null).
+bool WriteRowsTextFile(const OrvCartella* document, const CStringW& path, std::u16string_view text,
+                       bool utf8);

@@ -6,6 +6,7 @@
 #include "app/frame/DlgColDatiVis.h"
 #include "app/frame/DlgDatiTabExport.h"
 #include "app/frame/DlgDatiTabImport.h"
+#include "app/frame/Dlg_EsportaFile.h"
 #include "app/frame/DlgListaCampi.h"
 #include "app/frame/DlgListaViste.h"
 #include "app/frame/QtText.h"
@@ -308,4 +309,9 @@ bool QtPromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiEx
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     options = box.GetOptions();
     return true;
+}
+
+bool QtPromptService::DoEditAccountingExport(Dlg_EsportaFileModel& dialog) {
+    Dlg_EsportaFile box(Owner(), dialog);
+    return box.Run() == OrvDialogWindow::kIdOk;
 }

@@ -49,4 +49,6 @@ protected:
     // The rows-text dialogs 4037 and 4038.
     bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) override;
     bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) override;
+    // "Export accounting" (5075) over the caller's model.
+    bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog) override;
 };

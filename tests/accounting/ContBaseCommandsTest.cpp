@@ -3,6 +3,7 @@
 #include "accounting/ContDoppia.h"
 #include "accounting/TipoMovBase.h"
 #include "accounting/VatReportLauncher.h"
+#include "accounting/AccountingExportLauncher.h"
 #include "services/CellCommandRequest.h"
 #include "services/MessageWindow.h"
 #include "core/AmountDecimal.h"
@@ -66,6 +67,16 @@ public:
     bool answer = true;
     std::vector<ContBase*> owners;
     std::vector<std::string> filters;
+};
+
+class RecordingExportLauncher : public AccountingExportLauncher {
+public:
+    bool Run(ContBase& owner) override {
+        owners.push_back(&owner);
+        return answer;
+    }
+    bool answer = true;
+    std::vector<ContBase*> owners;
 };
 
 CStringW W(const char* text) {
@@ -253,6 +264,26 @@ TEST_F(ContBaseCommandsTest, VatReportIsNeverRunInAFileWithoutVat) {
     EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdVatReport));
     SetVatReportLauncher(previous);
     EXPECT_TRUE(launcher.owners.empty());
+}
+
+// Export accounting (5020)
+
+TEST_F(ContBaseCommandsTest, ExportAccountingNeedsAnActiveWindowAndTheExportLayer) {
+    ContBase* logic = MakeDocument(100);
+    EXPECT_TRUE(logic->IsCommandEnabled(ContBase::kCmdExportAccounting));
+    RecordingExportLauncher launcher;
+    AccountingExportLauncher* previous = SetAccountingExportLauncher(&launcher);
+    // No window of the document: nothing is asked.
+    EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdExportAccounting));
+    EXPECT_TRUE(launcher.owners.empty());
+    ActiveWindow();
+    EXPECT_TRUE(logic->ExecuteCommand(ContBase::kCmdExportAccounting));
+    launcher.answer = false; // cancelled, or nothing written
+    EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdExportAccounting));
+    SetAccountingExportLauncher(previous);
+    EXPECT_EQ(launcher.owners, (std::vector<ContBase*>{logic, logic}));
+    // Without the export layer no file is claimed.
+    EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdExportAccounting));
 }
 
 // Recurring transactions (5010)

@@ -27,6 +27,7 @@
 #include "app/frame/DlgScegliCampiPerSort.h"
 #include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/Dlg_EsportaFile.h"
 #include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/PP_ChiaveTesto.h"
 #include "app/frame/PP_DatiBase_Base.h"
@@ -103,6 +104,7 @@ struct DialogData {
     ContCampo keys;
     ContCampo values;
     MessageRecord message{nullptr, 4, 0, W("Rent"), W("Amount missing"), 0};
+    Dlg_EsportaFileModel accountingExport{nullptr};
 };
 
 struct DialogMaker {
@@ -190,6 +192,11 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData&) { return std::make_unique<TPrinterAbortDlgN>(nullptr, W("Print"), W("PDF"), W("out.pdf")); }},
         {{"VatReportSheet", "PeriodPageForm", "VatOptionsPageForm"},
          [](DialogData& d) { return std::make_unique<VatReportSheet>(nullptr, d.vatOptions, d.sortRows); }},
+        {{"Dlg_EsportaFile"},
+         [](DialogData& d) {
+             d.accountingExport.SetupWindow();
+             return std::make_unique<Dlg_EsportaFile>(nullptr, d.accountingExport);
+         }},
     };
     return makers;
 }
