@@ -449,6 +449,13 @@ public:
     static void ClearMemorizedTextFlags(TipoMovBase& mov);
     // With VAT and the row's VAT code found: the code and its Description.
     void AddVatCodeEntry(InfoPane& pane, int line, const TipoMovBase& mov) const;
+    // The F6 hint of the date, document-date, Doc and Description columns of
+    // Transactions, which both kinds share; 0 for other columns.
+    static int CommonTransactionHint(int column);
+    // For a row totalled into a group (Gr): "This is the '@CN' account (or
+    // group) that will be added to the '@GN' group" across line. False
+    // (nothing added) for a row without a Gr or without a code and a group.
+    static bool AddGroupClosingEntry(InfoPane& pane, int line, const TipoContiBase& row);
 
 protected:
     AccountingProperties properties;

@@ -3,6 +3,7 @@
 
 #include "accounting/ContBase.h"
 
+#include "accounting/TipoContiBase.h"
 #include "accounting/TipoMovBase.h"
 #include "core/LangString.h"
 #include "document/ODTabDati.h"
@@ -18,6 +19,8 @@ constexpr int kBalanceColumn = 1025;
 constexpr int kRecheckNeededText = 5254;
 constexpr int kRowsInErrorText = 5255;
 constexpr int kTotalsNotUpdatedText = 5253;
+constexpr int kAccountIntoGroupText = 5276;
+constexpr int kGroupIntoGroupText = 5275;
 
 // The pane's columns, in character widths.
 constexpr int kTextStart = 1;
@@ -94,4 +97,29 @@ void ContBase::AddVatCodeEntry(InfoPane& pane, int line, const TipoMovBase& mov)
     CStringW description;
     vatCodes->GetCellText(mov.vatCodeRow, kDescriptionColumn, description);
     pane.AddLinkedEntry(line, mov.vatCode, description, CStringW());
+}
+
+int ContBase::CommonTransactionHint(int column) {
+    switch (column) {
+    case 1010:
+        return 5270;
+    case 1015:
+        return 5271;
+    case 1011:
+        return 5272;
+    case 1012:
+        return 5273;
+    default:
+        return 0;
+    }
+}
+
+bool ContBase::AddGroupClosingEntry(InfoPane& pane, int line, const TipoContiBase& row) {
+    const bool isAccount = row.account.HasText();
+    if (!row.gr.HasText() || (!isAccount && !row.group.HasText())) return false;
+    CStringW text = LoadLangString(isAccount ? kAccountIntoGroupText : kGroupIntoGroupText);
+    text.ReplaceFirst(CStringW(u"@CN"), isAccount ? row.account : row.group);
+    text.ReplaceFirst(CStringW(u"@GN"), row.gr);
+    pane.AddEntry(line, kTextStart, kHintWidth, text, false, CStringW());
+    return true;
 }

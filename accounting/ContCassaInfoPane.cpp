@@ -7,7 +7,6 @@
 #include "accounting/RowMessages.h"
 #include "accounting/TipoContiCassa.h"
 #include "accounting/TipoMovCassa.h"
-#include "core/LangString.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
@@ -31,22 +30,18 @@ constexpr int kCategoryColumn = 1350;
 constexpr int kRecheckNeededText = 5254;
 constexpr int kAccountsDifferText = 6058;
 constexpr int kInvertSignHint = 5284;
-constexpr int kAccountIntoGroupText = 5276;
-constexpr int kGroupIntoGroupText = 5275;
-constexpr int kClosingTextStart = 1;
-constexpr int kClosingTextWidth = 150;
 
 // The F6 hint of a Transactions column; 0 for none.
 int TransactionColumnHint(int column, bool multiCurrency) {
+    if (const int common = ContBase::CommonTransactionHint(column)) return common;
     switch (column) {
-    case 1010: return 5270;
-    case 1015: return 5271;
-    case 1011: return 5272;
-    case 1012: return 5273;
-    case 1111: return multiCurrency ? 5274 : 0;
+    case 1111:
+        return multiCurrency ? 5274 : 0;
     case 1351:
-    case 1352: return kInvertSignHint;
-    default: return 0;
+    case 1352:
+        return kInvertSignHint;
+    default:
+        return 0;
     }
 }
 
@@ -116,14 +111,9 @@ void ContCassa::ShowAccountInfo(int tableId, int row, int column) {
     if (column == kOpeningColumn || column == kBudgetColumn) AddHintEntry(*pane, line++, kInvertSignHint);
 
     if (analysed.grRow < 0) return;
-    pane->AddLinkedEntry(line++, analysed.gr, table->GetRows().RowAt(analysed.grRow)->CellText(kDescriptionColumn),
-                         CStringW());
-    const bool isAccount = analysed.account.HasText();
-    if (!isAccount && !analysed.group.HasText()) return;
-    CStringW text = LoadLangString(isAccount ? kAccountIntoGroupText : kGroupIntoGroupText);
-    text.ReplaceFirst(CStringW(u"@CN"), isAccount ? analysed.account : analysed.group);
-    text.ReplaceFirst(CStringW(u"@GN"), analysed.gr);
-    pane->AddEntry(line, kClosingTextStart, kClosingTextWidth, text, false, CStringW());
+    pane->AddLinkedEntry(line++, analysed.gr,
+                         table->GetRows().RowAt(analysed.grRow)->CellText(kDescriptionColumn), CStringW());
+    AddGroupClosingEntry(*pane, line, analysed);
 }
 
 void ContCassa::ShowTransactionInfo(int tableId, int row, int column) {
@@ -178,7 +168,8 @@ void ContCassa::ShowTransactionInfo(int tableId, int row, int column) {
         ++line;
     const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
     using CentrePosting = bool (TipoMovBase::*)(CStringW&, CStringW&) const;
-    const CentrePosting postings[] = {&TipoMovBase::GetCostCentre1Posting, &TipoMovBase::GetCostCentre2Posting,
+    const CentrePosting postings[] = {&TipoMovBase::GetCostCentre1Posting,
+                                      &TipoMovBase::GetCostCentre2Posting,
                                       &TipoMovBase::GetCostCentre3Posting};
     for (int i = 0; i < 3; ++i)
         if ((mov.*postings[i])(amount, inCurrency) &&

@@ -7,7 +7,6 @@
 #include "accounting/RowMessages.h"
 #include "accounting/TipoContiDoppia.h"
 #include "accounting/TipoMovDoppia.h"
-#include "core/LangString.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
@@ -36,8 +35,6 @@ constexpr int kCurrencyWidth = 8;
 constexpr int kAmountInCurrencyStart = 99;
 constexpr int kBalanceCurrencyStart = 116;
 constexpr int kAmountWidth = 16;
-constexpr int kClosingTextStart = 1;
-constexpr int kClosingTextWidth = 150;
 
 // Texts.
 constexpr int kOpeningDifferenceText = 9248;
@@ -45,29 +42,31 @@ constexpr int kDebitCreditDifferenceText = 9404;
 constexpr int kRecheckNeededText = 5254;
 constexpr int kOpeningSignHint = 5277;
 constexpr int kInvertSignHint = 5284;
-constexpr int kAccountIntoGroupText = 5276;
-constexpr int kGroupIntoGroupText = 5275;
 constexpr int kDatedRateText = 7433;
 
 // The F6 hint of a Transactions column; 0 for none.
 int TransactionColumnHint(int column, bool multiCurrency) {
+    if (const int common = ContBase::CommonTransactionHint(column)) return common;
     switch (column) {
-    case 1010: return 5270;
-    case 1015: return 5271;
-    case 1011: return 5272;
-    case 1012: return 5273;
-    case 1111: return 5274;
+    case 1111:
+        return 5274;
     case 1350:
-    case 1351: return 9458;
-    default: break;
+    case 1351:
+        return 9458;
+    default:
+        break;
     }
     if (!multiCurrency) return 0;
     switch (column) {
     case 1370:
-    case 1371: return 9455;
-    case 1372: return 9457;
-    case 1352: return 9456;
-    default: return 0;
+    case 1371:
+        return 9455;
+    case 1372:
+        return 9457;
+    case 1352:
+        return 9456;
+    default:
+        return 0;
     }
 }
 
@@ -79,8 +78,7 @@ struct Finding {
 };
 
 // Each finding that is set, from line on; the next free line.
-template <size_t N>
-int AddFindings(InfoPane& pane, int line, const Finding (&findings)[N]) {
+template <size_t N> int AddFindings(InfoPane& pane, int line, const Finding (&findings)[N]) {
     for (const Finding& finding : findings) {
         if (!finding.set) continue;
         if (finding.warning)
@@ -170,7 +168,8 @@ void ContDoppia::ShowAccountRowInfo(int row, int column) {
                              CStringW());
     if (analysed.grRow >= 0)
         pane->AddLinkedEntry(line++, analysed.gr,
-                             accounts->GetRows().RowAt(analysed.grRow)->CellText(kDescriptionColumn), CStringW());
+                             accounts->GetRows().RowAt(analysed.grRow)->CellText(kDescriptionColumn),
+                             CStringW());
     if (properties.multiCurrency && analysed.currency.HasText()) {
         CStringW description;
         int rateRow = -1;
@@ -179,21 +178,7 @@ void ContDoppia::ShowAccountRowInfo(int row, int column) {
         pane->AddLinkedEntry(line++, analysed.currency, description, CStringW());
     }
 
-    if (!analysed.gr.HasText()) return;
-    int closingText = 0;
-    CStringW code;
-    if (analysed.account.HasText()) {
-        closingText = kAccountIntoGroupText;
-        code = analysed.account;
-    } else if (analysed.group.HasText()) {
-        closingText = kGroupIntoGroupText;
-        code = analysed.group;
-    }
-    if (!closingText) return;
-    CStringW text = LoadLangString(closingText);
-    text.ReplaceFirst(CStringW(u"@CN"), code);
-    text.ReplaceFirst(CStringW(u"@GN"), analysed.gr);
-    pane->AddEntry(line, kClosingTextStart, kClosingTextWidth, text, false, CStringW());
+    AddGroupClosingEntry(*pane, line, analysed);
 }
 
 int ContDoppia::ShowTransactionRowMessages(const TipoMovDoppia& mov) {
@@ -246,14 +231,16 @@ void ContDoppia::ShowTransactionRowInfo(int tableId, int row, int column) {
     int line = ShowTransactionRowMessages(mov);
 
     if (tableId == kTransactionsId) {
-        if (const int hint = TransactionColumnHint(column, properties.multiCurrency)) AddHintEntry(*pane, line++, hint);
+        if (const int hint = TransactionColumnHint(column, properties.multiCurrency))
+            AddHintEntry(*pane, line++, hint);
     }
 
     CStringW debitAmount, debitInCurrency, creditAmount, creditInCurrency;
     mov.GetDebitPosting(debitAmount, debitInCurrency);
     mov.GetCreditPosting(creditAmount, creditInCurrency);
     if (mov.debit.key.HasText() && ShowPostingLine(mov.debit.key, debitAmount, debitInCurrency, line)) ++line;
-    if (mov.credit.key.HasText() && ShowPostingLine(mov.credit.key, creditAmount, creditInCurrency, line)) ++line;
+    if (mov.credit.key.HasText() && ShowPostingLine(mov.credit.key, creditAmount, creditInCurrency, line))
+        ++line;
     // A one-sided card row names the account its group balances against.
     const bool oneSided = mov.debit.key.HasText() != mov.credit.key.HasText();
     if (tableId == kAccountCardId && oneSided && mov.rowState != RowRecord::kStateError) {
@@ -266,20 +253,23 @@ void ContDoppia::ShowTransactionRowInfo(int tableId, int row, int column) {
             ++line;
     }
     CStringW amount, inCurrency;
-    if (mov.GetVatPosting(amount, inCurrency) && ShowPostingLine(mov.vatAccount, amount, inCurrency, line)) ++line;
+    if (mov.GetVatPosting(amount, inCurrency) && ShowPostingLine(mov.vatAccount, amount, inCurrency, line))
+        ++line;
     const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
     using CentrePosting = bool (TipoMovBase::*)(CStringW&, CStringW&) const;
-    const CentrePosting postings[] = {&TipoMovBase::GetCostCentre1Posting, &TipoMovBase::GetCostCentre2Posting,
+    const CentrePosting postings[] = {&TipoMovBase::GetCostCentre1Posting,
+                                      &TipoMovBase::GetCostCentre2Posting,
                                       &TipoMovBase::GetCostCentre3Posting};
     for (int i = 0; i < 3; ++i)
-        if ((mov.*postings[i])(amount, inCurrency) && ShowPostingLine(centres[i]->account, amount, inCurrency, line))
+        if ((mov.*postings[i])(amount, inCurrency) &&
+            ShowPostingLine(centres[i]->account, amount, inCurrency, line))
             ++line;
 
     AddVatCodeEntry(*pane, line, mov);
 }
 
-bool ContDoppia::ShowPostingLine(const CStringW& code, const CStringW& amount, const CStringW& amountInCurrency,
-                                 int line) {
+bool ContDoppia::ShowPostingLine(const CStringW& code, const CStringW& amount,
+                                 const CStringW& amountInCurrency, int line) {
     InfoPane* pane = GetInfoPane();
     int row = -1;
     if (!pane || !code.HasText() || !FindAccountRowByKey(accounts, code, row)) return false;

@@ -688,15 +688,17 @@ TEST_F(DoubleEntryCardsTest, TheInfoPaneOfACardRowNamesItsContraUnlessItIsTheMar
     auto postedCodes = [&] {
         std::vector<std::string> codes;
         for (const RecordingInfoPane::Entry& entry : pane.entries)
-            if (entry.kind == "entry" && entry.start == 1 && entry.width == 15) codes.push_back(entry.heading);
+            if (entry.kind == "entry" && entry.start == 1 && entry.width == 15)
+                codes.push_back(entry.heading);
         return codes;
     };
 
     ASSERT_EQ(CardOf(u"4000")[1].contra, "[1000]");
     logic->UpdateInfoPane(ContBase::kAccountCardId, 1, kDescription);
-    EXPECT_EQ(postedCodes(), (std::vector<std::string>{"4000", "1000"}));
-    const int contraLine = pane.entries.back().line;
-    EXPECT_EQ(pane.At(contraLine, 55)->heading, "50.00") << "what the credit posts, the other way round";
+    ASSERT_EQ(postedCodes(), (std::vector<std::string>{"4000", "1000"}));
+    const RecordingInfoPane::Entry* contraAmount = pane.At(pane.entries.back().line, 55);
+    ASSERT_NE(contraAmount, nullptr);
+    EXPECT_EQ(contraAmount->heading, "50.00") << "what the credit posts, the other way round";
 
     ASSERT_EQ(CardOf(u"1000")[2].contra, "[*]");
     logic->UpdateInfoPane(ContBase::kAccountCardId, 2, kDescription);

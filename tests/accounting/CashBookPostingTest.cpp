@@ -740,7 +740,6 @@ TEST_F(CashBookPostingTest, UndoAndRedoOfManyRowsKeepTheBalances) {
     EXPECT_EQ(Snapshot(), shortened);
 }
 
-
 // The info pane under the cursor.
 
 std::string LangText(int id) {
@@ -782,8 +781,8 @@ TEST_F(CashBookPostingTest, TheInfoPaneShowsTheCashAccountsLineWithItsBalance) {
     const struct {
         int column;
         int hint;
-    } hints[] = {{kIncome, 5284}, {kExpenses, 5284}, {kDate, 5270}, {kDoc, 5272}, {kDescription, 5273},
-                 {kCategory, 0}};
+    } hints[] = {{kIncome, 5284}, {kExpenses, 5284},    {kDate, 5270},
+                 {kDoc, 5272},    {kDescription, 5273}, {kCategory, 0}};
     for (const auto& [column, expected] : hints) {
         logic->UpdateInfoPane(ContBase::kTransactionsId, income, column);
         for (int id : {5270, 5272, 5273, 5274, 5284})
@@ -861,6 +860,7 @@ TEST_F(CashBookPostingTest, ADifferenceOfSimpleAccountingShowsOnRowsOnceACategor
     logic->UpdateInfoPane(ContBase::kTransactionsId, plain, kDescription);
     const int line = pane.LineOfText(LangText(6058));
     ASSERT_GE(line, 0);
+    ASSERT_TRUE(pane.At(line, 1) && pane.At(line, 55));
     EXPECT_EQ(pane.At(line, 1)->colour, "red");
     EXPECT_EQ(pane.At(line, 55)->heading, "5.00");
 }
@@ -895,7 +895,8 @@ TEST_F(CashBookPostingTest, TheVatCodesTableKeepsItsOwnEntries) {
     auto describe = [](const RecordingInfoPane& pane) {
         std::string out;
         for (const RecordingInfoPane::Entry& entry : pane.entries)
-            out += entry.kind + std::to_string(entry.line) + entry.heading + std::to_string(entry.stringId) + ";";
+            out += entry.kind + std::to_string(entry.line) + entry.heading + std::to_string(entry.stringId) +
+                   ";";
         return out;
     };
     RecordingInfoPane pane;

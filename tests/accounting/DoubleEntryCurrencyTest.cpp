@@ -599,7 +599,6 @@ TEST_F(DoubleEntryCurrencyTest, TheDifferenceSearchReportsUnbalancedRuns) {
     }
 }
 
-
 // The info pane under the cursor in a multi-currency file.
 
 std::string PlacedText(const RecordingInfoPane& pane, int line, int start, int width) {

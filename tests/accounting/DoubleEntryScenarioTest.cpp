@@ -748,7 +748,6 @@ TEST_F(CloseUnderACommandTest, ARecalculationWhoseDocumentIsClosedUnderAWarningR
     ExpectCloseWaitsForTheCommand(ContBase::kCmdRecalculate);
 }
 
-
 // The info pane under the cursor.
 
 std::string LangText(int id) {
@@ -758,7 +757,8 @@ std::string LangText(int id) {
 // "text@start/width" of the plain entry at line and start, "" when none.
 std::string Placed(const RecordingInfoPane& pane, int line, int start) {
     const RecordingInfoPane::Entry* entry = pane.At(line, start);
-    return entry ? entry->heading + "@" + std::to_string(entry->start) + "/" + std::to_string(entry->width) : "";
+    return entry ? entry->heading + "@" + std::to_string(entry->start) + "/" + std::to_string(entry->width)
+                 : "";
 }
 
 TEST_F(DoubleEntryScenarioTest, TheInfoPaneShowsOneLinePerPostingOfTheRowUnderTheCursor) {
@@ -774,6 +774,7 @@ TEST_F(DoubleEntryScenarioTest, TheInfoPaneShowsOneLinePerPostingOfTheRowUnderTh
 
     const int hint = pane.LineOfText(LangText(5274));
     ASSERT_EQ(hint, 0);
+    ASSERT_NE(pane.At(hint, 1), nullptr);
     EXPECT_EQ(pane.At(hint, 1)->width, 150);
     // Debit, credit (posted negative) and VAT, each with the account's balance.
     const std::vector<std::vector<std::string>> lines = {
@@ -784,10 +785,11 @@ TEST_F(DoubleEntryScenarioTest, TheInfoPaneShowsOneLinePerPostingOfTheRowUnderTh
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const int line = hint + 1 + i;
-        EXPECT_EQ((std::vector<std::string>{Placed(pane, line, 1), Placed(pane, line, 16), Placed(pane, line, 55),
-                                            Placed(pane, line, 72)}),
+        EXPECT_EQ((std::vector<std::string>{Placed(pane, line, 1), Placed(pane, line, 16),
+                                            Placed(pane, line, 55), Placed(pane, line, 72)}),
                   lines[i]);
-        EXPECT_TRUE(pane.At(line, 55)->numeric && pane.At(line, 72)->numeric);
+        EXPECT_TRUE(pane.At(line, 55) && pane.At(line, 55)->numeric && pane.At(line, 72) &&
+                    pane.At(line, 72)->numeric);
     }
     ASSERT_EQ(pane.Count("linked"), 1);
     const RecordingInfoPane::Entry& vat = pane.entries.back();
@@ -804,8 +806,8 @@ TEST_F(DoubleEntryScenarioTest, TheInfoPaneShowsOneLinePerPostingOfTheRowUnderTh
     const struct {
         int column;
         int hint;
-    } hints[] = {{kDate, 5270}, {1015, 5271}, {1011, 5272}, {kDescription, 5273}, {kDebitAccount, 9458},
-                 {kCreditAccount, 9458}, {kAmount, 0}, {1370, 0}};
+    } hints[] = {{kDate, 5270},         {1015, 5271},           {1011, 5272}, {kDescription, 5273},
+                 {kDebitAccount, 9458}, {kCreditAccount, 9458}, {kAmount, 0}, {1370, 0}};
     for (const auto& [column, expected] : hints) {
         SCOPED_TRACE(column);
         logic->UpdateInfoPane(ContBase::kTransactionsId, 1, column);
@@ -858,6 +860,7 @@ TEST_F(DoubleEntryScenarioTest, TheInfoPaneOfAnAccountRowNamesItsClassAndGroup) 
     EXPECT_EQ(linked, (std::vector<std::pair<std::string, std::string>>{
                           {"1", Cell(totals, TotalsRow("1"), kDescription)}, {"G1", "Current assets"}}));
     EXPECT_NE(Cell(totals, TotalsRow("1"), kDescription), "");
+    ASSERT_FALSE(pane.entries.empty());
     const std::string& closing = pane.entries.back().heading;
     EXPECT_NE(closing.find("'1000'"), std::string::npos) << closing;
     EXPECT_NE(closing.find("'G1'"), std::string::npos) << closing;
@@ -866,6 +869,7 @@ TEST_F(DoubleEntryScenarioTest, TheInfoPaneOfAnAccountRowNamesItsClassAndGroup) 
     logic->UpdateInfoPane(ContBase::kAccountsId, GroupRow("G1"), kOpening);
     EXPECT_EQ(pane.LineOfText(LangText(5277)), -1);
     EXPECT_EQ(pane.LineOfText(LangText(5284)), -1);
+    ASSERT_FALSE(pane.entries.empty());
     const std::string& group = pane.entries.back().heading;
     std::string expected = LangText(5275);
     expected.replace(expected.find("@CN"), 3, "G1");
@@ -879,6 +883,7 @@ TEST_F(DoubleEntryScenarioTest, TheInfoPaneOfAnAccountRowNamesItsClassAndGroup) 
     const int difference = pane.LineOfText(LangText(9248));
     ASSERT_GE(difference, 0);
     EXPECT_EQ(Placed(pane, difference, 55), "10.00@55/16");
+    ASSERT_NE(pane.At(difference, 1), nullptr);
     EXPECT_EQ(pane.At(difference, 1)->colour, "red");
 }
 
@@ -915,19 +920,23 @@ TEST(StripBracketsUnlessMarkerTest, RemovesTheFirstPairOnly) {
     const struct {
         const char16_t* in;
         const char16_t* out;
-    } cases[] = {{u"", u""}, {u"[*]", u"[*]"}, {u"[1000]", u"1000"}, {u"[[a]]", u"[a]"}, {u"1000", u"1000"},
-                 {u"]x[", u"x"}, {u"[*", u"*"}};
+    } cases[] = {{u"", u""},         {u"[*]", u"[*]"}, {u"[1000]", u"1000"}, {u"[[a]]", u"[a]"},
+                 {u"1000", u"1000"}, {u"]x[", u"x"},   {u"[*", u"*"}};
     for (const auto& c : cases)
-        EXPECT_EQ(TextToUtf8(StripBracketsUnlessMarker(CStringW(c.in))), TextToUtf8(CStringW(c.out))) << TextToUtf8(CStringW(c.in));
+        EXPECT_EQ(TextToUtf8(StripBracketsUnlessMarker(CStringW(c.in))), TextToUtf8(CStringW(c.out)))
+            << TextToUtf8(CStringW(c.in));
 }
 
 TEST_F(DoubleEntryScenarioTest, TheInfoPaneSurvivesBadRowsAndDamagedTables) {
     // Straight into the rows, as a damaged or hand-edited file holds them.
     std::string huge(1 << 20, '7');
-    const int missing = AddRow(transactions, {{kDebitAccount, "9999"}, {kCreditAccount, "1000"}, {kAmount, "5"}});
-    const int unreadable = AddRow(transactions, {{kDebitAccount, "3000"}, {kCreditAccount, "1000"}, {kAmount, "12x"}});
+    const int missing =
+        AddRow(transactions, {{kDebitAccount, "9999"}, {kCreditAccount, "1000"}, {kAmount, "5"}});
+    const int unreadable =
+        AddRow(transactions, {{kDebitAccount, "3000"}, {kCreditAccount, "1000"}, {kAmount, "12x"}});
     const int hugeCode = AddRow(transactions, {{kDebitAccount, huge}, {kRowVatCode, huge}, {kAmount, huge}});
-    const int noVatCode = AddRow(transactions, {{kDebitAccount, "3000"}, {kAmount, "5"}, {kRowVatCode, "V99"}});
+    const int noVatCode =
+        AddRow(transactions, {{kDebitAccount, "3000"}, {kAmount, "5"}, {kRowVatCode, "V99"}});
     ODTabDati* card = logic->GetAccountCard();
     ASSERT_NE(card, nullptr);
     AddRow(card, {{kDebitAccount, "3000"}, {1355, "[" + huge}, {kAmount, "-"}});

@@ -3,12 +3,12 @@
 // record what the accounting code asked for and install themselves as the
 // program-wide ones for their lifetime.
 
-#include "services/InfoPane.h"
-#include "services/CellEditorProposal.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
 #include "core/StruCampiChiaviSort.h"
 #include "core/Utf8.h"
+#include "services/CellEditorProposal.h"
+#include "services/InfoPane.h"
 
 #include <string>
 #include <utility>
