@@ -427,6 +427,11 @@ public:
     void ShowVatCodeRowInfo(int row, int column);
 
     // Info-pane pieces both kinds share (ContBaseInfoPane.cpp).
+    // The program-wide pane switched to its text mode and emptied; null
+    // while there is none.
+    static InfoPane* StartInfoPane();
+    // The row under the cursor in a table of the document; null for none.
+    const RowRecord* GetInfoPaneRow(int tableId, int row) const;
     // Tables whose rows are transactions: 103, 120, 111, 160 and the
     // memorized texts made from Transactions.
     bool ShowsTransactionInfo(int tableId) const;

@@ -7,6 +7,7 @@
 #include "accounting/TipoMovBase.h"
 #include "core/LangString.h"
 #include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "services/InfoPane.h"
 
@@ -39,6 +40,20 @@ const CStringW& Red() {
 }
 
 } // namespace
+
+InfoPane* ContBase::StartInfoPane() {
+    InfoPane* pane = GetInfoPane();
+    if (!pane) return nullptr;
+    pane->SetMode(InfoPane::kModeText);
+    pane->Clear();
+    return pane;
+}
+
+const RowRecord* ContBase::GetInfoPaneRow(int tableId, int row) const {
+    const OrvCartella* document = GetDocument();
+    const ODTabDati* table = document ? document->GetTable(tableId) : nullptr;
+    return table ? table->GetRows().RowAt(row) : nullptr;
+}
 
 bool ContBase::ShowsTransactionInfo(int tableId) const {
     switch (tableId) {

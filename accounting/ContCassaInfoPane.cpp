@@ -8,7 +8,6 @@
 #include "accounting/TipoContiCassa.h"
 #include "accounting/TipoMovCassa.h"
 #include "document/ODTabDati.h"
-#include "document/OrvCartella.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "services/InfoPane.h"
@@ -60,10 +59,8 @@ bool AnyRowHolds(const ODTabDati* table, int column1, int column2) {
 } // namespace
 
 void ContCassa::UpdateInfoPane(int tableId, int row, int column) {
-    InfoPane* pane = GetInfoPane();
+    InfoPane* pane = StartInfoPane();
     if (!pane) return;
-    pane->SetMode(InfoPane::kModeText);
-    pane->Clear();
     if (ShowsTransactionInfo(tableId))
         ShowTransactionInfo(tableId, row, column);
     else if (tableId == kAccountsId || tableId == kCategoriesId)
@@ -118,9 +115,7 @@ void ContCassa::ShowAccountInfo(int tableId, int row, int column) {
 
 void ContCassa::ShowTransactionInfo(int tableId, int row, int column) {
     InfoPane* pane = GetInfoPane();
-    OrvCartella* document = GetDocument();
-    ODTabDati* table = document ? document->GetTable(tableId) : nullptr;
-    const RowRecord* stored = table ? table->GetRows().RowAt(row) : nullptr;
+    const RowRecord* stored = GetInfoPaneRow(tableId, row);
     if (!pane || !stored) return;
     RowRecord copy(*stored);
     const bool memorized = IsTransactionMemorizedTexts(tableId);
@@ -166,14 +161,9 @@ void ContCassa::ShowTransactionInfo(int tableId, int row, int column) {
         AddAccountLineEntries(*pane, line, mov.vatAccountTable != 0 ? mov.vatAccountTable : int(kAccountsId),
                               mov.vatAccountRow, amount))
         ++line;
-    const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
-    using CentrePosting = bool (TipoMovBase::*)(CStringW&, CStringW&) const;
-    const CentrePosting postings[] = {&TipoMovBase::GetCostCentre1Posting,
-                                      &TipoMovBase::GetCostCentre2Posting,
-                                      &TipoMovBase::GetCostCentre3Posting};
     for (int i = 0; i < 3; ++i)
-        if ((mov.*postings[i])(amount, inCurrency) &&
-            AddAccountLineEntries(*pane, line, centres[i]->tableId, centres[i]->row, amount))
+        if (mov.GetCostCentrePostingAt(i, amount, inCurrency) &&
+            AddAccountLineEntries(*pane, line, mov.CostCentreAt(i).tableId, mov.CostCentreAt(i).row, amount))
             ++line;
     AddVatCodeEntry(*pane, line, mov);
 }

@@ -8,7 +8,6 @@
 #include "accounting/TipoContiDoppia.h"
 #include "accounting/TipoMovDoppia.h"
 #include "document/ODTabDati.h"
-#include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "services/InfoPane.h"
 
@@ -108,10 +107,8 @@ CStringW StripBracketsUnlessMarker(const CStringW& text) {
 }
 
 void ContDoppia::UpdateInfoPane(int tableId, int row, int column) {
-    InfoPane* pane = GetInfoPane();
+    InfoPane* pane = StartInfoPane();
     if (!pane) return;
-    pane->SetMode(InfoPane::kModeText);
-    pane->Clear();
     if (ShowsTransactionInfo(tableId))
         ShowTransactionRowInfo(tableId, row, column);
     else if (tableId == kAccountsId)
@@ -215,9 +212,7 @@ int ContDoppia::ShowTransactionRowMessages(const TipoMovDoppia& mov) {
 
 void ContDoppia::ShowTransactionRowInfo(int tableId, int row, int column) {
     InfoPane* pane = GetInfoPane();
-    OrvCartella* document = GetDocument();
-    ODTabDati* table = document ? document->GetTable(tableId) : nullptr;
-    const RowRecord* stored = table ? table->GetRows().RowAt(row) : nullptr;
+    const RowRecord* stored = GetInfoPaneRow(tableId, row);
     if (!pane || !stored) return;
     RowRecord copy(*stored);
     const bool memorized = IsTransactionMemorizedTexts(tableId);
@@ -255,16 +250,10 @@ void ContDoppia::ShowTransactionRowInfo(int tableId, int row, int column) {
     CStringW amount, inCurrency;
     if (mov.GetVatPosting(amount, inCurrency) && ShowPostingLine(mov.vatAccount, amount, inCurrency, line))
         ++line;
-    const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
-    using CentrePosting = bool (TipoMovBase::*)(CStringW&, CStringW&) const;
-    const CentrePosting postings[] = {&TipoMovBase::GetCostCentre1Posting,
-                                      &TipoMovBase::GetCostCentre2Posting,
-                                      &TipoMovBase::GetCostCentre3Posting};
     for (int i = 0; i < 3; ++i)
-        if ((mov.*postings[i])(amount, inCurrency) &&
-            ShowPostingLine(centres[i]->account, amount, inCurrency, line))
+        if (mov.GetCostCentrePostingAt(i, amount, inCurrency) &&
+            ShowPostingLine(mov.CostCentreAt(i).account, amount, inCurrency, line))
             ++line;
-
     AddVatCodeEntry(*pane, line, mov);
 }
 

@@ -1,7 +1,7 @@
 // The sample company in a child window of the real frame, offscreen: the
 // cursor moving through Transactions and Accounts fills the info pane under
 // the data windows with the row's posting lines and account entries.
-#include "AppWindowFixture.h"
+#include "WindowCommandFixture.h"
 
 #include "app/frame/InfoPaneWidget.h"
 #include "app/frame/QtDataWindow.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class InfoPaneWindowTest : public AppWindowFixture {
+class InfoPaneWindowTest : public WindowCommandFixture {
 protected:
     // The pane's text entries: the texts of each line, left to right as added.
     std::map<int, std::vector<std::string>> PaneLines() {
@@ -46,15 +46,7 @@ protected:
 };
 
 TEST_F(InfoPaneWindowTest, TheCursorFillsThePaneWithTheRowUnderIt) {
-    const std::filesystem::path target = folder_ / "company.qv2";
-    std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "company.qv2", target);
-    Start({target.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
     QtDataWindow* window = Client().GetActiveDataWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(Frame().GetInfoPane(), nullptr);
