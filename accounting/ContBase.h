@@ -13,6 +13,7 @@
 #include "document/OrvAction.h"
 #include "document/RigaList.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ class ContDoppia;
 struct TransactionLockInfo;
 struct SchemaOptions;
 class ListaContCampo;
+class InfoPane;
 class NewFileDescriptor;
 class TipoMovBase;
 class ODTabDati;
@@ -423,6 +425,42 @@ public:
                            const AccountKeyCounts* counts = nullptr) const;
     void VatCodeRowChanged(bool after, int row, int column);
     void ShowVatCodeRowInfo(int row, int column);
+
+    // Info-pane pieces both kinds share (ContBaseInfoPane.cpp).
+    // The program-wide pane switched to its text mode and emptied; null
+    // while there is none.
+    static InfoPane* StartInfoPane();
+    // The row under the cursor in a table of the document; null for none.
+    const RowRecord* GetInfoPaneRow(int tableId, int row) const;
+    // Tables whose rows are transactions: 103, 120, 111, 160 and the
+    // memorized texts made from Transactions.
+    bool ShowsTransactionInfo(int tableId) const;
+    // At most one status entry on line: red 5254 (recheck), else red 5255
+    // (table has rows in error), else blue 5253 when totalsNotUpdated
+    // answers true (asked only then).
+    // Answers the next free line.
+    int AddFileStateEntry(InfoPane& pane, int line, const ODTabDati* table,
+                          const std::function<bool()>& totalsNotUpdated) const;
+    // A difference (start 55) and the red text textId (start 1) on line.
+    static void AddDifferenceEntries(InfoPane& pane, int line, const CStringW& difference, int textId);
+    // The hint textId across the pane (start 1, width 150) on line.
+    static void AddHintEntry(InfoPane& pane, int line, int textId);
+    // One posting: the key, Description and Balance of the row of table
+    // (100 or 101) with the amount between them; false (nothing added) when
+    // there is no such row.
+    bool AddAccountLineEntries(InfoPane& pane, int line, int tableId, int row, const CStringW& amount) const;
+    // A memorized text is no complete transaction: it is not judged on its
+    // date, the lock or its stored VAT values.
+    static void ClearMemorizedTextFlags(TipoMovBase& mov);
+    // With VAT and the row's VAT code found: the code and its Description.
+    void AddVatCodeEntry(InfoPane& pane, int line, const TipoMovBase& mov) const;
+    // The F6 hint of the date, document-date, Doc and Description columns of
+    // Transactions, which both kinds share; 0 for other columns.
+    static int CommonTransactionHint(int column);
+    // For a row totalled into a group (Gr): "This is the '@CN' account (or
+    // group) that will be added to the '@GN' group" across line. False
+    // (nothing added) for a row without a Gr or without a code and a group.
+    static bool AddGroupClosingEntry(InfoPane& pane, int line, const TipoContiBase& row);
 
 protected:
     AccountingProperties properties;

@@ -154,6 +154,13 @@ public:
     // minus Expenses; a cash book leaves its running balance out of the digests.
     LockRules GetLockRules() const override;
 
+    // The info pane for the cell under the cursor (ContCassaInfoPane.cpp):
+    // emptied, filled by table, repainted. Nothing while there is no pane.
+    void UpdateInfoPane(int tableId, int row, int column) override;
+    // A row of Accounts or Categories (tableId 100 or 101).
+    void ShowAccountInfo(int tableId, int row, int column);
+    void ShowTransactionInfo(int tableId, int row, int column);
+
 private:
     // The hooks of one table behind CellChanging and CellChanged, inside the
     // change-notification guard; false when the guard refuses.

@@ -216,6 +216,21 @@ public:
     void AddCardAmount(RowRecord& row, const CStringW& amount, const CStringW& amountInCurrency,
                        const CStringW& currency);
 
+    // The info pane for the cell under the cursor (ContDoppiaInfoPane.cpp):
+    // emptied, filled by table, repainted. Nothing while there is no pane.
+    void UpdateInfoPane(int tableId, int row, int column) override;
+    void ShowAccountRowInfo(int row, int column);
+    // The file's state and the row's findings from line 0; the next free line.
+    int ShowAccountRowMessages(const TipoContiDoppia& account);
+    void ShowTransactionRowInfo(int tableId, int row, int column);
+    int ShowTransactionRowMessages(const TipoMovDoppia& mov);
+    // One line: the account's code, description, the amount and its balance,
+    // with the currency columns for an account in a foreign currency. False
+    // (nothing added) for an empty code or one that names no account.
+    bool ShowPostingLine(const CStringW& code, const CStringW& amount, const CStringW& amountInCurrency,
+                         int line);
+    void ShowExchangeRateInfo(int row, int column);
+
 private:
     bool currency2Prepared_ = false;
     bool replayingAllRows_ = false;
@@ -270,3 +285,7 @@ private:
 
 // Decimal comparison of two amounts: true when they are not equal.
 bool AmountsDiffer(const AmountDecimal& a, const AmountDecimal& b);
+
+// A contra account as Accounts knows it: its first '[' and first ']'
+// removed, unless it is empty or the multiple-accounts marker "[*]".
+CStringW StripBracketsUnlessMarker(const CStringW& text);

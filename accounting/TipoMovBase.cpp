@@ -279,3 +279,11 @@ bool TipoMovBase::GetCostCentre2Posting(CStringW& amount, CStringW& amountInCurr
 bool TipoMovBase::GetCostCentre3Posting(CStringW& amount, CStringW& amountInCurrency) const {
     return GetCostCentrePosting(costCentre3, amount, amountInCurrency);
 }
+
+const TipoMovBase::CostCentre& TipoMovBase::CostCentreAt(int index) const {
+    return index <= 0 ? costCentre1 : index == 1 ? costCentre2 : costCentre3;
+}
+
+bool TipoMovBase::GetCostCentrePostingAt(int index, CStringW& amount, CStringW& amountInCurrency) const {
+    return GetCostCentrePosting(CostCentreAt(index), amount, amountInCurrency);
+}

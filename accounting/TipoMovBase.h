@@ -61,6 +61,9 @@ public:
     bool GetCostCentre1Posting(CStringW& amount, CStringW& amountInCurrency) const;
     bool GetCostCentre2Posting(CStringW& amount, CStringW& amountInCurrency) const;
     bool GetCostCentre3Posting(CStringW& amount, CStringW& amountInCurrency) const;
+    // Cost centre 1, 2 or 3 by index 0 to 2, and what it posts.
+    const CostCentre& CostCentreAt(int index) const;
+    bool GetCostCentrePostingAt(int index, CStringW& amount, CStringW& amountInCurrency) const;
 
     // 0 correct, 1 warning, 2 error.
     int rowState = 0;

@@ -69,6 +69,8 @@ public:
     // Sorts the choices by their sort key (digit runs by value) and fills the
     // list box with their texts in that order; answers the first choice's value.
     CStringW SortEntries() override;
+    // The display redraws the entries (the logic fills the pane, then repaints it).
+    void Repaint() override;
 
     // kChoiceMode or kTextMode; other values are stored and change nothing else.
     void SetMode(int mode) override;
@@ -106,7 +108,6 @@ public:
 
 private:
     void PaintEntry(Canvas& canvas, const Font& font, const ContCampo& entry) const;
-    void Repaint();
 
     ListaContCampo textEntries_;
     ListaContCampo choices_;

@@ -34,6 +34,9 @@ public:
     virtual void SetChoices(const ListaContCampo& entries) = 0;
     // Sorts the choices by key 8 and answers key 7 of the first one (empty when none).
     virtual CStringW SortEntries() = 0;
+    // Shows the entries added since the last repaint; a pane without a
+    // window has nothing to draw.
+    virtual void Repaint() {}
 };
 
 // The program-wide pane (not owned); null when there is none.

@@ -2,6 +2,7 @@
 // of several cards, the expiry-date list, the drill-down of an account cell
 // and the named commands that build a card or the balances by period.
 #include "AccountingDocumentFixture.h"
+#include "RecordingInfoPane.h"
 #include "RecordingWindow.h"
 
 #include "accounting/AccountingSheets.h"
@@ -677,6 +678,36 @@ TEST(CardHelpersTest, DateColumnAndBrackets) {
 }
 
 // The currency file: basic CHF, USD at 1.25 (100 USD are 80 CHF).
+TEST_F(DoubleEntryCardsTest, TheInfoPaneOfACardRowNamesItsContraUnlessItIsTheMarker) {
+    Enter(transactions,
+          {{kDate, "20240301"}, {kDebitAccount, "1000"}, {kAmount, "50"}, {kDescription, "Split"}});
+    Enter(transactions,
+          {{kDate, "20240301"}, {kCreditAccount, "4000"}, {kAmount, "50"}, {kDescription, "Split"}});
+    // The codes of the posting lines (start 1) from line 0 on.
+    RecordingInfoPane pane;
+    auto postedCodes = [&] {
+        std::vector<std::string> codes;
+        for (const RecordingInfoPane::Entry& entry : pane.entries)
+            if (entry.kind == "entry" && entry.start == 1 && entry.width == 15)
+                codes.push_back(entry.heading);
+        return codes;
+    };
+
+    ASSERT_EQ(CardOf(u"4000")[1].contra, "[1000]");
+    logic->UpdateInfoPane(ContBase::kAccountCardId, 1, kDescription);
+    ASSERT_EQ(postedCodes(), (std::vector<std::string>{"4000", "1000"}));
+    const RecordingInfoPane::Entry* contraAmount = pane.At(pane.entries.back().line, 55);
+    ASSERT_NE(contraAmount, nullptr);
+    EXPECT_EQ(contraAmount->heading, "50.00") << "what the credit posts, the other way round";
+
+    ASSERT_EQ(CardOf(u"1000")[2].contra, "[*]");
+    logic->UpdateInfoPane(ContBase::kAccountCardId, 2, kDescription);
+    EXPECT_EQ(postedCodes(), (std::vector<std::string>{"1000"}));
+    // A card row of a two-sided transaction adds no contra line.
+    logic->UpdateInfoPane(ContBase::kAccountCardId, 0, kDescription);
+    EXPECT_EQ(postedCodes(), (std::vector<std::string>{"1000", "4000"}));
+}
+
 class CurrencyCardsTest : public CardFixture {};
 
 TEST_F(CurrencyCardsTest, AForeignAccountsCardShowsBothAmounts) {

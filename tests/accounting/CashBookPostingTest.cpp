@@ -3,10 +3,12 @@
 // balances by period, the difference search and F6.
 
 #include "../document/DocumentListFixture.h"
+#include "RecordingInfoPane.h"
 
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContCassa.h"
 #include "accounting/DatiSelezionaPeriodo.h"
+#include "core/LangString.h"
 #include "core/Utf8.h"
 #include "document/DataUnitPosition.h"
 #include "document/ODTabDati.h"
@@ -736,6 +738,174 @@ TEST_F(CashBookPostingTest, UndoAndRedoOfManyRowsKeepTheBalances) {
     EXPECT_EQ(Snapshot(), full);
     ASSERT_TRUE(document->GetUndoHistory().Redo(transactions));
     EXPECT_EQ(Snapshot(), shortened);
+}
+
+// The info pane under the cursor.
+
+std::string LangText(int id) {
+    return TextToUtf8(LoadLangString(id));
+}
+
+// "code amount balance" of each posting line, in line order.
+std::vector<std::string> PostingLines(const RecordingInfoPane& pane) {
+    std::vector<std::string> out;
+    for (const RecordingInfoPane::Entry& entry : pane.entries) {
+        if (entry.kind != "entry" || entry.start != 1 || entry.width != 15) continue;
+        const RecordingInfoPane::Entry* amount = pane.At(entry.line, 55);
+        const RecordingInfoPane::Entry* balance = pane.At(entry.line, 72);
+        out.push_back(entry.heading + " " + (amount ? amount->heading : "?") + " " +
+                      (balance ? balance->heading : "?"));
+    }
+    return out;
+}
+
+TEST_F(CashBookPostingTest, TheInfoPaneShowsTheCashAccountsLineWithItsBalance) {
+    ASSERT_NE(Open(130, 100), nullptr);
+    Set(accounts, logic->FindCashAccountRow(), kOpening, "100");
+    TypeCategory("SALES");
+    TypeCategory("RENT");
+    const int income = Transaction({{kCategory, "SALES"}, {kIncome, "50"}});
+    Transaction({{kCategory, "RENT"}, {kExpenses, "30"}});
+    document->UpdateAfterChange();
+    ASSERT_EQ(Cash(kBalance), "120.00");
+    const std::string cash = TextToUtf8(logic->GetCashAccountKey());
+
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kTransactionsId, income, kIncome);
+    EXPECT_EQ(pane.mode, InfoPane::kModeText);
+    EXPECT_EQ(pane.repaintCount, 1);
+    EXPECT_EQ(pane.LineOfText(LangText(5284)), 0);
+    EXPECT_EQ(PostingLines(pane), (std::vector<std::string>{cash + " 50.00 120.00", "SALES 50.00 50.00"}));
+    EXPECT_EQ(pane.Count("red") + pane.Count("blue"), 0);
+
+    const struct {
+        int column;
+        int hint;
+    } hints[] = {{kIncome, 5284}, {kExpenses, 5284},    {kDate, 5270},
+                 {kDoc, 5272},    {kDescription, 5273}, {kCategory, 0}};
+    for (const auto& [column, expected] : hints) {
+        logic->UpdateInfoPane(ContBase::kTransactionsId, income, column);
+        for (int id : {5270, 5272, 5273, 5274, 5284})
+            EXPECT_EQ(pane.LineOfText(LangText(id)) == 0, id == expected) << column << " " << id;
+    }
+
+    // The account entries: the sign hint in Opening and Budget only.
+    for (int column : {kOpening, kBudget, kDescription}) {
+        logic->UpdateInfoPane(ContBase::kAccountsId, logic->FindCashAccountRow(), column);
+        EXPECT_EQ(pane.LineOfText(LangText(5284)) >= 0, column != kDescription) << column;
+    }
+}
+
+TEST_F(CashBookPostingTest, TheVatHintOfACashBookNeedsCurrencies) {
+    for (const int kind : {150, 110}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(Open(130, kind), nullptr);
+        ASSERT_TRUE(logic->GetProperties().hasVat);
+        TypeCategory("SALES");
+        const int row = Transaction({{kCategory, "SALES"}, {kIncome, "50"}});
+        RecordingInfoPane pane;
+        logic->UpdateInfoPane(ContBase::kTransactionsId, row, kVatCode);
+        EXPECT_EQ(pane.LineOfText(LangText(5274)) >= 0, kind == 150);
+    }
+}
+
+TEST_F(CashBookPostingTest, TotalsNotUpdatedShowOnlyWhereCategoriesAreGrouped) {
+    ASSERT_NE(Open(130, 100), nullptr);
+    TypeCategory("SALES");
+    document->UpdateAfterChange();
+    AccountingProperties& p = logic->GetProperties();
+    RecordingInfoPane pane;
+    p.mustRecalculateTotals = true;
+    logic->UpdateInfoPane(ContBase::kAccountsId, logic->FindCashAccountRow(), kDescription);
+    EXPECT_EQ(pane.LineOf("blue", 5253), -1);
+    EXPECT_FALSE(p.mustRecalculateTotals) << "nothing to total: the flag goes";
+
+    TypeCategory("INCOME", {{kGr, "G"}});
+    Type(categories, {{kGroup, "G"}, {kDescription, "All income"}});
+    p.mustRecalculateTotals = true;
+    logic->UpdateInfoPane(ContBase::kAccountsId, logic->FindCashAccountRow(), kDescription);
+    EXPECT_EQ(pane.LineOf("blue", 5253), 0);
+    EXPECT_TRUE(p.mustRecalculateTotals);
+
+    // A grouped category names its group; a recheck goes before anything else.
+    p.mustRecalculateAll = true;
+    logic->UpdateInfoPane(ContBase::kCategoriesId, 1, kDescription);
+    EXPECT_EQ(pane.LineOf("red", 5254), 0);
+    EXPECT_EQ(pane.LineOf("blue", 5253), -1);
+    ASSERT_GE(pane.Count("linked"), 1);
+    const RecordingInfoPane::Entry& closing = pane.entries.back();
+    std::string expected = LangText(5276);
+    expected.replace(expected.find("@CN"), 3, "INCOME");
+    expected.replace(expected.find("@GN"), 3, "G");
+    EXPECT_EQ(closing.heading, expected);
+    EXPECT_EQ(pane.entries[pane.entries.size() - 2].body, "All income");
+}
+
+TEST_F(CashBookPostingTest, ADifferenceOfSimpleAccountingShowsOnRowsOnceACategoryIsUsed) {
+    ASSERT_NE(Open(110, 100), nullptr);
+    TypeAccount("BANK");
+    TypeCategory("SALES");
+    const int plain = Transaction({{kAccount, "BANK"}, {kIncome, "5"}});
+    AccountingProperties& p = logic->GetProperties();
+    p.transactionsDifference = u"5.00";
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kTransactionsId, plain, kDescription);
+    EXPECT_EQ(pane.LineOfText(LangText(6058)), -1) << "no row has a category";
+    // The account entries show it whatever the rows hold.
+    logic->UpdateInfoPane(ContBase::kAccountsId, 0, kDescription);
+    EXPECT_GE(pane.LineOfText(LangText(6058)), 0);
+
+    Transaction({{kAccount, "BANK"}, {kCategory, "SALES"}, {kIncome, "7"}});
+    p.transactionsDifference = u"5.00";
+    logic->UpdateInfoPane(ContBase::kTransactionsId, plain, kDescription);
+    const int line = pane.LineOfText(LangText(6058));
+    ASSERT_GE(line, 0);
+    ASSERT_TRUE(pane.At(line, 1) && pane.At(line, 55));
+    EXPECT_EQ(pane.At(line, 1)->colour, "red");
+    EXPECT_EQ(pane.At(line, 55)->heading, "5.00");
+}
+
+TEST_F(CashBookPostingTest, TheInfoPaneOfBadRowsNamesWhatIsMissing) {
+    ASSERT_NE(Open(110, 110), nullptr);
+    TypeAccount("BANK");
+    const std::string huge(1 << 20, 'K');
+    RecordingInfoPane pane;
+    const int missing = Transaction({{kAccount, "NOPE"}, {kCategory, "GONE"}, {kIncome, "5"}});
+    logic->UpdateInfoPane(ContBase::kTransactionsId, missing, kCategory);
+    EXPECT_GE(pane.LineOf("red", 6072), 0);
+    EXPECT_GE(pane.LineOf("red", 6071), 0);
+    EXPECT_TRUE(PostingLines(pane).empty());
+    RowRecord bad;
+    bad.SetCellText(kAccount, Utf8ToText(huge));
+    bad.SetCellText(kIncome, u"1x");
+    bad.SetCellText(kVatCode, Utf8ToText(huge));
+    transactions->GetRows().Append(bad, true);
+    for (int column : {kAccount, kIncome, kVatCode})
+        logic->UpdateInfoPane(ContBase::kTransactionsId, transactions->GetRowCount() - 1, column);
+    for (int table : {ContBase::kAccountCardId, ContBase::kVatReportId, ContBase::kCategoriesId, 160, 1001})
+        for (int row : {-1, 0, 5})
+            logic->UpdateInfoPane(table, row, kDescription);
+    EXPECT_EQ(pane.repaintCount, pane.clearCount);
+}
+
+TEST_F(CashBookPostingTest, TheVatCodesTableKeepsItsOwnEntries) {
+    ASSERT_NE(Open(130, 110), nullptr);
+    Type(vatCodes, {{kCode, "V8"}, {kCodeRate, "8"}, {kCodeVatAccount, "NOWHERE"}});
+    Type(vatCodes, {{kCode, "V8"}});
+    auto describe = [](const RecordingInfoPane& pane) {
+        std::string out;
+        for (const RecordingInfoPane::Entry& entry : pane.entries)
+            out += entry.kind + std::to_string(entry.line) + entry.heading + std::to_string(entry.stringId) +
+                   ";";
+        return out;
+    };
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kVatCodesId, 0, kCodeVatAccount);
+    const std::string shown = describe(pane);
+    pane.Clear();
+    logic->ShowVatCodeRowInfo(0, kCodeVatAccount);
+    EXPECT_EQ(shown, describe(pane));
+    EXPECT_GE(pane.LineOf("red", 5251), 0) << shown;
 }
 
 } // namespace

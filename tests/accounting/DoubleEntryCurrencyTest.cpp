@@ -3,9 +3,11 @@
 // foreign-currency accounts and the rates applied through the euro.
 
 #include "AccountingDocumentFixture.h"
+#include "RecordingInfoPane.h"
 #include "RecordingWindow.h"
 
 #include "accounting/ExchangeRates.h"
+#include "core/LangString.h"
 #include "document/DataUnitPosition.h"
 #include "document/FileInfoBuilder.h"
 #include "document/OperazioneUndo.h"
@@ -595,6 +597,84 @@ TEST_F(DoubleEntryCurrencyTest, TheDifferenceSearchReportsUnbalancedRuns) {
         ASSERT_FALSE(window.opened.empty());
         EXPECT_EQ(window.opened.back().row, c.atRow);
     }
+}
+
+// The info pane under the cursor in a multi-currency file.
+
+std::string PlacedText(const RecordingInfoPane& pane, int line, int start, int width) {
+    const RecordingInfoPane::Entry* entry = pane.At(line, start);
+    if (!entry) return "<none>";
+    return entry->width == width ? entry->heading : "<width " + std::to_string(entry->width) + ">";
+}
+
+TEST_F(DoubleEntryCurrencyTest, TheInfoPaneShowsTheCurrencyColumnsOfAForeignAccountOnly) {
+    Open();
+    const int row = Type(transactions, {{kDate, "20240110"},
+                                        {kDebitAccount, "1100"},
+                                        {kCreditAccount, "1000"},
+                                        {kTransactionCurrency, "USD"},
+                                        {kAmountCurrency, "100"}});
+    ASSERT_EQ(Cell(transactions, row, kAmount), "80.00");
+    ASSERT_EQ(AccountCell("1100", kBalanceCurrency), "100.00");
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kTransactionsId, row, kAmountCurrency);
+    const int hint = pane.LineOfText(TextToUtf8(LoadLangString(9455)));
+    ASSERT_GE(hint, 0);
+    const int debit = hint + 1;
+    const int credit = hint + 2;
+    EXPECT_EQ(PlacedText(pane, debit, 1, 15), "1100");
+    EXPECT_EQ(PlacedText(pane, debit, 55, 16), "80.00");
+    EXPECT_EQ(PlacedText(pane, debit, 89, 8), "USD");
+    EXPECT_EQ(PlacedText(pane, debit, 99, 16), "100.00");
+    EXPECT_EQ(PlacedText(pane, debit, 116, 16), "100.00");
+    EXPECT_EQ(PlacedText(pane, credit, 1, 15), "1000");
+    EXPECT_EQ(PlacedText(pane, credit, 55, 16), "-80.00");
+    for (int start : {89, 99, 116})
+        EXPECT_EQ(pane.At(credit, start), nullptr) << "a basic-currency account has no currency columns";
+
+    const struct {
+        int column;
+        int hint;
+    } hints[] = {{kTransactionCurrency, 9455}, {kAmountCurrency, 9455}, {kRate, 9457}, {kAmount, 9456}};
+    for (const auto& [column, expected] : hints) {
+        logic->UpdateInfoPane(ContBase::kTransactionsId, row, column);
+        EXPECT_EQ(pane.LineOfText(TextToUtf8(LoadLangString(expected))), 0) << column;
+    }
+}
+
+TEST_F(DoubleEntryCurrencyTest, TheInfoPaneOfAccountsAndRatesNamesTheirCurrency) {
+    Open();
+    CStringW description(u"US dollar");
+    ASSERT_TRUE(rates->SetCellText(usdRate, 1011, description));
+    logic->RecheckAll();
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kAccountsId, Account("1100"), kDescription);
+    ASSERT_FALSE(pane.entries.empty());
+    EXPECT_EQ(pane.entries.back().kind, "linked");
+    EXPECT_EQ(pane.entries.back().heading, "USD");
+    EXPECT_EQ(pane.entries.back().body, "US dollar");
+    EXPECT_EQ(pane.Count("red"), 0);
+
+    // The Opening hints sit on OpeningCurrency in a multi-currency file.
+    logic->UpdateInfoPane(ContBase::kAccountsId, Account("1100"), kOpeningCurrency);
+    EXPECT_GE(pane.LineOfText(TextToUtf8(LoadLangString(5277))), 0);
+    logic->UpdateInfoPane(ContBase::kAccountsId, Account("1100"), 1024);
+    EXPECT_EQ(pane.LineOfText(TextToUtf8(LoadLangString(5277))), -1);
+
+    const int yen = Type(accounts, {{kAccount, "1200"}, {kBClass, "1"}, {kCurrency, "JPY"}});
+    logic->UpdateInfoPane(ContBase::kAccountsId, yen, kDescription);
+    const int missing = pane.LineOf("red", 9400);
+    ASSERT_GE(missing, 0);
+    EXPECT_EQ(pane.entries[size_t(missing)].heading, "JPY");
+
+    // A dated rate row is only a record: the warning says so.
+    logic->UpdateInfoPane(ContBase::kExchangeRatesId, usdRate, kRateRate);
+    EXPECT_TRUE(pane.entries.empty());
+    CStringW date(u"20240101");
+    ASSERT_TRUE(rates->SetCellText(usdRate, 1019, date));
+    logic->UpdateInfoPane(ContBase::kExchangeRatesId, usdRate, kRateRate);
+    EXPECT_EQ(pane.LineOf("blue", 7433), 0);
+    EXPECT_EQ(pane.entries.size(), 1u);
 }
 
 } // namespace

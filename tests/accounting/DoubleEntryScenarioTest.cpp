@@ -6,6 +6,7 @@
 #include "RecordingInfoPane.h"
 
 #include "accounting/RowMessages.h"
+#include "core/LangString.h"
 #include "document/DocumentCommandScope.h"
 #include "document/FileInfoBuilder.h"
 #include "services/MessageRecord.h"
@@ -745,6 +746,230 @@ TEST_F(CloseUnderACommandTest, ARecheckWhoseDocumentIsClosedUnderAWarningRunsToI
 
 TEST_F(CloseUnderACommandTest, ARecalculationWhoseDocumentIsClosedUnderAWarningRunsToItsEndFirst) {
     ExpectCloseWaitsForTheCommand(ContBase::kCmdRecalculate);
+}
+
+// The info pane under the cursor.
+
+std::string LangText(int id) {
+    return TextToUtf8(LoadLangString(id));
+}
+
+// "text@start/width" of the plain entry at line and start, "" when none.
+std::string Placed(const RecordingInfoPane& pane, int line, int start) {
+    const RecordingInfoPane::Entry* entry = pane.At(line, start);
+    return entry ? entry->heading + "@" + std::to_string(entry->start) + "/" + std::to_string(entry->width)
+                 : "";
+}
+
+TEST_F(DoubleEntryScenarioTest, TheInfoPaneShowsOneLinePerPostingOfTheRowUnderTheCursor) {
+    Type(vatCodes, 0, kDescription, "Purchases 22%");
+    // Typing the VAT code asked for a recheck.
+    logic->RecheckAll();
+    ASSERT_FALSE(logic->GetProperties().mustRecalculateAll);
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kTransactionsId, 1, kRowVatCode);
+    EXPECT_EQ(pane.mode, InfoPane::kModeText);
+    EXPECT_EQ(pane.clearCount, 1);
+    EXPECT_EQ(pane.repaintCount, 1);
+
+    const int hint = pane.LineOfText(LangText(5274));
+    ASSERT_EQ(hint, 0);
+    ASSERT_NE(pane.At(hint, 1), nullptr);
+    EXPECT_EQ(pane.At(hint, 1)->width, 150);
+    // Debit, credit (posted negative) and VAT, each with the account's balance.
+    const std::vector<std::vector<std::string>> lines = {
+        {"3000@1/15", "Purchases@16/40", "100.00@55/16", "100.00@72/16"},
+        {"1000@1/15", "Cash@16/40", "-122.00@55/16", "-22.00@72/16"},
+        {"2200@1/15", "VAT@16/40", "22.00@55/16", "22.00@72/16"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int line = hint + 1 + i;
+        EXPECT_EQ((std::vector<std::string>{Placed(pane, line, 1), Placed(pane, line, 16),
+                                            Placed(pane, line, 55), Placed(pane, line, 72)}),
+                  lines[i]);
+        EXPECT_TRUE(pane.At(line, 55) && pane.At(line, 55)->numeric && pane.At(line, 72) &&
+                    pane.At(line, 72)->numeric);
+    }
+    ASSERT_EQ(pane.Count("linked"), 1);
+    const RecordingInfoPane::Entry& vat = pane.entries.back();
+    EXPECT_EQ(vat.kind, "linked");
+    EXPECT_EQ(vat.line, hint + 4);
+    EXPECT_EQ(vat.heading, "V22");
+    EXPECT_EQ(vat.body, "Purchases 22%");
+    for (const RecordingInfoPane::Entry& entry : pane.entries) {
+        EXPECT_LT(entry.start, 89) << "no currency columns without currencies";
+        EXPECT_TRUE(entry.kind != "red" && entry.kind != "blue" && entry.colour.empty()) << entry.heading;
+    }
+
+    // The F6 hint follows the column; a column without one has none.
+    const struct {
+        int column;
+        int hint;
+    } hints[] = {{kDate, 5270},         {1015, 5271},           {1011, 5272}, {kDescription, 5273},
+                 {kDebitAccount, 9458}, {kCreditAccount, 9458}, {kAmount, 0}, {1370, 0}};
+    for (const auto& [column, expected] : hints) {
+        SCOPED_TRACE(column);
+        logic->UpdateInfoPane(ContBase::kTransactionsId, 1, column);
+        for (int id : {5270, 5271, 5272, 5273, 5274, 9455, 9456, 9457, 9458})
+            EXPECT_EQ(pane.LineOfText(LangText(id)) >= 0, id == expected) << id;
+        EXPECT_EQ(pane.Count("entry"), 12 + (expected ? 1 : 0)) << "the lines are replaced, not added";
+    }
+}
+
+TEST_F(DoubleEntryScenarioTest, TheInfoPaneStatusShowsTheRecheckAloneThenRowsInError) {
+    RecordingInfoPane pane;
+    AccountingProperties& p = logic->GetProperties();
+    p.mustRecalculateTotals = true;
+    p.mustRecalculateAll = true;
+    logic->UpdateInfoPane(ContBase::kAccountsId, AccountRow("1000"), kDescription);
+    EXPECT_EQ(pane.LineOf("red", 5254), 0);
+    EXPECT_EQ(pane.LineOf("blue", 5253), -1) << "never both";
+    EXPECT_EQ(pane.LineOf("red", 5255), -1);
+    logic->UpdateInfoPane(ContBase::kTransactionsId, 0, kDescription);
+    ASSERT_FALSE(pane.entries.empty());
+    EXPECT_EQ(pane.entries[0].kind, "red");
+    EXPECT_EQ(pane.entries[0].stringId, 5254);
+
+    p.mustRecalculateAll = false;
+    logic->UpdateInfoPane(ContBase::kAccountsId, AccountRow("1000"), kDescription);
+    EXPECT_EQ(pane.LineOf("blue", 5253), 0);
+
+    // A second 4000: both rows are in error, and the duplicate names its code.
+    const int duplicate = accounts->GetRowCount();
+    Type(accounts, duplicate, kAccount, "4000");
+    logic->UpdateInfoPane(ContBase::kAccountsId, AccountRow("1000"), kDescription);
+    EXPECT_EQ(pane.LineOf("red", 5255), 0);
+    EXPECT_EQ(pane.LineOf("blue", 5253), -1);
+    logic->UpdateInfoPane(ContBase::kAccountsId, duplicate, kAccount);
+    const int line = pane.LineOf("red", 5351);
+    ASSERT_GE(line, 1);
+    EXPECT_EQ(pane.entries[1].heading, "4000");
+}
+
+TEST_F(DoubleEntryScenarioTest, TheInfoPaneOfAnAccountRowNamesItsClassAndGroup) {
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kAccountsId, AccountRow("1000"), kOpening);
+    const int sign = pane.LineOfText(LangText(5277));
+    const int f6 = pane.LineOfText(LangText(5284));
+    ASSERT_GE(sign, 0);
+    EXPECT_EQ(f6, sign + 1);
+    std::vector<std::pair<std::string, std::string>> linked;
+    for (const RecordingInfoPane::Entry& entry : pane.entries)
+        if (entry.kind == "linked") linked.emplace_back(entry.heading, entry.body);
+    EXPECT_EQ(linked, (std::vector<std::pair<std::string, std::string>>{
+                          {"1", Cell(totals, TotalsRow("1"), kDescription)}, {"G1", "Current assets"}}));
+    EXPECT_NE(Cell(totals, TotalsRow("1"), kDescription), "");
+    ASSERT_FALSE(pane.entries.empty());
+    const std::string& closing = pane.entries.back().heading;
+    EXPECT_NE(closing.find("'1000'"), std::string::npos) << closing;
+    EXPECT_NE(closing.find("'G1'"), std::string::npos) << closing;
+    EXPECT_EQ(pane.entries.back().width, 150);
+
+    logic->UpdateInfoPane(ContBase::kAccountsId, GroupRow("G1"), kOpening);
+    EXPECT_EQ(pane.LineOfText(LangText(5277)), -1);
+    EXPECT_EQ(pane.LineOfText(LangText(5284)), -1);
+    ASSERT_FALSE(pane.entries.empty());
+    const std::string& group = pane.entries.back().heading;
+    std::string expected = LangText(5275);
+    expected.replace(expected.find("@CN"), 3, "G1");
+    expected.replace(expected.find("@GN"), 3, "BS");
+    EXPECT_EQ(group, expected);
+
+    // An opening on one side only leaves the openings unbalanced.
+    Type(accounts, AccountRow("1000"), kOpening, "10");
+    ASSERT_EQ(Text(logic->GetProperties().openingBalanceDifference), "10.00");
+    logic->UpdateInfoPane(ContBase::kAccountsId, AccountRow("1000"), kDescription);
+    const int difference = pane.LineOfText(LangText(9248));
+    ASSERT_GE(difference, 0);
+    EXPECT_EQ(Placed(pane, difference, 55), "10.00@55/16");
+    ASSERT_NE(pane.At(difference, 1), nullptr);
+    EXPECT_EQ(pane.At(difference, 1)->colour, "red");
+}
+
+TEST_F(DoubleEntryScenarioTest, AMemorizedTextIsNotJudgedAsATransaction) {
+    RowRecord memorized;
+    memorized.SetCellText(kDescription, u"Rent");
+    memorized.SetCellText(kDebitAccount, u"3000");
+    memorized.SetCellText(kCreditAccount, u"1000");
+    memorized.SetCellText(kAmount, u"50");
+    transactions->GetSecondRows().Append(memorized, true);
+    ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdRecurringTransactions));
+    ASSERT_TRUE(logic->IsTransactionMemorizedTexts(OrvAction::kMemorizedTextTableId));
+
+    logic->RecheckAll();
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(OrvAction::kMemorizedTextTableId, 0, kDate);
+    for (int id : {5364, 5363, 5360, 5365})
+        EXPECT_EQ(pane.LineOf("red", id) + pane.LineOf("blue", id), -2) << id;
+    EXPECT_EQ(pane.LineOfText(LangText(5270)), -1) << "hints belong to Transactions";
+    // Its accounts still show, without the amount it does not carry.
+    EXPECT_EQ(Placed(pane, 0, 1), "3000@1/15");
+    EXPECT_EQ(Placed(pane, 1, 1), "1000@1/15");
+    EXPECT_EQ(Placed(pane, 0, 55), "@55/16");
+
+    // The same row in Transactions is judged.
+    logic->UpdateInfoPane(ContBase::kTransactionsId, 0, kDate);
+    Type(transactions, 2, kDescription, "Undated");
+    Type(transactions, 2, kDebitAccount, "3000");
+    logic->UpdateInfoPane(ContBase::kTransactionsId, 2, kDescription);
+    EXPECT_GE(pane.LineOf("red", 5364), 0);
+}
+
+TEST(StripBracketsUnlessMarkerTest, RemovesTheFirstPairOnly) {
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {{u"", u""},         {u"[*]", u"[*]"}, {u"[1000]", u"1000"}, {u"[[a]]", u"[a]"},
+                 {u"1000", u"1000"}, {u"]x[", u"x"},   {u"[*", u"*"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToUtf8(StripBracketsUnlessMarker(CStringW(c.in))), TextToUtf8(CStringW(c.out)))
+            << TextToUtf8(CStringW(c.in));
+}
+
+TEST_F(DoubleEntryScenarioTest, TheInfoPaneSurvivesBadRowsAndDamagedTables) {
+    // Straight into the rows, as a damaged or hand-edited file holds them.
+    std::string huge(1 << 20, '7');
+    const int missing =
+        AddRow(transactions, {{kDebitAccount, "9999"}, {kCreditAccount, "1000"}, {kAmount, "5"}});
+    const int unreadable =
+        AddRow(transactions, {{kDebitAccount, "3000"}, {kCreditAccount, "1000"}, {kAmount, "12x"}});
+    const int hugeCode = AddRow(transactions, {{kDebitAccount, huge}, {kRowVatCode, huge}, {kAmount, huge}});
+    const int noVatCode =
+        AddRow(transactions, {{kDebitAccount, "3000"}, {kAmount, "5"}, {kRowVatCode, "V99"}});
+    ODTabDati* card = logic->GetAccountCard();
+    ASSERT_NE(card, nullptr);
+    AddRow(card, {{kDebitAccount, "3000"}, {1355, "[" + huge}, {kAmount, "-"}});
+    AddRow(card, {{kCreditAccount, "4000"}, {1355, "[]"}, {kAmount, "1"}});
+    ODTabDati* vatReport = logic->GetVatReport();
+    if (vatReport) AddRow(vatReport, {{kRowVatCode, "V22"}, {kDebitAccount, huge}});
+
+    RecordingInfoPane pane;
+    logic->UpdateInfoPane(ContBase::kTransactionsId, missing, kDebitAccount);
+    EXPECT_GE(pane.LineOf("red", 9525), 0);
+    EXPECT_EQ(pane.LineOfText("9999"), -1) << "no line for an account that does not exist";
+    for (int row : {unreadable, hugeCode, noVatCode, -1, 999})
+        for (int column : {kDate, kDebitAccount, kAmount, kRowVatCode})
+            logic->UpdateInfoPane(ContBase::kTransactionsId, row, column);
+    logic->UpdateInfoPane(ContBase::kTransactionsId, noVatCode, kDate);
+    EXPECT_GE(pane.LineOf("red", RowMessages::kVatCodeNotFound), 0);
+    for (int row = -1; row <= card->GetRowCount(); ++row)
+        logic->UpdateInfoPane(ContBase::kAccountCardId, row, kDescription);
+    if (vatReport)
+        for (int row = -1; row <= vatReport->GetRowCount(); ++row)
+            logic->UpdateInfoPane(ContBase::kVatReportId, row, kDescription);
+    for (int table : {ContBase::kVatCodesId, ContBase::kExchangeRatesId, ContBase::kTotalsId, 12345})
+        logic->UpdateInfoPane(table, 0, kDescription);
+
+    // A Totals table without the class row: the class is not valid, not found.
+    totals->GetRows().DeleteAt(TotalsRow("1"));
+    totals->MarkKeyIndexDirty();
+    const int huger = AddRow(accounts, {{kAccount, huge}, {kBClass, "1"}, {kGr, huge}});
+    logic->UpdateInfoPane(ContBase::kAccountsId, AccountRow("1000"), kOpening);
+    EXPECT_GE(pane.LineOf("red", 9506), 0);
+    logic->UpdateInfoPane(ContBase::kAccountsId, huger, kGr);
+    EXPECT_GE(pane.LineOf("red", 5352), 0);
+    EXPECT_EQ(pane.repaintCount, pane.clearCount);
 }
 
 } // namespace

@@ -52,10 +52,12 @@ protected:
     }
     // The program on a copy of the sample books, its window active and the
     // start-up work done.
-    void StartOnSampleBooks() {
-        const std::filesystem::path books = folder_ / "books.qv2";
-        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "books.qv2", books);
-        Start({books.string()});
+    void StartOnSampleBooks() { StartOnSample("books.qv2"); }
+    // The same on a copy of another sample.
+    void StartOnSample(const char* name) {
+        const std::filesystem::path copy = folder_ / name;
+        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / name, copy);
+        Start({copy.string()});
         Frame().showNormal();
         Frame().setGeometry(0, 0, 1000, 700);
         Frame().activateWindow();
