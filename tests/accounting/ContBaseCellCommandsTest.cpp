@@ -276,6 +276,18 @@ TEST_F(ContBaseCellCommandsTest, F6OnAVatCodeConvertsBetweenNetAndGross) {
     EXPECT_FALSE(F6(ContBase::kTransactionsId, row, kRowVatCode, "V1"));
 }
 
+// With foreign currencies the amount in currency follows the converted amount.
+TEST_F(ContBaseCellCommandsTest, F6OnAVatCodeOfAForeignCurrencyFileRecomputesTheCurrencyAmount) {
+    Open(130);
+    ASSERT_TRUE(logic->GetProperties().multiCurrency);
+    AddRow(vatCodes, {{kAccount, "V1"}, {kVatRate, "22"}, {kAmountType, "1"}});
+    const int row = AddRow(transactions, {{kDebit, "4000"}, {kCredit, "1000"}, {1370, "CHF"}, {1371, "122.00"},
+                                          {kAmount, "122.00"}});
+    ASSERT_TRUE(F6(ContBase::kTransactionsId, row, kRowVatCode, "V1"));
+    EXPECT_EQ(Cell(transactions, row, kAmount), "100.00");
+    EXPECT_EQ(Cell(transactions, row, 1371), "100.00");
+}
+
 TEST_F(ContBaseCellCommandsTest, ShiftF6InsertsARowOnlyInTransactions) {
     AddRow(transactions, {{kDate, "20240301"}, {kDoc, "9"}, {kDescription, "Head"}, {kAmount, "5"}});
     ASSERT_TRUE(F6(ContBase::kTransactionsId, 0, kAmount, "", 2));
