@@ -63,13 +63,6 @@ bool IsDateColumn(int column) {
     return column == 1010 || column == 1015 || column == 1016 || column == 1017 || column == 1018;
 }
 
-void WriteCell(RowRecord& row, int column, const CStringW& text) {
-    if (text.HasText())
-        row.SetCellText(column, text);
-    else
-        row.RemoveColumn(column);
-}
-
 // A stored date ("yyyymmdd") that is a real day.
 bool IsStoredDate(const CStringW& text) {
     const std::u16string_view units = text.Units();
@@ -119,7 +112,8 @@ bool ContBase::ToggleAmountSign(int tableId, int row, CStringW text, int column)
     RowRecord changed(*current);
     if (!text.HasText()) changed.GetCellText(column, text);
     text.ToggleSign();
-    WriteCell(changed, column, text);
+    // An empty text removes the cell.
+    changed.SetCellText(column, text);
     if (!document->ReplaceRow(table, row, changed)) return false;
     document->UpdateAfterChange(true);
     return true;
@@ -265,7 +259,7 @@ bool ContBase::VatCodeCellCommand(ODTabDati* table, int row, CStringW text) {
 
     RowRecord changed(*current);
     text.MakeUpper();
-    WriteCell(changed, kVatCodeColumn, text);
+    changed.SetCellText(kVatCodeColumn, text);
     CalcoloIva vat(this);
     vat.CalculateAndStore(changed, amount);
     CStringW vatAmount, converted;

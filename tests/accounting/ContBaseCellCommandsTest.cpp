@@ -221,6 +221,29 @@ TEST_F(ContBaseCellCommandsTest, F6OnADocNamingMemorizedRowsInsertsThemAsOneStep
     EXPECT_EQ(transactions->GetRowCount(), 2);
 }
 
+// Memorized rows holding what no cell would accept still come in, as one
+// step, with the current row's (empty) date and the next number.
+TEST_F(ContBaseCellCommandsTest, BrokenMemorizedRowsComeInWithoutHarm) {
+    const int current = AddRow(transactions, {{kDescription, "Current"}});
+    RigaList memorized;
+    for (const Cells& cells : std::vector<Cells>{{{kDoc, "BAD"}, {kAmount, "abc"}, {kDate, "99999999"}},
+                                                 {{kDoc, "bad"}, {kDebit, std::string(5000, '9')}},
+                                                 {{kDescription, "no doc"}}}) {
+        RowRecord row;
+        for (const auto& [column, text] : cells)
+            row.SetCellText(column, Utf8ToText(text));
+        memorized.Append(row, true);
+    }
+    transactions->GetSecondRows().Assign(memorized);
+    ASSERT_TRUE(F6(ContBase::kTransactionsId, current, kDoc, "Bad"));
+    ASSERT_EQ(transactions->GetRowCount(), 3);
+    for (int row : {0, 1}) {
+        EXPECT_EQ(Cell(transactions, row, kDate), "") << row;
+        EXPECT_EQ(Cell(transactions, row, kDoc), "1") << row;
+    }
+    EXPECT_EQ(added, 1);
+}
+
 TEST_F(ContBaseCellCommandsTest, F6OnADescriptionCompletesTheRowFromAnEarlierOne) {
     AddRow(transactions, {{kDescription, "Office rent"}, {kDebit, "4000"}, {kCredit, "1000"}, {kAmount, "50"}});
     AddRow(transactions, {{kDescription, "OFF-SITE"}, {kDebit, "1000"}, {kCredit, "4000"}, {kAmount, "70"},

@@ -171,6 +171,22 @@ TEST_F(ContBaseTypingTest, ACashBookKeepsTheSignOfItsExpenses) {
     EXPECT_EQ(Stored(rows, 0, kDebit, u"..SALES"), "SALES");
 }
 
+// Simple accounting: the Account column lists accounts, the Category column categories.
+TEST_F(ContBaseTypingTest, SimpleAccountingListsAccountsAndCategoriesApart) {
+    OrvCartella* simple = list.NewDocument(NewFileDescriptor(ContCassa::kGroupSimple, 100, 100), false);
+    ASSERT_NE(simple, nullptr);
+    auto* cash = dynamic_cast<ContCassa*>(simple->GetAction());
+    ASSERT_NE(cash, nullptr);
+    ClearRows(cash->GetAccounts());
+    ClearRows(cash->GetCategories());
+    AddRow(cash->GetAccounts(), {{kAccount, "1000"}, {kDescription, "Cash"}});
+    AddRow(cash->GetCategories(), {{kAccount, "1100"}, {kDescription, "Sales"}});
+    using List = std::vector<std::string>;
+    EXPECT_EQ(Offered(*cash, 103, 1357, "1"), List{"1000"});
+    EXPECT_EQ(Offered(*cash, 103, 1350, "1"), List{"1100"});
+    EXPECT_EQ(Offered(*cash, 103, 1350, "sal"), List{"1100"});
+}
+
 TEST_F(ContBaseTypingTest, ThePaneListsWhatMatchesTheTypedText) {
     using List = std::vector<std::string>;
     EXPECT_EQ(Offered(*logic, 103, kDoc, "a12"), (List{"a12", "A12"}));
