@@ -360,7 +360,8 @@ public:
     static void NormalizeFullWidthText(CStringW& text);
     // Accounts and categories (cost centres when prefix is '.', ',' or ';')
     // matching text; nothing above the smart-fill limit.
-    void ShowAccountSuggestions(const CStringW& text, char16_t prefix, bool withAccounts, bool withCategories);
+    void ShowAccountSuggestions(const CStringW& text, char16_t prefix, bool withAccounts,
+                                bool withCategories);
     // This file's descriptions, then the previous year's when it is taken over.
     void ShowDescriptionSuggestions(const CStringW& text);
     // The Exchange rates currencies, the base currency and reference
@@ -524,8 +525,8 @@ bool FindRowByDescriptionStart(const RigaList& rows, int skip, const CStringW& t
 // The in-cell editor's proposal for a date typed into column of table at row:
 // the typed parts completed from the nearest date above (or the opening
 // date) in the user's short date pattern, following the typed characters.
-void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& properties, CStringW typedText, int row,
-                           int column);
+void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& properties, CStringW typedText,
+                           int row, int column);
 
 // A cash-book cost-centre reference as a double-entry cost-centre cell: no
 // brackets, no leading kind marks; "-" in front when negative.

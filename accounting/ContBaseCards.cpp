@@ -388,8 +388,8 @@ void ContBase::DrillDown(OrvDataWindow* window, int tableId, int row, int column
         GetVatReportLauncher().Run(*this, text);
         return;
     }
-    const bool linkTable = asTable == kTransactionsId || asTable == kAccountCardId || asTable == kVatReportId ||
-                           asTable == kJournalTableId;
+    const bool linkTable = asTable == kTransactionsId || asTable == kAccountCardId ||
+                           asTable == kVatReportId || asTable == kJournalTableId;
     if (linkTable && column == kDocLinkColumn) {
         if (text.HasText())
             OpenLink(text);

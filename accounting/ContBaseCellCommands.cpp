@@ -66,9 +66,8 @@ bool IsDateColumn(int column) {
 // A stored date ("yyyymmdd") that is a real day.
 bool IsStoredDate(const CStringW& text) {
     const std::u16string_view units = text.Units();
-    if (units.size() != 8 || !std::all_of(units.begin(), units.end(), [](char16_t c) {
-            return c >= u'0' && c <= u'9';
-        }))
+    if (units.size() != 8 ||
+        !std::all_of(units.begin(), units.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
         return false;
     return IsValidDate(GetDateYear(text), GetDateMonth(text), GetDateDay(text));
 }

@@ -80,7 +80,8 @@ CStringW ContBase::ResolveLinkTarget(const CStringW& linkIn) const {
     CStringW link = linkIn;
     link.TrimChar(u' ');
     const std::u16string_view units = link.Units();
-    if (units.empty() || std::any_of(units.begin(), units.end(), [](char16_t c) { return c < 32 || c == 127; }))
+    if (units.empty() ||
+        std::any_of(units.begin(), units.end(), [](char16_t c) { return c < 32 || c == 127; }))
         return CStringW();
     if (IsWebAddress(link)) return link;
     link.ReplaceChar(u'\\', u'/');

@@ -11,6 +11,7 @@
 #include "core/LangString.h"
 #include "core/LocaleInfo.h"
 #include "document/DocumentBaseData.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentList.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
@@ -20,7 +21,6 @@
 #include "services/InfoPane.h"
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
-#include "document/DocumentHost.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -63,8 +63,8 @@ constexpr int kPreviousYearUnavailableText = 5264;
 // How far up a date column is searched for the reference of a proposal.
 constexpr int kDateSearchRows = 20;
 // Dates whose letters are one of these are completed from what was typed.
-constexpr const char16_t* kCompletablePatterns[] = {u"ddmmyy", u"ddmmyyyy", u"dmyy", u"dmyyyy",
-                                                     u"mdyy",   u"mmddyyyy", u"mdyyyy"};
+constexpr const char16_t* kCompletablePatterns[] = {u"ddmmyy", u"ddmmyyyy", u"dmyy",  u"dmyyyy",
+                                                    u"mdyy",   u"mmddyyyy", u"mdyyyy"};
 
 bool IsOneOf(int value, std::initializer_list<int> values) {
     for (int v : values)
@@ -129,10 +129,9 @@ void ContBase::NormalizeCellText(int tableId, int column, CStringW& text) {
     const bool doubleEntry = IsDoubleEntry();
     const bool accountTable = tableId == kAccountsId || tableId == kCategoriesId;
     const bool costCentre = IsOneOf(column, {kCostCentre1Column, kCostCentre2Column, kCostCentre3Column});
-    const bool transactionAccount =
-        costCentre || column == kVatAccountColumn ||
-        (doubleEntry ? IsOneOf(column, {kDebitColumn, kCreditColumn})
-                     : IsOneOf(column, {kCashAccountColumn, kDebitColumn}));
+    const bool transactionAccount = costCentre || column == kVatAccountColumn ||
+                                    (doubleEntry ? IsOneOf(column, {kDebitColumn, kCreditColumn})
+                                                 : IsOneOf(column, {kCashAccountColumn, kDebitColumn}));
     bool codeCell = false;
     if (tableId == kTransactionsId)
         codeCell = transactionAccount || column == kVatCodeColumn;
@@ -162,7 +161,8 @@ void ContBase::NormalizeCellText(int tableId, int column, CStringW& text) {
     }
     if (tableId == kTransactionsId) {
         if (transactionAccount) TrimLeading(text, {u'.', u',', u';', u':'});
-        if (doubleEntry && (column == kAmountColumn || column == kAmountCurrencyColumn)) text.TrimLeadingChar(u'-');
+        if (doubleEntry && (column == kAmountColumn || column == kAmountCurrencyColumn))
+            text.TrimLeadingChar(u'-');
         if (costCentre && properties.costCentreSignFromCategory) text.TrimLeadingChar(u'-');
         return;
     }
@@ -184,7 +184,8 @@ void ContBase::CellEdited(int tableId, int row, int column, const CStringW& type
             index.Build();
             index.ShowInInfoWindow();
         } else if (column == kAccountVatCodeColumn && vatCodes) {
-            ShowMatchingEntries(&vatCodes->GetRows(), text, kAccountColumn, kDescriptionColumn, none, none, none);
+            ShowMatchingEntries(&vatCodes->GetRows(), text, kAccountColumn, kDescriptionColumn, none, none,
+                                none);
         }
         return;
     }
@@ -208,11 +209,12 @@ void ContBase::CellEdited(int tableId, int row, int column, const CStringW& type
             searched.TrimLeadingChar(u'-');
             prefix = CStringW(u"-");
         }
-        ShowMatchingEntries(&vatCodes->GetRows(), searched, kAccountColumn, kDescriptionColumn, CStringW(u":"),
-                            none, prefix);
+        ShowMatchingEntries(&vatCodes->GetRows(), searched, kAccountColumn, kDescriptionColumn,
+                            CStringW(u":"), none, prefix);
     } else if (column == kVatExtraInfoColumn && vatCodes) {
         const bool afterBlank = text.HasText() && text.GetAt(text.GetLength() - 1) == u' ';
-        KeyIndex index(&vatCodes->GetRows(), afterBlank ? CStringW() : text, kAccountColumn, kDescriptionColumn);
+        KeyIndex index(&vatCodes->GetRows(), afterBlank ? CStringW() : text, kAccountColumn,
+                       kDescriptionColumn);
         index.searchColumns.clear();
         index.levelCharacters = CStringW(u":");
         if (afterBlank) index.prefix = text;
@@ -258,11 +260,10 @@ void ContBase::ShowAccountSuggestions(const CStringW& typedText, char16_t prefix
     index.levelCharacters = level;
     index.prefix = prefixText;
     if (accountRows || categoryRows) {
-        if (properties.hasVat)
-            index.searchColumns.insert(index.searchColumns.end(), {1040, 1041, 1042});
+        if (properties.hasVat) index.searchColumns.insert(index.searchColumns.end(), {1040, 1041, 1042});
         if (properties.withAddressFields)
-            index.searchColumns.insert(index.searchColumns.end(),
-                                       {1101, 1102, 1104, 1105, 1106, 1107, 1108, 1110, 1115, 1114, 1122, 1123});
+            index.searchColumns.insert(index.searchColumns.end(), {1101, 1102, 1104, 1105, 1106, 1107, 1108,
+                                                                   1110, 1115, 1114, 1122, 1123});
     }
     for (ODTabDati* table : {accountRows, categoryRows}) {
         if (!table) continue;
@@ -287,7 +288,8 @@ void ContBase::ShowDescriptionSuggestions(const CStringW& text) {
 void ContBase::ShowCurrencySuggestions(const CStringW& text) {
     InfoPane* pane = GetInfoPane();
     if (pane) pane->Clear();
-    if (!exchangeRates || !CurrentProgramSettings().IsWithinSmartFillLimit(exchangeRates->GetRowCount())) return;
+    if (!exchangeRates || !CurrentProgramSettings().IsWithinSmartFillLimit(exchangeRates->GetRowCount()))
+        return;
     if (pane) pane->SetMode(InfoPane::kModeList);
     const RigaList& rates = exchangeRates->GetRows();
     RigaList offered(rates);
@@ -369,7 +371,8 @@ void ContBase::LoadPreviousYearRows() {
         }
         if (usable) {
             RigaList rows;
-            if (const ODTabDati* table = previous->GetTable(kTransactionsId)) rows.AppendAll(table->GetRows(), false);
+            if (const ODTabDati* table = previous->GetTable(kTransactionsId))
+                rows.AppendAll(table->GetRows(), false);
             previousYearRows.Assign(rows);
             previousYearRowsFile = properties.previousYearFile;
             loaded = true;
@@ -382,8 +385,8 @@ void ContBase::LoadPreviousYearRows() {
     properties.takeOverPreviousDescriptions = false;
 }
 
-void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& properties, CStringW typedText, int row,
-                           int column) {
+void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& properties, CStringW typedText,
+                           int row, int column) {
     CellEditorProposal* editor = GetCellEditorProposal();
     if (editor) editor->SetProposal(CStringW());
     if (!table) return;
@@ -413,7 +416,8 @@ void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& propert
         const bool dated = ref.size() >= 8 && IsValidDate(GetDateYear(reference), GetDateMonth(reference),
                                                           GetDateDay(reference));
         if (dated)
-            proposal.ParseDateText(pattern, GetDateYear(reference), GetDateMonth(reference), GetDateDay(reference));
+            proposal.ParseDateText(pattern, GetDateYear(reference), GetDateMonth(reference),
+                                   GetDateDay(reference));
         else
             proposal.ParseDate(pattern);
         proposal.FormatDate(pattern);

@@ -149,7 +149,8 @@ int main() {
     if (!previous || !DocumentSaver::SaveTo(*previous->GetDocument(), previousPath, false, false)) return 1;
     list.CloseAllWithoutQuestion();
     ContDoppia* logic = NewFile(list, kSmall, "Office supplies ");
-    if (!logic || !DocumentSaver::SaveTo(*logic->GetDocument(), Utf8ToText(folder + "/current.qv2"), false, false))
+    if (!logic ||
+        !DocumentSaver::SaveTo(*logic->GetDocument(), Utf8ToText(folder + "/current.qv2"), false, false))
         return 1;
     logic->GetProperties().takeOverPreviousDescriptions = true;
     logic->GetProperties().previousYearFile = u"prev.qv2";
@@ -157,9 +158,10 @@ int main() {
     const int firstListed = pane.choices.GetCount();
     RemoveExistingFile(previousPath);
     const double later = Best([&] { logic->CellEdited(103, 0, kDescription, CStringW(u"SA")); });
-    const bool reused = pane.choices.GetCount() == firstListed && logic->GetProperties().takeOverPreviousDescriptions;
-    std::printf("%-12s first %8.1f, later %8.1f  (%d listed, file %s)\n", "previous", first, later, firstListed,
-                reused ? "opened once" : "OPENED AGAIN");
+    const bool reused =
+        pane.choices.GetCount() == firstListed && logic->GetProperties().takeOverPreviousDescriptions;
+    std::printf("%-12s first %8.1f, later %8.1f  (%d listed, file %s)\n", "previous", first, later,
+                firstListed, reused ? "opened once" : "OPENED AGAIN");
     list.CloseAllWithoutQuestion();
     RemoveExistingFile(Utf8ToText(folder + "/current.qv2"));
     rmdir(folder.c_str());

@@ -127,9 +127,9 @@ TEST_F(ContBaseCellCommandsTest, F6OnADateGivesTheNextDay) {
         const char* typed;
         const char* next;
     } cases[] = {
-        {"20241231", "", "20250101"},       {"20240228", "", "20240229"}, {"20230228", "", "20230301"},
-        {"20240131", "", "20240201"},       {"20240101", "31.12.24", "20250101"},
-        {"20240101", "5.3.24", "20240306"},
+        {"20241231", "", "20250101"},         {"20240228", "", "20240229"},
+        {"20230228", "", "20230301"},         {"20240131", "", "20240201"},
+        {"20240101", "31.12.24", "20250101"}, {"20240101", "5.3.24", "20240306"},
     };
     for (const auto& c : cases) {
         ClearRows(transactions);
@@ -181,7 +181,11 @@ TEST_F(ContBaseCellCommandsTest, F6OnADocNamingMemorizedRowsInsertsThemAsOneStep
     const int current = AddRow(transactions, {{kDate, "20240301"}, {kDescription, "Current"}});
     RigaList memorized;
     for (const Cells& cells : std::vector<Cells>{
-             {{kDoc, "RENT"}, {kDescription, "Rent office"}, {kDebit, "4000"}, {kCredit, "1000"}, {kAmount, "900"}},
+             {{kDoc, "RENT"},
+              {kDescription, "Rent office"},
+              {kDebit, "4000"},
+              {kCredit, "1000"},
+              {kAmount, "900"}},
              {{kDoc, "other"}, {kDescription, "Other"}},
              {{kDoc, "rent"}, {kDescription, "Rent garage"}, {kDate, "20200101"}, {2, "SYS"}}}) {
         RowRecord row;
@@ -245,9 +249,10 @@ TEST_F(ContBaseCellCommandsTest, BrokenMemorizedRowsComeInWithoutHarm) {
 }
 
 TEST_F(ContBaseCellCommandsTest, F6OnADescriptionCompletesTheRowFromAnEarlierOne) {
-    AddRow(transactions, {{kDescription, "Office rent"}, {kDebit, "4000"}, {kCredit, "1000"}, {kAmount, "50"}});
-    AddRow(transactions, {{kDescription, "OFF-SITE"}, {kDebit, "1000"}, {kCredit, "4000"}, {kAmount, "70"},
-                          {1020, "5"}});
+    AddRow(transactions,
+           {{kDescription, "Office rent"}, {kDebit, "4000"}, {kCredit, "1000"}, {kAmount, "50"}});
+    AddRow(transactions,
+           {{kDescription, "OFF-SITE"}, {kDebit, "1000"}, {kCredit, "4000"}, {kAmount, "70"}, {1020, "5"}});
     AddRow(transactions, {{kDescription, "Other"}, {kDebit, "9"}, {kAmount, "1"}});
     const int row = AddRow(transactions, {{kDescription, "off"}, {kAmount, "10"}, {1021, "8"}});
     ASSERT_TRUE(F6(ContBase::kTransactionsId, row, kDescription, "off"));
@@ -278,13 +283,14 @@ TEST_F(ContBaseCellCommandsTest, F6OnAVatCodeConvertsBetweenNetAndGross) {
         const char* after;
     } cases[] = {
         {"122", "v1", true, "100.00"}, {"100", "V0", true, "122.00"}, {"-122", "V1", true, "-100.00"},
-        {"122", "V2", false, "122"}, {"", "V1", false, ""},        {"-", "V1", false, ""},
+        {"122", "V2", false, "122"},   {"", "V1", false, ""},         {"-", "V1", false, ""},
     };
     for (const auto& c : cases) {
         // Stored as it stands: typing would drop the minus of a double-entry amount.
         const int row = AddRow(transactions, {{kDebit, "4000"}, {kCredit, "1000"}, {kAmount, c.amount}});
         const std::string before = Cell(transactions, row, kAmount);
-        EXPECT_EQ(F6(ContBase::kTransactionsId, row, kRowVatCode, c.code), c.done) << c.amount << " " << c.code;
+        EXPECT_EQ(F6(ContBase::kTransactionsId, row, kRowVatCode, c.code), c.done)
+            << c.amount << " " << c.code;
         EXPECT_EQ(Cell(transactions, row, kAmount), c.done ? c.after : before) << c.amount << " " << c.code;
         if (c.done) {
             EXPECT_EQ(Cell(transactions, row, kRowVatCode), "V" + std::string(c.code + 1));
@@ -304,8 +310,9 @@ TEST_F(ContBaseCellCommandsTest, F6OnAVatCodeOfAForeignCurrencyFileRecomputesThe
     Open(130);
     ASSERT_TRUE(logic->GetProperties().multiCurrency);
     AddRow(vatCodes, {{kAccount, "V1"}, {kVatRate, "22"}, {kAmountType, "1"}});
-    const int row = AddRow(transactions, {{kDebit, "4000"}, {kCredit, "1000"}, {1370, "CHF"}, {1371, "122.00"},
-                                          {kAmount, "122.00"}});
+    const int row =
+        AddRow(transactions,
+               {{kDebit, "4000"}, {kCredit, "1000"}, {1370, "CHF"}, {1371, "122.00"}, {kAmount, "122.00"}});
     ASSERT_TRUE(F6(ContBase::kTransactionsId, row, kRowVatCode, "V1"));
     EXPECT_EQ(Cell(transactions, row, kAmount), "100.00");
     EXPECT_EQ(Cell(transactions, row, 1371), "100.00");

@@ -93,7 +93,9 @@ protected:
         std::filesystem::remove(path);
         return text;
     }
-    void SetLink(int row, const char* link) { transactions->GetRows().SetCellText(row, kDocLink, Utf8ToText(link)); }
+    void SetLink(int row, const char* link) {
+        transactions->GetRows().SetCellText(row, kDocLink, Utf8ToText(link));
+    }
     bool Enabled(int command) {
         bool enabled = false;
         EXPECT_TRUE(logic->Find(command, true, enabled));
@@ -222,7 +224,10 @@ TEST_F(ContBaseLinksTest, TheEnablersFollowTheCurrentRow) {
         bool add;
         bool open;
         bool remove;
-    } cases[] = {{0, true, true, true}, {1, true, false, false}, {locked, false, true, false}, {9, false, false, false}};
+    } cases[] = {{0, true, true, true},
+                 {1, true, false, false},
+                 {locked, false, true, false},
+                 {9, false, false, false}};
     for (const auto& c : cases) {
         view->row = c.row;
         EXPECT_EQ(Enabled(ContBase::kCmdAddLink), c.add) << c.row;

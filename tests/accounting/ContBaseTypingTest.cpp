@@ -96,9 +96,10 @@ protected:
                                                    {{kAccount, ":A"}, {kDescription, "Extra A"}},
                                                    {{kAccount, "::B"}, {kDescription, "Extra B"}}})
             AddRow(vatCodes, row);
-        for (const Cells& row : std::vector<Cells>{{{kDate, "20240115"}, {kDoc, "A12"}, {kDescription, "Sales march"}},
-                                                   {{kDoc, "a12"}, {kDescription, "Salary"}},
-                                                   {{kDate, "20240120"}, {kDoc, "A13"}, {kDescription, "Rent"}}})
+        for (const Cells& row :
+             std::vector<Cells>{{{kDate, "20240115"}, {kDoc, "A12"}, {kDescription, "Sales march"}},
+                                {{kDoc, "a12"}, {kDescription, "Salary"}},
+                                {{kDate, "20240120"}, {kDoc, "A13"}, {kDescription, "Rent"}}})
             AddRow(transactions, row);
         messages.Clear(true);
     }
@@ -286,7 +287,8 @@ TEST_F(ContBaseTypingTest, EveryTypedDateGivesAProposalInsideBothTexts) {
                 for (int i = 0; i < length; ++i)
                     typed.push_back(alphabet[random() % (std::size(alphabet) - 1)]);
                 editor.proposals.clear();
-                ProposeDateCompletion(transactions, logic->GetProperties(), CStringW(typed.c_str()), 1, kDate);
+                ProposeDateCompletion(transactions, logic->GetProperties(), CStringW(typed.c_str()), 1,
+                                      kDate);
                 ASSERT_EQ(editor.proposals.size(), 2u);
                 EXPECT_LE(editor.proposals.back().size(), 10u) << Text(CStringW(typed.c_str()));
             }
@@ -325,8 +327,8 @@ protected:
     }
 
     // A double-entry file with one transaction described so, saved under name.
-    void SavePreviousYear(const std::string& name, const char* description, const char16_t* password = nullptr,
-                          int kind = 110) {
+    void SavePreviousYear(const std::string& name, const char* description,
+                          const char16_t* password = nullptr, int kind = 110) {
         OrvCartella* previous = list.NewDocument(NewFileDescriptor(100, kind, 100), false);
         ASSERT_NE(previous, nullptr);
         ODTabDati* rows = previous->GetTable(ContBase::kTransactionsId);
@@ -372,7 +374,8 @@ TEST_F(PreviousYearTest, ItsDescriptionsFollowThisFilesOnceReadFromBesideTheDocu
 
 TEST_F(PreviousYearTest, AFileThatCannotServeIsReportedOnceAndTheOptionCleared) {
     {
-        OrvCartella* cashBook = list.NewDocument(NewFileDescriptor(ContCassa::kGroupCashBook, 100, 100), false);
+        OrvCartella* cashBook =
+            list.NewDocument(NewFileDescriptor(ContCassa::kGroupCashBook, 100, 100), false);
         ASSERT_NE(cashBook, nullptr);
         ASSERT_TRUE(DocumentSaver::SaveToPath(*cashBook, Path("cashbook.qv2")));
         list.Close(cashBook, false);
@@ -382,7 +385,8 @@ TEST_F(PreviousYearTest, AFileThatCannotServeIsReportedOnceAndTheOptionCleared) 
         messages.Clear(true);
         logic->GetProperties().takeOverPreviousDescriptions = true;
         logic->GetProperties().previousYearFile = path;
-        EXPECT_EQ(Descriptions("sa"), (std::vector<std::string>{"Salary", "Sales march"})) << Text(CStringW(path));
+        EXPECT_EQ(Descriptions("sa"), (std::vector<std::string>{"Salary", "Sales march"}))
+            << Text(CStringW(path));
         Descriptions("sal");
         EXPECT_EQ(CountMessages(kPreviousYearText), 1) << Text(CStringW(path));
         EXPECT_EQ(SubjectOf(kPreviousYearText), Text(CStringW(path)));
@@ -422,8 +426,8 @@ TEST_F(PreviousYearTest, ADigestOverPlainPasswordsOpensNothing) {
     SavePreviousYear("prev.qv2", "Sanitation", u"secret");
     const CStringW path = Path("prev.qv2");
     // The digest an older program stored: over the plain passwords.
-    CStringW plain = path + CStringW(u"Company") + CStringW(u"SECRET") + CStringW(u"Company") +
-                     current->GetFileName();
+    CStringW plain =
+        path + CStringW(u"Company") + CStringW(u"SECRET") + CStringW(u"Company") + current->GetFileName();
     CStringW digest;
     plain.GetMd5Hex(digest, true);
     logic->GetProperties().previousYearFileHash = digest;
@@ -439,7 +443,8 @@ TEST_F(PreviousYearTest, AnOpenPreviousFileStaysOpenAndIsNotAskedFor) {
     SavePreviousYear("prev.qv2", "Sanitation", u"secret");
     bool wasOpen = false;
     const CStringW password(u"secret");
-    OrvCartella* previous = list.OpenDocument(Path("prev.qv2"), &password, wasOpen, false, false, false, true);
+    OrvCartella* previous =
+        list.OpenDocument(Path("prev.qv2"), &password, wasOpen, false, false, false, true);
     ASSERT_NE(previous, nullptr);
     Answering(true);
     EXPECT_EQ(Descriptions("san"), std::vector<std::string>{"Sanitation"});

@@ -149,7 +149,8 @@ TEST_F(TypingHelpWindowTest, TypingInTheCompanySampleIsHelped) {
 
 TEST_F(TypingHelpWindowTest, OpenLinkHandsSecureFilesToTheOpener) {
     const std::string opener = (folder_ / "opener.sh").string();
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (folder_ / "launched").string() << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (folder_ / "launched").string()
+                          << "'\n";
     chmod(opener.c_str(), 0755);
     Shell::SetDesktopOpener(opener);
     Shell::SetDesktopAcceptWait(120000);
