@@ -42,14 +42,11 @@ protected:
     }
 
     void Open(int kind) {
-        logic = NewAccounting(kind);
+        logic = NewEmptyAccounting(kind);
         ASSERT_NE(logic, nullptr);
         accounts = logic->GetAccounts();
         transactions = logic->GetTransactions();
         vatCodes = logic->GetVatCodes();
-        ClearRows(accounts);
-        ClearRows(transactions);
-        if (vatCodes) ClearRows(vatCodes);
         AddRow(accounts, {{kAccount, "1000"}, {kDescription, "Cash"}});
         AddRow(accounts, {{kAccount, "4000"}, {kDescription, "Sales"}});
         messages.Clear(true);

@@ -76,14 +76,11 @@ protected:
     // centres and a few transactions.
     void SetUp() override {
         AccountingDocumentFixture::SetUp();
-        logic = NewAccounting(110);
+        logic = NewEmptyAccounting(110);
         ASSERT_NE(logic, nullptr);
         accounts = logic->GetAccounts();
         transactions = logic->GetTransactions();
         vatCodes = logic->GetVatCodes();
-        ClearRows(accounts);
-        ClearRows(transactions);
-        ClearRows(vatCodes);
         for (const Cells& row : std::vector<Cells>{{{kAccount, "1000"}, {kDescription, "Cash"}, {kGr, "G1"}},
                                                    {{kAccount, "1010"}, {kDescription, "Bank"}, {kGr, "G1"}},
                                                    {{kAccount, "4000"}, {kDescription, "Sales"}, {kGr, "G1"}},
