@@ -172,7 +172,8 @@ bool ContBase::BindTables() {
 }
 
 // Handlers. 2260 and 2261 only hand over to the kind; 5002, 5004 and 5010 are in
-// ContBaseCommands.cpp, 5000 and 5001 in ContBaseLock.cpp. The others belong to
+// ContBaseCommands.cpp, 5000 and 5001 in ContBaseLock.cpp, 5021-5023 in
+// ContBaseLinks.cpp. The others belong to
 // commands that are not built yet: they refuse, so no caller takes them for done.
 bool ContBase::CmdRecalculate() {
     RecalculateAll();
@@ -196,15 +197,6 @@ bool ContBase::CmdExportAccounting() {
     if (!document || !document->GetActiveWindow()) return false;
     return GetAccountingExportLauncher().Run(*this);
 }
-bool ContBase::CmdAddLink() {
-    return false;
-}
-bool ContBase::CmdOpenLink() {
-    return false;
-}
-bool ContBase::CmdRemoveLink() {
-    return false;
-}
 
 bool ContBase::CeLockTransactions() const {
     return true;
@@ -223,15 +215,4 @@ bool ContBase::CeImportToAccounting() const {
 }
 bool ContBase::CeExportAccounting() const {
     return true;
-}
-// The link enablers need the links of documents; until those exist their
-// commands are not available.
-bool ContBase::CeAddLink() const {
-    return false;
-}
-bool ContBase::CeOpenLink() const {
-    return false;
-}
-bool ContBase::CeRemoveLink() const {
-    return false;
 }

@@ -145,8 +145,15 @@ public:
     // names: untouched.
     void RunNamedCommand(CmdExecute_param& request) override;
     // An account cell opens its card, a VAT code or rate the VAT report
-    // restricted to it; anything else gets the plain table behaviour.
+    // restricted to it, a DocLink its document (an empty one in Transactions
+    // asks for one); anything else gets the plain table behaviour.
     void DrillDown(OrvDataWindow* window, int tableId, int row, int column) override;
+    // Typing help (ContBaseTyping.cpp): codes cleaned before they are stored,
+    // and the info pane's suggestions while the user types.
+    void NormalizeCellText(int tableId, int column, CStringW& text) override;
+    void CellEdited(int tableId, int row, int column, const CStringW& text) override;
+    // F6 (kind 1) and Shift+F6 (kind 2) in a cell (ContBaseCellCommands.cpp).
+    bool ExecuteCellCommand(CellCommandRequest& request) override;
     bool BindTables() override;
     void UpgradeAfterLoad() override;
 
@@ -349,6 +356,50 @@ public:
     bool CeOpenLink() const;
     bool CeRemoveLink() const;
 
+    // Typing help (ContBaseTyping.cpp).
+    // Full-width digits and the full-width marks "-,:;." (and the ideographic
+    // full stop) become their ASCII forms; nothing else changes.
+    static void NormalizeFullWidthText(CStringW& text);
+    // Accounts and categories (cost centres when prefix is '.', ',' or ';')
+    // matching text; nothing above the smart-fill limit.
+    void ShowAccountSuggestions(const CStringW& text, char16_t prefix, bool withAccounts,
+                                bool withCategories);
+    // This file's descriptions, then the previous year's when it is taken over.
+    void ShowDescriptionSuggestions(const CStringW& text);
+    // The Exchange rates currencies, the base currency and reference
+    // currencies without a row of their own.
+    void ShowCurrencySuggestions(const CStringW& text);
+    // previousYearRows read from previousYearFile when they are wanted and
+    // not yet read from that path; a failure reports 5264 once and clears the
+    // option.
+    void LoadPreviousYearRows();
+    // previousYearFile as a path to read: "\" as "/", a relative path
+    // beside this document (empty for an unsaved document), and when nothing
+    // is there the file name beside the document.
+    CStringW ResolvePreviousYearPath() const;
+    // The digest that lets the previous year's file be read without asking
+    // its password again; over the stored (protected) forms of both passwords.
+    static CStringW PreviousYearAccessDigest(const CStringW& path, const OrvCartella& previous,
+                                             const OrvCartella& current);
+
+    // Cell commands (ContBaseCellCommands.cpp); each answers whether it did something.
+    bool ToggleAmountSign(int tableId, int row, CStringW text, int column);
+    bool NextDayCellCommand(ODTabDati* table, int row, int column, CStringW text);
+    bool DocCellCommand(ODTabDati* table, int row, CStringW text);
+    bool DescriptionCellCommand(int row, CStringW text);
+    bool VatCodeCellCommand(ODTabDati* table, int row, CStringW text);
+
+    // Links to documents (ContBaseLinks.cpp).
+    // The file dialog over the active window, then the chosen file stored in
+    // the row's DocLink (relative inside the document's folder) with undo.
+    bool AddLinkToRow(ODTabDati* table, int row);
+    // Hands a web address or a file with a secure extension to the desktop;
+    // any other file is refused with 3142.
+    bool OpenLink(const CStringW& link);
+    // What OpenLink hands over: an "http://" or "https://" address as it
+    // stands, else the absolute path of the file (empty: nothing to open).
+    CStringW ResolveLinkTarget(const CStringW& link) const;
+
     // Account lookup and posting. Codes are looked up in Categories first,
     // then in Accounts; row -1 and tableId 0 when not found.
     bool FindAccountOrCategory(const CStringW& code, int& tableId, int& row) const;
@@ -465,6 +516,8 @@ public:
 protected:
     AccountingProperties properties;
     RigaList previousYearRows;
+    // The path previousYearRows were read from: a new previousYearFile reads again.
+    CStringW previousYearRowsFile;
     ContCampo reportVariables;
     ContCampo reportMargins;
     ContCampo reportTexts;
@@ -506,6 +559,12 @@ void RemovePostingColumns(RowRecord& row);
 // The row other than skip whose Description (1012) begins with text, ignoring
 // case; among several the one whose description sorts first. False when none.
 bool FindRowByDescriptionStart(const RigaList& rows, int skip, const CStringW& text, RowRecord& out);
+
+// The in-cell editor's proposal for a date typed into column of table at row:
+// the typed parts completed from the nearest date above (or the opening
+// date) in the user's short date pattern, following the typed characters.
+void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& properties, CStringW typedText,
+                           int row, int column);
 
 // A cash-book cost-centre reference as a double-entry cost-centre cell: no
 // brackets, no leading kind marks; "-" in front when negative.

@@ -45,6 +45,7 @@ constexpr int kCostCentre1Column = 1020;
 constexpr int kCostCentre2Column = 1021;
 constexpr int kCostCentre3Column = 1022;
 constexpr int kVatAccountColumn = 1114;
+constexpr int kDocLinkColumn = 1027;
 
 constexpr int kExpiryView = 12;
 constexpr int kCardPrintTitle = 5;
@@ -385,6 +386,15 @@ void ContBase::DrillDown(OrvDataWindow* window, int tableId, int row, int column
     }
     if (properties.hasVat && PrepareVatDrillDownText(asTable, column, text)) {
         GetVatReportLauncher().Run(*this, text);
+        return;
+    }
+    const bool linkTable = asTable == kTransactionsId || asTable == kAccountCardId ||
+                           asTable == kVatReportId || asTable == kJournalTableId;
+    if (linkTable && column == kDocLinkColumn) {
+        if (text.HasText())
+            OpenLink(text);
+        else if (asTable == kTransactionsId)
+            AddLinkToRow(table, row);
         return;
     }
     OrvAction::DrillDown(window, tableId, row, column);

@@ -115,6 +115,9 @@ public:
     bool CellChanged(int tableId, int row, int column) override;
     void ProcessImportedRow(int tableId, RowRecord* row) override;
     bool ExecuteCellCommand(CellCommandRequest& request) override;
+    // The base's lists, then the accounts of the Account column and the
+    // categories of the Category column.
+    void CellEdited(int tableId, int row, int column, const CStringW& text) override;
 
     // Recalculation, recheck and the difference search (ContCassaRecalc.cpp).
     void RecalculateIfDirty(bool afterChange) override;

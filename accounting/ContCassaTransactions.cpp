@@ -591,6 +591,17 @@ bool ContCassa::SetIncomeExpenseCells(RowRecord& row, CStringW income, CStringW 
     return true;
 }
 
+void ContCassa::CellEdited(int tableId, int row, int column, const CStringW& text) {
+    CStringW typed = text;
+    typed.MakeUpper();
+    ContBase::CellEdited(tableId, row, column, typed);
+    if (tableId != kTransactionsId && !IsTransactionMemorizedTexts(tableId)) return;
+    if (column == kAccountColumn)
+        ShowAccountSuggestions(typed, 0, true, false);
+    else if (column == kCategoryColumn)
+        ShowAccountSuggestions(typed, 0, false, true);
+}
+
 bool ContCassa::ExecuteCellCommand(CellCommandRequest& request) {
     if (ContBase::ExecuteCellCommand(request)) return true;
     if (request.commandId != kF6 || request.tableId != kTransactionsId || !transactions || !request.view)

@@ -34,10 +34,12 @@ constexpr int kTransactionHashColumns[] = {1010, 1012, 1352, 1350, 1351, 1370, 1
 
 // Columns of the lists shown while typing.
 constexpr int kKeyColumn = 1010;
-constexpr int kVatCodeKeyColumn = 1011;
 constexpr int kDescriptionColumn = 1012;
 constexpr int kBClassColumn = 1013;
-constexpr int kVatCodeColumn = 1042;
+constexpr int kAccountCurrencyColumn = 1050;
+constexpr int kDebitAccountColumn = 1350;
+constexpr int kCreditAccountColumn = 1351;
+constexpr int kExchangeCurrencyColumn = 1370;
 
 } // namespace
 
@@ -87,15 +89,21 @@ void ContDoppia::AddFileInfo(FileInfoBuilder& info) {
 void ContDoppia::CellEdited(int tableId, int row, int column, const CStringW& text) {
     CStringW typed = text;
     typed.MakeUpper();
+    // The base lists the VAT codes of the Accounts VAT code column already.
     ContBase::CellEdited(tableId, row, column, typed);
-    if (tableId != kAccountsId) return;
-    // The account and currency suggestions of Transactions, of the memorized
-    // transactions and of the Currency column belong to the typing support,
-    // which is not built yet.
     const CStringW none;
-    if (column == kBClassColumn && totals)
-        ShowMatchingEntries(&totals->GetRows(), typed, kKeyColumn, kDescriptionColumn, none, none, none);
-    else if (column == kVatCodeColumn && vatCodes)
-        ShowMatchingEntries(&vatCodes->GetRows(), typed, kVatCodeKeyColumn, kDescriptionColumn, none, none,
-                            none);
+    if (tableId == kAccountsId) {
+        if (column == kBClassColumn && totals)
+            ShowMatchingEntries(&totals->GetRows(), typed, kKeyColumn, kDescriptionColumn, none, none, none);
+        else if (column == kAccountCurrencyColumn && exchangeRates)
+            ShowCurrencySuggestions(typed);
+        return;
+    }
+    if (tableId != kTransactionsId && !IsTransactionMemorizedTexts(tableId)) return;
+    // The account list keeps its skip characters: cost centres and segments
+    // have columns of their own.
+    if (column == kDebitAccountColumn || column == kCreditAccountColumn)
+        ShowAccountSuggestions(typed, 0, true, true);
+    else if (column == kExchangeCurrencyColumn && exchangeRates)
+        ShowCurrencySuggestions(typed);
 }

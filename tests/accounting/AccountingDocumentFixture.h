@@ -71,6 +71,15 @@ protected:
         return raw;
     }
 
+    // NewAccounting with Accounts, Transactions and VAT codes (when the kind has them) emptied.
+    HookCountingContDoppia* NewEmptyAccounting(int kind) {
+        HookCountingContDoppia* logic = NewAccounting(kind);
+        if (!logic) return nullptr;
+        for (ODTabDati* table : {logic->GetAccounts(), logic->GetTransactions(), logic->GetVatCodes()})
+            if (table) ClearRows(table);
+        return logic;
+    }
+
     // Adds an empty Categories table (key 1011) and binds it.
     void AddCategories(ContBase& logic) {
         auto table = std::make_unique<ODTabDati>(document, ContBase::kCategoriesId);
