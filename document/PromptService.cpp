@@ -9,6 +9,7 @@
 #include "document/DefStrutDatiExport.h"
 #include "document/DlgDatiTabExportModel.h"
 #include "document/DlgDatiTabImportModel.h"
+#include "document/DlgDefTabStampaModel.h"
 #include "document/TipoVisteList.h"
 #include "services/MsgMgr.h"
 #include "services/SearchParams.h"
@@ -168,6 +169,15 @@ bool PromptService::EditRowsTextImport(OrvCartella* document, DefStrutDatiExport
     DefStrutDatiExport edited(options);
     if (!DoEditRowsTextImport(document, edited)) return false;
     options = edited;
+    return true;
+}
+
+bool PromptService::EditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
+    if (!CanAsk()) return false;
+    Record(Kind::kPageSetup, title, CStringW(), DlgDefTabStampaModel::kHelpTopic);
+    ViewPrintSetup edited(setup);
+    if (!DoEditPageSetup(edited, title)) return false;
+    setup.Assign(edited);
     return true;
 }
 
@@ -413,6 +423,15 @@ bool PromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExpo
     if (!editRowsImport_(model)) return false;
     model.SaveToOptions();
     options = model.GetOptions();
+    return true;
+}
+
+bool PromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
+    if (!editPageSetup_) return false;
+    DlgDefTabStampaModel model(setup, title);
+    if (!editPageSetup_(model)) return false;
+    model.Store();
+    setup.Assign(model.GetSetup());
     return true;
 }
 

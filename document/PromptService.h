@@ -29,12 +29,14 @@ class ColonnaList;
 class DefStrutDatiExport;
 class DlgDatiTabExportModel;
 class DlgDatiTabImportModel;
+class DlgDefTabStampaModel;
 class ColumnRecord;
 class ExtractionCondition;
 class ListaContCampo;
 class ODTabDati;
 class StruCampiChiaviSort;
 class TipoVisteList;
+class ViewPrintSetup;
 class NewFileDescriptor;
 class OrvCartella;
 class ProgramSettings;
@@ -75,7 +77,8 @@ public:
         kColumnDisplay,
         kViewManager,
         kRowsTextExport,
-        kRowsTextImport
+        kRowsTextImport,
+        kPageSetup
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -220,6 +223,9 @@ public:
     // table on a working copy of the record, given back only on OK.
     bool EditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
     bool EditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
+    // The page set-up dialog (4046) on a working copy of a view's print
+    // setup, titled with the view's name; given back only on OK.
+    bool EditPageSetup(ViewPrintSetup& setup, const CStringW& title);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -277,6 +283,9 @@ public:
     void ScriptRowsTextImport(std::function<bool(DlgDatiTabImportModel&)> edit) {
         editRowsImport_ = std::move(edit);
     }
+    void ScriptPageSetup(std::function<bool(DlgDefTabStampaModel&)> edit) {
+        editPageSetup_ = std::move(edit);
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -314,6 +323,7 @@ protected:
     virtual bool DoEditViews(const ODTabDati& table, TipoVisteList& views);
     virtual bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
     virtual bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
+    virtual bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -342,6 +352,7 @@ private:
     std::function<bool(TipoVisteList&)> editViews_;
     std::function<bool(DlgDatiTabExportModel&)> editRowsExport_;
     std::function<bool(DlgDatiTabImportModel&)> editRowsImport_;
+    std::function<bool(DlgDefTabStampaModel&)> editPageSetup_;
 };
 
 // The installed service, or a headless one with no script.
