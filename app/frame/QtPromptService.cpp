@@ -6,6 +6,7 @@
 #include "app/frame/DlgColDatiVis.h"
 #include "app/frame/DlgDatiTabExport.h"
 #include "app/frame/DlgDatiTabImport.h"
+#include "app/frame/DlgDefTabStampa.h"
 #include "app/frame/DlgListaCampi.h"
 #include "app/frame/DlgListaViste.h"
 #include "app/frame/QtText.h"
@@ -307,5 +308,12 @@ bool QtPromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiEx
     DlgDatiTabImport box(Owner(), document, options);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     options = box.GetOptions();
+    return true;
+}
+
+bool QtPromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
+    DlgDefTabStampa box(Owner(), setup, title);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    setup.Assign(box.GetSetup());
     return true;
 }

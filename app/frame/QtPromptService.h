@@ -49,4 +49,6 @@ protected:
     // The rows-text dialogs 4037 and 4038.
     bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) override;
     bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) override;
+    // The page set-up dialog 4046 over the active window (a view dialog's too).
+    bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) override;
 };
