@@ -30,7 +30,8 @@ public:
     virtual void Notify(int kind, int a, int b) = 0;
     // The view's view index, row and column.
     virtual void GetPosition(DataUnitPosition& out) const = 0;
-    virtual void PageSetup() {}
+    // The page set-up of the view's print setup; false when nothing changed.
+    virtual bool PageSetup() { return false; }
 
     // The grid view's cursor, read and set by the undo history. Other views
     // have none.

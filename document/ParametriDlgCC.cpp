@@ -1,5 +1,6 @@
 #include "document/ParametriDlgCC.h"
 
+#include "document/OrvCartella.h"
 #include "document/RigaList.h"
 
 ParametriDlgCC::~ParametriDlgCC() = default;
@@ -29,4 +30,12 @@ bool ParametriDlgCC::SaveToParams(RigaList* params, const CStringW& k1, const CS
     ContCampo bag;
     Save(bag, 0);
     return params->SetParamRow(bag, k1, k2, k3);
+}
+
+bool ParametriDlgCC::LoadFromDocument(const OrvCartella* document, const CStringW& k1, const CStringW& k2) {
+    return document && LoadFromParams(document->GetParamRows(), k1, k2, CStringW());
+}
+
+bool ParametriDlgCC::SaveToDocument(OrvCartella* document, const CStringW& k1, const CStringW& k2) {
+    return document && SaveToParams(document->GetParamRows(), k1, k2, CStringW());
 }

@@ -13,6 +13,7 @@
 #include "core/ContCampo.h"
 
 class NamedValues;
+class OrvCartella;
 class RigaList;
 
 class ParametriDlgCC {
@@ -35,6 +36,10 @@ public:
     // The record saved with key base 0 into an empty bag, stored as the row
     // of k1, k2, k3. The result is the store's: false when nothing changed.
     bool SaveToParams(RigaList* params, const CStringW& k1, const CStringW& k2, const CStringW& k3);
+    // The same on a document's parameter table with Key3 empty; false
+    // without a document or a parameter table.
+    bool LoadFromDocument(const OrvCartella* document, const CStringW& k1, const CStringW& k2);
+    bool SaveToDocument(OrvCartella* document, const CStringW& k1, const CStringW& k2);
 
     // Index of the property-sheet page shown first.
     int GetStartPage() const { return startPage_; }

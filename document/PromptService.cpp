@@ -9,6 +9,7 @@
 #include "document/DefStrutDatiExport.h"
 #include "document/DlgDatiTabExportModel.h"
 #include "document/DlgDatiTabImportModel.h"
+#include "document/DlgDefTabStampaModel.h"
 #include "document/TipoVisteList.h"
 #include "services/MsgMgr.h"
 #include "services/SearchParams.h"
@@ -176,6 +177,15 @@ bool PromptService::EditAccountingExport(Dlg_EsportaFileModel& dialog) {
     // The model lives in the export layer: its help topic is 2304.
     Record(Kind::kAccountingExport, CStringW(), CStringW(), 2304);
     return DoEditAccountingExport(dialog);
+}
+
+bool PromptService::EditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
+    if (!CanAsk()) return false;
+    Record(Kind::kPageSetup, title, CStringW(), DlgDefTabStampaModel::kHelpTopic);
+    ViewPrintSetup edited(setup);
+    if (!DoEditPageSetup(edited, title)) return false;
+    setup.Assign(edited);
+    return true;
 }
 
 int PromptService::CountAsked(Kind kind) const {
@@ -425,6 +435,15 @@ bool PromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExpo
 
 bool PromptService::DoEditAccountingExport(Dlg_EsportaFileModel& dialog) {
     return editAccountingExport_ && editAccountingExport_(dialog);
+}
+
+bool PromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
+    if (!editPageSetup_) return false;
+    DlgDefTabStampaModel model(setup, title);
+    if (!editPageSetup_(model)) return false;
+    model.Store();
+    setup.Assign(model.GetSetup());
+    return true;
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

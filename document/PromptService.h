@@ -30,12 +30,14 @@ class DefStrutDatiExport;
 class DlgDatiTabExportModel;
 class DlgDatiTabImportModel;
 class Dlg_EsportaFileModel;
+class DlgDefTabStampaModel;
 class ColumnRecord;
 class ExtractionCondition;
 class ListaContCampo;
 class ODTabDati;
 class StruCampiChiaviSort;
 class TipoVisteList;
+class ViewPrintSetup;
 class NewFileDescriptor;
 class OrvCartella;
 class ProgramSettings;
@@ -77,7 +79,8 @@ public:
         kViewManager,
         kRowsTextExport,
         kRowsTextImport,
-        kAccountingExport
+        kAccountingExport,
+        kPageSetup
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -225,6 +228,9 @@ public:
     // "Export accounting" (5075) on the caller's dialog model, set up before;
     // true when the dialog was closed with OK (the model then holds the choice).
     bool EditAccountingExport(Dlg_EsportaFileModel& dialog);
+    // The page set-up dialog (4046) on a working copy of a view's print
+    // setup, titled with the view's name; given back only on OK.
+    bool EditPageSetup(ViewPrintSetup& setup, const CStringW& title);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -287,6 +293,9 @@ public:
     void ScriptAccountingExport(std::function<bool(Dlg_EsportaFileModel&)> edit) {
         editAccountingExport_ = std::move(edit);
     }
+    void ScriptPageSetup(std::function<bool(DlgDefTabStampaModel&)> edit) {
+        editPageSetup_ = std::move(edit);
+    }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -325,6 +334,7 @@ protected:
     virtual bool DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options);
     virtual bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
     virtual bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog);
+    virtual bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -354,6 +364,7 @@ private:
     std::function<bool(DlgDatiTabExportModel&)> editRowsExport_;
     std::function<bool(DlgDatiTabImportModel&)> editRowsImport_;
     std::function<bool(Dlg_EsportaFileModel&)> editAccountingExport_;
+    std::function<bool(DlgDefTabStampaModel&)> editPageSetup_;
 };
 
 // The installed service, or a headless one with no script.

@@ -1,6 +1,7 @@
 #include "grid/DlgListaCampiModel.h"
 
 #include "core/LangString.h"
+#include "document/PromptService.h"
 #include "services/MsgMgr.h"
 
 DlgListaCampiModel::DlgListaCampiModel(const ColonnaList& view, int initialLine, bool fixedStructure)
@@ -79,4 +80,10 @@ bool DlgListaCampiModel::DeleteField() {
     workingView_.UpdateColumn(currentField_, false);
     Select(0);
     return true;
+}
+
+bool DlgListaCampiModel::PageFormat() {
+    LoadSelectedField();
+    // The ask gives the setup back only on OK.
+    return GetPromptService().EditPageSetup(workingView_.PrintSetup(), workingView_.GetName());
 }

@@ -41,6 +41,9 @@ public:
     bool AddField(const DataEditor& edit);
     // A system field is refused with message 3601.
     bool DeleteField();
+    // "Page format": the working view's print setup in the page set-up
+    // dialog, titled with the view's name; false on Cancel.
+    bool PageFormat();
 
     const ColonnaList& GetWorkingView() const { return workingView_; }
 

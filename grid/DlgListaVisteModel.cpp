@@ -1,6 +1,7 @@
 #include "grid/DlgListaVisteModel.h"
 
 #include "document/ColonnaList.h"
+#include "document/PromptService.h"
 #include "services/MsgMgr.h"
 
 DlgListaVisteModel::DlgListaVisteModel(const CStringW& tableName, const CStringW& tableXmlName,
@@ -101,4 +102,13 @@ bool DlgListaVisteModel::DoubleClick(int line) {
 
 void DlgListaVisteModel::Finish() {
     if (textsEdited_) ApplyViewTexts();
+}
+
+bool DlgListaVisteModel::PageFormat() {
+    const ColonnaList* found = SelectedViewNumber() > 0 ? views_.ViewAt(selection_) : nullptr;
+    if (!found) return false;
+    ColonnaList view(*found);
+    if (!GetPromptService().EditPageSetup(view.PrintSetup(), view.GetName())) return false;
+    views_.SetView(view);
+    return true;
 }

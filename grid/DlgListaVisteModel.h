@@ -43,6 +43,9 @@ public:
     bool AddView(const CStringW& typedName);
     // Refused for the only view; a system view reports 3600.
     bool DeleteView();
+    // "Page format": the selected view's print setup in the page set-up
+    // dialog, titled with the view's name; false on Cancel or with no view.
+    bool PageFormat();
     // The double-clicked line becomes current; true when the dialog closes.
     bool DoubleClick(int line);
     // OK: a pending name edit is applied first.

@@ -118,6 +118,7 @@ public:
     static constexpr int kCmdExportRowsHtml = 2205;
     static constexpr int kCmdExportRowsXml = 2206;
     static constexpr int kCmdImportRows = 2207;
+    static constexpr int kCmdPageSetup = 2159;
     // Texts.
     static constexpr int kTextAreasDontMatch = 3011;
     static constexpr int kTextBeyondLimits = 3012;
@@ -253,6 +254,9 @@ public:
     // else the dialog, then the rows of the file or the clipboard appended as
     // one undo step; false when nothing was imported.
     bool ImportRowsFromText();
+    // "Page setup": the shown view's print setup in its dialog, stored with
+    // one undo step; false when cancelled.
+    bool PageSetup() override;
 
     // Find, replace and go to (Data menu). The search parameters are the
     // program-wide kept ones (GetKeptSearchParams).

@@ -52,13 +52,13 @@ bool ODTView::ExportRowsToText() {
     table_->GetParamKey(key);
     const CStringW recordKey(kExportRecordKey);
     DefStrutDatiExport options;
-    options.LoadFromParams(document->GetParamRows(), key, recordKey, CStringW());
+    options.LoadFromDocument(document, key, recordKey);
     int firstRow, firstColumn, lastRow, lastColumn;
     SelectionBlock(firstRow, firstColumn, lastRow, lastColumn);
     // One cell selected: every row; a larger selection offers its rows.
     options.selectedRowsOnly = firstRow != lastRow || firstColumn != lastColumn;
     if (!GetPromptService().EditRowsTextExport(document, options)) return false;
-    if (options.SaveToParams(document->GetParamRows(), key, recordKey, CStringW())) table_->SetModified(true);
+    if (options.SaveToDocument(document, key, recordKey)) table_->SetModified(true);
     if (options.format == DefStrutDatiExport::kFormatNone) return false;
     if (!options.fileName.HasText()) {
         Report(kTextNoFileName);
@@ -91,10 +91,10 @@ bool ODTView::ImportRowsFromText() {
     table_->GetParamKey(key);
     const CStringW recordKey(kImportRecordKey);
     DefStrutDatiExport options;
-    options.LoadFromParams(document->GetParamRows(), key, recordKey, CStringW());
+    options.LoadFromDocument(document, key, recordKey);
     if (!GetPromptService().EditRowsTextImport(document, options)) return false;
     if (options.format == DefStrutDatiExport::kFormatNone) return false;
-    if (options.SaveToParams(document->GetParamRows(), key, recordKey, CStringW())) table_->SetModified(true);
+    if (options.SaveToDocument(document, key, recordKey)) table_->SetModified(true);
     if (!options.columnHeader) {
         // Field i + 1 fills the grid's column i.
         options.mapping.Clear();

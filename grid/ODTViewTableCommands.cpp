@@ -1,8 +1,8 @@
 // The grid's table-wide commands of the Data menu: sort rows, extract rows
 // into the Selections table (also the drill-down's extraction by a value),
-// set up fields, the View Manager and the column display edited from a
-// column title. Each asks its dialog through the prompt service and applies
-// the answer with one undo step.
+// set up fields, the View Manager, the column display edited from a column
+// title and the page set-up of the shown view. Each asks its dialog through
+// the prompt service and applies the answer with one undo step.
 #include "grid/ODTView.h"
 
 #include "core/ExtractionCondition.h"
@@ -42,6 +42,11 @@ void ODTView::RegisterTableCommands() {
         CmdKeyEsc();
         RunViewManager();
     });
+    commands_.SetHandler(kCmdPageSetup, [this] {
+        CmdKeyEsc();
+        PageSetup();
+    });
+    commands_.SetEnabler(kCmdPageSetup, [](CommandState& state) { state.enabled = true; });
 }
 
 std::unique_ptr<OperazioneUndo> ODTView::MakeTableStep(int kind, int textId) {
@@ -183,6 +188,23 @@ bool ODTView::RunViewManager() {
     table_->SetViews(views);
     SelectView(views.GetCurrentViewNumber());
     table_->NotifyViews(kNotifyViewsRestored, 0, 0);
+    document->UpdateAfterChange(true);
+    return true;
+}
+
+bool ODTView::PageSetup() {
+    ColonnaList view;
+    table_->GetViews().GetView(view, currentView_);
+    ViewPrintSetup setup(view.PrintSetup());
+    if (!GetPromptService().EditPageSetup(setup, view.GetName())) return false;
+    OrvCartella* document = GetDocument();
+    auto step = MakeTableStep(OperazioneUndo::kViewsOrParams, kTextEditView);
+    step->SetSavedViews(table_->GetViews());
+    document->GetUndoHistory().Add(std::move(step));
+    table_->SetModified(true);
+    view.PrintSetup().Assign(setup);
+    table_->GetViews().SetView(view);
+    table_->NotifyViews(kNotifyViewLayout, currentView_, 0);
     document->UpdateAfterChange(true);
     return true;
 }

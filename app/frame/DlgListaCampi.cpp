@@ -46,8 +46,7 @@ DlgListaCampi::DlgListaCampi(QWidget* parent, const ColonnaList& view, int initi
     add(kControlEditData, [this] { model_.EditData(dataEditor_); })->setVisible(!fixedStructure);
     add(kControlAddField, [this] { model_.AddField(dataEditor_); })->setVisible(!fixedStructure);
     add(kControlDeleteField, [this] { model_.DeleteField(); })->setVisible(!fixedStructure);
-    // The page set-up dialog is not built yet.
-    add(kControlPageFormat, [] {})->setEnabled(false);
+    add(kControlPageFormat, [this] { model_.PageFormat(); });
     QPushButton* ok = MakeButton(kIdOk, kIdOk);
     ok->setDefault(true);
     buttons->addWidget(ok);

@@ -1,8 +1,7 @@
 #pragma once
 // The field set-up dialog (4061): the fields of a view in display order with
 // buttons to reorder them, edit their display and data, add and delete
-// fields. A thin form over its model. "Page format" needs the page set-up
-// dialog and the table printout, which are not built: it stays disabled.
+// fields, and set up the view's page. A thin form over its model.
 
 #include "app/frame/OrvDialogWindow.h"
 #include "grid/DlgListaCampiModel.h"

@@ -86,8 +86,7 @@ DlgListaViste::DlgListaViste(QWidget* parent, const CStringW& tableName, const C
         if (GetPromptService().AskText(CStringW(), CStringW(), 0, typed)) model_.AddView(typed);
     });
     add(kControlDelete, [this] { model_.DeleteView(); });
-    // The page set-up dialog is not built yet.
-    add(kControlPageFormat, [] {})->setEnabled(false);
+    add(kControlPageFormat, [this] { model_.PageFormat(); });
     buttons->addWidget(MakeButton(kIdHelp));
     buttons->addStretch();
 

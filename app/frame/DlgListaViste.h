@@ -2,8 +2,7 @@
 // The View Manager (4058): the views of a table with their names, XML names
 // and visibility; views are added, deleted and made current. A thin form
 // over its model. The name edits apply when edit 27 loses the focus and
-// before OK closes. "Page format" needs the page set-up dialog, not built:
-// it stays disabled.
+// before OK closes. "Page format" sets up the selected view's page.
 
 #include "app/frame/OrvDialogWindow.h"
 #include "grid/DlgListaVisteModel.h"

@@ -7,6 +7,7 @@
 #include "app/frame/DlgDatiTabExport.h"
 #include "app/frame/DlgDatiTabImport.h"
 #include "app/frame/Dlg_EsportaFile.h"
+#include "app/frame/DlgDefTabStampa.h"
 #include "app/frame/DlgListaCampi.h"
 #include "app/frame/DlgListaViste.h"
 #include "app/frame/QtText.h"
@@ -314,4 +315,11 @@ bool QtPromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiEx
 bool QtPromptService::DoEditAccountingExport(Dlg_EsportaFileModel& dialog) {
     Dlg_EsportaFile box(Owner(), dialog);
     return box.Run() == OrvDialogWindow::kIdOk;
+}
+
+bool QtPromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
+    DlgDefTabStampa box(Owner(), setup, title);
+    if (box.Run() != OrvDialogWindow::kIdOk) return false;
+    setup.Assign(box.GetSetup());
+    return true;
 }

@@ -51,4 +51,6 @@ protected:
     bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) override;
     // "Export accounting" (5075) over the caller's model.
     bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog) override;
+    // The page set-up dialog 4046 over the active window (a view dialog's too).
+    bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) override;
 };

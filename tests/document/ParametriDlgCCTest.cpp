@@ -1,6 +1,8 @@
 #include "document/ParametriDlgCC.h"
 
+#include "document/NewFileDescriptor.h"
 #include "document/OptionRecordEditor.h"
+#include "document/OrvCartella.h"
 #include "document/ParamRowKeys.h"
 #include "document/RigaList.h"
 
@@ -129,6 +131,31 @@ TEST(ParametriDlgCC, SavedAndLoadedThroughAParameterRow) {
     loaded.LoadFromParams(&params, W(u"REPORT"), W(u"JOURNAL"), CStringW());
     EXPECT_TRUE(loaded.SameAs(record));
     EXPECT_EQ(params.GetCount(), 2);
+}
+
+TEST(ParametriDlgCC, SavedAndLoadedThroughADocumentsParameterTable) {
+    NewFileDescriptor descriptor;
+    OrvCartella document(descriptor);
+    SampleOptions record = Filled(2, true, 7, u"Cards");
+    // No parameter table yet, or no document: refused, the record kept.
+    EXPECT_FALSE(record.SaveToDocument(&document, W(u"TABELLA_5"), W(u"DatiExport")));
+    EXPECT_FALSE(record.LoadFromDocument(&document, W(u"TABELLA_5"), W(u"DatiExport")));
+    EXPECT_FALSE(record.SaveToDocument(nullptr, W(u"TABELLA_5"), W(u"DatiExport")));
+    EXPECT_FALSE(record.LoadFromDocument(nullptr, W(u"TABELLA_5"), W(u"DatiExport")));
+    EXPECT_TRUE(record.SameAs(Filled(2, true, 7, u"Cards")));
+
+    document.EnsureParameterTable();
+    EXPECT_FALSE(record.LoadFromDocument(&document, W(u"TABELLA_5"), W(u"DatiExport"))) << "no row yet";
+    ASSERT_TRUE(record.SaveToDocument(&document, W(u"TABELLA_5"), W(u"DatiExport")));
+    SampleOptions loaded;
+    ASSERT_TRUE(loaded.LoadFromDocument(&document, W(u"TABELLA_5"), W(u"DatiExport")));
+    EXPECT_TRUE(loaded.SameAs(record));
+    // The row is the one of Key3 empty.
+    SampleOptions byParams;
+    EXPECT_TRUE(
+        byParams.LoadFromParams(document.GetParamRows(), W(u"TABELLA_5"), W(u"DatiExport"), CStringW()));
+    EXPECT_TRUE(byParams.SameAs(record));
+    EXPECT_FALSE(loaded.LoadFromDocument(&document, W(u"TABELLA_5"), W(u"DatiImport")));
 }
 
 namespace {

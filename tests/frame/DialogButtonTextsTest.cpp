@@ -12,6 +12,7 @@
 #include "app/frame/DlgColDefDati.h"
 #include "app/frame/DlgDatiTabExport.h"
 #include "app/frame/DlgDatiTabImport.h"
+#include "app/frame/DlgDefTabStampa.h"
 #include "app/frame/DlgFindReplacePrendiDati.h"
 #include "app/frame/DlgImpostazioniBase.h"
 #include "app/frame/DlgImpostazioniNuova.h"
@@ -135,6 +136,8 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData& d) { return std::make_unique<DlgDatiTabExport>(nullptr, nullptr, d.rowsText); }},
         {{"DlgDatiTabImport"},
          [](DialogData& d) { return std::make_unique<DlgDatiTabImport>(nullptr, nullptr, d.rowsText); }},
+        {{"DlgDefTabStampa"},
+         [](DialogData&) { return std::make_unique<DlgDefTabStampa>(nullptr, ViewPrintSetup(), W("Main")); }},
         {{"DlgFindReplacePrendiDati"},
          [](DialogData& d) { return std::make_unique<DlgFindReplacePrendiDati>(nullptr, d.search); }},
         {{"DlgImpostazioniBase"},

@@ -274,7 +274,7 @@ TEST(FieldListDialogTest, ButtonsEditTheWorkingViewAndCancelGivesItNotBack) {
     auto* list = Control<TLListBox>(dialog, DlgListaCampi::kControlList);
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->GetCurSel(), 1);
-    EXPECT_FALSE(dialog.Item(DlgListaCampi::kControlPageFormat)->isEnabled());
+    EXPECT_TRUE(dialog.Item(DlgListaCampi::kControlPageFormat)->isEnabled());
     Click(dialog, DlgListaCampi::kControlEditAttributes);
     Click(dialog, DlgListaCampi::kControlMoveUp);
     EXPECT_EQ(list->GetCurSel(), 0);

@@ -1,21 +1,41 @@
 // The table-wide commands of the grid: sort, extraction into the Selections
-// table, set up fields, the View Manager and the column title's display
-// dialog, each answered by a scripted prompt service.
+// table, set up fields, the View Manager, the column title's display dialog
+// and the page set-up, each answered by a scripted prompt service.
 #include "GridCommandFixture.h"
 
 #include "core/ExtractionCondition.h"
 #include "core/StruCampiChiaviSort.h"
+#include "document/DlgDefTabStampaModel.h"
 #include "document/DocumentHost.h"
 #include "document/OperazioneUndo.h"
 #include "document/PromptService.h"
 #include "document/StoriaUndo.h"
 #include "document/TipoVisteList.h"
+#include "grid/DlgListaCampiModel.h"
+#include "grid/DlgListaVisteModel.h"
 #include "services/MessageWindow.h"
 
 namespace {
 
 std::u16string S(const CStringW& text) {
     return std::u16string(text.Characters());
+}
+
+// Another view of a table: keeps the notifications it is sent.
+class NotedView : public OrvDataView {
+public:
+    using OrvDataView::OrvDataView;
+    void Notify(int kind, int a, int) override { notes.push_back({kind, a}); }
+    void GetPosition(DataUnitPosition&) const override {}
+    std::vector<std::pair<int, int>> notes;
+};
+
+// A ledger with a second view, "Short" (1000), beside the base view 1.
+ColonnaList ShortView() {
+    ColonnaList view = GridDocument::LedgerView();
+    view.SetViewNumber(1000);
+    view.SetViewName(CStringW(u"Short"), false);
+    return view;
 }
 
 } // namespace
@@ -340,4 +360,99 @@ TEST_F(TableCommandsTest, EmptyTablesAndTablesWithoutViewsAreHandled) {
     prompts.ScriptViews([](TipoVisteList&) { return true; });
     EXPECT_TRUE(view->RunViewManager());
     EXPECT_FALSE(view->EditColumnDisplayAt(0));
+}
+
+// Page set-up
+
+TEST_F(TableCommandsTest, PageSetupStoresTheShownViewsSetupAsOneStepThatUndoRestores) {
+    ODTabDati* table = grid.MakeLedger(2);
+    table->GetViews().SetView(ShortView());
+    ODTView* view = ShowTable(table);
+    auto noted = std::make_unique<NotedView>(table, &window);
+    NotedView* other = noted.get();
+    grid.views.Add(std::move(noted));
+    table->SetModified(false);
+    ColonnaList before;
+    table->GetViews().GetView(before, 1);
+    ASSERT_TRUE(Query(view, ODTView::kCmdPageSetup).enabled);
+
+    // Cancel: nothing stored, no step.
+    EXPECT_FALSE(view->PageSetup());
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPageSetup), 1);
+    EXPECT_EQ(History().GetUndoCount(), 0);
+    EXPECT_FALSE(table->IsModified());
+
+    CStringW title;
+    prompts.ScriptPageSetup([&](DlgDefTabStampaModel& page) {
+        title = page.GetTitle();
+        page.headerLeft = CStringW(u"Left text");
+        page.marginTop = CStringW(u"2.5 cm");
+        page.zoom = CStringW(u"80");
+        page.shrinkToPageWidth = true;
+        page.landscape = true;
+        return true;
+    });
+    ASSERT_TRUE(Run(view, ODTView::kCmdPageSetup));
+    EXPECT_EQ(S(title), S(before.GetName()));
+    EXPECT_EQ(prompts.Asked().back().helpTopic, DlgDefTabStampaModel::kHelpTopic);
+    ColonnaList after;
+    table->GetViews().GetView(after, 1);
+    EXPECT_EQ(S(after.PrintSetup().GetPrintText(1)), u"Left text");
+    EXPECT_EQ(after.PrintSetup().MarginTop, 250);
+    EXPECT_EQ(after.PrintSetup().Zoom, -80);
+    EXPECT_TRUE(after.PrintSetup().Landscape);
+    ColonnaList untouched;
+    table->GetViews().GetView(untouched, 1000);
+    EXPECT_FALSE(untouched.PrintSetup().Landscape) << "only the shown view changes";
+    EXPECT_TRUE(table->IsModified());
+    EXPECT_NE(std::find(other->notes.begin(), other->notes.end(), std::pair{ODTView::kNotifyViewLayout, 1}),
+              other->notes.end());
+    ASSERT_EQ(History().GetUndoCount(), 1);
+    EXPECT_EQ(History().TopUndo()->GetKind(), OperazioneUndo::kViewsOrParams);
+    EXPECT_EQ(History().TopUndo()->GetName(), ODTView::kTextEditView);
+
+    Run(view, ODTView::kCmdUndo);
+    ColonnaList undone;
+    table->GetViews().GetView(undone, 1);
+    EXPECT_EQ(undone.PrintSetup().MarginTop, before.PrintSetup().MarginTop);
+    EXPECT_EQ(undone.PrintSetup().Zoom, before.PrintSetup().Zoom);
+    EXPECT_FALSE(undone.PrintSetup().Landscape);
+    EXPECT_FALSE(table->IsModified());
+}
+
+TEST_F(TableCommandsTest, PageFormatOfTheFieldAndViewDialogsChangesOnlyTheirWorkingView) {
+    TipoVisteList views;
+    views.SetView(GridDocument::LedgerView());
+    views.SetView(ShortView());
+    views.SetCurrentView(1);
+
+    // Cancel, then OK, in the field list: only its working copy changes.
+    DlgListaCampiModel fields(GridDocument::LedgerView(), 0, false);
+    EXPECT_FALSE(fields.PageFormat());
+    EXPECT_EQ(fields.GetWorkingView().PrintSetup().MarginLeft, ViewPrintSetup().MarginLeft);
+    prompts.ScriptPageSetup([](DlgDefTabStampaModel& page) {
+        page.marginLeft = CStringW(u"3 cm");
+        return true;
+    });
+    ASSERT_TRUE(fields.PageFormat());
+    EXPECT_EQ(fields.GetWorkingView().PrintSetup().MarginLeft, 300);
+
+    // The View Manager's selected view, the other one untouched.
+    DlgListaVisteModel manager(CStringW(u"Ledger"), CStringW(u"ledger"), views);
+    manager.Select(1);
+    CStringW title;
+    prompts.ScriptPageSetup([&](DlgDefTabStampaModel& page) {
+        title = page.GetTitle();
+        page.landscape = true;
+        return true;
+    });
+    ASSERT_TRUE(manager.PageFormat());
+    EXPECT_EQ(S(title), u"Short");
+    EXPECT_TRUE(manager.GetViews().FindView(1000)->PrintSetup().Landscape);
+    EXPECT_FALSE(manager.GetViews().FindView(1)->PrintSetup().Landscape);
+    EXPECT_EQ(manager.GetViews().GetCurrentViewNumber(), 1);
+    const int asked = prompts.CountAsked(PromptService::Kind::kPageSetup);
+    manager.Select(-1);
+    EXPECT_FALSE(manager.PageFormat()) << "no view selected";
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPageSetup), asked);
 }
