@@ -218,10 +218,11 @@ public:
     // A new document of the descriptor's kind (the settings dialog when
     // asked) whose logic is a Kind; one of another logic is closed again.
     template <class Kind> static Kind* NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings);
-    // The rows of the tables the new file shares with source: a table whose
-    // rows are all empty takes copies of the source's rows (and memorized
-    // rows); tables the kind filled itself (Totals) and reports keep theirs.
-    void TakeTableRowsFrom(OrvCartella& source);
+    // A new file of the same family takes source's properties (mode 1) and
+    // tables: their columns merged, and a table whose rows are all empty takes
+    // copies of the source's rows (and memorized rows); tables the kind filled
+    // itself (Totals) and reports keep theirs.
+    void TakeCopyOfFile(OrvCartella& source);
     // The last steps of every conversion on the new file: no locked row, no
     // lock date or password, everything rechecked, currency names in the headers.
     void FinishConvertedFile();
@@ -509,6 +510,13 @@ CStringW NormalizeCostCentreCode(const CStringW& code, bool negative);
 // and each code missing in target reported as 5430 at the source's row.
 // False when any was reported; neither file changes.
 bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebitCredit);
+
+// The text into the row's cell; an empty text removes the cell.
+void SetOrRemoveCell(RowRecord& row, int column, const CStringW& text);
+// The other's user columns added to a table; nothing when either is missing.
+void AddUserColumnsOf(ODTabDati* table, const ODTabDati* other);
+// Deletes the empty row a new table starts with once others follow it.
+void RemoveStartingRow(ODTabDati* table);
 
 // The logic of a new document for a conversion; null on Cancel.
 OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings);

@@ -181,9 +181,11 @@ bool ContBase::ChooseConversionTarget(std::initializer_list<FileTypeTriple> kind
     return true;
 }
 
-void ContBase::TakeTableRowsFrom(OrvCartella& source) {
+void ContBase::TakeCopyOfFile(OrvCartella& source) {
     OrvCartella* document = GetDocument();
     if (!document || document == &source) return;
+    document->CopyPropertiesFrom(&source, 1);
+    document->CopyTablesFrom(&source, 0);
     for (int i = 0; i < document->GetUnitCount(); ++i) {
         ODTabDati* table = dynamic_cast<ODTabDati*>(document->GetUnitAt(i));
         if (!table || table->IsProtectedTable() || table->GetDerived() != 0 || table == accountCard ||
@@ -213,6 +215,26 @@ void ContBase::FinishConvertedFile() {
     properties.lockPassword.Clear();
     RecheckAll();
     ApplyCurrencyNamesToHeaders(nullptr);
+}
+
+void SetOrRemoveCell(RowRecord& row, int column, const CStringW& text) {
+    if (text.HasText())
+        row.SetCellText(column, text);
+    else
+        row.RemoveColumn(column);
+}
+
+void AddUserColumnsOf(ODTabDati* table, const ODTabDati* other) {
+    if (table && other) table->AddUserColumnsFrom(*other);
+}
+
+void RemoveStartingRow(ODTabDati* table) {
+    if (!table) return;
+    RigaList& rows = table->GetRows();
+    if (rows.GetCount() > 1 && rows.RowAt(0)->IsEmpty() && rows.RowAt(0)->GetProtection() == 0) {
+        rows.DeleteAt(0);
+        table->MarkKeyIndexDirty();
+    }
 }
 
 OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings) {

@@ -40,26 +40,9 @@ constexpr int kShowInNewWindow = 1;
 
 enum class Side { kNone, kAccount, kCategory };
 
-void SetOrRemove(RowRecord& row, int column, const CStringW& text) {
-    if (text.HasText())
-        row.SetCellText(column, text);
-    else
-        row.RemoveColumn(column);
-}
-
 CStringW Negative(CStringW amount) {
     amount.MakeNegative();
     return amount;
-}
-
-// Deletes the empty row a new table starts with once others follow it.
-void RemoveStartingRow(ODTabDati* table) {
-    if (!table) return;
-    RigaList& rows = table->GetRows();
-    if (rows.GetCount() > 1 && rows.RowAt(0)->IsEmpty() && rows.RowAt(0)->GetProtection() == 0) {
-        rows.DeleteAt(0);
-        table->MarkKeyIndexDirty();
-    }
 }
 
 } // namespace
@@ -94,10 +77,7 @@ OrvCartella* ContCassa::CopyIntoNewFile(const NewFileDescriptor& descriptor, boo
     if (!document) return nullptr;
     ContCassa* copy = NewConvertedDocument<ContCassa>(descriptor, askSettings);
     if (!copy) return nullptr;
-    OrvCartella* created = copy->GetDocument();
-    created->CopyPropertiesFrom(document, 1);
-    created->CopyTablesFrom(document, 0);
-    copy->TakeTableRowsFrom(*document);
+    copy->TakeCopyOfFile(*document);
     copy->ReformatAmountColumns();
 
     const bool fromCashBook = IsCashBook();
@@ -129,7 +109,7 @@ OrvCartella* ContCassa::CopyIntoNewFile(const NewFileDescriptor& descriptor, boo
                 StepProgress();
                 RowRecord& row = *rows.RowAt(i);
                 if (row.HasAnyColumn({kIncomeColumn, kExpensesColumn, kCategoryColumn}))
-                    SetOrRemove(row, kRowAccountColumn, key);
+                    SetOrRemoveCell(row, kRowAccountColumn, key);
             }
         }
     }
@@ -137,7 +117,7 @@ OrvCartella* ContCassa::CopyIntoNewFile(const NewFileDescriptor& descriptor, boo
     if (!copy->properties.withAddressFields && properties.withAddressFields) copy->ClearAddressData();
     copy->NormaliseTransactionRows();
     copy->FinishConvertedFile();
-    return created;
+    return copy->GetDocument();
 }
 
 OrvCartella* ContCassa::CreateFromDoubleEntry(ContDoppia* source, const NewFileDescriptor& descriptor,
@@ -246,8 +226,8 @@ void ContCassa::TakeOverDoubleEntryData(ContDoppia* source) {
                 value = amount;
             }
             if (account.HasText() || category.HasText()) {
-                SetOrRemove(row, kRowAccountColumn, account);
-                SetOrRemove(row, kCategoryColumn, category);
+                SetOrRemoveCell(row, kRowAccountColumn, account);
+                SetOrRemoveCell(row, kCategoryColumn, category);
             }
             if (value.HasText()) SetIncomeExpenseCells(row, value, CStringW(), hasIncome, hasExpenses);
             rows.Append(row, true);
@@ -255,21 +235,18 @@ void ContCassa::TakeOverDoubleEntryData(ContDoppia* source) {
             RowRecord second(row);
             for (int column : {kVatCodeColumn, kRowAccountColumn, 1020, 1021, 1022, kExpensesColumn})
                 second.RemoveColumn(column);
-            SetOrRemove(second, kCategoryColumn, secondCategory);
-            SetOrRemove(second, kIncomeColumn, secondAmount);
+            SetOrRemoveCell(second, kCategoryColumn, secondCategory);
+            SetOrRemoveCell(second, kIncomeColumn, secondAmount);
             rows.Append(second, true);
         }
     }
 
-    auto addUserColumns = [](ODTabDati* to, const ODTabDati* from) {
-        if (to && from) to->AddUserColumnsFrom(*from);
-    };
-    addUserColumns(accounts, source->GetAccounts());
-    addUserColumns(categories, source->GetAccounts());
-    addUserColumns(transactions, source->GetTransactions());
-    addUserColumns(accountCard, source->GetAccountCard());
-    addUserColumns(vatCodes, source->GetVatCodes());
-    addUserColumns(vatReport, source->GetVatReport());
+    AddUserColumnsOf(accounts, source->GetAccounts());
+    AddUserColumnsOf(categories, source->GetAccounts());
+    AddUserColumnsOf(transactions, source->GetTransactions());
+    AddUserColumnsOf(accountCard, source->GetAccountCard());
+    AddUserColumnsOf(vatCodes, source->GetVatCodes());
+    AddUserColumnsOf(vatReport, source->GetVatReport());
 
     for (ODTabDati* table : {accounts, categories, transactions}) {
         if (!table) continue;

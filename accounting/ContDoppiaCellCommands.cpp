@@ -33,13 +33,6 @@ constexpr int kRateRateColumn = 1014;
 
 constexpr int kRateDecimals = 12;
 
-void SetOrRemove(RowRecord& row, int column, const CStringW& text) {
-    if (text.HasText())
-        row.SetCellText(column, text);
-    else
-        row.RemoveColumn(column);
-}
-
 // The text read as a number, rounded and without its sign; empty for zero
 // or a text that holds no number.
 CStringW Magnitude(const CStringW& text, int decimals, int roundingType) {
@@ -47,6 +40,41 @@ CStringW Magnitude(const CStringW& text, int decimals, int roundingType) {
     out.SetDecimal(Decimal(text), decimals, roundingType, false);
     out.RemoveSign();
     return out;
+}
+
+// What a currency command writes into the row; an empty currency keeps the row's.
+struct CurrencyCells {
+    CStringW currency;
+    CStringW rate;
+    CStringW multiplier;
+    CStringW amount;
+};
+
+// The amount in currency converted with the rate row (its multiplier and
+// rate written too); the basic currency at rate 1 without a multiplier.
+// False when no amount comes out.
+bool ConvertedCells(ContDoppia& logic, bool basic, const RowRecord& rateRow, const CStringW& amountInCurrency,
+                    CurrencyCells& cells) {
+    if (basic) {
+        cells.rate = u"1";
+        cells.multiplier.Clear();
+        logic.RoundToBasicDecimals(amountInCurrency, cells.amount);
+    } else {
+        cells.multiplier = rateRow.CellText(kRateMultiplierColumn);
+        cells.rate = rateRow.CellText(kRateRateColumn);
+        if (!logic.ConvertToBasic(rateRow, amountInCurrency, cells.amount)) return false;
+    }
+    return cells.amount.HasText() && cells.rate.HasText();
+}
+
+// The stored row with the cells written, replacing it as one undo step.
+bool ReplaceCurrencyCells(OrvCartella& document, ODTabDati* table, int row, const CurrencyCells& cells) {
+    RowRecord edited(*table->GetRows().RowAt(row));
+    if (cells.currency.HasText()) edited.SetCellText(kCurrencyColumn, cells.currency);
+    edited.SetCellText(kRateColumn, cells.rate);
+    SetOrRemoveCell(edited, kMultiplierColumn, cells.multiplier);
+    edited.SetCellText(kAmountColumn, cells.amount);
+    return document.ReplaceRow(table, row, edited);
 }
 
 } // namespace
@@ -84,8 +112,8 @@ bool ContDoppia::SwapAccounts(int row) {
     const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
     if (!document || !stored) return false;
     RowRecord edited(*stored);
-    SetOrRemove(edited, kDebitColumn, stored->CellText(kCreditColumn));
-    SetOrRemove(edited, kCreditColumn, stored->CellText(kDebitColumn));
+    SetOrRemoveCell(edited, kDebitColumn, stored->CellText(kCreditColumn));
+    SetOrRemoveCell(edited, kCreditColumn, stored->CellText(kDebitColumn));
     return document->ReplaceRow(transactions, row, edited);
 }
 
@@ -114,88 +142,61 @@ bool ContDoppia::RateFromAmount(int row, const CStringW& text) {
     const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
     if (!document || !stored) return false;
     const AmountFormat format = document->GetBaseData().amountFormat;
-    const CStringW amount = Magnitude(text, format.decimals, format.roundingType);
-    if (!amount.HasText()) return false;
+    CurrencyCells cells;
+    cells.amount = Magnitude(text, format.decimals, format.roundingType);
+    if (!cells.amount.HasText()) return false;
     RowRecord analysed(*stored);
     TipoMovDoppia mov;
     AnalyseTransactionRow(row, analysed, mov);
-    CStringW rate;
-    CStringW multiplier;
     if (mov.currency == properties.baseCurrency) {
-        rate = u"1";
+        cells.rate = u"1";
     } else {
         RowRecord rateRow;
         if (!GetCurrencyRate(mov.currency, rateRow)) return false;
-        multiplier = rateRow.CellText(kRateMultiplierColumn);
-        if (!RateFromTwoRates(format.roundingType, multiplier, rate, mov.amountInCurrency, amount)) return false;
+        cells.multiplier = rateRow.CellText(kRateMultiplierColumn);
+        if (!RateFromTwoRates(format.roundingType, cells.multiplier, cells.rate, mov.amountInCurrency, cells.amount))
+            return false;
     }
-    RowRecord edited(*stored);
-    edited.SetCellText(kAmountColumn, amount);
-    SetOrRemove(edited, kMultiplierColumn, multiplier);
-    edited.SetCellText(kRateColumn, rate);
-    return document->ReplaceRow(transactions, row, edited);
+    return ReplaceCurrencyCells(*document, transactions, row, cells);
 }
 
 bool ContDoppia::AmountFromRate(int row, const CStringW& text) {
     OrvCartella* document = GetDocument();
     const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
     if (!document || !stored) return false;
-    const AmountFormat format = document->GetBaseData().amountFormat;
-    CStringW rate = Magnitude(text, kRateDecimals, format.roundingType);
+    const CStringW rate = Magnitude(text, kRateDecimals, document->GetBaseData().amountFormat.roundingType);
     if (!rate.HasText()) return false;
     RowRecord analysed(*stored);
     TipoMovDoppia mov;
     AnalyseTransactionRow(row, analysed, mov);
-    CStringW amount;
-    CStringW multiplier;
-    if (mov.currency == properties.baseCurrency) {
-        rate = u"1";
-        RoundToBasicDecimals(mov.amountInCurrency, amount);
-    } else {
+    // The typed rate under the table's multiplier of the currency.
+    RowRecord working;
+    const bool basic = mov.currency == properties.baseCurrency;
+    if (!basic) {
         RowRecord rateRow;
         if (!GetCurrencyRate(mov.currency, rateRow)) return false;
-        multiplier = rateRow.CellText(kRateMultiplierColumn);
-        RowRecord working;
-        SetOrRemove(working, kRateMultiplierColumn, multiplier);
+        SetOrRemoveCell(working, kRateMultiplierColumn, rateRow.CellText(kRateMultiplierColumn));
         working.SetCellText(kRateRateColumn, rate);
-        if (!ConvertToBasic(working, mov.amountInCurrency, amount)) return false;
     }
-    if (!amount.HasText()) return false;
-    RowRecord edited(*stored);
-    edited.SetCellText(kAmountColumn, amount);
-    SetOrRemove(edited, kMultiplierColumn, multiplier);
-    edited.SetCellText(kRateColumn, rate);
-    return document->ReplaceRow(transactions, row, edited);
+    CurrencyCells cells;
+    return ConvertedCells(*this, basic, working, mov.amountInCurrency, cells) &&
+           ReplaceCurrencyCells(*document, transactions, row, cells);
 }
 
 bool ContDoppia::RateFromCurrency(int row, const CStringW& text) {
     OrvCartella* document = GetDocument();
     const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
     if (!document || !stored) return false;
-    CStringW currency = text;
-    currency.MakeUpper();
-    if (!currency.HasText()) return false;
+    CurrencyCells cells;
+    cells.currency = text;
+    cells.currency.MakeUpper();
+    if (!cells.currency.HasText()) return false;
     RowRecord analysed(*stored);
     TipoMovDoppia mov;
     AnalyseTransactionRow(row, analysed, mov);
-    CStringW rate;
-    CStringW multiplier;
-    CStringW amount;
-    if (currency == properties.baseCurrency) {
-        rate = u"1";
-        RoundToBasicDecimals(mov.amountInCurrency, amount);
-    } else {
-        RowRecord rateRow;
-        if (!GetCurrencyRate(currency, rateRow)) return false;
-        multiplier = rateRow.CellText(kRateMultiplierColumn);
-        rate = rateRow.CellText(kRateRateColumn);
-        if (!ConvertToBasic(rateRow, mov.amountInCurrency, amount)) return false;
-    }
-    if (!amount.HasText() || !rate.HasText()) return false;
-    RowRecord edited(*stored);
-    edited.SetCellText(kCurrencyColumn, currency);
-    edited.SetCellText(kRateColumn, rate);
-    SetOrRemove(edited, kMultiplierColumn, multiplier);
-    edited.SetCellText(kAmountColumn, amount);
-    return document->ReplaceRow(transactions, row, edited);
+    const bool basic = cells.currency == properties.baseCurrency;
+    RowRecord rateRow;
+    if (!basic && !GetCurrencyRate(cells.currency, rateRow)) return false;
+    return ConvertedCells(*this, basic, rateRow, mov.amountInCurrency, cells) &&
+           ReplaceCurrencyCells(*document, transactions, row, cells);
 }

@@ -39,13 +39,6 @@ constexpr int kShowInNewWindow = 1;
 constexpr int kAccountCurrencyColumns[] = {1050, 1051, 1052, 1054, 1053, 1058};
 constexpr int kTransactionCurrencyColumns[] = {1370, 1372, 1371, 1401, 1403, 1208, 1210, 1212};
 
-void SetOrRemove(RowRecord& row, int column, const CStringW& text) {
-    if (text.HasText())
-        row.SetCellText(column, text);
-    else
-        row.RemoveColumn(column);
-}
-
 template <size_t N> void RemoveCells(ODTabDati* table, const int (&columns)[N]) {
     if (!table) return;
     RigaList& rows = table->GetRows();
@@ -88,10 +81,7 @@ OrvCartella* ContDoppia::CreateDoubleEntryCopy(const NewFileDescriptor& descript
     if (!document) return nullptr;
     ContDoppia* copy = NewConvertedDocument<ContDoppia>(descriptor, askSettings);
     if (!copy) return nullptr;
-    OrvCartella* created = copy->GetDocument();
-    created->CopyPropertiesFrom(document, 1);
-    created->CopyTablesFrom(document, 0);
-    copy->TakeTableRowsFrom(*document);
+    copy->TakeCopyOfFile(*document);
     copy->SetAmountDecimals();
     copy->ApplyCurrencyNamesToHeaders(nullptr);
     const AccountingProperties& made = copy->properties;
@@ -100,7 +90,7 @@ OrvCartella* ContDoppia::CreateDoubleEntryCopy(const NewFileDescriptor& descript
     if (!made.hasVat && properties.hasVat) copy->ClearVatData();
     if (!made.withAddressFields && properties.withAddressFields) copy->ClearAddressData();
     copy->FinishConvertedFile();
-    return created;
+    return copy->GetDocument();
 }
 
 OrvCartella* ContDoppia::CreateFromCashBook(ContCassa* source, const NewFileDescriptor& descriptor,
@@ -145,9 +135,9 @@ void ContDoppia::TakeOverCashBookData(ContCassa* source) {
         takeAccounts(source->GetAccounts(), u"1", u"2");
     } else {
         RowRecord cash;
-        SetOrRemove(cash, kAccountColumn, source->GetCashAccountKey());
-        SetOrRemove(cash, kDescriptionColumn, source->GetCashAccountCell(kDescriptionColumn));
-        SetOrRemove(cash, kOpeningColumn, source->GetCashAccountCell(kOpeningColumn));
+        SetOrRemoveCell(cash, kAccountColumn, source->GetCashAccountKey());
+        SetOrRemoveCell(cash, kDescriptionColumn, source->GetCashAccountCell(kDescriptionColumn));
+        SetOrRemoveCell(cash, kOpeningColumn, source->GetCashAccountCell(kOpeningColumn));
         cash.SetCellText(kBClassColumn, CStringW(u"1"));
         accountRows.Append(cash, true);
     }
@@ -171,33 +161,25 @@ void ContDoppia::TakeOverCashBookData(ContCassa* source) {
             CStringW amount = mov.amount;
             const bool negative = amount.GetSign() < 0;
             amount.RemoveSign();
-            SetOrRemove(row, kDebitColumn, negative ? mov.categoryText : accountSide);
-            SetOrRemove(row, kCreditColumn, negative ? accountSide : mov.categoryText);
-            SetOrRemove(row, kAmountColumn, amount);
+            SetOrRemoveCell(row, kDebitColumn, negative ? mov.categoryText : accountSide);
+            SetOrRemoveCell(row, kCreditColumn, negative ? accountSide : mov.categoryText);
+            SetOrRemoveCell(row, kAmountColumn, amount);
             const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
             for (int c = 0; c < 3; ++c)
-                SetOrRemove(row, kCostCentreColumns[c], NormalizeCostCentreCode(centres[c]->account, centres[c]->negative));
+                SetOrRemoveCell(row, kCostCentreColumns[c], NormalizeCostCentreCode(centres[c]->account, centres[c]->negative));
             rows.Append(row, true);
         }
         transactions->MarkKeyIndexDirty();
     }
 
-    auto addUserColumns = [](ODTabDati* to, const ODTabDati* from) {
-        if (to && from) to->AddUserColumnsFrom(*from);
-    };
-    addUserColumns(accounts, source->GetAccounts());
-    addUserColumns(transactions, source->GetTransactions());
-    addUserColumns(accountCard, source->GetAccountCard());
-    addUserColumns(vatCodes, source->GetVatCodes());
-    addUserColumns(vatReport, source->GetVatReport());
+    AddUserColumnsOf(accounts, source->GetAccounts());
+    AddUserColumnsOf(transactions, source->GetTransactions());
+    AddUserColumnsOf(accountCard, source->GetAccountCard());
+    AddUserColumnsOf(vatCodes, source->GetVatCodes());
+    AddUserColumnsOf(vatReport, source->GetVatReport());
 
-    // The empty row a new table starts with.
     for (ODTabDati* table : {accounts, transactions}) {
-        RigaList& rows = table->GetRows();
-        if (rows.GetCount() > 1 && rows.RowAt(0)->IsEmpty() && rows.RowAt(0)->GetProtection() == 0) {
-            rows.DeleteAt(0);
-            table->MarkKeyIndexDirty();
-        }
+        RemoveStartingRow(table);
         table->SetModified(true);
     }
 }
@@ -208,8 +190,8 @@ void ContDoppia::PrepareCurrencyData() {
         RigaList& rows = accounts->GetRows();
         for (int i = 0; i < rows.GetCount(); ++i) {
             RowRecord& row = *rows.RowAt(i);
-            if (row.CellText(kAccountColumn).HasText()) SetOrRemove(row, kAccountCurrencyColumn, base);
-            SetOrRemove(row, kOpeningCurrencyColumn, row.CellText(kOpeningColumn));
+            if (row.CellText(kAccountColumn).HasText()) SetOrRemoveCell(row, kAccountCurrencyColumn, base);
+            SetOrRemoveCell(row, kOpeningCurrencyColumn, row.CellText(kOpeningColumn));
         }
         accounts->SetModified(true);
     }
@@ -219,7 +201,7 @@ void ContDoppia::PrepareCurrencyData() {
             RowRecord& row = *rows.RowAt(i);
             const CStringW amount = row.CellText(kAmountColumn);
             if (!amount.HasText()) continue;
-            SetOrRemove(row, kCurrencyColumn, base);
+            SetOrRemoveCell(row, kCurrencyColumn, base);
             row.SetCellText(kRateColumn, CStringW(u"1.00"));
             row.SetCellText(kAmountCurrencyColumn, amount);
         }
