@@ -216,13 +216,17 @@ public:
     // Cancel, without an active window or for a choice that does not parse.
     bool ChooseConversionTarget(std::initializer_list<FileTypeTriple> kinds, NewFileDescriptor& descriptor);
     // A new document of the descriptor's kind (the settings dialog when
-    // asked) whose logic is a Kind; one of another logic is closed again.
-    template <class Kind> static Kind* NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings);
-    // A new file of the same family takes source's properties (mode 1) and
-    // tables: their columns merged, and a table whose rows are all empty takes
-    // copies of the source's rows (and memorized rows); tables the kind filled
-    // itself (Totals) and reports keep theirs.
+    // asked) whose logic is a Kind, with the properties of source (mode 1);
+    // one of another logic is closed again.
+    template <class Kind>
+    static Kind* NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source);
+    // A new file of the same family takes source's tables: their columns
+    // merged, and a table whose rows are all empty takes copies of the
+    // source's rows (and memorized rows); tables the kind filled itself
+    // (Totals) and reports keep theirs.
     void TakeCopyOfFile(OrvCartella& source);
+    // What the new file's kind lacks and the source had: VAT and addresses.
+    void DropWhatTheKindLacks(const AccountingProperties& source);
     // The last steps of every conversion on the new file: no locked row, no
     // lock date or password, everything rechecked, currency names in the headers.
     void FinishConvertedFile();
@@ -518,13 +522,15 @@ void AddUserColumnsOf(ODTabDati* table, const ODTabDati* other);
 // Deletes the empty row a new table starts with once others follow it.
 void RemoveStartingRow(ODTabDati* table);
 
-// The logic of a new document for a conversion; null on Cancel.
-OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings);
+// The logic of a new document for a conversion, with the properties of
+// source; null on Cancel or without a source.
+OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source);
 // Closes a document made for a conversion that cannot go on.
 void DiscardConvertedDocument(OrvAction* logic);
 
-template <class Kind> Kind* ContBase::NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings) {
-    OrvAction* created = NewDocumentForConversion(descriptor, askSettings);
+template <class Kind>
+Kind* ContBase::NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source) {
+    OrvAction* created = NewDocumentForConversion(descriptor, askSettings, source);
     Kind* logic = dynamic_cast<Kind*>(created);
     if (created && !logic) DiscardConvertedDocument(created);
     return logic;

@@ -23,6 +23,7 @@
 #include "services/MsgMgr.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -184,7 +185,6 @@ bool ContBase::ChooseConversionTarget(std::initializer_list<FileTypeTriple> kind
 void ContBase::TakeCopyOfFile(OrvCartella& source) {
     OrvCartella* document = GetDocument();
     if (!document || document == &source) return;
-    document->CopyPropertiesFrom(&source, 1);
     document->CopyTablesFrom(&source, 0);
     for (int i = 0; i < document->GetUnitCount(); ++i) {
         ODTabDati* table = dynamic_cast<ODTabDati*>(document->GetUnitAt(i));
@@ -237,10 +237,19 @@ void RemoveStartingRow(ODTabDati* table) {
     }
 }
 
-OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings) {
+void ContBase::DropWhatTheKindLacks(const AccountingProperties& source) {
+    if (!properties.hasVat && source.hasVat) ClearVatData();
+    if (!properties.withAddressFields && source.withAddressFields) ClearAddressData();
+}
+
+OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source) {
+    if (!source || !source->GetDocument()) return nullptr;
     OrvCartella* created = GetDocumentHost().NewDocument(descriptor, askSettings);
     if (!created) return nullptr;
-    if (OrvAction* logic = created->GetAction()) return logic;
+    if (OrvAction* logic = created->GetAction()) {
+        created->CopyPropertiesFrom(source->GetDocument(), 1);
+        return logic;
+    }
     if (DocumentList* list = GetDocumentList()) list->Close(created, false);
     return nullptr;
 }
@@ -260,12 +269,17 @@ bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebi
     const AmountFormat targetFormat = target->GetDocument()->GetBaseData().amountFormat;
     const AmountFormat format = targetFormat.decimals > sourceFormat.decimals ? targetFormat : sourceFormat;
 
+    // The list is walked in order: reaching an item by its index walks the list again.
+    std::vector<CStringW> codes;
+    list.items.ForEach([&codes](void* element) {
+        CStringW code;
+        if (static_cast<const ContCampo*>(element)->GetText(AccountSelectionList::kKeyCode, code))
+            codes.push_back(code);
+    });
+
     MsgMgr* messages = GetMsgMgr();
     bool same = true;
-    for (int i = 0; i < list.items.GetCount(); ++i) {
-        ContCampo item;
-        CStringW code;
-        if (!list.items.GetAt(i, item) || !item.GetText(AccountSelectionList::kKeyCode, code)) continue;
+    for (const CStringW& code : codes) {
         int sourceTable = 0;
         int sourceRow = -1;
         int targetTable = 0;

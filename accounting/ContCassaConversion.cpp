@@ -75,7 +75,7 @@ OrvCartella* ContCassa::CreateFileCopyingData() {
 OrvCartella* ContCassa::CopyIntoNewFile(const NewFileDescriptor& descriptor, bool askSettings) {
     OrvCartella* document = GetDocument();
     if (!document) return nullptr;
-    ContCassa* copy = NewConvertedDocument<ContCassa>(descriptor, askSettings);
+    ContCassa* copy = NewConvertedDocument<ContCassa>(descriptor, askSettings, this);
     if (!copy) return nullptr;
     copy->TakeCopyOfFile(*document);
     copy->ReformatAmountColumns();
@@ -113,8 +113,7 @@ OrvCartella* ContCassa::CopyIntoNewFile(const NewFileDescriptor& descriptor, boo
             }
         }
     }
-    if (!copy->properties.hasVat && properties.hasVat) copy->ClearVatData();
-    if (!copy->properties.withAddressFields && properties.withAddressFields) copy->ClearAddressData();
+    copy->DropWhatTheKindLacks(properties);
     copy->NormaliseTransactionRows();
     copy->FinishConvertedFile();
     return copy->GetDocument();
@@ -122,14 +121,11 @@ OrvCartella* ContCassa::CopyIntoNewFile(const NewFileDescriptor& descriptor, boo
 
 OrvCartella* ContCassa::CreateFromDoubleEntry(ContDoppia* source, const NewFileDescriptor& descriptor,
                                               bool askSettings) {
-    if (!source || !source->GetDocument()) return nullptr;
-    ContCassa* copy = NewConvertedDocument<ContCassa>(descriptor, askSettings);
+    ContCassa* copy = NewConvertedDocument<ContCassa>(descriptor, askSettings, source);
     if (!copy) return nullptr;
-    OrvCartella* created = copy->GetDocument();
-    created->CopyPropertiesFrom(source->GetDocument(), 1);
     copy->TakeOverDoubleEntryData(source);
     copy->FinishConvertedFile();
-    return created;
+    return copy->GetDocument();
 }
 
 void ContCassa::TakeOverDoubleEntryData(ContDoppia* source) {

@@ -79,7 +79,7 @@ bool ContDoppia::CanCreateKind(const FileTypeTriple& target) {
 OrvCartella* ContDoppia::CreateDoubleEntryCopy(const NewFileDescriptor& descriptor, bool askSettings) {
     OrvCartella* document = GetDocument();
     if (!document) return nullptr;
-    ContDoppia* copy = NewConvertedDocument<ContDoppia>(descriptor, askSettings);
+    ContDoppia* copy = NewConvertedDocument<ContDoppia>(descriptor, askSettings, this);
     if (!copy) return nullptr;
     copy->TakeCopyOfFile(*document);
     copy->SetAmountDecimals();
@@ -87,25 +87,20 @@ OrvCartella* ContDoppia::CreateDoubleEntryCopy(const NewFileDescriptor& descript
     const AccountingProperties& made = copy->properties;
     if (made.multiCurrency && !properties.multiCurrency) copy->PrepareCurrencyData();
     if (!made.multiCurrency && properties.multiCurrency) copy->ClearCurrencyData();
-    if (!made.hasVat && properties.hasVat) copy->ClearVatData();
-    if (!made.withAddressFields && properties.withAddressFields) copy->ClearAddressData();
+    copy->DropWhatTheKindLacks(properties);
     copy->FinishConvertedFile();
     return copy->GetDocument();
 }
 
 OrvCartella* ContDoppia::CreateFromCashBook(ContCassa* source, const NewFileDescriptor& descriptor,
                                             bool askSettings) {
-    if (!source || !source->GetDocument()) return nullptr;
-    ContDoppia* copy = NewConvertedDocument<ContDoppia>(descriptor, askSettings);
+    ContDoppia* copy = NewConvertedDocument<ContDoppia>(descriptor, askSettings, source);
     if (!copy) return nullptr;
-    OrvCartella* created = copy->GetDocument();
-    created->CopyPropertiesFrom(source->GetDocument(), 1);
     copy->TakeOverCashBookData(source);
     if (copy->properties.multiCurrency) copy->PrepareCurrencyData();
-    if (!copy->properties.hasVat) copy->ClearVatData();
-    if (!copy->properties.withAddressFields) copy->ClearAddressData();
+    copy->DropWhatTheKindLacks(source->GetProperties());
     copy->FinishConvertedFile();
-    return created;
+    return copy->GetDocument();
 }
 
 void ContDoppia::TakeOverCashBookData(ContCassa* source) {
@@ -152,8 +147,7 @@ void ContDoppia::TakeOverCashBookData(ContCassa* source) {
         TipoMovCassa mov;
         for (int i = 0; i < from->GetRowCount(); ++i) {
             const RowRecord& stored = *from->GetRows().RowAt(i);
-            RowRecord analysed(stored);
-            source->AnalyseTransactionRow(i, analysed, mov);
+            source->AnalyseTransactionRow(i, stored, mov);
             RowRecord row(stored);
             if (!properties.hasVat) row.RemoveColumn(kVatCodeColumn);
             RemovePostingColumns(row);
