@@ -139,12 +139,15 @@ void MeasureComparison(DocumentList& list, int accounts, Times& best) {
     simpleKind.fileType = FileTypeTriple(110, 110, 100);
     OrvCartella* simple = ContCassa::CreateFromDoubleEntry(source, simpleKind, false);
     auto* target = simple ? dynamic_cast<ContBase*>(simple->GetAction()) : nullptr;
-    const double start = CpuSeconds();
-    const bool same = CompareAccountBalances(source, target, true);
-    best.compare = std::min(best.compare, CpuSeconds() - start);
-    if (!same) {
-        std::fprintf(stderr, "balances differ\n");
-        std::exit(1);
+    // A comparison takes some hundredths of a second: timed several times.
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        const double start = CpuSeconds();
+        const bool same = CompareAccountBalances(source, target, true);
+        best.compare = std::min(best.compare, CpuSeconds() - start);
+        if (!same) {
+            std::fprintf(stderr, "balances differ\n");
+            std::exit(1);
+        }
     }
     CloseAll(list);
 }
