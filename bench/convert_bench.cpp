@@ -5,6 +5,8 @@
 // accounts. Each must stay linear (twice the rows at most 2.2 times the
 // time), and a conversion may take at most 3 times the recheck of the file
 // it made. Processor time, best of several rounds; undo is off.
+#include "BenchClock.h"
+
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
@@ -23,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <time.h>
 
 namespace {
 
@@ -34,12 +35,6 @@ constexpr int kLargeAccounts = 20000;
 constexpr int kRounds = 3;
 constexpr int kBalanceAccounts = 150;
 constexpr int kProfitLossAccounts = 150;
-
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 std::string Code(int n) {
     return std::to_string(n);
