@@ -14,6 +14,7 @@
 #include "document/RigaList.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ class AccountKeyCounts;
 class ContCampo;
 class ContCassa;
 class ContDoppia;
+class FileTypeTriple;
+class OperazioneUndo;
 struct TransactionLockInfo;
 struct SchemaOptions;
 class ListaContCampo;
@@ -204,6 +207,38 @@ public:
     void ClearVatData();
     // The address cells of every account; company and address code stay.
     void ClearAddressData();
+
+    // Conversions into a new file of another kind (ContBaseConversion.cpp).
+    // The settings of another accounting file (mode 0 also its report texts);
+    // the lock, the kind flags and the amount formats never come along.
+    void CopySettingsFrom(OrvCartella* other, int mode) override;
+    // The currency names into the second header line of the amount columns;
+    // with an undo step, one step per table holding its old headers is
+    // chained behind it.
+    void ApplyCurrencyNamesToHeaders(OperazioneUndo* undo);
+    // A multi-currency target needs a basic currency: without one, message
+    // 9435 in a box and false. sourceHasCurrencies: this file keeps its own
+    // currencies (a multi-currency double-entry file), nothing is asked.
+    bool CheckBaseCurrencyFor(const FileTypeTriple& target, bool sourceHasCurrencies);
+    // The target kinds offered in the list, this file's own preselected; the
+    // descriptor of a new file like this one of the chosen kind. False on
+    // Cancel, without an active window or for a choice that does not parse.
+    bool ChooseConversionTarget(std::initializer_list<FileTypeTriple> kinds, NewFileDescriptor& descriptor);
+    // A new document of the descriptor's kind (the settings dialog when
+    // asked) whose logic is a Kind, with the properties of source (mode 1);
+    // one of another logic is closed again.
+    template <class Kind>
+    static Kind* NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source);
+    // A new file of the same family takes source's tables: their columns
+    // merged, and a table whose rows are all empty takes copies of the
+    // source's rows (and memorized rows); tables the kind filled itself
+    // (Totals) and reports keep theirs.
+    void TakeCopyOfFile(OrvCartella& source);
+    // What the new file's kind lacks and the source had: VAT and addresses.
+    void DropWhatTheKindLacks(const AccountingProperties& source);
+    // The last steps of every conversion on the new file: no locked row, no
+    // lock date or password, everything rechecked, currency names in the headers.
+    void FinishConvertedFile();
 
     // Shared commands and helpers (ContBaseCommands.cpp, ContBaseFileInfo.cpp).
     // Table 151: balances by period, a protected copy of Accounts or Categories.
@@ -569,3 +604,31 @@ void ProposeDateCompletion(ODTabDati* table, const AccountingProperties& propert
 // A cash-book cost-centre reference as a double-entry cost-centre cell: no
 // brackets, no leading kind marks; "-" in front when negative.
 CStringW NormalizeCostCentreCode(const CStringW& code, bool negative);
+
+// Every account and category of source compared with the same code in target
+// (the larger amount decimals of the two, an account compared with a category
+// with the opposite sign and debit and credit exchanged); each difference
+// and each code missing in target reported as 5430 at the source's row.
+// False when any was reported; neither file changes.
+bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebitCredit);
+
+// The text into the row's cell; an empty text removes the cell.
+void SetOrRemoveCell(RowRecord& row, int column, const CStringW& text);
+// The other's user columns added to a table; nothing when either is missing.
+void AddUserColumnsOf(ODTabDati* table, const ODTabDati* other);
+// Deletes the empty row a new table starts with once others follow it.
+void RemoveStartingRow(ODTabDati* table);
+
+// The logic of a new document for a conversion, with the properties of
+// source; null on Cancel or without a source.
+OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source);
+// Closes a document made for a conversion that cannot go on.
+void DiscardConvertedDocument(OrvAction* logic);
+
+template <class Kind>
+Kind* ContBase::NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source) {
+    OrvAction* created = NewDocumentForConversion(descriptor, askSettings, source);
+    Kind* logic = dynamic_cast<Kind*>(created);
+    if (created && !logic) DiscardConvertedDocument(created);
+    return logic;
+}

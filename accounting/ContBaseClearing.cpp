@@ -5,6 +5,8 @@
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kFirstPostingColumn = 1350;
@@ -57,6 +59,12 @@ void ContBase::ClearAddressData() {
 }
 
 void RemovePostingColumns(RowRecord& row) {
-    for (int column = kFirstPostingColumn; column <= kLastPostingColumn; ++column)
+    // Only the cells the row holds: asking for each of the 150 columns
+    // rebuilds the row's index after every removal.
+    std::vector<int> held;
+    for (const ContCampo* bag : {&row.Values(), &row.InputTexts()})
+        for (int key = bag->NextKey(0); key > 0; key = bag->NextKey(key))
+            if (key >= kFirstPostingColumn && key <= kLastPostingColumn) held.push_back(key);
+    for (int column : held)
         row.RemoveColumn(column);
 }

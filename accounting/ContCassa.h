@@ -163,6 +163,22 @@ public:
     // A row of Accounts or Categories (tableId 100 or 101).
     void ShowAccountInfo(int tableId, int row, int column);
     void ShowTransactionInfo(int tableId, int row, int column);
+    // Conversions (ContCassaConversion.cpp). 2235: the target kind chosen,
+    // the new file made and shown; null on Cancel or refusal.
+    OrvCartella* CreateFileCopyingData() override;
+    // A new cash-book or simple-accounting file with this file's data.
+    OrvCartella* CopyIntoNewFile(const NewFileDescriptor& descriptor, bool askSettings);
+    // A new cash-book or simple-accounting file with a double-entry file's data.
+    static OrvCartella* CreateFromDoubleEntry(ContDoppia* source, const NewFileDescriptor& descriptor,
+                                              bool askSettings);
+    // The source's accounts split into Accounts and Categories and each
+    // transaction turned into one row (two for two categories).
+    void TakeOverDoubleEntryData(ContDoppia* source);
+    // The amount columns re-rounded with the document's format.
+    void ReformatAmountColumns();
+    // Every transaction unprotected, without SysCod, with Income and Expenses
+    // as the Transactions table's columns hold them.
+    void NormaliseTransactionRows();
 
 private:
     // The hooks of one table behind CellChanging and CellChanged, inside the

@@ -14,6 +14,7 @@
 #include <vector>
 
 class AccountKeyCounts;
+class CellCommandRequest;
 class TipoContiDoppia;
 class TipoMovDoppia;
 
@@ -230,6 +231,35 @@ public:
     bool ShowPostingLine(const CStringW& code, const CStringW& amount, const CStringW& amountInCurrency,
                          int line);
     void ShowExchangeRateInfo(int row, int column);
+    // Conversions (ContDoppiaConversion.cpp). 2235: the target kind chosen,
+    // the new file made and shown; null on Cancel or refusal.
+    OrvCartella* CreateFileCopyingData() override;
+    // False, after message 9435, for a multi-currency target without a
+    // basic currency; false without an active window.
+    bool CanCreateKind(const FileTypeTriple& target);
+    // A new double-entry file with this file's settings and data.
+    OrvCartella* CreateDoubleEntryCopy(const NewFileDescriptor& descriptor, bool askSettings);
+    // A new double-entry file with the data of a cash book or simple accounting.
+    static OrvCartella* CreateFromCashBook(ContCassa* source, const NewFileDescriptor& descriptor,
+                                           bool askSettings);
+    // The source's VAT codes, accounts, categories and transactions appended
+    // to this (new) file's tables, each row on its own.
+    void TakeOverCashBookData(ContCassa* source);
+    // The file becomes multi-currency: every amount in the basic currency.
+    void PrepareCurrencyData();
+    // The file stops being multi-currency: every currency cell removed.
+    void ClearCurrencyData();
+
+    // F6 in Transactions (ContDoppiaCellCommands.cpp): the accounts swapped,
+    // or the currency columns completed from the cell's text. Each command
+    // replaces the row as one undo step; one that cannot compute its values
+    // changes nothing and answers false.
+    bool ExecuteCellCommand(CellCommandRequest& request) override;
+    bool SwapAccounts(int row);
+    bool CompleteFromAmountInCurrency(int row, const CStringW& text);
+    bool RateFromAmount(int row, const CStringW& text);
+    bool AmountFromRate(int row, const CStringW& text);
+    bool RateFromCurrency(int row, const CStringW& text);
 
 private:
     bool currency2Prepared_ = false;

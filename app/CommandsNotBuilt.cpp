@@ -7,7 +7,6 @@ namespace {
 
 // Ascending; each line names the menu item it greys.
 constexpr int kNotBuilt[] = {
-    2235, // Tools > Convert to new file
     5012, // Calculate balance by period
     5015, // Create new year
     5016, // Update opening balances
@@ -19,11 +18,19 @@ constexpr int kNotBuilt[] = {
     9032, // Enhanced balance sheet
 };
 
+// Built for accounting files only: other kinds have no targets to offer.
+constexpr int kNotBuiltOutsideAccounting[] = {
+    2235, // Tools > Convert to new file
+};
+
 } // namespace
 
 CommandsNotBuilt::CommandsNotBuilt(bool accountingFile) {
     for (const int id : kNotBuilt)
         if (accountingFile || !IsFileKindCommand(id)) SetDisabled(id);
+    if (!accountingFile)
+        for (const int id : kNotBuiltOutsideAccounting)
+            SetDisabled(id);
 }
 
 bool CommandsNotBuilt::IsFileKindCommand(int commandId) {

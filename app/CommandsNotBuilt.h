@@ -6,7 +6,8 @@
 //
 // Ids from 5000 on belong to a file kind (5000 locks transactions in an
 // accounting file and adds a rate series in an exchange-rate history), so
-// those are greyed only on the road of an accounting file.
+// those are greyed only on the road of an accounting file. A command built
+// for accounting files only (2235) is greyed on the road of every other file.
 
 #include "services/CommandTable.h"
 
@@ -16,7 +17,7 @@ public:
 
     explicit CommandsNotBuilt(bool accountingFile);
     static bool IsFileKindCommand(int commandId);
-    // The ids greyed here, ascending.
+    // The ids greyed here, ascending (not those of accounting files only).
     static const int* Ids(int& count);
     static bool Contains(int commandId);
 };

@@ -4,6 +4,7 @@
 // at most 2.2 times 100,000. Processor time, best of several rounds, sizes
 // taking turns; undo is off, as in a file that was just opened.
 #include "DoubleEntryBench.h"
+#include "BenchClock.h"
 
 #include "accounting/ContDoppia.h"
 #include "accounting/TransactionLockInfo.h"
@@ -20,19 +21,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <time.h>
 
 namespace {
 
 constexpr int kSmall = 100000;
 constexpr int kLarge = 200000;
 constexpr int kRounds = 3;
-
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 struct File {
     std::unique_ptr<OrvCartella> document;

@@ -14,6 +14,7 @@
 #include "document/OrvDataWindow.h"
 #include "document/StoriaUndo.h"
 #include "document/WindowList.h"
+#include "services/CellCommandRequest.h"
 
 #include <algorithm>
 #include <string>
@@ -675,6 +676,96 @@ TEST_F(DoubleEntryCurrencyTest, TheInfoPaneOfAccountsAndRatesNamesTheirCurrency)
     logic->UpdateInfoPane(ContBase::kExchangeRatesId, usdRate, kRateRate);
     EXPECT_EQ(pane.LineOf("blue", 7433), 0);
     EXPECT_EQ(pane.entries.size(), 1u);
+}
+
+// F6 in a currency column of the loan row: each command one undo step "Edit";
+// one that cannot convert changes nothing and records no step.
+TEST_F(DoubleEntryCurrencyTest, F6CompletesTheCurrencyColumnsFromTheCell) {
+    struct Case {
+        const char* name;
+        int column;
+        const char* text;
+        const char* rate; // the USD rate row; null keeps 1.25
+        bool done;
+        std::vector<std::string> after; // currency, amount in currency, rate, multiplier, amount
+    };
+    const std::vector<std::string> loan{"USD", "100.00", "1.25", "", "80.00"};
+    const Case cases[] = {
+        {"amount in currency", kAmountCurrency, "200", nullptr, true, {"USD", "200.00", "1.25", "", "160.00"}},
+        {"currency typed small", kTransactionCurrency, "usd", nullptr, true, loan},
+        {"basic currency", kTransactionCurrency, "CHF", nullptr, true, {"CHF", "100.00", "1", "", "100.00"}},
+        {"currency without a rate row", kTransactionCurrency, "JPY", nullptr, false, loan},
+        {"rate row at zero", kTransactionCurrency, "USD", "0", false, loan},
+        {"amount in currency at rate zero", kAmountCurrency, "200", "0", false, loan},
+        {"amount in currency zero", kAmountCurrency, "0", nullptr, false, loan},
+        {"rate typed", kRate, "2", nullptr, true, {"USD", "100.00", "2.000000000000", "", "50.00"}},
+        {"rate unreadable", kRate, "abc", nullptr, false, loan},
+        {"amount typed", kAmount, "50", nullptr, true, {"USD", "100.00", "2.000000000000", "", "50.00"}},
+        {"amount zero", kAmount, "", nullptr, false, loan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ActiveWindow();
+        const int row = TypeLoan();
+        ASSERT_EQ(Cell(transactions, row, kAmount), "80.00");
+        if (c.rate) SetUsdRate(c.rate);
+        StoriaUndo& history = document->GetUndoHistory();
+        const int steps = history.GetUndoCount();
+        CellCommandRequest request;
+        request.commandId = 1;
+        request.tableId = ContBase::kTransactionsId;
+        request.row = row;
+        request.column = c.column;
+        request.cellText = Utf8ToText(c.text);
+        EXPECT_EQ(logic->ExecuteCellCommand(request), c.done);
+        EXPECT_EQ((std::vector<std::string>{Cell(transactions, row, kTransactionCurrency),
+                                            Cell(transactions, row, kAmountCurrency), Cell(transactions, row, kRate),
+                                            Cell(transactions, row, kMultiplier), Cell(transactions, row, kAmount)}),
+                  c.after);
+        EXPECT_EQ(history.GetUndoCount(), steps + (c.done ? 1 : 0));
+        if (c.done) {
+            EXPECT_EQ(history.TopUndo()->GetName(), 3337);
+        }
+    }
+}
+
+TEST_F(DoubleEntryCurrencyTest, F6InAnAccountCellSwapsTheAccountsAsOneStep) {
+    for (int kind : {130, 100}) {
+        SCOPED_TRACE(kind);
+        logic = NewAccounting(kind);
+        ASSERT_NE(logic, nullptr);
+        accounts = logic->GetAccounts();
+        transactions = logic->GetTransactions();
+        Type(accounts, {{kAccount, "1000"}, {kBClass, "1"}});
+        Type(accounts, {{kAccount, "3000"}, {kBClass, "3"}});
+        const int row =
+            Type(transactions, {{kDate, "20240110"}, {kDebitAccount, "3000"}, {kCreditAccount, "1000"}, {kAmount, "40"}});
+        CellCommandRequest request;
+        request.commandId = 1;
+        request.tableId = ContBase::kTransactionsId;
+        request.row = row;
+        request.column = kDebitAccount;
+        // Without an active window nothing happens.
+        EXPECT_FALSE(logic->ExecuteCellCommand(request));
+        ActiveWindow();
+        const int steps = document->GetUndoHistory().GetUndoCount();
+        ASSERT_TRUE(logic->ExecuteCellCommand(request));
+        EXPECT_EQ(Cell(transactions, row, kDebitAccount), "1000");
+        EXPECT_EQ(Cell(transactions, row, kCreditAccount), "3000");
+        EXPECT_EQ(AccountCell("1000", kBalance), "40.00");
+        EXPECT_EQ(AccountCell("3000", kBalance), "-40.00");
+        EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), steps + 1);
+        ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+        EXPECT_EQ(Cell(transactions, row, kDebitAccount), "3000");
+        EXPECT_EQ(AccountCell("3000", kBalance), "40.00");
+        // Other columns and tables are not this command's.
+        request.column = kDescriptionColumn;
+        EXPECT_FALSE(logic->ExecuteCellCommand(request));
+        request.column = kDebitAccount;
+        request.tableId = ContBase::kAccountsId;
+        EXPECT_FALSE(logic->ExecuteCellCommand(request));
+    }
 }
 
 } // namespace

@@ -50,6 +50,7 @@ const std::map<int, const char*> kBuilt = {
     {2184, "unprotects the asked rows"},
     {2185, "turns the row's page break on or off"},
     {2233, "the program options dialog, applied in the window"},
+    {2235, "accounting files: the target kind, then the new file in a window"},
     {2228, "the file-properties sheet, one undo step"},
     {2203, "the rows-text export dialog, then the file"},
     {2204, "the table's Excel export sheet, then the file"},

@@ -1,0 +1,191 @@
+// Timing of the conversions between accounting kinds on generated files:
+// double entry with VAT (100.110) into simple accounting with VAT (110.110)
+// and that file back into double entry, with 100,000 and then 200,000
+// transactions; and the comparison of the balances over 10,000 and 20,000
+// accounts. Each must stay linear (twice the rows at most 2.2 times the
+// time), and a conversion may take at most 3 times the recheck of the file
+// it made. Processor time, best of several rounds; undo is off.
+#include "BenchClock.h"
+
+#include "accounting/AccountingKinds.h"
+#include "accounting/ContCassa.h"
+#include "accounting/ContDoppia.h"
+#include "core/CStringW.h"
+#include "core/Utf8.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentList.h"
+#include "document/NewFileDescriptor.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "services/ProgramSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kSmall = 100000;
+constexpr int kLarge = 200000;
+constexpr int kSmallAccounts = 10000;
+constexpr int kLargeAccounts = 20000;
+constexpr int kRounds = 3;
+constexpr int kBalanceAccounts = 150;
+constexpr int kProfitLossAccounts = 150;
+
+std::string Code(int n) {
+    return std::to_string(n);
+}
+
+// A double-entry file with balance-sheet accounts 10000.., profit-and-loss
+// accounts 30000.. (classes 3 and 4) and count transactions between them,
+// rechecked as a saved file would be.
+ContDoppia* MakeDoubleEntry(DocumentList& list, int balanceAccounts, int profitLossAccounts, int count) {
+    OrvCartella* document = list.NewDocument(NewFileDescriptor(100, 110, 100), false);
+    auto* logic = dynamic_cast<ContDoppia*>(document->GetAction());
+    document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    document->GetUndoHistory().SetMaximum(0);
+    RigaList accounts;
+    for (int i = 0; i < balanceAccounts + profitLossAccounts; ++i) {
+        RowRecord row;
+        const bool profitLoss = i >= balanceAccounts;
+        row.SetCellText(1011, Utf8ToText(Code((profitLoss ? 30000 : 10000) + i)));
+        row.SetCellText(1012, Utf8ToText("Account " + std::to_string(i)));
+        row.SetCellText(1013, Utf8ToText(profitLoss ? (i % 2 ? "3" : "4") : (i % 2 ? "2" : "1")));
+        if (!profitLoss && i % 3 == 0) row.SetCellText(1024, Utf8ToText(std::to_string(100 + i) + ".00"));
+        accounts.Append(row, true);
+    }
+    logic->GetAccounts()->ReplaceAllRows(accounts);
+    RigaList rows;
+    for (int i = 0; i < count; ++i) {
+        RowRecord row;
+        char date[16];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
+        row.SetCellText(1010, Utf8ToText(date));
+        row.SetCellText(1011, Utf8ToText(std::to_string(i + 1)));
+        row.SetCellText(1012, Utf8ToText("Transaction " + std::to_string(i)));
+        const int debit = 10000 + i % balanceAccounts;
+        const int credit = 30000 + balanceAccounts + (i * 7) % profitLossAccounts;
+        row.SetCellText(1350, Utf8ToText(Code(i % 5 == 0 ? credit : debit)));
+        row.SetCellText(1351, Utf8ToText(Code(i % 5 == 0 ? debit : credit)));
+        row.SetCellText(1352, Utf8ToText(std::to_string(1 + i % 997) + "." + std::to_string(10 + i % 90)));
+        rows.Append(row, true);
+    }
+    logic->GetTransactions()->ReplaceAllRows(rows);
+    logic->RecheckAll();
+    return logic;
+}
+
+struct Times {
+    double toSimple = 1e9;
+    double toSimpleRecheck = 1e9;
+    double toDouble = 1e9;
+    double toDoubleRecheck = 1e9;
+    double compare = 1e9;
+};
+
+void CloseAll(DocumentList& list) {
+    list.CloseAllWithoutQuestion();
+}
+
+void MeasureConversions(DocumentList& list, int count, Times& best) {
+    ContDoppia* source = MakeDoubleEntry(list, kBalanceAccounts, kProfitLossAccounts, count);
+    NewFileDescriptor simpleKind;
+    simpleKind.InitFromDocument(source->GetDocument());
+    simpleKind.fileType = FileTypeTriple(110, 110, 100);
+    double start = CpuSeconds();
+    OrvCartella* simple = ContCassa::CreateFromDoubleEntry(source, simpleKind, false);
+    best.toSimple = std::min(best.toSimple, CpuSeconds() - start);
+    auto* simpleLogic = simple ? dynamic_cast<ContCassa*>(simple->GetAction()) : nullptr;
+    if (!simpleLogic) {
+        std::fprintf(stderr, "no simple-accounting file made\n");
+        std::exit(1);
+    }
+    simple->GetUndoHistory().SetMaximum(0);
+    start = CpuSeconds();
+    simpleLogic->RecheckAll();
+    best.toSimpleRecheck = std::min(best.toSimpleRecheck, CpuSeconds() - start);
+
+    NewFileDescriptor doubleKind;
+    doubleKind.InitFromDocument(simple);
+    doubleKind.fileType = FileTypeTriple(100, 110, 100);
+    start = CpuSeconds();
+    OrvCartella* back = ContDoppia::CreateFromCashBook(simpleLogic, doubleKind, false);
+    best.toDouble = std::min(best.toDouble, CpuSeconds() - start);
+    auto* backLogic = back ? dynamic_cast<ContDoppia*>(back->GetAction()) : nullptr;
+    if (!backLogic || backLogic->GetTransactions()->GetRowCount() < count) {
+        std::fprintf(stderr, "no double-entry file made\n");
+        std::exit(1);
+    }
+    back->GetUndoHistory().SetMaximum(0);
+    start = CpuSeconds();
+    backLogic->RecheckAll();
+    best.toDoubleRecheck = std::min(best.toDoubleRecheck, CpuSeconds() - start);
+    CloseAll(list);
+}
+
+void MeasureComparison(DocumentList& list, int accounts, Times& best) {
+    ContDoppia* source = MakeDoubleEntry(list, accounts / 2, accounts / 2, 0);
+    NewFileDescriptor simpleKind;
+    simpleKind.InitFromDocument(source->GetDocument());
+    simpleKind.fileType = FileTypeTriple(110, 110, 100);
+    OrvCartella* simple = ContCassa::CreateFromDoubleEntry(source, simpleKind, false);
+    auto* target = simple ? dynamic_cast<ContBase*>(simple->GetAction()) : nullptr;
+    // A comparison takes some hundredths of a second: timed several times.
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        const double start = CpuSeconds();
+        const bool same = CompareAccountBalances(source, target, true);
+        best.compare = std::min(best.compare, CpuSeconds() - start);
+        if (!same) {
+            std::fprintf(stderr, "balances differ\n");
+            std::exit(1);
+        }
+    }
+    CloseAll(list);
+}
+
+void Check(const char* what, double ratio, double limit, bool& ok) {
+    const bool within = ratio <= limit;
+    std::printf("%-44s %6.2f (at most %.1f) %s\n", what, ratio, limit, within ? "ok" : "TOO SLOW");
+    ok = ok && within;
+}
+
+} // namespace
+
+int main() {
+    ProgramSettings settings;
+    DocumentList list(&settings);
+    SetDocumentHost(&list);
+    SetDocumentList(&list);
+    RegisterAccountingKinds();
+
+    Times small;
+    Times large;
+    for (int round = 0; round < kRounds; ++round) {
+        MeasureConversions(list, kSmall, small);
+        MeasureConversions(list, kLarge, large);
+        MeasureComparison(list, kSmallAccounts, small);
+        MeasureComparison(list, kLargeAccounts, large);
+    }
+    std::printf("%-44s %10s %10s\n", "seconds (processor, best of 3)", "100,000", "200,000");
+    std::printf("%-44s %10.3f %10.3f\n", "100.110 into 110.110", small.toSimple, large.toSimple);
+    std::printf("%-44s %10.3f %10.3f\n", "  recheck of the 110.110 file", small.toSimpleRecheck, large.toSimpleRecheck);
+    std::printf("%-44s %10.3f %10.3f\n", "110.110 into 100.110", small.toDouble, large.toDouble);
+    std::printf("%-44s %10.3f %10.3f\n", "  recheck of the 100.110 file", small.toDoubleRecheck, large.toDoubleRecheck);
+    std::printf("%-44s %10.3f %10.3f\n", "balance comparison (10,000 / 20,000 accounts)", small.compare, large.compare);
+
+    bool ok = true;
+    Check("100.110 into 110.110, 200,000 / 100,000", large.toSimple / small.toSimple, 2.2, ok);
+    Check("110.110 into 100.110, 200,000 / 100,000", large.toDouble / small.toDouble, 2.2, ok);
+    Check("comparison, 20,000 / 10,000 accounts", large.compare / small.compare, 2.2, ok);
+    Check("100.110 into 110.110 / its recheck (200,000)", large.toSimple / large.toSimpleRecheck, 3.0, ok);
+    Check("110.110 into 100.110 / its recheck (200,000)", large.toDouble / large.toDoubleRecheck, 3.0, ok);
+
+    UnregisterAccountingKinds();
+    SetDocumentList(nullptr);
+    SetDocumentHost(nullptr);
+    return ok ? 0 : 1;
+}
