@@ -18,6 +18,7 @@
 #include "document/DocumentHost.h"
 #include "document/ProgramFolderLookup.h"
 #include "document/RigaList.h"
+#include "import/AccountingImportRunner.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "reports/RiassuntoIvaLauncher.h"
@@ -136,6 +137,10 @@ bool Pr2App::CreateAppGlobals() {
         vatReportLauncher_ = std::make_unique<RiassuntoIvaLauncher>();
         SetVatReportLauncher(vatReportLauncher_.get());
     }
+    if (!importLauncher_) {
+        importLauncher_ = std::make_unique<AccountingImportRunner>();
+        SetAccountingImportLauncher(importLauncher_.get());
+    }
     settings_->SetBaseKey(GetProductConstant(5));
     settings_->LoadSettings();
     return true;
@@ -170,6 +175,9 @@ void Pr2App::DestroyAppGlobals() {
     if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get())
         SetVatReportLauncher(nullptr);
     vatReportLauncher_.reset();
+    if (importLauncher_ && &GetAccountingImportLauncher() == importLauncher_.get())
+        SetAccountingImportLauncher(nullptr);
+    importLauncher_.reset();
 }
 
 void Pr2App::RunStartupCommand() {

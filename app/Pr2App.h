@@ -31,6 +31,7 @@ class ReportingDesktopFeedback;
 class RigaList;
 class SearchParams;
 class VatReportLauncher;
+class AccountingImportLauncher;
 class SettingsStore;
 class StackNotifyChange;
 
@@ -137,6 +138,7 @@ private:
     const DesktopFeedback* previousDesktopFeedback_ = nullptr;
     // The reports layer's VAT report, installed for the accounting commands.
     std::unique_ptr<VatReportLauncher> vatReportLauncher_;
+    std::unique_ptr<AccountingImportLauncher> importLauncher_;
 };
 
 // The application while it exists; null before and after.
