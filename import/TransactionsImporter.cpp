@@ -55,6 +55,20 @@ bool HasColumn(const ODTabDati& table, int column) {
     return table.GetColumnType(column, type);
 }
 
+// The header row with some fields changed. Rebuilt in field order: a bag
+// moves a key it rewrites to its end, and the header is read in stored order.
+void ChangeHeaderFields(ListaContCampo& fields, const std::vector<std::pair<int, CStringW>>& changes) {
+    ContCampo header;
+    if (changes.empty() || !fields.GetAt(0, header)) return;
+    std::vector<CStringW> values = header.ValuesByKey();
+    for (const auto& [key, text] : changes)
+        if (key > 0 && size_t(key) < values.size()) values[size_t(key)] = text;
+    ContCampo rebuilt;
+    for (size_t key = 1; key < values.size(); ++key)
+        rebuilt.AppendNewKey(int(key), values[key]);
+    fields.SetAt(0, rebuilt);
+}
+
 CStringW TakeCell(RowRecord& row, int column) {
     CStringW text = row.CellText(column);
     row.RemoveColumn(column);
@@ -76,14 +90,14 @@ bool TransactionsImporter::ImportTextWithHeaders(bool askOptions) {
     ListaContCampo fields;
     if (!ReadImportText(fields)) return false;
     ContCampo header;
-    if (fields.GetAt(0, header)) {
-        for (const HeaderRename& rename : kHeaderRenames) {
-            if (rename.doubleEntryOnly && !owner_.IsDoubleEntry()) continue;
-            const int key = header.FindKeyByValue(CStringW(rename.from));
-            if (key > 0) header.SetText(key, CStringW(rename.to));
-        }
-        fields.SetAt(0, header);
+    fields.GetAt(0, header);
+    std::vector<std::pair<int, CStringW>> renames;
+    for (const HeaderRename& rename : kHeaderRenames) {
+        if (rename.doubleEntryOnly && !owner_.IsDoubleEntry()) continue;
+        const int key = header.FindKeyByValue(CStringW(rename.from));
+        if (key > 0) renames.emplace_back(key, CStringW(rename.to));
     }
+    ChangeHeaderFields(fields, renames);
     if (!MapHeaderAndBuildRows(*transactions, fields)) return false;
     SetRangeFromRows();
     if (askOptions && !AskImportOptions(false)) return false;
@@ -173,14 +187,15 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
     ContCampo header;
     const int work[] = {Work::kIncome, Work::kExpenses, Work::kAccount, Work::kContraAccount};
     int positions[4] = {};
+    std::vector<std::pair<int, CStringW>> skipped;
     if (fields.GetAt(0, header)) {
         const char16_t* names[] = {u"Income", u"Expenses", u"Account", u"ContraAccount"};
         for (int i = 0; i < 4; ++i) {
             positions[i] = header.FindKeyByValue(CStringW(names[i]));
-            if (positions[i] > 0) header.SetText(positions[i], CStringW(kSkippedHeader));
+            if (positions[i] > 0) skipped.emplace_back(positions[i], CStringW(kSkippedHeader));
         }
-        fields.SetAt(0, header);
     }
+    ChangeHeaderFields(fields, skipped);
     ContCampo mapping;
     MapHeaderToColumns(*transactions, fields, mapping);
     // The work cells ride along under their own numbers, which no table has.
