@@ -105,6 +105,7 @@ const std::map<int, const char*> kBuilt = {
     {5010, "the recurring transactions table in the window"},
     {5013, "the account-card sheet, then the cards in the window"},
     {5018, "searches for the transactions that leave a difference"},
+    {5019, "the import dialogs, then the rows imported as one undo step"},
     {9030, "the transactions for the exchange differences"},
     {24310, "ends the program"},
     {24362, "tiles the windows"},
