@@ -59,6 +59,8 @@ protected:
         document = list.NewDocument(NewFileDescriptor(group, kind, 100), false);
         if (!document) return nullptr;
         document->GetBaseData().amountFormat = AmountFormat(2, 1);
+        // Named in the private folder, so that file names resolve beside it.
+        document->SetFileName(Path("accounting.qv2"));
         window_ = std::make_unique<RecordingWindow>(document);
         windows_.window = window_.get();
         document->SetActiveWindow(window_.get());
