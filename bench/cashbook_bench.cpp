@@ -7,6 +7,8 @@
 // - 1,000 rows imported at once (the hooks of each row, then one
 //   after-change pass), at most 3 times one single edit;
 // - the recheck (Shift+F9), linear: 200,000 rows at most 2.2 times 100,000.
+#include "CpuTiming.h"
+
 #include "accounting/ContCassa.h"
 #include "core/CStringW.h"
 #include "core/CoreGlobals.h"
@@ -40,18 +42,6 @@ constexpr int kCategory = 1350;
 constexpr int kIncome = 1351;
 constexpr int kExpenses = 1352;
 constexpr int kRunning = 1353;
-
-double CpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double Time(const std::function<void()>& work) {
-    const double start = CpuMilliseconds();
-    work();
-    return CpuMilliseconds() - start;
-}
 
 std::string CategoryCode(int i) {
     return "C" + std::to_string(100 + i);

@@ -75,6 +75,21 @@ CStringW TakeCell(RowRecord& row, int column) {
     return text;
 }
 
+// The work cells of a row, taken out of it; the account side falls back to
+// the destination account.
+struct WorkCells {
+    CStringW income, expenses, account, contra;
+};
+WorkCells TakeWorkCells(RowRecord& row, const CStringW& destinationAccount) {
+    WorkCells cells;
+    cells.income = TakeCell(row, Work::kIncome);
+    cells.expenses = TakeCell(row, Work::kExpenses);
+    cells.account = TakeCell(row, Work::kAccount);
+    cells.contra = TakeCell(row, Work::kContraAccount);
+    if (!cells.account.HasText()) cells.account = destinationAccount;
+    return cells;
+}
+
 } // namespace
 
 TransactionsImporter::TransactionsImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard)
@@ -247,11 +262,7 @@ void TransactionsImporter::ToDoubleEntryRows() {
     const bool currency = owner_.GetProperties().multiCurrency;
     for (int i = 0; i < rows_.GetCount(); ++i) {
         RowRecord& row = *rows_.RowAt(i);
-        const CStringW income = TakeCell(row, Work::kIncome);
-        const CStringW expenses = TakeCell(row, Work::kExpenses);
-        CStringW account = TakeCell(row, Work::kAccount);
-        const CStringW contra = TakeCell(row, Work::kContraAccount);
-        if (!account.HasText()) account = params_.destinationAccount;
+        const auto [income, expenses, account, contra] = TakeWorkCells(row, params_.destinationAccount);
         AmountDecimal amount, out;
         amount.SetText(income);
         out.SetText(expenses);
@@ -280,11 +291,7 @@ void TransactionsImporter::ToCashBookRows() {
     const bool hasExpenses = transactions && HasColumn(*transactions, kExpensesColumn);
     for (int i = 0; i < rows_.GetCount(); ++i) {
         RowRecord& row = *rows_.RowAt(i);
-        const CStringW income = TakeCell(row, Work::kIncome);
-        const CStringW expenses = TakeCell(row, Work::kExpenses);
-        CStringW account = TakeCell(row, Work::kAccount);
-        const CStringW contra = TakeCell(row, Work::kContraAccount);
-        if (!account.HasText()) account = params_.destinationAccount;
+        const auto [income, expenses, account, contra] = TakeWorkCells(row, params_.destinationAccount);
         row.SetCellText(kCategoryColumn, contra);
         if (simple) row.SetCellText(kSimpleAccountColumn, account);
         if (cash) cash->SetIncomeExpenseCells(row, income, expenses, hasIncome, hasExpenses);

@@ -4,8 +4,8 @@
 // and today fixed at 15 June 2024. Files to import are written into the
 // fixture's private folder.
 
+#include "../accounting/AccountingDocumentFixture.h"
 #include "../accounting/RecordingWindow.h"
-#include "../document/DocumentListFixture.h"
 
 #include "accounting/AccountingKinds.h"
 #include "accounting/AccountingSheets.h"
@@ -29,13 +29,10 @@
 #include <utility>
 #include <vector>
 
-class ImportFixture : public DocumentListFixture {
+class ImportFixture : public AccountingDocumentFixture {
 protected:
-    using Cells = std::vector<std::pair<int, std::string>>;
-
     void SetUp() override {
-        DocumentListFixture::SetUp();
-        RegisterAccountingKinds();
+        AccountingDocumentFixture::SetUp();
         previousLocale_ = InstallLocaleSource(&locale_);
         ReloadLocaleInfoCache();
         previousClock_ = InstallClock(&clock_);
@@ -49,8 +46,7 @@ protected:
         InstallClock(previousClock_);
         InstallLocaleSource(previousLocale_);
         ReloadLocaleInfoCache();
-        DocumentListFixture::TearDown();
-        UnregisterAccountingKinds();
+        AccountingDocumentFixture::TearDown();
     }
 
     // Group 100 double entry, 130 cash book, 110 simple accounting; the file
@@ -69,21 +65,6 @@ protected:
         return logic;
     }
 
-    static int AddRow(ODTabDati* table, const Cells& cells) {
-        RowRecord row;
-        for (const auto& [column, text] : cells)
-            row.SetCellText(column, Utf8ToText(text));
-        table->GetRows().Append(row, true);
-        table->MarkKeyIndexDirty();
-        return table->GetRowCount() - 1;
-    }
-    static std::string Cell(const ODTabDati* table, int row, int column) {
-        CStringW text;
-        table->GetCellText(row, column, text);
-        return TextToUtf8(text);
-    }
-    static std::string Text(const CStringW& text) { return TextToUtf8(text); }
-
     // A file in the private folder holding the bytes; its path.
     CStringW WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream(Folder() + "/" + name, std::ios::binary) << bytes;
@@ -93,7 +74,6 @@ protected:
     int UndoSteps() { return document->GetUndoHistory().GetUndoCount(); }
 
     ScriptedAccountingSheets sheets;
-    OrvCartella* document = nullptr;
 
 private:
     FixedLocaleSource locale_{LocaleValues{u";", u"dd.mm.yyyy", u"'", u".", 2}};
