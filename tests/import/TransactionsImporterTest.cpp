@@ -128,6 +128,20 @@ TEST_F(TransactionsImporterTest, AnAmountWithAThousandsSeparatorIsRefusedAndItsR
     EXPECT_EQ(Rows({kDate, kDescription, kAmount}), std::vector<std::string>({"20240110|Big||"}));
 }
 
+TEST_F(TransactionsImporterTest, TheEncodingChosenInTheImportDialogReadsTheText) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    // A windows-1252 text: not UTF-8, which the record would otherwise keep assuming.
+    const CStringW path = WriteFile("ansi.txt", "Date\tDescription\n20240110\tCaf\xe9\n");
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, path, false);
+    importer.SetReadAsUtf8(false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    EXPECT_EQ(Count(3289), 0);
+    EXPECT_EQ(Rows({kDate, kDescription}), std::vector<std::string>({"20240110|Caf\xc3\xa9|"}));
+    EXPECT_FALSE(importer.GetParams().readAsUtf8);
+}
+
 TEST_F(TransactionsImporterTest, CancellingTheOptionsImportsNothingAndKeepsTheSavedOptions) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
