@@ -19,7 +19,8 @@ bool ContBase::CmdImportToAccounting() {
         if (params->CopyParamsFrom(choice.params, CStringW(Dlg_ImportaFileModel::kSettingsKey1),
                                    Dlg_ImportaFileModel::SettingsKey2(choice.formatCode), CStringW()))
             document->SetModified(true);
-    const CStringW path = choice.fileName.HasText() ? document->ResolvePath(choice.fileName, false) : CStringW();
+    const CStringW path =
+        choice.fileName.HasText() ? document->ResolvePath(choice.fileName, false) : CStringW();
     // The import's messages are shown even when the user turned the box off.
     if (MsgMgr* messages = GetMsgMgr()) messages->SetWarningDialogOn(true);
     const bool imported = GetAccountingImportLauncher().Run(*this, choice, path);

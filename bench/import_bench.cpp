@@ -108,16 +108,17 @@ std::string Statement(int rows) {
 std::string TextWithHeaders(int rows) {
     std::string text = "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n";
     for (int i = 0; i < rows; ++i)
-        text += Date(i) + "\t" + std::to_string(i) + "\tRow " + std::to_string(i) + "\t" + Account(i % kAccounts) +
-                "\t" + Account((i + 7) % kAccounts) + "\t" + std::to_string(1 + i % 97) + "." +
-                std::to_string(10 + i % 90) + "\n";
+        text += Date(i) + "\t" + std::to_string(i) + "\tRow " + std::to_string(i) + "\t" +
+                Account(i % kAccounts) + "\t" + Account((i + 7) % kAccounts) + "\t" +
+                std::to_string(1 + i % 97) + "." + std::to_string(10 + i % 90) + "\n";
     return text;
 }
 
 std::string AccountsText(int rows) {
     std::string text = "Account\tDescription\tOpening\n";
     for (int i = 0; i < rows; ++i)
-        text += Account(i * 2) + "\tImported " + std::to_string(i) + "\t" + std::to_string(i % 1000) + ".50\n";
+        text +=
+            Account(i * 2) + "\tImported " + std::to_string(i) + "\t" + std::to_string(i % 1000) + ".50\n";
     return text;
 }
 
@@ -158,7 +159,8 @@ void Measure(const std::string& folder, OneWindow& windows, ScriptedAccountingSh
         TransactionsImporter importer(*file.logic, text, false);
         importer.SetReadAsUtf8(true);
         best.text = std::min(best.text, Time([&] { importer.ImportTextWithHeaders(false); }));
-        if (TransactionCount(file) < rows) std::printf("  text: only %d rows came in\n", TransactionCount(file));
+        if (TransactionCount(file) < rows)
+            std::printf("  text: only %d rows came in\n", TransactionCount(file));
         // The same rows once more, with and without the duplicate filter.
         TransactionsImporter again(*file.logic, text, false);
         again.GetParams().skipExisting = false;
@@ -174,10 +176,10 @@ void Measure(const std::string& folder, OneWindow& windows, ScriptedAccountingSh
     }
     {
         File file = MakeFile(windows, kAccounts);
-        best.command = std::min(best.command, Time([&] {
-                                    ImportTextFileRows(*file.logic->GetTransactions(), text, 0, CStringW(u"A"),
-                                                       false);
-                                }));
+        best.command =
+            std::min(best.command, Time([&] {
+                         ImportTextFileRows(*file.logic->GetTransactions(), text, 0, CStringW(u"A"), false);
+                     }));
     }
     {
         File file = MakeFile(windows, rows / 10);
@@ -217,10 +219,14 @@ int main() {
     line("text with headers", small.text, large.text, 2.2);
     line("command language import of the same rows", small.command, large.command, 2.2);
     line("accounts (10,000 / 20,000 into as many)", small.accounts, large.accounts, 2.2);
-    std::printf("text with headers / command import (100,000): %.2f (at most 1.5)\n", small.text / small.command);
-    std::printf("text with headers / command import (200,000): %.2f (at most 1.5)\n", large.text / large.command);
-    std::printf("skipExisting over 100,000 / without it:       %.2f (at most 1.5)\n", small.skip / small.noSkip);
-    std::printf("skipExisting over 200,000 / without it:       %.2f (at most 1.5)\n", large.skip / large.noSkip);
+    std::printf("text with headers / command import (100,000): %.2f (at most 1.5)\n",
+                small.text / small.command);
+    std::printf("text with headers / command import (200,000): %.2f (at most 1.5)\n",
+                large.text / large.command);
+    std::printf("skipExisting over 100,000 / without it:       %.2f (at most 1.5)\n",
+                small.skip / small.noSkip);
+    std::printf("skipExisting over 200,000 / without it:       %.2f (at most 1.5)\n",
+                large.skip / large.noSkip);
     std::string command = "rm -rf " + folder;
     return std::system(command.c_str()) == 0 ? 0 : 1;
 }

@@ -49,12 +49,14 @@ void AccountingImporter::ReportSource(int textId) const {
 
 bool AccountingImporter::LoadOptions(ParametriDlgCC& record, const CStringW& section) const {
     const OrvCartella* document = GetDocument();
-    return document && record.LoadFromParams(document->GetParamRows(), section, OptionsKey(sourcePath_), CStringW());
+    return document &&
+           record.LoadFromParams(document->GetParamRows(), section, OptionsKey(sourcePath_), CStringW());
 }
 
 void AccountingImporter::SaveOptions(ParametriDlgCC& record, const CStringW& section) const {
     OrvCartella* document = GetDocument();
-    if (document && record.SaveToParams(document->GetParamRows(), section, OptionsKey(sourcePath_), CStringW()))
+    if (document &&
+        record.SaveToParams(document->GetParamRows(), section, OptionsKey(sourcePath_), CStringW()))
         document->SetModified(true);
 }
 

@@ -111,7 +111,8 @@ bool AccountsImporter::ApplyAccounts(ODTabDati& target) {
     target.SetNotifyViews(notify);
     target.NotifyViews(kNotifyWholeTable, 0, 0);
     if (changed && document && document->GetUndoHistory().IsEnabled()) {
-        auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsReordered, static_cast<OrvDataUnit*>(&target));
+        auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsReordered,
+                                                     static_cast<OrvDataUnit*>(&target));
         step->SetName(kUndoText);
         step->GetSavedRows().Assign(before);
         document->GetUndoHistory().Add(std::move(step));

@@ -14,8 +14,7 @@ void CopyRowByColumns(const ODTabDati& source, const RowRecord& sourceRow, ODTab
         const ColumnRecord* column = columns.ColumnAt(i);
         if (!column || column->SystemProtected) continue;
         int sourceColumn = userColumnsOnly ? 0 : column->Number;
-        if (column->IsUserColumn() &&
-            !sourceColumns.FindColumnById(column->GetXmlName(), sourceColumn, true))
+        if (column->IsUserColumn() && !sourceColumns.FindColumnById(column->GetXmlName(), sourceColumn, true))
             sourceColumn = 0;
         if (sourceColumn <= 0) continue;
         CStringW text;

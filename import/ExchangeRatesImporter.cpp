@@ -67,7 +67,8 @@ bool ExchangeRatesImporter::ApplyRates() {
     rates->SetModified(true);
     rates->NotifyViews(kNotifyWholeTable, 0, 0);
     if (document && document->GetUndoHistory().IsEnabled()) {
-        auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsReordered, static_cast<OrvDataUnit*>(rates));
+        auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsReordered,
+                                                     static_cast<OrvDataUnit*>(rates));
         step->SetName(kUndoText);
         step->GetSavedRows().Assign(before);
         document->GetUndoHistory().Add(std::move(step));
@@ -120,7 +121,8 @@ bool ExchangeRatesImporter::AddRateRows() {
         const RowRecord& imported = *rows_.RowAt(i);
         const CStringW reference = imported.CellText(Rate::kCurrencyReference);
         const CStringW currency = imported.CellText(Rate::kCurrency);
-        if (!reference.HasText() || !currency.HasText() || imported.CellText(Rate::kDate) != params_.chosenDate)
+        if (!reference.HasText() || !currency.HasText() ||
+            imported.CellText(Rate::kDate) != params_.chosenDate)
             continue;
         // Either direction of a current rate counts as held.
         RowRecord held;

@@ -23,7 +23,8 @@ bool AllDigits(const CStringW& text, unsigned first, unsigned count) {
 
 CStringW DetectImportDatePattern(const ListaContCampo& rows, int field) {
     int looked = 0;
-    for (const ListNode* node = rows.GetFirstNode(); node && looked < kRowsLooked; node = node->GetNext(), ++looked) {
+    for (const ListNode* node = rows.GetFirstNode(); node && looked < kRowsLooked;
+         node = node->GetNext(), ++looked) {
         const auto* row = static_cast<const ContCampo*>(node->GetStorage());
         if (!row) continue;
         CStringW text;

@@ -97,8 +97,10 @@ CStringW StatementDate(View& rest) {
         month = TwoDigits(Take(rest, 2));
         day = TwoDigits(Take(rest, 2));
         if (month != valueMonth && fullYear >= 0) {
-            if (valueMonth == 1 && month == 12) --fullYear;
-            else if (valueMonth == 12 && month == 1) ++fullYear;
+            if (valueMonth == 1 && month == 12)
+                --fullYear;
+            else if (valueMonth == 12 && month == 1)
+                ++fullYear;
         }
     }
     if (fullYear < 0 || month < 0 || day < 0) return CStringW();
@@ -116,7 +118,8 @@ void ReadStatementLine(View rest, Pending& row) {
     const View mark = Take(rest, 1);
     if (!rest.empty() && !IsAsciiDigit(rest[0])) rest.remove_prefix(1);
     size_t length = 0;
-    while (length < rest.size() && (IsAsciiDigit(rest[length]) || rest[length] == u',')) ++length;
+    while (length < rest.size() && (IsAsciiDigit(rest[length]) || rest[length] == u','))
+        ++length;
     CStringW amount = ToText(rest.substr(0, length));
     amount.ReplaceChar(u',', u'.');
     const bool debit = mark == (reversal ? View(u"C") : View(u"D"));

@@ -14,7 +14,8 @@ Dlg_ImportaCambi::Dlg_ImportaCambi(QWidget* parent, const Dlg_ImportaCambi_Param
                                    const ListaContCampo& dateRows)
     : OrvDialogWindow(parent, Model::kDialogId), model_(params, dateRows),
       replace_(new QCheckBox(Text(Model::kControlReplace), this)),
-      addRows_(new QCheckBox(Text(Model::kControlAddRows), this)), dates_(new TLListBox(this, Model::kControlDates)) {
+      addRows_(new QCheckBox(Text(Model::kControlAddRows), this)),
+      dates_(new TLListBox(this, Model::kControlDates)) {
     helpTopic = Model::kHelpTopic;
     Number(replace_, Model::kControlReplace);
     Number(addRows_, Model::kControlAddRows);

@@ -11,7 +11,8 @@ class TLListBox;
 class Dlg_ImportaCambi : public OrvDialogWindow {
     Q_OBJECT
 public:
-    Dlg_ImportaCambi(QWidget* parent, const Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows);
+    Dlg_ImportaCambi(QWidget* parent, const Dlg_ImportaCambi_Parametri& params,
+                     const ListaContCampo& dateRows);
 
     const Dlg_ImportaCambi_Parametri& GetParams() const { return model_.GetParams(); }
 

@@ -8,7 +8,8 @@
 
 using Model = Dlg_ImportaContiModel;
 
-Dlg_ImportaConti::Dlg_ImportaConti(QWidget* parent, const Dlg_ImportaConti_Parametri& params, bool forCategories)
+Dlg_ImportaConti::Dlg_ImportaConti(QWidget* parent, const Dlg_ImportaConti_Parametri& params,
+                                   bool forCategories)
     : OrvDialogWindow(parent, Model::kDialogId), model_(params, forCategories) {
     helpTopic = Model::kHelpTopic;
     auto* body = new QVBoxLayout;

@@ -31,9 +31,9 @@ constexpr struct {
 
 Dlg_ImportaFile::Dlg_ImportaFile(QWidget* parent, ContBase& owner, const ImportFileChoice& choice)
     : OrvDialogWindow(parent, Model::kDialogId), model_(owner, choice),
-      formats_(new TLListBox(this, Model::kControlList)), fileName_(new TLEdit(this, Model::kControlFileName)),
-      fileLabel_(nullptr), browse_(MakeButton(Model::kControlBrowse)),
-      utf8_(new QCheckBox(Text(Model::kControlUtf8), this)),
+      formats_(new TLListBox(this, Model::kControlList)),
+      fileName_(new TLEdit(this, Model::kControlFileName)), fileLabel_(nullptr),
+      browse_(MakeButton(Model::kControlBrowse)), utf8_(new QCheckBox(Text(Model::kControlUtf8), this)),
       clipboard_(new QCheckBox(Text(Model::kControlClipboard), this)) {
     helpTopic = Model::kHelpTopic;
     Number(utf8_, Model::kControlUtf8);
@@ -114,8 +114,8 @@ void Dlg_ImportaFile::ShowSelection() {
     utf8_->setChecked(model_.GetUtf8());
     clipboard_->setChecked(model_.GetFromClipboard());
     const bool enabled = model_.AreFileControlsEnabled();
-    for (QWidget* control : {static_cast<QWidget*>(fileName_), static_cast<QWidget*>(browse_),
-                             static_cast<QWidget*>(utf8_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(fileName_), static_cast<QWidget*>(browse_), static_cast<QWidget*>(utf8_)})
         control->setEnabled(enabled);
 }
 

@@ -17,9 +17,11 @@ using Model = Dlg_ImportaMovModel;
 Dlg_ImportaMov::Dlg_ImportaMov(QWidget* parent, const ContBase& owner, const Dlg_ImportaMov_Parametri& params,
                                bool withAccountList)
     : OrvDialogWindow(parent, Model::kDialogId), model_(&owner, params, withAccountList),
-      fileName_(new TLStatic(this, Model::kControlFileName)), rowCount_(new TLStatic(this, Model::kControlRowCount)),
+      fileName_(new TLStatic(this, Model::kControlFileName)),
+      rowCount_(new TLStatic(this, Model::kControlRowCount)),
       account_(new TLComboBox(this, Model::kControlAccount, true)),
-      startDate_(new TLEdit(this, Model::kControlStartDate)), endDate_(new TLEdit(this, Model::kControlEndDate)),
+      startDate_(new TLEdit(this, Model::kControlStartDate)),
+      endDate_(new TLEdit(this, Model::kControlEndDate)),
       documentNumber_(new TLEdit(this, Model::kControlDocumentNumber)),
       skipExisting_(new QCheckBox(Text(Model::kControlSkipExisting), this)),
       completeValues_(new QCheckBox(Text(Model::kControlCompleteValues), this)) {

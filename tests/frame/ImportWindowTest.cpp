@@ -84,10 +84,12 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
                 formats->SetCurSel(formats->FindStringExact(u"Bank customer's statement (MT 940)", -1));
                 file->SetText(Utf8ToText(statement.string()));
             }
-            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)),
+                              Qt::LeftButton);
         } else if (auto* options = qobject_cast<Dlg_ImportaMov*>(modal); options && !optionsDone) {
             optionsDone = true;
-            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)),
+                              Qt::LeftButton);
         } else if (auto* other = qobject_cast<QDialog*>(modal)) {
             other->reject();
         }

@@ -35,8 +35,8 @@ protected:
         if (!logic) return nullptr;
         AddRow(logic->GetAccounts(), {{kAccount, "1000"}, {kDescription, "Cash"}, {kOpening, "100.00"}});
         AddRow(logic->GetAccounts(), {{kAccount, "3000"}, {kDescription, "Sales"}});
-        AddRow(logic->GetTransactions(), {{1010, "20240105"}, {1012, "Sale"}, {1350, "1000"}, {1351, "3000"},
-                                          {1352, "10.00"}});
+        AddRow(logic->GetTransactions(),
+               {{1010, "20240105"}, {1012, "Sale"}, {1350, "1000"}, {1351, "3000"}, {1352, "10.00"}});
         logic->RecheckAll();
         return logic;
     }
@@ -60,7 +60,8 @@ protected:
             for (int i = 0; i < table->GetRowCount(); ++i) {
                 const std::vector<CStringW> values = table->GetRows().RowAt(i)->GetValues().ValuesByKey();
                 for (size_t key = 0; key < values.size(); ++key)
-                    if (values[key].HasText() && (key < 1030 || key > 1038)) state += std::to_string(key) + "=" + Text(values[key]) + " ";
+                    if (values[key].HasText() && (key < 1030 || key > 1038))
+                        state += std::to_string(key) + "=" + Text(values[key]) + " ";
                 state += "\n";
             }
         }
@@ -109,7 +110,9 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
         // No Description column: every description stays.
         {"Account\tOpening\n1000\t150\n", {"1000|Cash|150.00", "3000|Sales|"}, 0},
         // An opening refused as a number leaves the old one.
-        {"Account\tOpening\tDescription\n1000\t1,234.50\tCash box\n", {"1000|Cash box|100.00", "3000|Sales|"}, 1},
+        {"Account\tOpening\tDescription\n1000\t1,234.50\tCash box\n",
+         {"1000|Cash box|100.00", "3000|Sales|"},
+         1},
         // An empty field of a held column is a value.
         {"Account;Description\n3000;\n", {"1000|Cash|100.00", "3000||"}, 0},
     };

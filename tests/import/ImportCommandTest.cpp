@@ -85,14 +85,16 @@ TEST_F(ImportCommandTest, TheFormatsOfferedFitTheKindOfFile) {
 TEST_F(ImportCommandTest, AStatementComesInThroughBothDialogsAsOneUndoStep) {
     ContBase* logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    WriteFile("statement.sta", ":20:X\n:61:240102C100,00NTRF\n:86:SALARY\n:61:240103D20,00NTRF\n:62F:C240131CHF80,00\n");
+    WriteFile("statement.sta",
+              ":20:X\n:61:240102C100,00NTRF\n:86:SALARY\n:61:240103D20,00NTRF\n:62F:C240131CHF80,00\n");
     sheets.ScriptImportFile(Choose(112, CStringW(u"statement.sta")));
     MovAnswer options;
     options.account = CStringW(u"1020");
     sheets.ScriptImportTransactions(options);
     ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
     EXPECT_EQ(TransactionRows(*logic), 2);
-    EXPECT_EQ(Text(sheets.importTransactionsShown[0].fileName).find("statement.sta") != std::string::npos, true);
+    EXPECT_EQ(Text(sheets.importTransactionsShown[0].fileName).find("statement.sta") != std::string::npos,
+              true);
     // The choices are kept per format, the file name as typed.
     CStringW kept;
     EXPECT_TRUE(document->GetParamText(kept, u"IMPORTACONTA", u"TIPO112", u"FILENAME"));
@@ -156,8 +158,8 @@ TEST_F(ImportCommandTest, TheTransactionOptionsRefuseADayThatDoesNotExist) {
     empty.startDate = CStringW();
     empty.endDate = CStringW();
     sheets.ScriptImportTransactions(empty);
-    TransactionsImporter importer(*logic, WriteFile("moves.txt", "Date\tAmount\n20240110\t1.00\n20240111\t2.00\n"),
-                                  false);
+    TransactionsImporter importer(
+        *logic, WriteFile("moves.txt", "Date\tAmount\n20240110\t1.00\n20240111\t2.00\n"), false);
     ASSERT_TRUE(importer.ImportTextWithHeaders(true));
     ASSERT_EQ(sheets.importTransactionsShown.size(), 1u);
     EXPECT_EQ(sheets.importTransactionsShown[0].refusals,

@@ -18,7 +18,8 @@ struct Row {
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row) {
-    return out << "{" << row.date << "|" << row.description << "|" << row.income << "|" << row.expenses << "}";
+    return out << "{" << row.date << "|" << row.description << "|" << row.income << "|" << row.expenses
+               << "}";
 }
 
 class Mt940ReaderTest : public ::testing::Test {
@@ -82,7 +83,8 @@ TEST_F(Mt940ReaderTest, InformationBecomesTheDescriptionInTitleCase) {
     // Structured: codes up to 14 are taken, 17 only as the first text.
     EXPECT_EQ(Read(":61:240102C1,00NTRF\r\n:NS:22FIRST\r\n15SECOND\r\n17THIRD\r\n"),
               std::vector<Row>({{"20240102", "First", "1.00", ""}}));
-    EXPECT_EQ(Read(":61:240102C1,00NTRF\n:NS:22\n17THIRD\n"), std::vector<Row>({{"20240102", "Third", "1.00", ""}}));
+    EXPECT_EQ(Read(":61:240102C1,00NTRF\n:NS:22\n17THIRD\n"),
+              std::vector<Row>({{"20240102", "Third", "1.00", ""}}));
     // Information before the first statement line belongs to no row.
     EXPECT_EQ(Read(":86:OPENING\n:61:240102C1,00NTRF"), std::vector<Row>({{"20240102", "", "1.00", ""}}));
 }
@@ -93,14 +95,15 @@ TEST_F(Mt940ReaderTest, ASummaryAfterTheClosingBalanceLeavesTheLastRowAlone) {
                                   ":61:240103D2,00NTRF\n:86:SECOND\n"
                                   ":62F:C240131CHF103,00\n:64:C240131CHF103,00\n:86:MONTHLY SUMMARY\n-}";
     int count = 0;
-    EXPECT_EQ(Read(statement, &count), std::vector<Row>({{"20240102", "First", "5.00", ""},
-                                                         {"20240103", "Second", "", "2.00"}}));
+    EXPECT_EQ(Read(statement, &count),
+              std::vector<Row>({{"20240102", "First", "5.00", ""}, {"20240103", "Second", "", "2.00"}}));
     EXPECT_EQ(count, 2);
 }
 
 TEST_F(Mt940ReaderTest, TextsThatAreNoStatementReadNoLine) {
     int count = -1;
-    EXPECT_TRUE(Read(":20:STMT\n:25:12345678\n:60F:C231231CHF100,00\n:62F:C240131CHF100,00\n", &count).empty());
+    EXPECT_TRUE(
+        Read(":20:STMT\n:25:12345678\n:60F:C231231CHF100,00\n:62F:C240131CHF100,00\n", &count).empty());
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(Read("", &count).empty());
     EXPECT_EQ(count, 0);

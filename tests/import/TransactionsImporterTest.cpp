@@ -59,9 +59,10 @@ protected:
 TEST_F(TransactionsImporterTest, TextWithHeadersComesInAsOneStepWithinTheDates) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    const CStringW path = WriteFile("moves.txt", "Date\tDoc\tDescription\tAcctDebit\tAcctCredit\tAmount\tdate\n"
-                                                 "20240110\t1\tRent\t1000\t1020\t100.00\t\n"
-                                                 "20240120\t2\tLate\t1000\t1020\t50\t\n");
+    const CStringW path =
+        WriteFile("moves.txt", "Date\tDoc\tDescription\tAcctDebit\tAcctCredit\tAmount\tdate\n"
+                               "20240110\t1\tRent\t1000\t1020\t100.00\t\n"
+                               "20240120\t2\tLate\t1000\t1020\t50\t\n");
     const int before = logic->GetTransactions()->GetRowCount();
     Answer answer;
     answer.endDate = CStringW(u"15.01.2024");
@@ -87,9 +88,10 @@ TEST_F(TransactionsImporterTest, TextWithHeadersComesInAsOneStepWithinTheDates) 
 TEST_F(TransactionsImporterTest, SkipExistingImportsAStatementOnlyOnce) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    const CStringW path = WriteFile("moves.txt", "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
-                                                 "20240110\t1\tRent\t1000\t1020\t100.00\n"
-                                                 "20240111\t2\tFee\t1000\t1020\t5.00\n");
+    const CStringW path =
+        WriteFile("moves.txt", "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                               "20240110\t1\tRent\t1000\t1020\t100.00\n"
+                               "20240111\t2\tFee\t1000\t1020\t5.00\n");
     for (int run = 0; run < 2; ++run) {
         Answer answer;
         answer.skipExisting = true;
@@ -109,7 +111,8 @@ TEST_F(TransactionsImporterTest, SkipExistingImportsAStatementOnlyOnce) {
 TEST_F(TransactionsImporterTest, HeadersAreRenamedOnlyInDoubleEntry) {
     logic = NewFile(130);
     ASSERT_NE(logic, nullptr);
-    const CStringW path = WriteFile("cash.txt", "Date\tDescription\tAcctDebit\tIncome\n20240110\tSale\t1000\t20.00\n");
+    const CStringW path =
+        WriteFile("cash.txt", "Date\tDescription\tAcctDebit\tIncome\n20240110\tSale\t1000\t20.00\n");
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter importer(*logic, path, false);
     ASSERT_TRUE(importer.ImportTextWithHeaders(true));
@@ -152,7 +155,8 @@ TEST_F(TransactionsImporterTest, CancellingTheOptionsImportsNothingAndKeepsTheSa
     EXPECT_TRUE(Rows({kDate}).empty());
     EXPECT_EQ(UndoSteps(), 0);
     CStringW saved;
-    EXPECT_FALSE(document->GetParamText(saved, u"IMPORTACONTA_MOV", CStringW(u"FILENAME_") + path, CStringW()));
+    EXPECT_FALSE(
+        document->GetParamText(saved, u"IMPORTACONTA_MOV", CStringW(u"FILENAME_") + path, CStringW()));
 }
 
 const char kStatement[] = ":20:STATEMENT\n:25:CH0012345678\n:28C:1/1\n:60F:C231231CHF1000,00\n"
@@ -174,10 +178,10 @@ TEST_F(TransactionsImporterTest, Mt940GoesToTheDestinationAccountOfADoubleEntryF
     // The destination is chosen among the file's accounts.
     const auto& accounts = sheets.importTransactionsShown[0].accounts;
     EXPECT_NE(std::find(accounts.begin(), accounts.end(), CStringW(u"1020")), accounts.end());
-    EXPECT_EQ(Rows({kDate, kDescription, kDebit, kCredit, kAmount}),
-              std::vector<std::string>({"20240102|Rent Flat-3 Invoice 42|1020||1234.56|",
-                                        "20231229|||1020|50.00|",
-                                        "20240104|||1020|10.00|", "20240105|First|1020||99.90|"}));
+    EXPECT_EQ(
+        Rows({kDate, kDescription, kDebit, kCredit, kAmount}),
+        std::vector<std::string>({"20240102|Rent Flat-3 Invoice 42|1020||1234.56|", "20231229|||1020|50.00|",
+                                  "20240104|||1020|10.00|", "20240105|First|1020||99.90|"}));
     ASSERT_EQ(UndoSteps(), 1);
     EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), TransactionsImporter::kUndoText);
 }
@@ -192,8 +196,8 @@ TEST_F(TransactionsImporterTest, Mt940GivesIncomeAndExpensesInACashBook) {
     // A cash book has no destination account to offer.
     EXPECT_FALSE(sheets.importTransactionsShown[0].accountControlsEnabled);
     EXPECT_EQ(Rows({kDate, kIncome, kExpenses}),
-              std::vector<std::string>({"20240102|1234.56||", "20231229||50.00|", "20240104||10.00|",
-                                        "20240105|99.90||"}));
+              std::vector<std::string>(
+                  {"20240102|1234.56||", "20231229||50.00|", "20240104||10.00|", "20240105|99.90||"}));
 }
 
 TEST_F(TransactionsImporterTest, ReceiptPaymentRowsTakeTheirDatesAndSides) {
@@ -206,7 +210,8 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentRowsTakeTheirDatesAndSides) {
     } cases[] = {
         {"15.03.2024;Rent;;800.00\n", u"", {"20240315|Rent||1020|800.00||"}},
         {"2024-03-15;Rent;;800.00\n", u"", {"20240315|Rent||1020|800.00||"}},
-        {"Date;Description;Income;Expenses;Account;ContraAccount\n15.03.2024;Mixed;10.00;25.00;1000;3000\n", u"",
+        {"Date;Description;Income;Expenses;Account;ContraAccount\n15.03.2024;Mixed;10.00;25.00;1000;3000\n",
+         u"",
          {"20240315|Mixed|3000|1000|15.00||"}},
         {"Date;Description;Income;Doc\n15.03.2024;A;1.00;\n15.03.2024;B;2.00;7\n15.03.2024;C;3.00;\n"
          "15.03.2024;D;4.00;\n",
@@ -230,7 +235,8 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentRowsTakeTheirDatesAndSides) {
 TEST_F(TransactionsImporterTest, AfterStoredDatesAShortDateIsNoDate) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    TransactionsImporter importer(*logic, WriteFile("receipts.txt", "20240315;A;1.00;\n15.03.2024;B;2.00;\n"), false);
+    TransactionsImporter importer(*logic, WriteFile("receipts.txt", "20240315;A;1.00;\n15.03.2024;B;2.00;\n"),
+                                  false);
     ASSERT_TRUE(importer.ReadReceiptPaymentText());
     ASSERT_EQ(importer.GetImportRows().GetCount(), 2);
     EXPECT_EQ(Text(importer.GetImportRows().RowAt(0)->CellText(kDate)), "20240315");
@@ -260,12 +266,20 @@ TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
     } cases[] = {
         {"balances.sta", ":20:X\n:25:1\n:60F:C231231CHF1,00\n:62F:C240131CHF1,00\n", 112, 3060},
         {"empty.sta", "", 112, 3060},
-        {"binary.sta", std::string("\x7f" "ELF\0\0\x01\x02\xff\xfe", 10), 112, 3060},
+        {"binary.sta",
+         std::string("\x7f"
+                     "ELF\0\0\x01\x02\xff\xfe",
+                     10),
+         112, 3060},
         {"missing.sta", "", 112, 3059},
         {"folder", "", 112, 3059},
         {"missing.txt", "", 50, 3059},
         {"folder", "", 104, 3059},
-        {"nul.txt", std::string("Date\tAmount\n2024\0" "0101\t1\n", 22), 50, 3289},
+        {"nul.txt",
+         std::string("Date\tAmount\n2024\0"
+                     "0101\t1\n",
+                     22),
+         50, 3289},
         {"bad.txt", "Date;Text;Income\n15.03.2024;\xff\xfe;1\n", 104, 3289},
         {"nothing.txt", "Datum\tBetrag\n20240101\t1\n", 50, 3298},
     };
@@ -273,7 +287,8 @@ TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
         SCOPED_TRACE(c.name);
         messages.Clear(true);
         const std::string name = c.name;
-        const CStringW path = name == "folder" || name.rfind("missing", 0) == 0 ? Path(name) : WriteFile(name, c.bytes);
+        const CStringW path =
+            name == "folder" || name.rfind("missing", 0) == 0 ? Path(name) : WriteFile(name, c.bytes);
         TransactionsImporter importer(*logic, path, false);
         bool imported = true;
         if (c.format == 112) imported = importer.ImportMt940();
