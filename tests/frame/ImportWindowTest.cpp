@@ -22,7 +22,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
@@ -71,9 +70,10 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     bool fileDone = false;
     bool optionsDone = false;
     // Each dialog answered once as it appears; anything else is dismissed.
-    // Bounded: the answers stop after a few hundred looks.
-    int looks = 0;
-    std::function<void()> answer = [&] {
+    // The timer lives in this scope, so no answer runs after the test.
+    QTimer answering;
+    answering.setInterval(10);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
             fileDone = true;
@@ -84,20 +84,18 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
                 formats->SetCurSel(formats->FindStringExact(u"Bank customer's statement (MT 940)", -1));
                 file->SetText(Utf8ToText(statement.string()));
             }
-            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)),
-                              Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
         } else if (auto* options = qobject_cast<Dlg_ImportaMov*>(modal); options && !optionsDone) {
             optionsDone = true;
-            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)),
-                              Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
         } else if (auto* other = qobject_cast<QDialog*>(modal)) {
             other->reject();
         }
-        if ((!optionsDone || modal) && ++looks < 500) QTimer::singleShot(10, answer);
-    };
-    QTimer::singleShot(0, answer);
+    });
+    answering.start();
     import->trigger();
     QApplication::processEvents();
+    answering.stop();
 
     EXPECT_EQ(title, "Import to accounting");
     EXPECT_TRUE(fileDone);
