@@ -134,6 +134,7 @@ int TransactionCount(const File& file) {
 
 struct Figures {
     double mt940 = 1e18;
+    double mt940Plain = 1e18;
     double text = 1e18;
     double command = 1e18;
     double skip = 1e18;
@@ -154,6 +155,13 @@ void Measure(const std::string& folder, OneWindow& windows, ScriptedAccountingSh
         count = TransactionCount(file);
     }
     if (count < rows) std::printf("  MT 940: only %d rows came in\n", count);
+    {
+        // The same without the file's completion of the rows, to tell the two apart.
+        File file = MakeFile(windows, kAccounts);
+        TransactionsImporter importer(*file.logic, statement, false);
+        importer.GetParams().completeValues = false;
+        best.mt940Plain = std::min(best.mt940Plain, Time([&] { importer.ImportMt940(false); }));
+    }
     {
         File file = MakeFile(windows, kAccounts);
         TransactionsImporter importer(*file.logic, text, false);
@@ -216,6 +224,7 @@ int main() {
     };
     std::printf("%-44s %12s %12s\n", "", "100,000", "200,000");
     line("MT 940 statement", small.mt940, large.mt940, 2.2);
+    line("MT 940 statement, rows not completed", small.mt940Plain, large.mt940Plain, 2.2);
     line("text with headers", small.text, large.text, 2.2);
     line("command language import of the same rows", small.command, large.command, 2.2);
     line("accounts (10,000 / 20,000 into as many)", small.accounts, large.accounts, 2.2);
