@@ -20,6 +20,24 @@ bool AccountingSheets::CanEditAccountCardOptions() const {
     return false;
 }
 
+bool AccountingSheets::EditImportFile(ContBase& /*owner*/, ImportFileChoice& /*choice*/) {
+    return false;
+}
+
+bool AccountingSheets::EditImportTransactionOptions(const ContBase& /*owner*/, Dlg_ImportaMov_Parametri& /*params*/,
+                                                    bool /*withAccountList*/) {
+    return false;
+}
+
+bool AccountingSheets::EditImportAccountOptions(Dlg_ImportaConti_Parametri& /*params*/, bool /*forCategories*/) {
+    return false;
+}
+
+bool AccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& /*params*/,
+                                             const ListaContCampo& /*dateRows*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

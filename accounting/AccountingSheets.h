@@ -8,6 +8,11 @@
 class ContBase;
 class SchedaConto_Parametri;
 struct TransactionLockRequest;
+class Dlg_ImportaCambi_Parametri;
+class Dlg_ImportaConti_Parametri;
+class Dlg_ImportaMov_Parametri;
+struct ImportFileChoice;
+class ListaContCampo;
 
 class AccountingSheets {
 public:
@@ -29,6 +34,18 @@ public:
     // Whether the sheet above can be asked: the command that needs it is
     // greyed while it cannot. The plain service cannot.
     virtual bool CanEditAccountCardOptions() const;
+
+    // "Import to accounting" (5070): kind, format and source of the owner's
+    // import; the choice's parameter rows hold the last choices per format.
+    virtual bool EditImportFile(ContBase& owner, ImportFileChoice& choice);
+    // The transactions import options (5080); withAccountList offers the
+    // owner's accounts and categories as destination.
+    virtual bool EditImportTransactionOptions(const ContBase& owner, Dlg_ImportaMov_Parametri& params,
+                                              bool withAccountList);
+    // The accounts or categories import options (5085).
+    virtual bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories);
+    // The exchange-rates import options (5095) over the dates of the import.
+    virtual bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows);
 };
 
 // The installed sheets, or the plain ones.

@@ -3,6 +3,30 @@
 #include "accounting/PP_BloccaRegistrazioni_Base.h"
 #include "accounting/PP_BloccaRegistrazioni_Info.h"
 #include "accounting/TransactionLockRequest.h"
+#include "accounting/Dlg_ImportaCambiModel.h"
+#include "accounting/Dlg_ImportaContiModel.h"
+#include "accounting/Dlg_ImportaFileModel.h"
+#include "accounting/Dlg_ImportaMovModel.h"
+#include "core/ContCampo.h"
+#include "document/OptionRecordEditor.h"
+
+namespace {
+
+template <class Answer> std::optional<Answer> NextAnswer(std::deque<Answer>& answers) {
+    if (answers.empty()) return std::nullopt;
+    Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+CStringW RowText(const ListaContCampo& rows, int index, int key) {
+    ContCampo row;
+    CStringW text;
+    if (rows.GetAt(index, row)) row.GetText(key, text);
+    return text;
+}
+
+} // namespace
 
 bool ScriptedAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
     // The sheet works on a copy: Cancel leaves the request untouched.
@@ -39,4 +63,131 @@ bool ScriptedAccountingSheets::EditTransactionLock(TransactionLockRequest& reque
         lockShown.back().refusals.push_back(page.messageText);
     }
     return false;
+}
+
+bool ScriptedAccountingSheets::EditImportFile(ContBase& owner, ImportFileChoice& choice) {
+    return OptionRecordEditor::Edit(choice, [&](ImportFileChoice& working) {
+        Dlg_ImportaFileModel model(owner, working);
+        model.Setup();
+        ImportFileShown shown;
+        for (int kind : {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindAccounts,
+                         ImportFileChoice::kKindCategories, ImportFileChoice::kKindExchangeRates})
+            if (model.IsKindShown(kind)) shown.kindsShown.push_back(kind);
+        importFileShown.push_back(shown);
+        while (auto answer = NextAnswer(importFileAnswers_)) {
+            if (answer->kind) model.SetKind(*answer->kind);
+            if (answer->formatCode) {
+                const CStringW code = [&] {
+                    CStringW text;
+                    text.SetInt(*answer->formatCode, true);
+                    return text;
+                }();
+                model.Select(model.GetFormatRows().FindRow(Dlg_ImportaFileModel::kRowCode, code));
+            }
+            ImportFileShown& now = importFileShown.back();
+            now.formatCodes.clear();
+            now.sortTexts.clear();
+            for (int i = 0; i < model.GetFormatRows().GetCount(); ++i) {
+                now.formatCodes.push_back(RowText(model.GetFormatRows(), i, Dlg_ImportaFileModel::kRowCode).ToLong());
+                now.sortTexts.push_back(RowText(model.GetFormatRows(), i, Dlg_ImportaFileModel::kRowSort));
+            }
+            now.fileName = model.GetFileName();
+            now.utf8 = model.GetUtf8();
+            now.fromClipboard = model.GetFromClipboard();
+            now.fileControlsShown = model.AreFileControlsShown();
+            const bool clipboard = answer->fromClipboard.value_or(model.GetFromClipboard());
+            if (clipboard != model.GetFromClipboard())
+                model.ClickClipboard(model.GetFileName(), model.GetUtf8(), clipboard);
+            now.fileControlsEnabled = model.AreFileControlsEnabled();
+            if (!answer->ok) return false;
+            // Disabled controls take nothing typed.
+            const CStringW fileName =
+                model.AreFileControlsEnabled() ? answer->fileName.value_or(model.GetFileName()) : model.GetFileName();
+            const bool utf8 = model.AreFileControlsEnabled() ? answer->utf8.value_or(model.GetUtf8()) : model.GetUtf8();
+            if (model.Ok(fileName, utf8, clipboard)) {
+                working = model.GetChoice();
+                return true;
+            }
+            ++now.refusedOks;
+        }
+        return false;
+    });
+}
+
+bool ScriptedAccountingSheets::EditImportTransactionOptions(const ContBase& owner, Dlg_ImportaMov_Parametri& params,
+                                                            bool withAccountList) {
+    return OptionRecordEditor::Edit(params, [&](Dlg_ImportaMov_Parametri& working) {
+        Dlg_ImportaMovModel model(&owner, working, withAccountList);
+        ImportTransactionsShown shown;
+        shown.fileName = model.fileNameText;
+        shown.rowCount = model.rowCountText;
+        shown.startDate = model.startDateText;
+        shown.endDate = model.endDateText;
+        shown.skipExisting = model.skipExisting;
+        shown.completeValues = model.completeValues;
+        shown.accountControlsEnabled = model.accountControlsEnabled;
+        for (int i = 0; i < model.accountRows.GetCount(); ++i)
+            shown.accounts.push_back(RowText(model.accountRows, i, 1));
+        importTransactionsShown.push_back(shown);
+        while (auto answer = NextAnswer(importTransactionsAnswers_)) {
+            if (!answer->ok) return false;
+            if (answer->startDate) model.startDateText = *answer->startDate;
+            if (answer->endDate) model.endDateText = *answer->endDate;
+            if (answer->account && model.accountControlsEnabled) model.accountText = *answer->account;
+            if (answer->documentNumber && model.accountControlsEnabled)
+                model.documentNumberText = *answer->documentNumber;
+            if (answer->skipExisting) model.skipExisting = *answer->skipExisting;
+            if (answer->completeValues) model.completeValues = *answer->completeValues;
+            if (model.Ok()) {
+                working = model.GetParams();
+                return true;
+            }
+            importTransactionsShown.back().refusals.push_back(model.message);
+        }
+        return false;
+    });
+}
+
+bool ScriptedAccountingSheets::EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) {
+    return OptionRecordEditor::Edit(params, [&](Dlg_ImportaConti_Parametri& working) {
+        Dlg_ImportaContiModel model(working, forCategories);
+        ImportAccountsShown shown;
+        for (int i = 0; i < Dlg_ImportaContiModel::kBoxCount; ++i) {
+            shown.boxes[size_t(i)] = model.boxes[i];
+            shown.shown[size_t(i)] = model.IsBoxShown(i);
+        }
+        importAccountsShown.push_back(shown);
+        const auto answer = NextAnswer(importAccountsAnswers_);
+        if (!answer || !answer->ok) return false;
+        // A hidden box keeps its state.
+        if (answer->boxes)
+            for (int i = 0; i < Dlg_ImportaContiModel::kBoxCount; ++i)
+                if (model.IsBoxShown(i)) model.boxes[i] = (*answer->boxes)[size_t(i)];
+        model.Ok();
+        working = model.GetParams();
+        return true;
+    });
+}
+
+bool ScriptedAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& params,
+                                                     const ListaContCampo& dateRows) {
+    return OptionRecordEditor::Edit(params, [&](Dlg_ImportaCambi_Parametri& working) {
+        Dlg_ImportaCambiModel model(working, dateRows);
+        ImportRatesShown shown;
+        for (int i = 0; i < model.dateRows.GetCount(); ++i) {
+            shown.dates.push_back(RowText(model.dateRows, i, 1));
+            shown.texts.push_back(RowText(model.dateRows, i, 3));
+        }
+        shown.replaceRates = model.replaceRates;
+        shown.addRows = model.addRows;
+        importRatesShown.push_back(shown);
+        const auto answer = NextAnswer(importRatesAnswers_);
+        if (!answer || !answer->ok) return false;
+        model.selection = answer->dateEntry;
+        if (answer->replaceRates) model.replaceRates = *answer->replaceRates;
+        if (answer->addRows) model.addRows = *answer->addRows;
+        model.Ok();
+        working = model.GetParams();
+        return true;
+    });
 }

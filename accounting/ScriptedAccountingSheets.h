@@ -8,7 +8,9 @@
 #include "accounting/AccountingSheets.h"
 #include "core/CStringW.h"
 
+#include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class ScriptedAccountingSheets : public AccountingSheets {
@@ -46,6 +48,98 @@ public:
 
     std::vector<LockShown> lockShown;
 
+    // "Import to accounting": the radio clicked (none: the kind it opens
+    // with), the format chosen by code (none: the first), what is typed and
+    // ticked (none: as shown), then OK or Cancel. A refused OK leaves the
+    // dialog open for the next answer.
+    struct ImportFileAnswer {
+        bool ok = true;
+        std::optional<int> kind;
+        std::optional<int> formatCode;
+        std::optional<CStringW> fileName;
+        std::optional<bool> utf8;
+        std::optional<bool> fromClipboard;
+    };
+    struct ImportFileShown {
+        std::vector<int> kindsShown;
+        std::vector<int> formatCodes;
+        std::vector<CStringW> sortTexts;
+        // After the answer's format was chosen.
+        CStringW fileName;
+        bool utf8 = false;
+        bool fromClipboard = false;
+        bool fileControlsShown = false;
+        bool fileControlsEnabled = false;
+        int refusedOks = 0;
+    };
+    void ScriptImportFile(const ImportFileAnswer& answer) { importFileAnswers_.push_back(answer); }
+    bool EditImportFile(ContBase& owner, ImportFileChoice& choice) override;
+    std::vector<ImportFileShown> importFileShown;
+
+    // The transactions import options: typed dates (none: as shown), the
+    // destination account, the boxes.
+    struct ImportTransactionsAnswer {
+        bool ok = true;
+        std::optional<CStringW> startDate;
+        std::optional<CStringW> endDate;
+        std::optional<CStringW> account;
+        std::optional<CStringW> documentNumber;
+        std::optional<bool> skipExisting;
+        std::optional<bool> completeValues;
+    };
+    struct ImportTransactionsShown {
+        CStringW fileName;
+        CStringW rowCount;
+        CStringW startDate;
+        CStringW endDate;
+        bool skipExisting = false;
+        bool completeValues = false;
+        bool accountControlsEnabled = false;
+        std::vector<CStringW> accounts;
+        // The message of each refused OK.
+        std::vector<CStringW> refusals;
+    };
+    void ScriptImportTransactions(const ImportTransactionsAnswer& answer) {
+        importTransactionsAnswers_.push_back(answer);
+    }
+    bool EditImportTransactionOptions(const ContBase& owner, Dlg_ImportaMov_Parametri& params,
+                                      bool withAccountList) override;
+    std::vector<ImportTransactionsShown> importTransactionsShown;
+
+    // The accounts import options: the five boxes (none: as shown).
+    struct ImportAccountsAnswer {
+        bool ok = true;
+        std::optional<std::array<bool, 5>> boxes;
+    };
+    struct ImportAccountsShown {
+        std::array<bool, 5> boxes{};
+        std::array<bool, 5> shown{};
+    };
+    void ScriptImportAccounts(const ImportAccountsAnswer& answer) { importAccountsAnswers_.push_back(answer); }
+    bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) override;
+    std::vector<ImportAccountsShown> importAccountsShown;
+
+    // The rates import options: the date entry chosen by its position, the boxes.
+    struct ImportRatesAnswer {
+        bool ok = true;
+        int dateEntry = 0;
+        std::optional<bool> replaceRates;
+        std::optional<bool> addRows;
+    };
+    struct ImportRatesShown {
+        std::vector<CStringW> dates;
+        std::vector<CStringW> texts;
+        bool replaceRates = false;
+        bool addRows = false;
+    };
+    void ScriptImportRates(const ImportRatesAnswer& answer) { importRatesAnswers_.push_back(answer); }
+    bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
+    std::vector<ImportRatesShown> importRatesShown;
+
 private:
     std::deque<LockAnswer> lockAnswers_;
+    std::deque<ImportFileAnswer> importFileAnswers_;
+    std::deque<ImportTransactionsAnswer> importTransactionsAnswers_;
+    std::deque<ImportAccountsAnswer> importAccountsAnswers_;
+    std::deque<ImportRatesAnswer> importRatesAnswers_;
 };

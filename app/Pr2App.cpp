@@ -18,6 +18,7 @@
 #include "document/DocumentHost.h"
 #include "document/ProgramFolderLookup.h"
 #include "document/RigaList.h"
+#include "import/AccountingImportRunner.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "reports/RiassuntoIvaLauncher.h"
@@ -141,6 +142,10 @@ bool Pr2App::CreateAppGlobals() {
         accountingExportLauncher_ = std::make_unique<AccountingTextExportLauncher>();
         SetAccountingExportLauncher(accountingExportLauncher_.get());
     }
+    if (!importLauncher_) {
+        importLauncher_ = std::make_unique<AccountingImportRunner>();
+        SetAccountingImportLauncher(importLauncher_.get());
+    }
     settings_->SetBaseKey(GetProductConstant(5));
     settings_->LoadSettings();
     return true;
@@ -178,6 +183,9 @@ void Pr2App::DestroyAppGlobals() {
     if (accountingExportLauncher_ && &GetAccountingExportLauncher() == accountingExportLauncher_.get())
         SetAccountingExportLauncher(nullptr);
     accountingExportLauncher_.reset();
+    if (importLauncher_ && &GetAccountingImportLauncher() == importLauncher_.get())
+        SetAccountingImportLauncher(nullptr);
+    importLauncher_.reset();
 }
 
 void Pr2App::RunStartupCommand() {

@@ -32,6 +32,7 @@ class RigaList;
 class SearchParams;
 class VatReportLauncher;
 class AccountingExportLauncher;
+class AccountingImportLauncher;
 class SettingsStore;
 class StackNotifyChange;
 
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<VatReportLauncher> vatReportLauncher_;
     // The export layer's accounting text export, installed for command 5020.
     std::unique_ptr<AccountingExportLauncher> accountingExportLauncher_;
+    std::unique_ptr<AccountingImportLauncher> importLauncher_;
 };
 
 // The application while it exists; null before and after.

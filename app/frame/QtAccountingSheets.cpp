@@ -3,15 +3,28 @@
 #include "accounting/TransactionLockRequest.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
+#include "app/frame/Dlg_ImportaCambi.h"
+#include "app/frame/Dlg_ImportaConti.h"
+#include "app/frame/Dlg_ImportaFile.h"
+#include "app/frame/Dlg_ImportaMov.h"
+#include "document/OptionRecordEditor.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"
 
 #include <QApplication>
 
-bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
+namespace {
+
+QWidget* DialogOwner() {
     QWidget* owner = QApplication::activeWindow();
-    if (!owner) owner = GetMainFrame();
+    return owner ? owner : GetMainFrame();
+}
+
+} // namespace
+
+bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
+    QWidget* owner = DialogOwner();
     TransactionLockRequest edit(request);
     TLPropertySheet sheet(owner, LoadLangString(kLockTitleText));
     new DlgBloccaRegistrazioni_Base(&sheet, edit);
@@ -19,4 +32,41 @@ bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
     if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
     request = edit;
     return true;
+}
+
+bool QtAccountingSheets::EditImportFile(ContBase& owner, ImportFileChoice& choice) {
+    return OptionRecordEditor::Edit(choice, [&](ImportFileChoice& working) {
+        Dlg_ImportaFile dialog(DialogOwner(), owner, working);
+        if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+        working = dialog.GetChoice();
+        return true;
+    });
+}
+
+bool QtAccountingSheets::EditImportTransactionOptions(const ContBase& owner, Dlg_ImportaMov_Parametri& params,
+                                                      bool withAccountList) {
+    return OptionRecordEditor::Edit(params, [&](Dlg_ImportaMov_Parametri& working) {
+        Dlg_ImportaMov dialog(DialogOwner(), owner, working, withAccountList);
+        if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+        working = dialog.GetParams();
+        return true;
+    });
+}
+
+bool QtAccountingSheets::EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) {
+    return OptionRecordEditor::Edit(params, [&](Dlg_ImportaConti_Parametri& working) {
+        Dlg_ImportaConti dialog(DialogOwner(), working, forCategories);
+        if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+        working = dialog.GetParams();
+        return true;
+    });
+}
+
+bool QtAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) {
+    return OptionRecordEditor::Edit(params, [&](Dlg_ImportaCambi_Parametri& working) {
+        Dlg_ImportaCambi dialog(DialogOwner(), working, dateRows);
+        if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+        working = dialog.GetParams();
+        return true;
+    });
 }

@@ -11,4 +11,11 @@ public:
     // "Lock transactions": the new-lock and lock information pages over a
     // copy of the request, given back on OK.
     bool EditTransactionLock(TransactionLockRequest& request) override;
+
+    // The import dialogs (5070, 5080, 5085, 5095) over copies, given back on OK.
+    bool EditImportFile(ContBase& owner, ImportFileChoice& choice) override;
+    bool EditImportTransactionOptions(const ContBase& owner, Dlg_ImportaMov_Parametri& params,
+                                      bool withAccountList) override;
+    bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) override;
+    bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
 };

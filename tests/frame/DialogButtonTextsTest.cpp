@@ -1,6 +1,8 @@
 // Every dialog of the program, shown offscreen: no push button is without a
 // caption or a name that assistive tools read out. The list of dialogs is
 // checked against the window sources, so a new dialog cannot be left out.
+#include "accounting/ContDoppia.h"
+#include "accounting/ImportFileChoice.h"
 #include "accounting/RiassuntoIva_Parametri.h"
 #include "accounting/TransactionLockRequest.h"
 #include "app/frame/DlgAboutApplication.h"
@@ -29,6 +31,10 @@
 #include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/Dlg_EsportaFile.h"
+#include "app/frame/Dlg_ImportaCambi.h"
+#include "app/frame/Dlg_ImportaConti.h"
+#include "app/frame/Dlg_ImportaFile.h"
+#include "app/frame/Dlg_ImportaMov.h"
 #include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/PP_ChiaveTesto.h"
 #include "app/frame/PP_DatiBase_Base.h"
@@ -106,6 +112,13 @@ struct DialogData {
     ContCampo values;
     MessageRecord message{nullptr, 4, 0, W("Rent"), W("Amount missing"), 0};
     Dlg_EsportaFileModel accountingExport{nullptr};
+    // An accounting logic without its file: the import dialogs offer what a file without tables has.
+    ContDoppia accounting{nullptr, NewFileDescriptor(100, 100, 100)};
+    ImportFileChoice importChoice;
+    Dlg_ImportaMov_Parametri importMov;
+    Dlg_ImportaConti_Parametri importAccounts;
+    Dlg_ImportaCambi_Parametri importRates;
+    ListaContCampo rateDates;
 };
 
 struct DialogMaker {
@@ -193,6 +206,14 @@ const std::vector<DialogMaker>& Dialogs() {
          }},
         {{"TPrinterAbortDlgN"},
          [](DialogData&) { return std::make_unique<TPrinterAbortDlgN>(nullptr, W("Print"), W("PDF"), W("out.pdf")); }},
+        {{"Dlg_ImportaFile"},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaFile>(nullptr, d.accounting, d.importChoice); }},
+        {{"Dlg_ImportaMov"},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaMov>(nullptr, d.accounting, d.importMov, true); }},
+        {{"Dlg_ImportaConti"},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaConti>(nullptr, d.importAccounts, false); }},
+        {{"Dlg_ImportaCambi"},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaCambi>(nullptr, d.importRates, d.rateDates); }},
         {{"VatReportSheet", "PeriodPageForm", "VatOptionsPageForm"},
          [](DialogData& d) { return std::make_unique<VatReportSheet>(nullptr, d.vatOptions, d.sortRows); }},
         {{"Dlg_EsportaFile"},

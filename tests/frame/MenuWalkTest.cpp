@@ -111,6 +111,7 @@ const std::map<int, const char*> kBuilt = {
     {5021, "the file dialog, then the link stored in the current transaction"},
     {5022, "hands the current row's link to the desktop's opener"},
     {5023, "removes the current transaction's link, one undo step"},
+    {5019, "the import dialogs, then the rows imported as one undo step"},
     {9030, "the transactions for the exchange differences"},
     {24310, "ends the program"},
     {24362, "tiles the windows"},

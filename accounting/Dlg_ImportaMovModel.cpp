@@ -1,0 +1,91 @@
+#include "accounting/Dlg_ImportaMovModel.h"
+
+#include "accounting/AccountSelectionList.h"
+#include "accounting/ContBase.h"
+#include "core/ContCampo.h"
+#include "core/DateUtils.h"
+#include "core/FileUtils.h"
+#include "core/LangString.h"
+
+namespace {
+
+CStringW ShownDate(const CStringW& date) {
+    CStringW text(date);
+    if (text.HasText()) text.FormatLocaleDateFullYear();
+    return text;
+}
+
+// The typed date as "yyyymmdd"; false when it names no calendar day.
+bool ReadDate(const CStringW& typed, CStringW& date) {
+    date = typed;
+    date.TrimChar(u' ');
+    if (!date.HasText()) return true;
+    date.ParseDate(CStringW());
+    CStringW checked(date);
+    return CheckDateText(checked) && checked.HasText();
+}
+
+void AddAccountRows(const ODTabDati* table, ListaContCampo& rows) {
+    AccountSelectionList list;
+    if (!list.Fill(table, -1, -1, CStringW(), false)) return;
+    for (int i = 0; i < list.items.GetCount(); ++i) {
+        ContCampo item;
+        if (!list.items.GetAt(i, item)) continue;
+        ContCampo row;
+        CStringW text;
+        item.GetText(AccountSelectionList::kKeyCode, text);
+        row.SetText(1, text);
+        text.Clear();
+        item.GetText(AccountSelectionList::kKeyLine, text);
+        row.SetText(3, text);
+        rows.Add(row);
+    }
+}
+
+} // namespace
+
+Dlg_ImportaMovModel::Dlg_ImportaMovModel(const ContBase* owner, const Dlg_ImportaMov_Parametri& params,
+                                         bool withAccountList)
+    : params_(params) {
+    ShortenPathForDisplay(fileNameText, params_.fileName, kFileNameShownLength);
+    rowCountText.SetInt(params_.rowCount, true);
+    documentNumberText = params_.initialDocumentNumber;
+    startDateText = ShownDate(params_.startDate);
+    endDateText = ShownDate(params_.endDate);
+    skipExisting = params_.skipExisting;
+    completeValues = params_.completeValues;
+    accountControlsEnabled = withAccountList;
+    accountText = params_.destinationAccount;
+    if (withAccountList && owner) {
+        ContCampo empty;
+        empty.SetText(1, CStringW());
+        empty.SetText(3, CStringW(u" "));
+        accountRows.Add(empty);
+        AddAccountRows(owner->GetAccounts(), accountRows);
+        AddAccountRows(owner->GetCategories(), accountRows);
+    }
+}
+
+bool Dlg_ImportaMovModel::Ok() {
+    CStringW start, end;
+    const bool startValid = ReadDate(startDateText, start);
+    const bool endValid = startValid && ReadDate(endDateText, end);
+    if (!startValid || !endValid) {
+        message = startValid ? end : start;
+        message += CStringW(u" ");
+        message += LoadLangString(kInvalidDateText);
+        return false;
+    }
+    message.Clear();
+    params_.skipExisting = skipExisting;
+    params_.completeValues = completeValues;
+    params_.completeContraAccount = false;
+    params_.startDate = start;
+    params_.endDate = end;
+    CStringW account = accountControlsEnabled ? accountText : params_.destinationAccount;
+    account.TrimCharAtSide(true, u' ');
+    account.MakeUpper();
+    params_.destinationAccount = account;
+    params_.initialDocumentNumber = documentNumberText;
+    return true;
+}

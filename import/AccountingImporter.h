@@ -1,0 +1,67 @@
+#pragma once
+// What every import into an accounting file shares: the file imported into
+// (through its logic), the source (a file, or the clipboard for the text
+// formats), how a file without byte-order mark is decoded, and the rows
+// prepared for the target table. An importer lives for one run of the
+// import command; each kind keeps its option record under its own section
+// of the file's settings, per source path.
+
+#include "core/CStringW.h"
+#include "document/RigaList.h"
+
+class ContBase;
+class ContCampo;
+class ListaContCampo;
+class ODTabDati;
+class OrvCartella;
+class ParametriDlgCC;
+class RowRecord;
+
+class AccountingImporter {
+public:
+    static constexpr int kFileNotFoundText = 3059;
+    static constexpr int kInvalidFormatText = 3060;
+    static constexpr int kNotTextText = 3289;
+    static constexpr int kNoColumnNamedText = 3298;
+
+    AccountingImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);
+    AccountingImporter(const AccountingImporter&) = delete;
+    AccountingImporter& operator=(const AccountingImporter&) = delete;
+    virtual ~AccountingImporter();
+
+    void SetReadAsUtf8(bool on) { readAsUtf8_ = on; }
+    bool GetReadAsUtf8() const { return readAsUtf8_; }
+    const CStringW& GetSourcePath() const { return sourcePath_; }
+    RigaList& GetImportRows() { return rows_; }
+
+    // The source text as lines of fields, split at the separator found in its
+    // first ten lines (quotes honoured). False after its message (3059 a file
+    // that cannot be read, 3289 one that is no text); nothing read.
+    bool ReadImportText(ListaContCampo& fields);
+    // The header line of fields mapped onto table and the rows built, then
+    // brought to their import form unless the caller does it. False after
+    // message 3298 when no header names a column (nothing built). mapping
+    // (when given) gets the field positions' column numbers.
+    bool MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize = true,
+                               ContCampo* mapping = nullptr);
+    // Appends one row per row of source, copied by column towards target.
+    void CopyRowsFrom(const ODTabDati& source, ODTabDati& target);
+
+protected:
+    OrvCartella* GetDocument() const;
+    // The record kept for this source under section; false (record as it
+    // was) when none was kept.
+    bool LoadOptions(ParametriDlgCC& record, const CStringW& section) const;
+    // The record kept; a change marks the file modified.
+    void SaveOptions(ParametriDlgCC& record, const CStringW& section) const;
+    // The user can be asked: the file has an active window.
+    bool HasActiveWindow() const;
+    // Reported in the message window with the source as subject.
+    void ReportSource(int textId) const;
+
+    ContBase& owner_;
+    CStringW sourcePath_;
+    bool readAsUtf8_ = true;
+    bool fromClipboard_ = false;
+    RigaList rows_;
+};

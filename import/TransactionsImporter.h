@@ -1,0 +1,62 @@
+#pragma once
+// Transactions into the open file: from a text whose first line names the
+// Transactions columns, from a bank statement in MT 940 form and from a
+// receipt/payment text. Every format ends the same way: the options dialog
+// (destination account, date range, first document number), the date range
+// and duplicate filters, the completion by the file's logic and one undo
+// step "Import transactions".
+//
+// MT 940 and receipt/payment rows arrive as money in and out (work cells,
+// IncomeExpenseWorkColumns); they become the columns of the file's kind just
+// before they are inserted.
+
+#include "accounting/Dlg_ImportaMov_Parametri.h"
+#include "import/AccountingImporter.h"
+
+class ListaContCampo;
+
+class TransactionsImporter : public AccountingImporter {
+public:
+    static constexpr const char16_t* kSection = u"IMPORTACONTA_MOV";
+    static constexpr int kUndoText = 5339;
+
+    // The options kept for this source, else the defaults.
+    TransactionsImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);
+
+    Dlg_ImportaMov_Parametri& GetParams() { return params_; }
+
+    // Format 50. The encoding chosen in the import dialog is kept as the
+    // record's own choice.
+    bool ImportTextWithHeaders(bool askOptions);
+    // Format 112.
+    bool ImportMt940(bool askOptions = true);
+    bool ReadMt940();
+    // Format 104.
+    bool ImportReceiptPaymentText(bool askOptions = true);
+    bool ReadReceiptPaymentText();
+
+    // The options dialog on a copy of the record, kept on OK; false when
+    // cancelled or when no window can show it.
+    bool AskImportOptions(bool withAccountList);
+    // Date range, duplicates, completion and the insertion as one undo step.
+    bool InsertImportedRows();
+    // Drops the rows whose date, document, description and amounts the
+    // Transactions table already holds.
+    void RemoveExistingTransactions();
+    // The rows of an income/expense table: its columns by name, Income,
+    // Expenses, Account and ContraAccount into the work cells.
+    bool MapIncomeExpenseTable(ListaContCampo& fields);
+    // Options, the rows made into the file's kind, stored form, insertion.
+    bool CompleteIncomeExpenseRows(bool askOptions);
+    void ToDoubleEntryRows();
+    void ToCashBookRows();
+
+private:
+    void SetRangeFromRows();
+    // The counter of initialDocumentNumber for the rows without Doc.
+    void NumberDocuments();
+    // An income or expense text checked as an amount cell of the import form.
+    CStringW CheckedAmount(ODTabDati& table, const CStringW& text) const;
+
+    Dlg_ImportaMov_Parametri params_;
+};

@@ -1,0 +1,112 @@
+// The accounting import in the window (offscreen): Account1 > "Import to
+// accounting..." with the real dialogs, an MT 940 statement chosen and both
+// dialogs confirmed; the statement's rows show in Transactions as one undo
+// step, which Undo takes out again.
+#include "AppWindowFixture.h"
+
+#include "accounting/ContBase.h"
+#include "app/frame/Dlg_ImportaFile.h"
+#include "app/frame/Dlg_ImportaMov.h"
+#include "app/frame/QtDataWindow.h"
+#include "app/frame/TLEdit.h"
+#include "app/frame/TLListBox.h"
+#include "core/Utf8.h"
+#include "document/ODTabDati.h"
+#include "document/OperazioneUndo.h"
+#include "document/RowRecord.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class ImportWindowTest : public AppWindowFixture {
+protected:
+    QAction* Account1Item(int command) {
+        for (QAction* top : Frame().menuBar()->actions()) {
+            if (!top->menu() || top->text() != "Account&1") continue;
+            Frame().PrepareMenu(top->menu());
+            for (QAction* action : top->menu()->actions())
+                if (action->data().isValid() && action->data().toInt() == command) return action;
+        }
+        return nullptr;
+    }
+    static int RowsWithText(const ODTabDati& table, const char* description) {
+        int rows = 0;
+        for (int i = 0; i < table.GetRowCount(); ++i)
+            if (table.GetRows().RowAt(i)->CellText(1012) == Utf8ToText(description)) ++rows;
+        return rows;
+    }
+};
+
+TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
+    const std::string path = DoubleEntryFile();
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path statement = folder_ / "statement.sta";
+    std::ofstream(statement) << ":20:X\n:25:1\n:61:240102C100,00NTRF\n:86:SALARY MAY\n"
+                                ":61:240103D20,00NTRF\n:86:SALARY MAY\n:62F:C240131CHF80,00\n";
+    Start({path});
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    OrvCartella* document = window->GetDocument();
+    ODTabDati* transactions = document->GetTable(ContBase::kTransactionsId);
+    ASSERT_NE(transactions, nullptr);
+    const int before = transactions->GetRowCount();
+
+    QAction* import = Account1Item(ContBase::kCmdImportToAccounting);
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->text().toStdString(), "&Import to accounting...");
+    ASSERT_TRUE(import->isEnabled());
+
+    std::string title;
+    bool fileDone = false;
+    bool optionsDone = false;
+    // Each dialog answered once as it appears; anything else is dismissed.
+    // The timer lives in this scope, so no answer runs after the test.
+    QTimer answering;
+    answering.setInterval(10);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
+            fileDone = true;
+            title = dialog->windowTitle().toStdString();
+            auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
+            auto* file = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
+            if (formats && file) {
+                formats->SetCurSel(formats->FindStringExact(u"Bank customer's statement (MT 940)", -1));
+                file->SetText(Utf8ToText(statement.string()));
+            }
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+        } else if (auto* options = qobject_cast<Dlg_ImportaMov*>(modal); options && !optionsDone) {
+            optionsDone = true;
+            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+        }
+    });
+    answering.start();
+    import->trigger();
+    QApplication::processEvents();
+    answering.stop();
+
+    EXPECT_EQ(title, "Import to accounting");
+    EXPECT_TRUE(fileDone);
+    EXPECT_TRUE(optionsDone);
+    EXPECT_EQ(transactions->GetRowCount(), before + 2);
+    EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 2);
+    ASSERT_NE(document->GetUndoHistory().TopUndo(), nullptr);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5339);
+    ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+    EXPECT_EQ(transactions->GetRowCount(), before);
+    EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 0);
+}
+
+} // namespace

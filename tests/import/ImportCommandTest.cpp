@@ -1,0 +1,215 @@
+#include "ImportFixture.h"
+
+#include "accounting/Dlg_ImportaCambi_Parametri.h"
+#include "accounting/Dlg_ImportaConti_Parametri.h"
+#include "accounting/Dlg_ImportaFileModel.h"
+#include "accounting/Dlg_ImportaMov_Parametri.h"
+#include "accounting/ImportFileChoice.h"
+#include "document/OperazioneUndo.h"
+#include "import/AccountingImportRunner.h"
+#include "import/TransactionsImporter.h"
+#include "platform/test/RecordingClipboard.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using FileAnswer = ScriptedAccountingSheets::ImportFileAnswer;
+using MovAnswer = ScriptedAccountingSheets::ImportTransactionsAnswer;
+
+FileAnswer Choose(int format, const CStringW& fileName) {
+    FileAnswer answer;
+    answer.formatCode = format;
+    answer.fileName = fileName;
+    return answer;
+}
+
+class ImportCommandTest : public ImportFixture {
+protected:
+    void SetUp() override {
+        ImportFixture::SetUp();
+        previousLauncher_ = SetAccountingImportLauncher(&runner_);
+    }
+    void TearDown() override {
+        SetAccountingImportLauncher(previousLauncher_);
+        ImportFixture::TearDown();
+    }
+
+    ContBase* NewDoubleEntry() {
+        ContBase* logic = NewFile(100);
+        if (logic)
+            for (const char* account : {"1000", "1020"})
+                AddRow(logic->GetAccounts(), {{1011, account}});
+        return logic;
+    }
+
+    int TransactionRows(const ContBase& logic) const {
+        int rows = 0;
+        const ODTabDati* table = logic.GetTransactions();
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            if (!Cell(table, i, 1010).empty()) ++rows;
+        return rows;
+    }
+
+private:
+    AccountingImportRunner runner_;
+    AccountingImportLauncher* previousLauncher_ = nullptr;
+};
+
+TEST_F(ImportCommandTest, TheFormatsOfferedFitTheKindOfFile) {
+    const struct {
+        int group;
+        std::vector<int> kinds;
+    } cases[] = {
+        {130, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindCategories}},
+        {100, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindAccounts}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        ContBase* logic = NewFile(c.group);
+        ASSERT_NE(logic, nullptr);
+        sheets.importFileShown.clear();
+        FileAnswer cancel;
+        cancel.ok = false;
+        sheets.ScriptImportFile(cancel);
+        EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+        ASSERT_EQ(sheets.importFileShown.size(), 1u);
+        EXPECT_EQ(sheets.importFileShown[0].kindsShown, c.kinds);
+        EXPECT_EQ(sheets.importFileShown[0].formatCodes, std::vector<int>({112, 104, 50}));
+        EXPECT_EQ(sheets.importFileShown[0].sortTexts,
+                  std::vector<CStringW>({CStringW(u"1"), CStringW(u"2"), CStringW(u"3")}));
+    }
+}
+
+TEST_F(ImportCommandTest, AStatementComesInThroughBothDialogsAsOneUndoStep) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("statement.sta",
+              ":20:X\n:61:240102C100,00NTRF\n:86:SALARY\n:61:240103D20,00NTRF\n:62F:C240131CHF80,00\n");
+    sheets.ScriptImportFile(Choose(112, CStringW(u"statement.sta")));
+    MovAnswer options;
+    options.account = CStringW(u"1020");
+    sheets.ScriptImportTransactions(options);
+    ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+    EXPECT_EQ(TransactionRows(*logic), 2);
+    EXPECT_EQ(Text(sheets.importTransactionsShown[0].fileName).find("statement.sta") != std::string::npos,
+              true);
+    // The choices are kept per format, the file name as typed.
+    CStringW kept;
+    EXPECT_TRUE(document->GetParamText(kept, u"IMPORTACONTA", u"TIPO112", u"FILENAME"));
+    EXPECT_EQ(Text(kept), "statement.sta");
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_EQ(UndoSteps(), 1);
+    ASSERT_TRUE(document->GetUndoHistory().Undo(logic->GetTransactions()));
+    EXPECT_EQ(TransactionRows(*logic), 0);
+
+    // The next run opens on the kept choices.
+    FileAnswer cancel;
+    cancel.ok = false;
+    cancel.formatCode = 112;
+    sheets.ScriptImportFile(cancel);
+    EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+    EXPECT_EQ(Text(sheets.importFileShown.back().fileName), "statement.sta");
+}
+
+TEST_F(ImportCommandTest, WithTheClipboardOkNeedsNoFileName) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    RecordingClipboard clipboard;
+    clipboard.text = u"Date;Description;Income\n15.03.2024;Sale;12.50\n";
+    // No file and no clipboard: OK is refused and the dialog stays open.
+    sheets.ScriptImportFile(Choose(104, CStringW()));
+    FileAnswer fromClipboard;
+    fromClipboard.fromClipboard = true;
+    sheets.ScriptImportFile(fromClipboard);
+    MovAnswer options;
+    options.account = CStringW(u"1000");
+    sheets.ScriptImportTransactions(options);
+    ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+    EXPECT_EQ(sheets.importFileShown[0].refusedOks, 1);
+    EXPECT_FALSE(sheets.importFileShown[0].fileControlsEnabled);
+    ASSERT_EQ(TransactionRows(*logic), 1);
+    const ODTabDati* transactions = logic->GetTransactions();
+    const int last = transactions->GetRowCount() - 1;
+    EXPECT_EQ(Cell(transactions, last, 1352), "12.50");
+    EXPECT_EQ(Cell(transactions, last, 1350), "1000");
+}
+
+TEST_F(ImportCommandTest, AMissingFileIsReportedAndChangesNothing) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    sheets.ScriptImportFile(Choose(112, CStringW(u"gone.sta")));
+    EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+    EXPECT_EQ(CountMessages(3059), 1);
+    EXPECT_EQ(SubjectOf(3059), Text(Path("gone.sta")));
+    EXPECT_EQ(TransactionRows(*logic), 0);
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_TRUE(sheets.importTransactionsShown.empty());
+}
+
+TEST_F(ImportCommandTest, TheTransactionOptionsRefuseADayThatDoesNotExist) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    MovAnswer invalid;
+    invalid.startDate = CStringW(u"31.02.2024");
+    sheets.ScriptImportTransactions(invalid);
+    MovAnswer empty;
+    empty.startDate = CStringW();
+    empty.endDate = CStringW();
+    sheets.ScriptImportTransactions(empty);
+    TransactionsImporter importer(
+        *logic, WriteFile("moves.txt", "Date\tAmount\n20240110\t1.00\n20240111\t2.00\n"), false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    ASSERT_EQ(sheets.importTransactionsShown.size(), 1u);
+    EXPECT_EQ(sheets.importTransactionsShown[0].refusals,
+              std::vector<CStringW>({CStringW(u"20240231 Invalid date ")}));
+    EXPECT_EQ(Text(importer.GetParams().startDate), "");
+    EXPECT_EQ(Text(importer.GetParams().endDate), "");
+    EXPECT_EQ(TransactionRows(*logic), 2);
+}
+
+TEST_F(ImportCommandTest, OptionRecordsReadBackWhatTheyKept) {
+    Dlg_ImportaMov_Parametri mov;
+    mov.destinationAccount = u"1020";
+    mov.skipExisting = true;
+    mov.readAsUtf8 = false;
+    mov.completeValues = false;
+    mov.completeContraAccount = true;
+    mov.startDate = u"20240101";
+    ContCampo bag;
+    mov.Save(bag, 0);
+    Dlg_ImportaMov_Parametri movBack;
+    movBack.Load(bag, 0);
+    EXPECT_EQ(Text(movBack.destinationAccount), "1020");
+    EXPECT_TRUE(movBack.skipExisting);
+    EXPECT_FALSE(movBack.readAsUtf8);
+    EXPECT_FALSE(movBack.completeValues);
+    EXPECT_TRUE(movBack.completeContraAccount);
+    // The range comes from the rows each time, never from the file.
+    EXPECT_EQ(Text(movBack.startDate), "");
+
+    Dlg_ImportaConti_Parametri accounts;
+    accounts.replaceOpeningBalance = false;
+    accounts.includeCostCenters = false;
+    ContCampo accountsBag;
+    accounts.Save(accountsBag, 0);
+    Dlg_ImportaConti_Parametri accountsBack;
+    accountsBack.Load(accountsBag, 0);
+    EXPECT_TRUE(accountsBack.replaceDescription);
+    EXPECT_FALSE(accountsBack.replaceOpeningBalance);
+    EXPECT_TRUE(accountsBack.addNewAccounts);
+    EXPECT_FALSE(accountsBack.includeCostCenters);
+
+    Dlg_ImportaCambi_Parametri rates;
+    rates.replaceRates = false;
+    rates.addRows = true;
+    ContCampo ratesBag;
+    rates.Save(ratesBag, 0);
+    Dlg_ImportaCambi_Parametri ratesBack;
+    ratesBack.Load(ratesBag, 0);
+    EXPECT_FALSE(ratesBack.replaceRates);
+    EXPECT_TRUE(ratesBack.addRows);
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "ImportFixture.h"
+
+#include "accounting/Dlg_ImportaMov_Parametri.h"
+#include "core/ListaContCampo.h"
+#include "document/OperazioneUndo.h"
+#include "import/TransactionsImporter.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 1010;
+constexpr int kDoc = 1011;
+constexpr int kDescription = 1012;
+constexpr int kDebit = 1350;
+constexpr int kCredit = 1351;
+constexpr int kAmount = 1352;
+constexpr int kCategory = 1350;
+constexpr int kIncome = 1351;
+constexpr int kExpenses = 1352;
+
+using Answer = ScriptedAccountingSheets::ImportTransactionsAnswer;
+
+Answer Cancel() {
+    Answer answer;
+    answer.ok = false;
+    return answer;
+}
+
+class TransactionsImporterTest : public ImportFixture {
+protected:
+    ContBase* NewDoubleEntry() {
+        ContBase* logic = NewFile(100);
+        if (!logic) return nullptr;
+        for (const char* account : {"1000", "1020", "3000"})
+            AddRow(logic->GetAccounts(), {{1011, account}, {1012, std::string("Account ") + account}});
+        return logic;
+    }
+
+    // The cells of the Transactions rows, one line per row.
+    std::vector<std::string> Rows(const std::vector<int>& columns) {
+        std::vector<std::string> rows;
+        const ODTabDati* table = logic->GetTransactions();
+        for (int i = 0; i < table->GetRowCount(); ++i) {
+            std::string line;
+            for (int column : columns)
+                line += Cell(table, i, column) + "|";
+            if (line != std::string(columns.size(), '|')) rows.push_back(line);
+        }
+        return rows;
+    }
+
+    int Count(int textId) const { return CountMessages(textId); }
+
+    ContBase* logic = nullptr;
+};
+
+TEST_F(TransactionsImporterTest, TextWithHeadersComesInAsOneStepWithinTheDates) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const CStringW path =
+        WriteFile("moves.txt", "Date\tDoc\tDescription\tAcctDebit\tAcctCredit\tAmount\tdate\n"
+                               "20240110\t1\tRent\t1000\t1020\t100.00\t\n"
+                               "20240120\t2\tLate\t1000\t1020\t50\t\n");
+    const int before = logic->GetTransactions()->GetRowCount();
+    Answer answer;
+    answer.endDate = CStringW(u"15.01.2024");
+    sheets.ScriptImportTransactions(answer);
+    TransactionsImporter importer(*logic, path, false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    // The dialog showed the range of the rows read, in the user's form.
+    ASSERT_EQ(sheets.importTransactionsShown.size(), 1u);
+    EXPECT_EQ(Text(sheets.importTransactionsShown[0].startDate), "10.01.2024");
+    EXPECT_EQ(Text(sheets.importTransactionsShown[0].endDate), "20.01.2024");
+    EXPECT_EQ(Text(sheets.importTransactionsShown[0].rowCount), "2");
+    EXPECT_EQ(Rows({kDate, kDoc, kDebit, kCredit, kAmount}),
+              std::vector<std::string>({"20240110|1|1000|1020|100.00|"}));
+    // "date" names no column in any kind.
+    EXPECT_EQ(Count(3056), 1);
+    ASSERT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), TransactionsImporter::kUndoText);
+    ASSERT_TRUE(document->GetUndoHistory().Undo(logic->GetTransactions()));
+    EXPECT_EQ(logic->GetTransactions()->GetRowCount(), before);
+    EXPECT_TRUE(Rows({kDate}).empty());
+}
+
+TEST_F(TransactionsImporterTest, SkipExistingImportsAStatementOnlyOnce) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const CStringW path =
+        WriteFile("moves.txt", "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                               "20240110\t1\tRent\t1000\t1020\t100.00\n"
+                               "20240111\t2\tFee\t1000\t1020\t5.00\n");
+    for (int run = 0; run < 2; ++run) {
+        Answer answer;
+        answer.skipExisting = true;
+        sheets.ScriptImportTransactions(answer);
+        TransactionsImporter importer(*logic, path, false);
+        ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    }
+    EXPECT_EQ(Rows({kDate, kAmount}), std::vector<std::string>({"20240110|100.00|", "20240111|5.00|"}));
+    // The choice is kept for the file and shown the next time.
+    sheets.ScriptImportTransactions(Cancel());
+    TransactionsImporter again(*logic, path, false);
+    EXPECT_FALSE(again.ImportTextWithHeaders(true));
+    EXPECT_TRUE(sheets.importTransactionsShown.back().skipExisting);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(TransactionsImporterTest, HeadersAreRenamedOnlyInDoubleEntry) {
+    logic = NewFile(130);
+    ASSERT_NE(logic, nullptr);
+    const CStringW path =
+        WriteFile("cash.txt", "Date\tDescription\tAcctDebit\tIncome\n20240110\tSale\t1000\t20.00\n");
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, path, false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    EXPECT_EQ(Count(3056), 1);
+    EXPECT_EQ(Rows({kDate, kDescription, kIncome}), std::vector<std::string>({"20240110|Sale|20.00|"}));
+}
+
+TEST_F(TransactionsImporterTest, AnAmountWithAThousandsSeparatorIsRefusedAndItsRowKept) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const CStringW path = WriteFile("moves.txt", "Date\tDescription\tAmount\n20240110\tBig\t1,234.50\n");
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, path, false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    EXPECT_EQ(Count(3026), 1);
+    EXPECT_EQ(Rows({kDate, kDescription, kAmount}), std::vector<std::string>({"20240110|Big||"}));
+}
+
+TEST_F(TransactionsImporterTest, TheEncodingChosenInTheImportDialogReadsTheText) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    // A windows-1252 text: not UTF-8, which the record would otherwise keep assuming.
+    const CStringW path = WriteFile("ansi.txt", "Date\tDescription\n20240110\tCaf\xe9\n");
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, path, false);
+    importer.SetReadAsUtf8(false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    EXPECT_EQ(Count(3289), 0);
+    EXPECT_EQ(Rows({kDate, kDescription}), std::vector<std::string>({"20240110|Caf\xc3\xa9|"}));
+    EXPECT_FALSE(importer.GetParams().readAsUtf8);
+}
+
+TEST_F(TransactionsImporterTest, CancellingTheOptionsImportsNothingAndKeepsTheSavedOptions) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const CStringW path = WriteFile("moves.txt", "Date\tAmount\n20240110\t1.00\n");
+    sheets.ScriptImportTransactions(Cancel());
+    TransactionsImporter importer(*logic, path, false);
+    EXPECT_FALSE(importer.ImportTextWithHeaders(true));
+    EXPECT_TRUE(Rows({kDate}).empty());
+    EXPECT_EQ(UndoSteps(), 0);
+    CStringW saved;
+    EXPECT_FALSE(
+        document->GetParamText(saved, u"IMPORTACONTA_MOV", CStringW(u"FILENAME_") + path, CStringW()));
+}
+
+const char kStatement[] = ":20:STATEMENT\n:25:CH0012345678\n:28C:1/1\n:60F:C231231CHF1000,00\n"
+                          ":61:2401020102C1234,56NTRFNONREF\n:86:RENT FLAT-3\nINVOICE 42\n"
+                          ":61:2401031229D50,NTRF\n"
+                          ":61:240104RC10,00NMSC\n"
+                          ":61:240105CR99,9NTRF\n:NS:22FIRST\n15SECOND\n17THIRD\n"
+                          ":62F:C240131CHF2274,12\n:64:C240131CHF2274,12\n:86:MONTHLY SUMMARY\n-}\n";
+
+TEST_F(TransactionsImporterTest, Mt940GoesToTheDestinationAccountOfADoubleEntryFile) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const CStringW path = WriteFile("statement.sta", kStatement);
+    Answer answer;
+    answer.account = CStringW(u"1020");
+    sheets.ScriptImportTransactions(answer);
+    TransactionsImporter importer(*logic, path, false);
+    ASSERT_TRUE(importer.ImportMt940());
+    // The destination is chosen among the file's accounts.
+    const auto& accounts = sheets.importTransactionsShown[0].accounts;
+    EXPECT_NE(std::find(accounts.begin(), accounts.end(), CStringW(u"1020")), accounts.end());
+    EXPECT_EQ(
+        Rows({kDate, kDescription, kDebit, kCredit, kAmount}),
+        std::vector<std::string>({"20240102|Rent Flat-3 Invoice 42|1020||1234.56|", "20231229|||1020|50.00|",
+                                  "20240104|||1020|10.00|", "20240105|First|1020||99.90|"}));
+    ASSERT_EQ(UndoSteps(), 1);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), TransactionsImporter::kUndoText);
+}
+
+TEST_F(TransactionsImporterTest, Mt940GivesIncomeAndExpensesInACashBook) {
+    logic = NewFile(130);
+    ASSERT_NE(logic, nullptr);
+    const CStringW path = WriteFile("statement.sta", kStatement);
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, path, false);
+    ASSERT_TRUE(importer.ImportMt940());
+    // A cash book has no destination account to offer.
+    EXPECT_FALSE(sheets.importTransactionsShown[0].accountControlsEnabled);
+    EXPECT_EQ(Rows({kDate, kIncome, kExpenses}),
+              std::vector<std::string>(
+                  {"20240102|1234.56||", "20231229||50.00|", "20240104||10.00|", "20240105|99.90||"}));
+}
+
+TEST_F(TransactionsImporterTest, ReceiptPaymentRowsTakeTheirDatesAndSides) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const struct {
+        const char* text;
+        const char16_t* firstNumber;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"15.03.2024;Rent;;800.00\n", u"", {"20240315|Rent||1020|800.00||"}},
+        {"2024-03-15;Rent;;800.00\n", u"", {"20240315|Rent||1020|800.00||"}},
+        {"Date;Description;Income;Expenses;Account;ContraAccount\n15.03.2024;Mixed;10.00;25.00;1000;3000\n",
+         u"",
+         {"20240315|Mixed|3000|1000|15.00||"}},
+        {"Date;Description;Income;Doc\n15.03.2024;A;1.00;\n15.03.2024;B;2.00;7\n15.03.2024;C;3.00;\n"
+         "15.03.2024;D;4.00;\n",
+         u"100",
+         {"20240315|A|1020||1.00|100|", "20240315|B|1020||2.00|7|", "20240315|C|1020||3.00|101|",
+          "20240315|D|1020||4.00|102|"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        logic->GetTransactions()->ReplaceAllRows(RigaList());
+        Answer answer;
+        answer.account = CStringW(u"1020");
+        answer.documentNumber = CStringW(c.firstNumber);
+        sheets.ScriptImportTransactions(answer);
+        TransactionsImporter importer(*logic, WriteFile("receipts.txt", c.text), false);
+        ASSERT_TRUE(importer.ImportReceiptPaymentText());
+        EXPECT_EQ(Rows({kDate, kDescription, kDebit, kCredit, kAmount, kDoc}), c.rows);
+    }
+}
+
+TEST_F(TransactionsImporterTest, AfterStoredDatesAShortDateIsNoDate) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    TransactionsImporter importer(*logic, WriteFile("receipts.txt", "20240315;A;1.00;\n15.03.2024;B;2.00;\n"),
+                                  false);
+    ASSERT_TRUE(importer.ReadReceiptPaymentText());
+    ASSERT_EQ(importer.GetImportRows().GetCount(), 2);
+    EXPECT_EQ(Text(importer.GetImportRows().RowAt(0)->CellText(kDate)), "20240315");
+    EXPECT_EQ(Text(importer.GetImportRows().RowAt(1)->CellText(kDate)), "");
+}
+
+TEST_F(TransactionsImporterTest, IncomeAndExpensesAreCheckedLikeAmountCells) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, WriteFile("receipts.txt", "15.03.2024;Odd;1,234.50;3.00\n"), false);
+    ASSERT_TRUE(importer.ImportReceiptPaymentText());
+    EXPECT_EQ(Count(3026), 1);
+    // The refused income counts as empty: the row stays, an expense of 3.00.
+    EXPECT_EQ(Rows({kDescription, kAmount}), std::vector<std::string>({"Odd|3.00|"}));
+}
+
+TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    std::filesystem::create_directory(Folder() + "/folder");
+    const struct {
+        const char* name;
+        std::string bytes;
+        int format;
+        int message;
+    } cases[] = {
+        {"balances.sta", ":20:X\n:25:1\n:60F:C231231CHF1,00\n:62F:C240131CHF1,00\n", 112, 3060},
+        {"empty.sta", "", 112, 3060},
+        {"binary.sta",
+         std::string("\x7f"
+                     "ELF\0\0\x01\x02\xff\xfe",
+                     10),
+         112, 3060},
+        {"missing.sta", "", 112, 3059},
+        {"folder", "", 112, 3059},
+        {"missing.txt", "", 50, 3059},
+        {"folder", "", 104, 3059},
+        {"nul.txt",
+         std::string("Date\tAmount\n2024\0"
+                     "0101\t1\n",
+                     22),
+         50, 3289},
+        {"bad.txt", "Date;Text;Income\n15.03.2024;\xff\xfe;1\n", 104, 3289},
+        {"nothing.txt", "Datum\tBetrag\n20240101\t1\n", 50, 3298},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear(true);
+        const std::string name = c.name;
+        const CStringW path =
+            name == "folder" || name.rfind("missing", 0) == 0 ? Path(name) : WriteFile(name, c.bytes);
+        TransactionsImporter importer(*logic, path, false);
+        bool imported = true;
+        if (c.format == 112) imported = importer.ImportMt940();
+        if (c.format == 104) imported = importer.ImportReceiptPaymentText();
+        if (c.format == 50) imported = importer.ImportTextWithHeaders(true);
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(Count(c.message), 1);
+        EXPECT_EQ(SubjectOf(c.message), Text(path));
+        EXPECT_TRUE(Rows({kDate}).empty());
+        EXPECT_EQ(UndoSteps(), 0);
+        EXPECT_TRUE(sheets.importTransactionsShown.empty());
+    }
+}
+
+} // namespace
