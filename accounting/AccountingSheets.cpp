@@ -20,6 +20,10 @@ bool AccountingSheets::CanEditAccountCardOptions() const {
     return false;
 }
 
+bool AccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& /*dialog*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

@@ -6,6 +6,7 @@
 // every ask answers Cancel.
 
 class ContBase;
+class ProspettoItems;
 class SchedaConto_Parametri;
 struct TransactionLockRequest;
 
@@ -29,6 +30,11 @@ public:
     // Whether the sheet above can be asked: the command that needs it is
     // greyed while it cannot. The plain service cannot.
     virtual bool CanEditAccountCardOptions() const;
+
+    // Dialog 9016 "External accounting report" over its item model, set up
+    // by the caller (parameter rows and Accounts columns in); on Calculate
+    // the model's rows and current item are the answer.
+    virtual bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog);
 };
 
 // The installed sheets, or the plain ones.

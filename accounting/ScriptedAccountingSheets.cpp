@@ -40,3 +40,8 @@ bool ScriptedAccountingSheets::EditTransactionLock(TransactionLockRequest& reque
     }
     return false;
 }
+
+bool ScriptedAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& dialog) {
+    ++externalReportAsks;
+    return externalReport ? externalReport(dialog) : false;
+}

@@ -9,6 +9,7 @@
 #include "core/CStringW.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedAccountingSheets : public AccountingSheets {
@@ -45,6 +46,12 @@ public:
     bool EditTransactionLock(TransactionLockRequest& request) override;
 
     std::vector<LockShown> lockShown;
+
+    // Dialog 9016: the script presses the model's handlers as a user would
+    // and answers whether Calculate ended it; without a script, Cancel.
+    std::function<bool(ProspettoItems& dialog)> externalReport;
+    int externalReportAsks = 0;
+    bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
 
 private:
     std::deque<LockAnswer> lockAnswers_;
