@@ -13,9 +13,6 @@ constexpr int kNotBuilt[] = {
     5016, // Update opening balances
     5017, // Journal by period
     5019, // Import to accounting
-    9006, // External accounting report
-    9011, // Accounts with balance only
-    9012, // Balance sheet by classes
     9032, // Enhanced balance sheet
 };
 

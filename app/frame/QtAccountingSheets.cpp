@@ -2,6 +2,7 @@
 
 #include "accounting/TransactionLockRequest.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
+#include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
@@ -19,4 +20,11 @@ bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
     if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
     request = edit;
     return true;
+}
+
+bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& dialog) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner) owner = GetMainFrame();
+    DlgCD_Prospetto form(owner, dialog);
+    return form.Run() == OrvDialogWindow::kIdOk;
 }

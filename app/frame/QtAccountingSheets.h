@@ -11,4 +11,7 @@ public:
     // "Lock transactions": the new-lock and lock information pages over a
     // copy of the request, given back on OK.
     bool EditTransactionLock(TransactionLockRequest& request) override;
+
+    // Dialog 9016 over the item model.
+    bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
 };

@@ -6,12 +6,14 @@
 
 #include "accounting/ContProsp1.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
+#include "accounting/ProspettoItems.h"
 #include "accounting/ProspettoParam.h"
 #include "accounting/ScriptedAccountingSheets.h"
 #include "core/FileUtils.h"
 #include "document/ColonnaList.h"
 #include "document/DerivedTableHost.h"
 #include "document/DocumentSaver.h"
+#include "document/OperazioneUndo.h"
 #include "document/TipoVisteList.h"
 #include "services/CmdExecute_param.h"
 
@@ -472,6 +474,168 @@ TEST_F(AccountingReportTest, ACashBookLeavesTheRequestUnhandled) {
     cash->GetAction()->RunNamedCommand(request);
     EXPECT_FALSE(request.handled);
     EXPECT_EQ(cash->FindUnit(kReportId), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Dialog 9016 driven through the sheets as the window's form drives it.
+class ExternalReportCommandTest : public AccountingReportTest {
+protected:
+    void SetUp() override {
+        AccountingReportTest::SetUp();
+        previousSheets_ = SetAccountingSheets(&sheets);
+        previousWindows_ = SetWindowList(&windows_);
+        window_ = std::make_unique<RecordingWindow>(booksDocument);
+        windows_.window = window_.get();
+        booksDocument->SetActiveWindow(window_.get());
+    }
+    void TearDown() override {
+        booksDocument->SetActiveWindow(nullptr);
+        SetWindowList(previousWindows_);
+        SetAccountingSheets(previousSheets_);
+        AccountingReportTest::TearDown();
+    }
+    std::vector<std::string> ItemFiles(const ProspettoItems& dialog) const {
+        std::vector<std::string> files;
+        for (const ProspettoItems::Item& item : dialog.items)
+            files.push_back(Text(item.itemKey) + "=" + Text(item.reportFile));
+        return files;
+    }
+    std::string Stored(const std::string& key3, int column) const {
+        ContCampo bag;
+        booksDocument->GetParamRows()->GetParamRow(bag, u"PROSPETTI", u"VALORI", Utf8ToText(key3));
+        CStringW text;
+        bag.GetText(column, text);
+        return Text(text);
+    }
+    std::string LastUsed() const {
+        CStringW text;
+        booksDocument->GetParamRows()->GetParamValue(text, u"PROSPETTI", u"VALORI", u"LASTUSED");
+        return Text(text);
+    }
+
+    ScriptedAccountingSheets sheets;
+    std::unique_ptr<RecordingWindow> window_;
+
+private:
+    AccountingSheets* previousSheets_ = nullptr;
+    OneWindowList windows_;
+    WindowList* previousWindows_ = nullptr;
+};
+
+TEST_F(ExternalReportCommandTest, AFirstUseShowsItemOneAndAnEmptyFileIsNotFound) {
+    sheets.externalReport = [this](ProspettoItems& dialog) {
+        EXPECT_TRUE(dialog.items.empty());
+        EXPECT_EQ(Text(dialog.current.itemKey), "1");
+        EXPECT_EQ(Text(dialog.reportFileText), "");
+        EXPECT_TRUE(dialog.signalMissingGrouping);
+        // The grouping choices: BClass, Gr, Gr1 and Gr2 of Accounts (GrVat only with VAT).
+        std::vector<std::string> names;
+        for (const auto& choice : dialog.groupingChoices)
+            names.push_back(Text(choice.name));
+        EXPECT_EQ(names, (std::vector<std::string>{"BClass", "Gr", "Gr1", "Gr2"}));
+        return dialog.Calculate();
+    };
+    EXPECT_FALSE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
+    EXPECT_EQ(sheets.externalReportAsks, 1);
+    EXPECT_EQ(CountMessages(9410), 1);
+    EXPECT_EQ(Report(), nullptr);
+    EXPECT_TRUE(window_->opened.empty());
+    // The item was remembered all the same, with Gr1 for a grouping left empty.
+    EXPECT_EQ(Stored("1", ProspettoParam::kKeyGroupingColumn), "1015");
+    EXPECT_EQ(LastUsed(), "1");
+}
+
+TEST_F(ExternalReportCommandTest, ItemsAreAddedSelectedAndRemovedAsTheirHandlersSay) {
+    sheets.externalReport = [this](ProspettoItems& dialog) {
+        dialog.reportFileText = u"first.qv2";
+        dialog.AddItem();
+        EXPECT_EQ(ItemFiles(dialog), (std::vector<std::string>{"1=first.qv2", "2="}));
+        EXPECT_EQ(Text(dialog.current.itemKey), "2");
+        EXPECT_EQ(dialog.selectedItem, 1);
+        EXPECT_EQ(Text(dialog.groupingText), "Gr");
+        dialog.reportFileText = u"second.qv2";
+        dialog.AddItem();
+        dialog.reportFileText = u"third.qv2";
+        dialog.groupTotalsOnly = true;
+        // A selection change stores the item left.
+        dialog.SelectItem(0);
+        EXPECT_EQ(ItemFiles(dialog),
+                  (std::vector<std::string>{"1=first.qv2", "2=second.qv2", "3=third.qv2"}));
+        EXPECT_EQ(Text(dialog.reportFileText), "first.qv2");
+        EXPECT_FALSE(dialog.groupTotalsOnly);
+        dialog.SelectItem(2);
+        EXPECT_TRUE(dialog.groupTotalsOnly);
+        // Remove moves to the neighbour: past the end it goes back by one.
+        dialog.RemoveItem();
+        EXPECT_EQ(ItemFiles(dialog), (std::vector<std::string>{"1=first.qv2", "2=second.qv2"}));
+        EXPECT_EQ(Text(dialog.current.itemKey), "2");
+        dialog.SelectItem(0);
+        dialog.RemoveItem();
+        EXPECT_EQ(Text(dialog.current.itemKey), "2");
+        // The next number is above the largest stored, not the count.
+        dialog.AddItem();
+        EXPECT_EQ(Text(dialog.current.itemKey), "3");
+        dialog.RemoveItem();
+        dialog.RemoveItem();
+        EXPECT_TRUE(dialog.items.empty());
+        // Remove with no item does nothing.
+        dialog.RemoveItem();
+        EXPECT_EQ(Text(dialog.current.itemKey), "1");
+        dialog.reportFileText = u"report.qv2";
+        dialog.groupingText = u"Gr1";
+        return dialog.Calculate();
+    };
+    const int undoSteps = booksDocument->GetUndoHistory().GetUndoCount();
+    ASSERT_TRUE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
+    EXPECT_EQ(Labels(), (Rows{"1000", "1100", "CA", "1200", "REC", "AS", "EMPTY"}));
+    ASSERT_EQ(window_->opened.size(), 1u);
+    EXPECT_EQ(window_->opened[0].unitId, kReportId);
+    EXPECT_EQ(window_->opened[0].viewIndex, -1);
+    EXPECT_EQ(Stored("1", ProspettoParam::kKeyReportFile), "report.qv2");
+    EXPECT_EQ(Stored("2", ProspettoParam::kKeyReportFile), "");
+    EXPECT_EQ(LastUsed(), "1");
+    EXPECT_TRUE(booksDocument->IsModified());
+    ASSERT_EQ(booksDocument->GetUndoHistory().GetUndoCount(), undoSteps + 1);
+    EXPECT_EQ(booksDocument->GetUndoHistory().TopUndo()->GetName(), 5336);
+
+    // The next time the dialog opens on the item used last.
+    sheets.externalReport = [](ProspettoItems& dialog) {
+        EXPECT_EQ(Text(dialog.current.itemKey), "1");
+        EXPECT_EQ(Text(dialog.reportFileText), "report.qv2");
+        EXPECT_EQ(Text(dialog.groupingText), "Gr1");
+        return false;
+    };
+    EXPECT_FALSE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
+}
+
+TEST_F(ExternalReportCommandTest, BrowseOffersTheResolvedPathAndKeepsItRelative) {
+    Answering(true);
+    prompts.ScriptFile(Path("reports/plan.qv2"));
+    ProspettoItems dialog(booksDocument);
+    dialog.Setup();
+    dialog.reportFileText = u"old.qv2";
+    ASSERT_TRUE(dialog.Browse());
+    // Offered where the typed path resolves beside the file.
+    ASSERT_FALSE(prompts.Asked().empty());
+    EXPECT_EQ(Text(prompts.Asked().back().detail), Text(Path("old.qv2")));
+    EXPECT_EQ(Text(dialog.current.reportFile), "reports/plan.qv2");
+    EXPECT_EQ(Text(dialog.reportFileText), "reports/plan.qv2");
+}
+
+TEST_F(ExternalReportCommandTest, RowsThatAreNoItemsAreLeftOut) {
+    RigaList* params = booksDocument->GetParamRows();
+    params->SetParamValue(u"garbage", u"PROSPETTI", u"VALORI", u"1");
+    params->SetParamValue(u"9", u"PROSPETTI", u"VALORI", u"LASTUSED");
+    sheets.externalReport = [](ProspettoItems& dialog) {
+        EXPECT_TRUE(dialog.items.empty());
+        EXPECT_EQ(Text(dialog.current.itemKey), "1");
+        return false;
+    };
+    EXPECT_FALSE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
+    EXPECT_EQ(sheets.externalReportAsks, 1);
 }
 
 } // namespace

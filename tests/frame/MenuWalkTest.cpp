@@ -106,6 +106,9 @@ const std::map<int, const char*> kBuilt = {
     {5013, "the account-card sheet, then the cards in the window"},
     {5018, "searches for the transactions that leave a difference"},
     {9030, "the transactions for the exchange differences"},
+    {9006, "the external-report dialog, then the AccountingReport table"},
+    {9011, "the accounts with a balance in the AccountingReport table"},
+    {9012, "the balance sheet by classes in the AccountingReport table"},
     {24310, "ends the program"},
     {24362, "tiles the windows"},
 };
