@@ -16,6 +16,7 @@
 #include "document/OperazioneUndo.h"
 #include "document/TipoVisteList.h"
 #include "services/CmdExecute_param.h"
+#include "services/NamedValues.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -392,6 +393,9 @@ TEST_F(AccountingReportTest, AccountsWithBalanceListSeparatorsAndAccountsWithAmo
     books->RunNamedCommand(period);
     ASSERT_NE(Report(), nullptr);
     Report()->SetProperty(7, u"left by the period table");
+    // As a unit 151 an older file saved would be.
+    Report()->SetSaveRows(true);
+    Report()->SetSaveStructure(true);
     booksDocument->SetModified(false);
 
     ASSERT_TRUE(books->CmdAccountsWithBalanceOnly());
@@ -414,6 +418,22 @@ TEST_F(AccountingReportTest, AccountsWithBalanceListSeparatorsAndAccountsWithAmo
     OrvCartella* reopened = list.OpenDocument(path, nullptr, wasOpen, false, true, false, false);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->FindUnit(kReportId), nullptr);
+}
+
+TEST_F(AccountingReportTest, AReportTableAnOlderFileSavedIsNotSavedAgain) {
+    ProspettoParam p = Options("report.qv2", kGr1);
+    ASSERT_TRUE(Build(p));
+    Report()->SetSaveRows(true);
+    Report()->SetSaveStructure(true);
+    const CStringW path = Path("older.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*booksDocument, path));
+    ASSERT_TRUE(list.CloseDocument(booksDocument));
+    bool wasOpen = false;
+    OrvCartella* reopened = list.OpenDocument(path, nullptr, wasOpen, false, true, false, false);
+    ASSERT_NE(reopened, nullptr);
+    const OrvDataUnit* older = reopened->FindUnit(kReportId);
+    ASSERT_NE(older, nullptr);
+    EXPECT_FALSE(older->IsSaved());
 }
 
 TEST_F(AccountingReportTest, TheCommandLanguageBuildsTheReportWithoutTouchingTheItems) {
@@ -636,6 +656,63 @@ TEST_F(ExternalReportCommandTest, RowsThatAreNoItemsAreLeftOut) {
     };
     EXPECT_FALSE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
     EXPECT_EQ(sheets.externalReportAsks, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProspettoParamTest, StoredKeysAndCommandLetters) {
+    ProspettoParam p;
+    EXPECT_TRUE(p.signalMissingGrouping);
+    p.itemKey = u"3";
+    p.reportFile = u"reports/plan.qv2";
+    p.groupingColumn = 1015;
+    p.groupTotalsOnly = true;
+    p.signalMissingGrouping = false;
+    ContCampo bag;
+    p.Save(bag, 0);
+    CStringW text;
+    bag.JoinValues(text, u'|', true);
+    // Flags as 1 or absent; the grouping column's name is not stored.
+    EXPECT_NE(TextToUtf8(text).find("reports/plan.qv2"), std::string::npos);
+    EXPECT_EQ(bag.GetLong(ProspettoParam::kKeyTotalsOnly), 1);
+    bag.GetText(ProspettoParam::kKeySignalMissing, text);
+    EXPECT_FALSE(text.HasText());
+    ProspettoParam loaded;
+    loaded.includeZeroBalance = true;
+    loaded.Load(bag, 0);
+    EXPECT_EQ(TextToUtf8(loaded.itemKey), "3");
+    EXPECT_EQ(TextToUtf8(loaded.reportFile), "reports/plan.qv2");
+    EXPECT_EQ(loaded.groupingColumn, 1015);
+    EXPECT_FALSE(loaded.includeZeroBalance);
+    EXPECT_TRUE(loaded.groupTotalsOnly);
+    EXPECT_FALSE(loaded.signalMissingGrouping);
+
+    struct Case {
+        const char* op;
+        bool a, b, c, d;
+    };
+    for (const Case& c : {Case{"", false, false, false, true}, Case{"AbC", true, false, true, true},
+                          Case{"Ad", true, false, false, false}, Case{"aA", false, false, false, true},
+                          Case{"BD", false, true, false, true}}) {
+        SCOPED_TRACE(c.op);
+        ProspettoParam read;
+        read.reportFile = u"kept.qv2";
+        NamedValues values;
+        if (*c.op) values.Set(u"cmd_op", Utf8ToText(c.op));
+        values.Set(u"cmd_p2", u"Gr1");
+        read.ReadCommandParameters(values);
+        EXPECT_EQ(read.includeZeroBalance, c.a);
+        EXPECT_EQ(read.includeNoTransactions, c.b);
+        EXPECT_EQ(read.groupTotalsOnly, c.c);
+        EXPECT_EQ(read.signalMissingGrouping, c.d);
+        EXPECT_EQ(TextToUtf8(read.reportFile), "kept.qv2");
+        EXPECT_EQ(TextToUtf8(read.groupingColumnName), "Gr1");
+        read.Reset();
+        EXPECT_EQ(TextToUtf8(read.groupingColumnName), "Gr1");
+        EXPECT_FALSE(read.reportFile.HasText());
+    }
 }
 
 } // namespace
