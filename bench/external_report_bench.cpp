@@ -1,6 +1,7 @@
 // Timing of the external accounting report and of the balance sheet by
 // classes (9012) on a generated double-entry file: 10,000 (then 20,000)
-// accounts over 500 report groups, each group summing into one of 20 parents.
+// accounts over 500 report groups, each group summing into one of 20 parents;
+// the Accounts table holds the same groups, so F9 sums the same tree.
 // The report rows are put into unit 151 as OpenAccountingReport leaves them;
 // the file read itself is not timed. Each must stay linear (20,000 accounts
 // at most 2.2 times 10,000), and the report of 10,000 accounts at most 3
@@ -61,17 +62,22 @@ Bench MakeFile(int accountCount) {
     for (int i = 0; i < accountCount; ++i) {
         char opening[32];
         std::snprintf(opening, sizeof opening, "%d.%02d", i % 997 + 1, i % 100);
+        const std::string group = "G" + std::to_string(i % kGroups);
         AddRow(accounts->GetRows(), {{1011, std::to_string(100000 + i)},
                                      {1013, std::to_string(1 + i % 4)},
-                                     {1015, "G" + std::to_string(i % kGroups)},
+                                     {1014, group},
+                                     {1015, group},
                                      {1024, i % 3 == 0 ? "" : opening}});
+    }
+    // The same tree in Accounts as in the report, so that F9 sums what the report sums.
+    for (RigaList* rows : {&accounts->GetRows(), &bench.groups}) {
+        for (int g = 0; g < kGroups; ++g)
+            AddRow(*rows, {{1010, "G" + std::to_string(g)}, {1014, "P" + std::to_string(g % kParents)}});
+        for (int p = 0; p < kParents; ++p)
+            AddRow(*rows, {{1010, "P" + std::to_string(p)}});
     }
     accounts->MarkKeyIndexDirty();
     bench.logic->RecheckAll();
-    for (int g = 0; g < kGroups; ++g)
-        AddRow(bench.groups, {{1010, "G" + std::to_string(g)}, {1014, "P" + std::to_string(g % kParents)}});
-    for (int p = 0; p < kParents; ++p)
-        AddRow(bench.groups, {{1010, "P" + std::to_string(p)}});
     return bench;
 }
 
