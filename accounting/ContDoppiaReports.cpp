@@ -199,7 +199,6 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             columns.FindColumnByName(p.groupingColumnName, column, true))
             p.groupingColumn = column;
     }
-    const AmountFormat format = document->GetBaseData().amountFormat;
     RigaList groups(report->GetRows());
     // Each group code to its first row: one lookup per account instead of a scan.
     RowKeyIndex groupRows;
@@ -232,7 +231,6 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
                 !hasAmounts)
                 continue;
-            groups.ApplyAmount(g, kKeepRowsColumn, CStringW(u"1"), format.decimals, format.roundingType, 0);
             RowRecord copy(row);
             if (p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn))
                 copy.RemoveColumn(kKeepRowsColumn);
@@ -243,11 +241,14 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             attached[size_t(g)].Append(copy, false);
         }
     }
-    // The accounts of a group stand above its row.
+    // The accounts of a group stand above its row. A group that took an
+    // account is kept; the group totals below mark it "1" again as they sum it.
     RigaList assembled;
     for (int g = 0; g < groups.GetCount(); ++g) {
         assembled.AppendAll(attached[size_t(g)], true);
         assembled.Append(*groups.RowAt(g), true);
+        if (!attached[size_t(g)].IsEmpty())
+            assembled.SetCellText(assembled.GetCount() - 1, kKeepRowsColumn, CStringW(u"1"));
     }
     report->ReplaceAllRows(assembled);
     if (!RecalculateGroupTotals(report)) {

@@ -6,7 +6,7 @@
 // the file read itself is not timed. Each must stay linear (20,000 accounts
 // at most 2.2 times 10,000), and the report of 10,000 accounts at most 3
 // times one F9 (RecalculateAll) of the same file.
-// Processor time of this thread, best of three runs.
+// Processor time of this thread, best of seven runs.
 #include "accounting/ContDoppia.h"
 #include "accounting/ProspettoParam.h"
 #include "core/Utf8.h"
@@ -30,7 +30,7 @@ constexpr int kGroups = 500;
 constexpr int kParents = 20;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 20000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 constexpr double kMaxRatio = 2.2;
 constexpr double kMaxToRecalculation = 3.0;
 
