@@ -1,6 +1,7 @@
 // Every dialog of the program, shown offscreen: no push button is without a
 // caption or a name that assistive tools read out. The list of dialogs is
 // checked against the window sources, so a new dialog cannot be left out.
+#include "accounting/ProspettoItems.h"
 #include "accounting/RiassuntoIva_Parametri.h"
 #include "accounting/TransactionLockRequest.h"
 #include "app/frame/DlgAboutApplication.h"
@@ -8,6 +9,7 @@
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
+#include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/DlgColDatiVis.h"
 #include "app/frame/DlgColDefDati.h"
 #include "app/frame/DlgDatiTabExport.h"
@@ -103,6 +105,7 @@ struct DialogData {
     ContCampo keys;
     ContCampo values;
     MessageRecord message{nullptr, 4, 0, W("Rent"), W("Amount missing"), 0};
+    ProspettoItems reportItems{nullptr};
 };
 
 struct DialogMaker {
@@ -190,6 +193,7 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData&) { return std::make_unique<TPrinterAbortDlgN>(nullptr, W("Print"), W("PDF"), W("out.pdf")); }},
         {{"VatReportSheet", "PeriodPageForm", "VatOptionsPageForm"},
          [](DialogData& d) { return std::make_unique<VatReportSheet>(nullptr, d.vatOptions, d.sortRows); }},
+        {{"DlgCD_Prospetto"}, [](DialogData& d) { return std::make_unique<DlgCD_Prospetto>(nullptr, d.reportItems); }},
     };
     return makers;
 }
