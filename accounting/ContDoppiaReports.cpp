@@ -146,7 +146,8 @@ CStringW ContDoppia::FindReportFile(const CStringW& reportFile) const {
         candidates.push_back(path);
     } else {
         // Beside the current file first: the working folder may hold an unrelated file of that name.
-        if (document && document->GetFileName().HasText()) candidates.push_back(document->ResolvePath(path, false));
+        if (document && document->GetFileName().HasText())
+            candidates.push_back(document->ResolvePath(path, false));
         CStringW full;
         if (GetFullPath(full, path).HasText()) candidates.push_back(full);
     }
@@ -224,7 +225,8 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
             if (g < 0) {
                 if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
-                    messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText, i, 0);
+                    messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText, i,
+                                            0);
                 continue;
             }
             const RowRecord& group = *groups.RowAt(g);

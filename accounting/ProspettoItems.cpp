@@ -54,7 +54,8 @@ void ProspettoItems::RefreshItems() {
         if (k1 != key1 || k2 != key2 || !k3.HasText() || k3 == lastUsedKey) continue;
         ProspettoParam stored;
         // A row whose item number is no number of its own is not an item.
-        if (!stored.LoadFromParams(&rows, key1, key2, k3) || stored.itemKey != k3 || stored.itemKey.ToInt() <= 0)
+        if (!stored.LoadFromParams(&rows, key1, key2, k3) || stored.itemKey != k3 ||
+            stored.itemKey.ToInt() <= 0)
             continue;
         items.push_back({stored.itemKey, stored.reportFile});
     }
@@ -162,7 +163,8 @@ bool ProspettoItems::Browse() {
     PromptService::FileChoice request;
     request.defaultExtension = GetDocumentExtension();
     request.filter = LoadLangString(kFileFilterText);
-    if (document_ && reportFileText.HasText()) request.initialFile = document_->ResolvePath(reportFileText, false);
+    if (document_ && reportFileText.HasText())
+        request.initialFile = document_->ResolvePath(reportFileText, false);
     CStringW chosen;
     if (!GetPromptService().ChooseFile(request, chosen) || !chosen.HasText()) return false;
     current.reportFile = document_ ? document_->MakeRelativePath(chosen) : chosen;

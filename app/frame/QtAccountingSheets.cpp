@@ -2,8 +2,8 @@
 
 #include "accounting/TransactionLockRequest.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
-#include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
+#include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"

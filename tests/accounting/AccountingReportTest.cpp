@@ -148,9 +148,14 @@ TEST_F(AccountingReportTest, ANewReportFileHasItsTableAndSurvivesASave) {
     EXPECT_EQ(table->GetRowCount(), 1);
     EXPECT_TRUE(table->GetSaveRows());
     const ColonnaList& columns = table->GetBaseColumns();
-    const std::vector<std::pair<int, std::string>> expected = {
-        {1, "Index"}, {2, "SysCod"}, {kGroup, "Group"}, {1012, "Description"}, {kGr, "Gr"},
-        {kTot, "ReportTotalsOnly"}, {kKeep, "ReportKeepRows"}, {kWithMov, "ReportWithMovements"}};
+    const std::vector<std::pair<int, std::string>> expected = {{1, "Index"},
+                                                               {2, "SysCod"},
+                                                               {kGroup, "Group"},
+                                                               {1012, "Description"},
+                                                               {kGr, "Gr"},
+                                                               {kTot, "ReportTotalsOnly"},
+                                                               {kKeep, "ReportKeepRows"},
+                                                               {kWithMov, "ReportWithMovements"}};
     ASSERT_EQ(columns.GetCount(), int(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(columns.ColumnAt(int(i))->Number, expected[i].first);
@@ -192,18 +197,33 @@ TEST_F(AccountingReportTest, TheRowsOfEachOptionAreThoseWorkedOutByHand) {
     std::vector<ReportRow> withMovementsOnLia = DefaultReport();
     withMovementsOnLia[3].push_back({kWithMov, "1"});
     const std::vector<Case> cases = {
-        {"defaults", [](ProspettoParam&) {}, DefaultReport(),
-         {"1000", "1100", "CA", "1200", "REC", "AS", "EMPTY"}, {"9999"}},
+        {"defaults",
+         [](ProspettoParam&) {},
+         DefaultReport(),
+         {"1000", "1100", "CA", "1200", "REC", "AS", "EMPTY"},
+         {"9999"}},
         // Every account of a matching group is taken: 2000 brings LIA along.
-        {"A", [](ProspettoParam& p) { p.includeZeroBalance = true; }, DefaultReport(),
-         {"1000", "1100", "1300", "CA", "1200", "REC", "AS", "2000", "LIA", "EMPTY"}, {"9999"}},
-        {"C", [](ProspettoParam& p) { p.groupTotalsOnly = true; }, DefaultReport(),
-         {"CA", "REC", "AS", "EMPTY"}, {"9999"}},
+        {"A",
+         [](ProspettoParam& p) { p.includeZeroBalance = true; },
+         DefaultReport(),
+         {"1000", "1100", "1300", "CA", "1200", "REC", "AS", "2000", "LIA", "EMPTY"},
+         {"9999"}},
+        {"C",
+         [](ProspettoParam& p) { p.groupTotalsOnly = true; },
+         DefaultReport(),
+         {"CA", "REC", "AS", "EMPTY"},
+         {"9999"}},
         {"Tot on CA", [](ProspettoParam&) {}, totalsOnCa, {"CA", "1200", "REC", "AS", "EMPTY"}, {"9999"}},
-        {"With mov. on LIA", [](ProspettoParam&) {}, withMovementsOnLia,
-         {"1000", "1100", "CA", "1200", "REC", "AS", "2000", "LIA", "EMPTY"}, {"9999"}},
-        {"no grouping column", [](ProspettoParam& p) { p.groupingColumn = 0; }, DefaultReport(),
-         {"AS", "EMPTY"}, {"1000", "1100", "1200", "9999"}},
+        {"With mov. on LIA",
+         [](ProspettoParam&) {},
+         withMovementsOnLia,
+         {"1000", "1100", "CA", "1200", "REC", "AS", "2000", "LIA", "EMPTY"},
+         {"9999"}},
+        {"no grouping column",
+         [](ProspettoParam& p) { p.groupingColumn = 0; },
+         DefaultReport(),
+         {"AS", "EMPTY"},
+         {"1000", "1100", "1200", "9999"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,10 +470,16 @@ TEST_F(AccountingReportTest, TheCommandLanguageBuildsTheReportWithoutTouchingThe
         int message;
     };
     const std::vector<Case> cases = {
-        {"defaults", {{"cmd_p1", "report.qv2"}, {"cmd_p2", "Gr1"}}, 0,
-         {"1000", "1100", "CA", "1200", "REC", "AS", "EMPTY"}, 9418},
-        {"Ad", {{"cmd_p1", "report.qv2"}, {"cmd_p2", "Gr1"}, {"cmd_op", "Ad"}}, 0,
-         {"1000", "1100", "1300", "CA", "1200", "REC", "AS", "2000", "LIA", "EMPTY"}, 0},
+        {"defaults",
+         {{"cmd_p1", "report.qv2"}, {"cmd_p2", "Gr1"}},
+         0,
+         {"1000", "1100", "CA", "1200", "REC", "AS", "EMPTY"},
+         9418},
+        {"Ad",
+         {{"cmd_p1", "report.qv2"}, {"cmd_p2", "Gr1"}, {"cmd_op", "Ad"}},
+         0,
+         {"1000", "1100", "1300", "CA", "1200", "REC", "AS", "2000", "LIA", "EMPTY"},
+         0},
         {"missing", {{"cmd_p1", "missing.qv2"}, {"cmd_p2", "Gr1"}}, 11, {}, 9410},
         {"itself", {{"cmd_p1", "books.qv2"}}, 11, {}, 9419},
     };

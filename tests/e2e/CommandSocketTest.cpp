@@ -296,12 +296,13 @@ TEST_F(CommandSocketTest, TheExternalReportIsReadLineByLineInTheRunningWindow) {
     const std::string books = (work_ / "reportbooks.qv2").string();
     auto line = [this, &books](int row) {
         return Client("request", "CONNECT",
-                      "cmd=get_line cmd_file=" + books + " cmd_table=AccountingReport cmd_row=" +
-                          std::to_string(row))
+                      "cmd=get_line cmd_file=" + books +
+                          " cmd_table=AccountingReport cmd_row=" + std::to_string(row))
             .out;
     };
     auto report = [this, &books](const std::string& options) {
-        return Client("execute", "CONNECT", "cmd=acc_externalreport cmd_file=" + books + " " + options).exitCode;
+        return Client("execute", "CONNECT", "cmd=acc_externalreport cmd_file=" + books + " " + options)
+            .exitCode;
     };
     // The file may still be opening: the first report waits for it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

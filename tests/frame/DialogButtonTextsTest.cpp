@@ -193,7 +193,8 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData&) { return std::make_unique<TPrinterAbortDlgN>(nullptr, W("Print"), W("PDF"), W("out.pdf")); }},
         {{"VatReportSheet", "PeriodPageForm", "VatOptionsPageForm"},
          [](DialogData& d) { return std::make_unique<VatReportSheet>(nullptr, d.vatOptions, d.sortRows); }},
-        {{"DlgCD_Prospetto"}, [](DialogData& d) { return std::make_unique<DlgCD_Prospetto>(nullptr, d.reportItems); }},
+        {{"DlgCD_Prospetto"},
+         [](DialogData& d) { return std::make_unique<DlgCD_Prospetto>(nullptr, d.reportItems); }},
     };
     return makers;
 }

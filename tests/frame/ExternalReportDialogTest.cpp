@@ -25,8 +25,8 @@ TEST(ExternalReportDialogTest, ButtonsAndControlsEditTheItems) {
     ProspettoItems model(nullptr);
     for (const auto& [number, name] : std::vector<std::pair<int, const char16_t*>>{
              {1011, u"Account"}, {1014, u"Gr"}, {1015, u"Gr1"}, {5000, u"Region"}})
-        model.columns.InsertColumn(ColumnRecord(CStringW(name), number, FieldTypeInfo(FieldTypeInfo::kString), 100),
-                                   -1);
+        model.columns.InsertColumn(
+            ColumnRecord(CStringW(name), number, FieldTypeInfo(FieldTypeInfo::kString), 100), -1);
     model.Setup();
     DlgCD_Prospetto dialog(nullptr, model);
     dialog.show();
