@@ -311,12 +311,20 @@ TEST_F(AccountingReportTest, WrongReportFilesGiveTheirMessageAndNoTable) {
     ASSERT_TRUE(DocumentSaver::SaveToPath(*other, Path("other.qv2")));
     ASSERT_TRUE(list.CloseDocument(other));
 
+    // A report file with a password: no one can type it during the report.
+    OrvCartella* secret = list.NewDocument(NewFileDescriptor(100, 500, 100), false);
+    ASSERT_NE(secret, nullptr);
+    secret->GetBaseData().SetPassword(u"Sesam");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*secret, Path("secret.qv2")));
+    ASSERT_TRUE(list.CloseDocument(secret));
+
     struct Case {
         const char* file;
         int message;
     };
-    for (const Case& c : {Case{"", 9410}, Case{"missing.qv2", 9410}, Case{"folder.qv2", 9410},
-                          Case{"other.qv2", 9419}, Case{"books.qv2", 9419}, Case{"garbage.qv2", 0}}) {
+    for (const Case& c :
+         {Case{"", 9410}, Case{"missing.qv2", 9410}, Case{"folder.qv2", 9410}, Case{"other.qv2", 9419},
+          Case{"books.qv2", 9419}, Case{"garbage.qv2", 0}, Case{"secret.qv2", 0}}) {
         SCOPED_TRACE(c.file);
         messages.Clear(false);
         const int documentsBefore = list.GetCount();
