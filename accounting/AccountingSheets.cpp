@@ -38,6 +38,10 @@ bool AccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& /*param
     return false;
 }
 
+bool AccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& /*dialog*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

@@ -6,6 +6,7 @@
 // every ask answers Cancel.
 
 class ContBase;
+class ProspettoItems;
 class SchedaConto_Parametri;
 struct TransactionLockRequest;
 class Dlg_ImportaCambi_Parametri;
@@ -46,6 +47,10 @@ public:
     virtual bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories);
     // The exchange-rates import options (5095) over the dates of the import.
     virtual bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows);
+    // Dialog 9016 "External accounting report" over its item model, set up
+    // by the caller (parameter rows and Accounts columns in); on Calculate
+    // the model's rows and current item are the answer.
+    virtual bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog);
 };
 
 // The installed sheets, or the plain ones.

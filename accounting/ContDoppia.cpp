@@ -66,10 +66,19 @@ std::vector<int> ContDoppia::GetMenuItems(int menuId) {
     return {};
 }
 
-// The reports, the new year, the exchange differences and the difference
-// search are not built yet: the commands refuse until then.
+// The balances by period, the enhanced balance sheet and the new year are
+// not built yet: those commands refuse until then.
 bool ContDoppia::ExecuteOwnCommand(int commandId) {
-    return ExecuteExchangeOrDifferenceCommand(commandId);
+    switch (commandId) {
+    case kCmdExternalAccountingReport:
+        return CmdExternalAccountingReport();
+    case kCmdAccountsWithBalanceOnly:
+        return CmdAccountsWithBalanceOnly();
+    case kCmdBalanceSheetByClasses:
+        return CmdBalanceSheetByClasses();
+    default:
+        return ExecuteExchangeOrDifferenceCommand(commandId);
+    }
 }
 
 bool ContDoppia::Find(int commandId, bool enableQuery, bool& enabled) {

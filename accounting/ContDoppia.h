@@ -15,6 +15,7 @@
 
 class AccountKeyCounts;
 class CellCommandRequest;
+class ProspettoParam;
 class TipoContiDoppia;
 class TipoMovDoppia;
 
@@ -61,6 +62,8 @@ public:
     // OrvAction.
     bool Find(int commandId, bool enableQuery, bool& enabled) override;
     bool CreateTables() override;
+    // A result table kept in an older file is not saved again.
+    bool BindTables() override;
     int GetMenuResource(int index) override;
     int GetMenuCaption(int index) override;
 
@@ -80,8 +83,9 @@ public:
     bool CheckAllTransactions() override;
     // Column 1200: the number of the transaction group of each row.
     void ComputeTransactionGroups() override;
-    // Group totals of an accounts table; nothing for null.
-    void RecalculateGroupTotals(ODTabDati* table);
+    // Group totals of an accounts table; nothing for null. False when the
+    // groups sum into each other in a loop (no group then holds a total).
+    bool RecalculateGroupTotals(ODTabDati* table);
     // Every row analysed, its state set (and its messages reported).
     void CheckAccountRows(ODTabDati* table, bool withMessages);
     // 1400-1403 from the posted sides, after the VAT and cost-centre cells;
@@ -260,8 +264,35 @@ public:
     bool RateFromAmount(int row, const CStringW& text);
     bool AmountFromRate(int row, const CStringW& text);
     bool RateFromCurrency(int row, const CStringW& text);
+    // The external accounting report and the account reports
+    // (ContDoppiaReports.cpp). All three build the table "AccountingReport"
+    // (unit 151), which is not saved with the file.
+    static constexpr int kAccountingReportId = 151;
+    // 9006: the report items edited (dialog 9016), then the report of the
+    // chosen item computed and shown. False when nothing was shown.
+    bool CmdExternalAccountingReport();
+    // 9011 and 9012.
+    bool CmdAccountsWithBalanceOnly();
+    bool CmdBalanceSheetByClasses();
+    // Unit 151 made afresh with the rows of the report file p names; null,
+    // with its message, when the file is missing, no accounting-report file
+    // or cannot be opened.
+    ODTabDati* OpenAccountingReport(const ProspettoParam& p);
+    // The accounts attached to the report's groups, summed and filtered;
+    // may set p.groupingColumn. False (the table emptied) when the groups
+    // sum into each other in a loop.
+    bool ComputeAccountingReport(ODTabDati* report, ProspettoParam& p);
+    // "acc_externalreport", then the named commands of every kind.
+    void RunNamedCommand(CmdExecute_param& request) override;
 
 private:
+    // Unit 151 emptied, or made, as a result table with the Accounts views.
+    ODTabDati* CreateAccountingReportTable();
+    // The finished unit 151 told to its views and opened in the active window.
+    void ShowAccountingReport(ODTabDati* report);
+    // The report file's path as found on disk, or empty when none is there.
+    CStringW FindReportFile(const CStringW& reportFile) const;
+
     bool currency2Prepared_ = false;
     bool replayingAllRows_ = false;
     PostingBatch postingBatch_;

@@ -133,8 +133,8 @@ void ContDoppia::RecalculateAll() {
     CheckAccountRows(accounts, true);
 }
 
-void ContDoppia::RecalculateGroupTotals(ODTabDati* table) {
-    if (!table) return;
+bool ContDoppia::RecalculateGroupTotals(ODTabDati* table) {
+    if (!table) return false;
     if (table == accounts) {
         if (properties.multiCurrency) RevalueForeignCurrencyAccounts(table, true);
         properties.mustRecalculateTotals = false;
@@ -163,7 +163,7 @@ void ContDoppia::RecalculateGroupTotals(ODTabDati* table) {
         currencyColumns.amountColumns[1] = kBalanceCurrencyColumn;
         currencyColumns.ClearGroupRowAmounts(&table->GetRows());
     }
-    calculator.RecalculateTable(table);
+    const bool summed = calculator.RecalculateTable(table);
     ComputeDifferenceColumn(table, kBalanceColumn, kBudgetColumn, kBudgetDifferenceColumn, format);
     ComputeDifferenceColumn(table, kBalanceColumn, kPriorColumn, kPriorDifferenceColumn, format);
 
@@ -172,6 +172,7 @@ void ContDoppia::RecalculateGroupTotals(ODTabDati* table) {
     table->NotifyViews(kNotifyRowsChanged, 0, 0);
     table->NotifyViews(kNotifyColumnChanged, kBudgetDifferenceColumn, 0);
     table->NotifyViews(kNotifyColumnChanged, kPriorDifferenceColumn, 0);
+    return summed;
 }
 
 void ContDoppia::CheckAccountRows(ODTabDati* table, bool withMessages) {

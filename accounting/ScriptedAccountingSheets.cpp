@@ -191,3 +191,8 @@ bool ScriptedAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri&
         return true;
     });
 }
+
+bool ScriptedAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& dialog) {
+    ++externalReportAsks;
+    return externalReport ? externalReport(dialog) : false;
+}

@@ -11,6 +11,7 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <functional>
 #include <vector>
 
 class ScriptedAccountingSheets : public AccountingSheets {
@@ -135,6 +136,11 @@ public:
     void ScriptImportRates(const ImportRatesAnswer& answer) { importRatesAnswers_.push_back(answer); }
     bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
     std::vector<ImportRatesShown> importRatesShown;
+    // Dialog 9016: the script presses the model's handlers as a user would
+    // and answers whether Calculate ended it; without a script, Cancel.
+    std::function<bool(ProspettoItems& dialog)> externalReport;
+    int externalReportAsks = 0;
+    bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
 
 private:
     std::deque<LockAnswer> lockAnswers_;

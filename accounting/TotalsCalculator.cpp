@@ -34,8 +34,8 @@ TotalsCalculator::TotalsCalculator() {
         amountColumns[i] = 0;
 }
 
-void TotalsCalculator::RecalculateTable(ODTabDati* table) {
-    if (table) RecalculateGroupTotals(&table->GetRows(), table);
+bool TotalsCalculator::RecalculateTable(ODTabDati* table) {
+    return table && RecalculateGroupTotals(&table->GetRows(), table);
 }
 
 CStringW TotalsCalculator::GroupCodeOf(const RowRecord& row) const {

@@ -37,8 +37,9 @@ public:
 
     TotalsCalculator();
 
-    // The whole run on the table's rows, messages going to the table. Nothing for null.
-    void RecalculateTable(ODTabDati* table);
+    // The whole run on the table's rows, messages going to the table. Nothing
+    // for null; false for null or when a cycle stopped the run.
+    bool RecalculateTable(ODTabDati* table);
     // The whole run; messages are reported only when unitForMessages is given.
     // False when a cycle stopped it (no group row then holds a total).
     bool RecalculateGroupTotals(RigaList* rows, ODTabDati* unitForMessages);

@@ -11,9 +11,6 @@ constexpr int kNotBuilt[] = {
     5015, // Create new year
     5016, // Update opening balances
     5017, // Journal by period
-    9006, // External accounting report
-    9011, // Accounts with balance only
-    9012, // Balance sheet by classes
     9032, // Enhanced balance sheet
 };
 

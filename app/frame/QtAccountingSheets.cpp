@@ -8,6 +8,7 @@
 #include "app/frame/Dlg_ImportaFile.h"
 #include "app/frame/Dlg_ImportaMov.h"
 #include "document/OptionRecordEditor.h"
+#include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"
@@ -69,4 +70,11 @@ bool QtAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& param
         working = dialog.GetParams();
         return true;
     });
+}
+
+bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& dialog) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner) owner = GetMainFrame();
+    DlgCD_Prospetto form(owner, dialog);
+    return form.Run() == OrvDialogWindow::kIdOk;
 }

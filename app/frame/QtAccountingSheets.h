@@ -18,4 +18,6 @@ public:
                                       bool withAccountList) override;
     bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) override;
     bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
+    // Dialog 9016 over the item model.
+    bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
 };

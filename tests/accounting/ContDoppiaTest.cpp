@@ -275,8 +275,10 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
         EXPECT_FALSE(vatLogic->ExecuteCommand(id)) << id;
     // The cards need a window to ask and show in.
     EXPECT_FALSE(vatLogic->ExecuteCommand(5013));
-    for (int id : {5012, 9006, 9032, 9012, 9011, 5015, 5016})
+    for (int id : {5012, 9032, 5015, 5016})
         EXPECT_FALSE(vatLogic->ExecuteOwnCommand(id)) << id;
+    // The external report asks its dialog over the active window.
+    EXPECT_FALSE(vatLogic->ExecuteOwnCommand(9006));
     // The difference search runs on any file; 9030 needs an active window.
     EXPECT_TRUE(vatLogic->ExecuteOwnCommand(5018));
     EXPECT_FALSE(vatLogic->ExecuteOwnCommand(9030));

@@ -288,3 +288,37 @@ TEST_F(CommandSocketTest, AStuckServerEndsTheClientAfterItsTimeOutNamingTheStep)
         EXPECT_NE(result.err.find("-ipc_timeout must be"), std::string::npos) << bad << ": " << result.err;
     }
 }
+
+TEST_F(CommandSocketTest, TheExternalReportIsReadLineByLineInTheRunningWindow) {
+    for (const char* name : {"reportbooks.qv2", "report.qv2"})
+        fs::copy_file(kSamples / name, work_ / name);
+    StartWindow({"reportbooks.qv2"});
+    const std::string books = (work_ / "reportbooks.qv2").string();
+    auto line = [this, &books](int row) {
+        return Client("request", "CONNECT",
+                      "cmd=get_line cmd_file=" + books +
+                          " cmd_table=AccountingReport cmd_row=" + std::to_string(row))
+            .out;
+    };
+    auto report = [this, &books](const std::string& options) {
+        return Client("execute", "CONNECT", "cmd=acc_externalreport cmd_file=" + books + " " + options)
+            .exitCode;
+    };
+    // The file may still be opening: the first report waits for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int built = -1;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (built = report("cmd_p1=report.qv2 cmd_p2=Gr1")) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(built, 0);
+    EXPECT_NE(line(1).find("1000"), std::string::npos) << line(1);
+    EXPECT_NE(line(3).find("CA"), std::string::npos) << line(3);
+    EXPECT_NE(line(3).find("700.00"), std::string::npos) << line(3);
+    EXPECT_NE(line(6).find("1000.00"), std::string::npos) << line(6);
+
+    EXPECT_EQ(report("cmd_p1=report.qv2 cmd_p2=Gr1 cmd_op=Ad"), 0);
+    EXPECT_NE(line(3).find("1300"), std::string::npos) << line(3);
+    // A missing report file builds nothing and says so.
+    EXPECT_EQ(report("cmd_p1=missing.qv2 cmd_p2=Gr1"), 11);
+    EXPECT_EQ(report("cmd_p1=reportbooks.qv2"), 11);
+}

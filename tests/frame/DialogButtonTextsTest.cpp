@@ -3,6 +3,7 @@
 // checked against the window sources, so a new dialog cannot be left out.
 #include "accounting/ContDoppia.h"
 #include "accounting/ImportFileChoice.h"
+#include "accounting/ProspettoItems.h"
 #include "accounting/RiassuntoIva_Parametri.h"
 #include "accounting/TransactionLockRequest.h"
 #include "app/frame/DlgAboutApplication.h"
@@ -10,6 +11,7 @@
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
+#include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/DlgColDatiVis.h"
 #include "app/frame/DlgColDefDati.h"
 #include "app/frame/DlgDatiTabExport.h"
@@ -119,6 +121,7 @@ struct DialogData {
     Dlg_ImportaConti_Parametri importAccounts;
     Dlg_ImportaCambi_Parametri importRates;
     ListaContCampo rateDates;
+    ProspettoItems reportItems{nullptr};
 };
 
 struct DialogMaker {
@@ -221,6 +224,8 @@ const std::vector<DialogMaker>& Dialogs() {
              d.accountingExport.SetupWindow();
              return std::make_unique<Dlg_EsportaFile>(nullptr, d.accountingExport);
          }},
+        {{"DlgCD_Prospetto"},
+         [](DialogData& d) { return std::make_unique<DlgCD_Prospetto>(nullptr, d.reportItems); }},
     };
     return makers;
 }

@@ -113,6 +113,9 @@ const std::map<int, const char*> kBuilt = {
     {5023, "removes the current transaction's link, one undo step"},
     {5019, "the import dialogs, then the rows imported as one undo step"},
     {9030, "the transactions for the exchange differences"},
+    {9006, "the external-report dialog, then the AccountingReport table"},
+    {9011, "the accounts with a balance in the AccountingReport table"},
+    {9012, "the balance sheet by classes in the AccountingReport table"},
     {24310, "ends the program"},
     {24362, "tiles the windows"},
 };

@@ -1,0 +1,365 @@
+// The external accounting report (9006, "acc_externalreport") and the two
+// account reports (9011, 9012). All of them build the result table
+// "AccountingReport" (unit 151, shared with the balances by period), which
+// is made afresh by every run and never saved with the file.
+
+#include "accounting/ContDoppia.h"
+
+#include "accounting/AccountKeyCounts.h"
+#include "accounting/AccountingSheets.h"
+#include "accounting/ContProsp1.h"
+#include "accounting/ProspettoItems.h"
+#include "accounting/ProspettoParam.h"
+#include "accounting/TipoContiDoppia.h"
+#include "core/FileUtils.h"
+#include "document/DataUnitPosition.h"
+#include "document/DocumentList.h"
+#include "document/FileTypeTriple.h"
+#include "document/ODTabDati.h"
+#include "document/OperazioneUndo.h"
+#include "document/OrvCartella.h"
+#include "document/OrvDataWindow.h"
+#include "document/RowRecord.h"
+#include "document/StoriaUndo.h"
+#include "document/ViewNotification.h"
+#include "document/WindowList.h"
+#include "services/CmdExecute_param.h"
+#include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
+
+#include <vector>
+
+namespace {
+
+// Accounts columns.
+constexpr int kGroupColumn = 1010;
+constexpr int kAccountColumn = 1011;
+constexpr int kBClassColumn = 1013;
+constexpr int kGrColumn = 1014;
+constexpr int kTotalsOnlyColumn = 1018;
+constexpr int kKeepRowsColumn = 1019;
+constexpr int kWithMovementsColumn = 1020;
+constexpr int kOpeningColumn = 1024;
+constexpr int kBudgetColumn = 1035;
+constexpr int kPriorColumn = 1037;
+constexpr int kOpeningCurrencyColumn = 1051;
+
+constexpr int kReportListOrder = 99;
+// The file type of accounting-report files (group and kind compared).
+constexpr int kReportFileGroup = 100;
+constexpr int kReportFileKind = 500;
+
+// Texts.
+constexpr int kReportTableText = 9191;     // "AccountingReport;Accounting Report"
+constexpr int kReportNotFoundText = 9410;  // "Accounting report not found"
+constexpr int kWithoutGroupingText = 9418; // "Account without grouping"
+constexpr int kNotAReportFileText = 9419;  // "This is not an accounting report file"
+constexpr int kEditReportDataText = 5336;  // "Edit report data"
+
+constexpr char16_t kItemsKey[] = u"PROSPETTI";
+constexpr char16_t kItemsKey2[] = u"VALORI";
+
+bool HasCell(const RowRecord& row, int column) {
+    return row.CellText(column).HasText();
+}
+
+CStringW NameOfFile(const CStringW& path) {
+    const size_t slash = path.Characters().rfind(u'/');
+    if (slash == std::u16string_view::npos) return path;
+    CStringW name;
+    path.TailFrom(name, unsigned(slash + 1));
+    return name;
+}
+
+void Report(const CStringW& subject, int textId) {
+    if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(subject, textId);
+}
+
+// The rows that stay, each protected; one empty row when none does.
+RigaList KeptRows(const RigaList& rows) {
+    RigaList kept;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const RowRecord* row = rows.RowAt(i);
+        if (!HasCell(*row, kKeepRowsColumn)) continue;
+        kept.Append(*row, false);
+        kept.RowAt(kept.GetCount() - 1)->SetProtection(RowRecord::kProtected);
+    }
+    if (kept.IsEmpty()) kept.Append(RowRecord(), true);
+    return kept;
+}
+
+} // namespace
+
+bool ContDoppia::BindTables() {
+    const bool usable = ContBase::BindTables();
+    if (OrvCartella* document = GetDocument())
+        if (ODTabDati* report = document->GetTable(kAccountingReportId)) {
+            report->SetSaveRows(false);
+            report->SetSaveStructure(false);
+        }
+    return usable;
+}
+
+ODTabDati* ContDoppia::CreateAccountingReportTable() {
+    OrvCartella* document = GetDocument();
+    if (!document || !accounts) return nullptr;
+    ODTabDati* table = document->CreateDerivedTable(kAccountingReportId, kAccountsId);
+    if (!table) return nullptr;
+    // Out of the file before anything changes, so the run does not mark the document modified.
+    table->SetSaveRows(false);
+    table->SetSaveStructure(false);
+    // Whatever the balances by period left in the unit goes.
+    table->SetProperties(ContCampo());
+    table->SetKeyColumn(0);
+    table->SetNamesFromString(kReportTableText);
+    // Derived names the unit whose rows "Go to original row" opens.
+    table->SetDerived(kAccountsId);
+    table->SetSourceTable(0);
+    table->SetDisplayOrder(kReportListOrder);
+    table->SetShown(true);
+    return table;
+}
+
+void ContDoppia::ShowAccountingReport(ODTabDati* report) {
+    OrvCartella* document = GetDocument();
+    if (!document || !report) return;
+    report->NotifyViews(kNotifyWholeTable, 0, 0);
+    if (WindowList* windows = GetWindowList())
+        windows->NotifyDocumentWindows(document, kWindowDerivedTable, 0, 0);
+    if (OrvDataWindow* window = document->GetActiveWindow()) {
+        DataUnitPosition position;
+        position.unitId = kAccountingReportId;
+        window->OpenDataUnit(position);
+    }
+}
+
+CStringW ContDoppia::FindReportFile(const CStringW& reportFile) const {
+    // A path stored on another system may separate its folders with backslashes.
+    CStringW path = reportFile;
+    path.TrimChar(u' ');
+    path.ReplaceChar(u'\\', u'/');
+    if (!path.HasText()) return CStringW();
+    std::vector<CStringW> candidates;
+    const OrvCartella* document = GetDocument();
+    if (path.GetAt(0) == u'/') {
+        candidates.push_back(path);
+    } else {
+        // Beside the current file first: the working folder may hold an unrelated file of that name.
+        if (document && document->GetFileName().HasText())
+            candidates.push_back(document->ResolvePath(path, false));
+        CStringW full;
+        if (GetFullPath(full, path).HasText()) candidates.push_back(full);
+    }
+    for (const CStringW& candidate : candidates) {
+        const PathKind kind = ClassifyPath(candidate);
+        if (kind == PathKind::kReadableFile || kind == PathKind::kUnreadable) return candidate;
+    }
+    return CStringW();
+}
+
+ODTabDati* ContDoppia::OpenAccountingReport(const ProspettoParam& p) {
+    OrvCartella* document = GetDocument();
+    DocumentList* documents = GetDocumentList();
+    if (!document || !accounts || !documents) return nullptr;
+    const CStringW path = FindReportFile(p.reportFile);
+    if (!path.HasText()) {
+        Report(p.reportFile, kReportNotFoundText);
+        return nullptr;
+    }
+    bool wasOpen = false;
+    const CStringW noPassword;
+    OrvCartella* reportDocument = documents->OpenDocumentSimple(path, &noPassword, wasOpen, false);
+    if (!reportDocument) return nullptr;
+
+    const FileTypeTriple reportType(kReportFileGroup, kReportFileKind, FileTypeTriple::kDefaultVariant);
+    auto* logic = dynamic_cast<ContProsp1*>(reportDocument->GetAction());
+    const ODTabDati* source =
+        reportDocument->GetFileType().SameKind(reportType) && logic ? logic->GetReportTable() : nullptr;
+    if (!source || reportDocument == document) {
+        Report(NameOfFile(reportDocument->GetFileName()), kNotAReportFileText);
+        documents->CloseUnlessWasOpen(reportDocument, wasOpen);
+        return nullptr;
+    }
+    // Copied before the report document may close.
+    const RigaList rows(source->GetRows());
+    documents->CloseUnlessWasOpen(reportDocument, wasOpen);
+
+    ODTabDati* report = CreateAccountingReportTable();
+    if (report) report->ReplaceAllRows(rows);
+    return report;
+}
+
+bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
+    OrvCartella* document = GetDocument();
+    if (!document || !report || !accounts) return false;
+    if (p.groupingColumn == 0 && p.groupingColumnName.HasText()) {
+        const ColonnaList& columns = report->GetBaseColumns();
+        int column = 0;
+        if (columns.FindColumnById(p.groupingColumnName, column, true) ||
+            columns.FindColumnByName(p.groupingColumnName, column, true))
+            p.groupingColumn = column;
+    }
+    RigaList groups(report->GetRows());
+    // Each group code to its first row: one lookup per account instead of a scan.
+    RowKeyIndex groupRows;
+    groupRows.Reserve(groups.GetCount());
+    for (int g = 0; g < groups.GetCount(); ++g) {
+        const CStringW code = groups.RowAt(g)->CellText(kGroupColumn);
+        if (code.HasText()) groupRows.AddIfAbsent(code, g);
+    }
+    // The accounts each group takes, in the order of Accounts.
+    std::vector<RigaList> attached(size_t(groups.GetCount()));
+    {
+        const RigaList& rows = accounts->GetRows();
+        ProgressScope progress(rows.GetCount(), 0);
+        const AccountKeyCounts counts(rows);
+        MsgMgr* messages = GetMsgMgr();
+        TipoContiDoppia account;
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            StepProgress();
+            const RowRecord& row = *rows.RowAt(i);
+            AnalyseAccountRow(accounts, i, row, account, &counts);
+            const CStringW key = p.groupingColumn > 0 ? row.CellText(p.groupingColumn) : CStringW();
+            const int g = key.HasText() && account.account.HasText() ? groupRows.Find(key) : -1;
+            const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
+            if (g < 0) {
+                if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
+                    messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText, i,
+                                            0);
+                continue;
+            }
+            const RowRecord& group = *groups.RowAt(g);
+            if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
+                !hasAmounts)
+                continue;
+            RowRecord copy(row);
+            if (p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn))
+                copy.RemoveColumn(kKeepRowsColumn);
+            else
+                copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
+            copy.SetCellText(kGrColumn, key);
+            copy.SetSourceRow(i);
+            attached[size_t(g)].Append(copy, false);
+        }
+    }
+    // The accounts of a group stand above its row. A group that took an
+    // account is kept; the group totals below mark it "1" again as they sum it.
+    RigaList assembled;
+    for (int g = 0; g < groups.GetCount(); ++g) {
+        assembled.AppendAll(attached[size_t(g)], true);
+        assembled.Append(*groups.RowAt(g), true);
+        if (!attached[size_t(g)].IsEmpty())
+            assembled.SetCellText(assembled.GetCount() - 1, kKeepRowsColumn, CStringW(u"1"));
+    }
+    report->ReplaceAllRows(assembled);
+    if (!RecalculateGroupTotals(report)) {
+        // Groups summing into each other have no totals: no half-built report stays.
+        report->ReplaceAllRows(RigaList());
+        report->NotifyViews(kNotifyWholeTable, 0, 0);
+        return false;
+    }
+    report->ReplaceAllRows(KeptRows(report->GetRows()));
+    return true;
+}
+
+bool ContDoppia::CmdAccountsWithBalanceOnly() {
+    if (!accounts) return false;
+    RecalculateGroupTotals(accounts);
+    CheckAccountRows(accounts, false);
+    ODTabDati* report = CreateAccountingReportTable();
+    if (!report) return false;
+    const RigaList& rows = accounts->GetRows();
+    RigaList listed;
+    {
+        ProgressScope progress(rows.GetCount(), 0);
+        const AccountKeyCounts counts(rows);
+        TipoContiDoppia account;
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            StepProgress();
+            const RowRecord& row = *rows.RowAt(i);
+            AnalyseAccountRow(accounts, i, row, account, &counts);
+            const bool separator = !HasCell(row, kGroupColumn) && !HasCell(row, kAccountColumn);
+            const bool withAmounts = account.HasBalance() || HasCell(row, kOpeningColumn) ||
+                                     (properties.multiCurrency && HasCell(row, kOpeningCurrencyColumn)) ||
+                                     HasCell(row, kBudgetColumn) || HasCell(row, kPriorColumn);
+            if (!separator && !withAmounts) continue;
+            RowRecord copy(row);
+            copy.SetProtection(RowRecord::kProtected);
+            copy.SetSourceRow(i);
+            listed.Append(copy, true);
+        }
+    }
+    report->ReplaceAllRows(listed);
+    ShowAccountingReport(report);
+    return true;
+}
+
+bool ContDoppia::CmdBalanceSheetByClasses() {
+    if (!totals) return false;
+    // Copied first: the Totals rows serve as the report's groups.
+    const RigaList classes(totals->GetRows());
+    ODTabDati* report = CreateAccountingReportTable();
+    if (!report) return false;
+    report->ReplaceAllRows(classes);
+    ProspettoParam options;
+    options.groupingColumn = kBClassColumn;
+    if (!ComputeAccountingReport(report, options)) return false;
+    ShowAccountingReport(report);
+    return true;
+}
+
+bool ContDoppia::CmdExternalAccountingReport() {
+    OrvCartella* document = GetDocument();
+    if (!document || !accounts || !document->GetActiveWindow()) return false;
+    RigaList* params = document->GetParamRows();
+    ProspettoItems dialog(document);
+    dialog.columns = accounts->GetBaseColumns();
+    if (params) dialog.rows.CopyParamsFrom(*params, kItemsKey, kItemsKey2, CStringW());
+    dialog.Setup();
+    if (!GetAccountingSheets().EditExternalAccountingReport(*this, dialog)) return false;
+
+    if (params) {
+        StoriaUndo& history = document->GetUndoHistory();
+        if (history.IsEnabled()) {
+            document->WriteBaseData();
+            auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kViewsOrParams, accounts);
+            step->SetName(kEditReportDataText);
+            step->SetUnitWasModified(accounts->IsModified());
+            RigaList saved;
+            saved.CopyParamsFrom(*params, kItemsKey, CStringW(), CStringW());
+            step->SetSavedParams(saved);
+            history.Add(std::move(step));
+        }
+        params->DeleteParams(kItemsKey, CStringW(), CStringW());
+        if (params->CopyParamsFrom(dialog.rows, kItemsKey, CStringW(), CStringW())) {
+            if (ODTabDati* table = document->GetParameterTable()) table->SetModified(true);
+            document->SetModified(true);
+        }
+    }
+
+    ODTabDati* report = OpenAccountingReport(dialog.current);
+    if (!report) return false;
+    if (!ComputeAccountingReport(report, dialog.current)) return false;
+    ShowAccountingReport(report);
+    return true;
+}
+
+void ContDoppia::RunNamedCommand(CmdExecute_param& request) {
+    if (request.cmd != CStringW(u"acc_externalreport")) {
+        ContBase::RunNamedCommand(request);
+        return;
+    }
+    request.handled = true;
+    // Neither the remembered items nor any property change.
+    const AccountingProperties kept(properties);
+    ProspettoParam options;
+    options.ReadCommandParameters(request.values);
+    ODTabDati* report = OpenAccountingReport(options);
+    const bool built = report && ComputeAccountingReport(report, options);
+    if (report) ShowAccountingReport(report);
+    properties = kept;
+    // The caller must not read an older AccountingReport as this one: the
+    // reason is in the log.
+    if (!built) request.SetError(CmdExecute_param::kErrorNotCarriedOut, request.cmd);
+}
