@@ -107,6 +107,7 @@ const std::map<int, const char*> kBuilt = {
     {5018, "searches for the transactions that leave a difference"},
     {9030, "the transactions for the exchange differences"},
     {24310, "ends the program"},
+    {24337, "the print dialog, then the table shown printed"},
     {24362, "tiles the windows"},
 };
 
