@@ -63,6 +63,8 @@ public:
     PageRange GetPageRange() const override { return PageRange{1, kMaxPage, fromPage, toPage}; }
     void BeginPrinting() override;
     void BeginDocument(int fromPage, int toPage) override;
+    // Counts the pages first when their number is unknown; before begin
+    // printing (nothing measured yet) only page 1 of a table with rows.
     bool HasPage(int page) override;
     void PrintPage(int page, Canvas& canvas) override;
     // Lets go of the device's fonts; the page count stays for the same layout.
