@@ -15,6 +15,7 @@
 #include "reports/ReportStampa.h"
 
 #include "GridBench.h"
+#include "PdfPrint.h"
 #include "TextPrintout.h"
 
 #include <QApplication>
@@ -85,16 +86,6 @@ RecordingTimes TimeOnRecording(int lines) {
     times.firstPage = *std::min_element(first.begin(), first.end());
     times.lastPage = *std::min_element(last.begin(), last.end());
     return times;
-}
-
-bool PrintToPdf(Printout& printout, const std::u16string& path) {
-    PrinterN printer;
-    printer.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
-    printer.SetPdfFile(path);
-    if (printer.Print(printout)) return true;
-    std::fprintf(stderr, "printing failed: %s\n",
-                 TextToUtf8(CStringW(printer.GetLastError().c_str())).c_str());
-    return false;
 }
 
 } // namespace

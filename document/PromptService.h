@@ -116,6 +116,10 @@ public:
         bool selectedRowsOnly = false;
         int zoom = 0;
         bool preview = false;
+        // The view's page set-up, run by the dialog's "Page setup..." (none: the button is off).
+        std::function<void()> pageSetup;
+        // Whether the dialog offers Preview.
+        bool previewAvailable = false;
     };
 
     // The export's option sheet: its title, the document exported, the

@@ -119,6 +119,7 @@ public:
     static constexpr int kCmdExportRowsXml = 2206;
     static constexpr int kCmdImportRows = 2207;
     static constexpr int kCmdPageSetup = 2159;
+    static constexpr int kCmdPrint = 24337;
     // Texts.
     static constexpr int kTextAreasDontMatch = 3011;
     static constexpr int kTextBeyondLimits = 3012;
@@ -157,6 +158,8 @@ public:
     static constexpr int kTextCut = 3336;
     static constexpr int kTextPageBreak = 3339;
     static constexpr int kTextAddRow = 2178;
+    // The title of a printout of a table without a name.
+    static constexpr int kTextPrinter = 9835;
     // The most rows Insert and Add take in one go.
     static constexpr int kMaxRowsAdded = 100000;
     static constexpr int kTextSortRows = 3321;
@@ -461,6 +464,15 @@ public:
     // its option sheet, limited to the selection when it covers more than
     // one cell.
     bool ExportTable(int format);
+    // Print (24337): the print dialog 4076 on the view's zoom and the
+    // selection's whole-row flag, then PrintTable with its choices. False
+    // when cancelled or nothing printed.
+    bool Print();
+    // The rows (all, or the selection's) printed by the application printer
+    // in the view's orientation; copies and collate for this job only.
+    // False without a printer, or when the job failed or was cancelled.
+    bool PrintTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly,
+                    int zoom);
     const Posizione& GetEditPosition() const { return editPosition_; }
     void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
     // Wheel movement not yet worth a row, in units of delta times lines.
@@ -474,6 +486,7 @@ private:
     void RegisterFormatCommands();
     void RegisterRowCommands();
     void RegisterClipboardCommands();
+    void RegisterPrintCommands();
     // Drops a pending copy; when there was none the clipboard is emptied.
     void StartClipboardPut();
     // The block's plain text and XHTML page on the clipboard.

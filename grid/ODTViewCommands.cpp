@@ -103,6 +103,7 @@ void ODTView::RegisterCommands() {
     RegisterFormatCommands();
     RegisterRowCommands();
     RegisterClipboardCommands();
+    RegisterPrintCommands();
 }
 
 WindowTestoIns* ODTView::Editor() const {

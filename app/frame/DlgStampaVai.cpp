@@ -50,6 +50,7 @@ DlgStampaVai::DlgStampaVai(QWidget* parent, ProgramSettings* settings)
     print->setDefault(true);
     connect(print, &QPushButton::clicked, this, [this] { Finish(false); });
     QPushButton* previewButton = MakeButton(kControlPreview);
+    previewButton_ = previewButton;
     connect(previewButton, &QPushButton::clicked, this, [this] { Finish(true); });
     connect(pageSetupButton_, &QPushButton::clicked, this, [this] {
         if (pageSetup_) pageSetup_();
@@ -99,6 +100,7 @@ void DlgStampaVai::RefreshPrinter() {
     printer_->setText(description.HasText() ? QtText::ToQString(description) : QStringLiteral(" "));
     pageSetupButton_->setEnabled(bool(pageSetup_));
     printerSetupButton_->setEnabled(bool(printerSetup_));
+    previewButton_->setEnabled(previewAvailable);
 }
 
 void DlgStampaVai::ReadControls() {

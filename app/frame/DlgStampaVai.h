@@ -49,6 +49,8 @@ public:
     int zoom = 0;
     bool preview = false;
     bool allBlackWhite = false;
+    // Off: the Preview button is disabled.
+    bool previewAvailable = true;
 
     // The printer's description; the printer and page set-ups.
     void SetPrinterDescription(std::function<CStringW()> describe) { describe_ = std::move(describe); }
@@ -80,4 +82,5 @@ private:
     QCheckBox* blackWhite_;
     QPushButton* pageSetupButton_;
     QPushButton* printerSetupButton_;
+    QPushButton* previewButton_ = nullptr;
 };

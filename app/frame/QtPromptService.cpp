@@ -188,6 +188,8 @@ bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
         box.SetPrinterDescription([window] { return window->GetPrinterDescription(); });
         box.SetPrinterSetup([window] { window->PrinterSetup(); });
     }
+    if (fields.pageSetup) box.SetPageSetup(fields.pageSetup);
+    box.previewAvailable = fields.previewAvailable;
     box.zoom = fields.zoom;
     box.copies = fields.copies;
     box.selectedRowsOnly = fields.selectedRowsOnly;

@@ -177,7 +177,8 @@ bool PrinterN::PrintToPdf(Printout& printout) {
         layout.setMargins(QMarginsF());
         writer.setPageLayout(layout);
         writer.setTitle(Q(printout.GetTitle()));
-        completed = PrintPages(printout, writer, painted, copies_, collate_);
+        // A file holds one copy whatever the copy count.
+        completed = PrintPages(printout, writer, painted, 1, collate_);
     }
     // Nothing reaches the target unless every page was drawn.
     if (!completed || !painted || !error_.empty()) {

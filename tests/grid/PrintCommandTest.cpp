@@ -1,0 +1,137 @@
+// The grid's Print command (24337): the print dialog's presets from the view,
+// then the table printout handed to the application printer with the job's
+// orientation and copies; nothing without a printer.
+#include "GridCommandFixture.h"
+
+#include "core/LangString.h"
+#include "document/DocumentHost.h"
+#include "grid/TabDatiStampa.h"
+#include "platform/Printer.h"
+#include "platform/Printout.h"
+
+namespace {
+
+// Runs a job's slots on a recording canvas at 254 dpi (A4) and keeps what it saw.
+class RecordingPrinter : public Printer {
+public:
+    std::u16string GetDeviceName() const override { return u"Recorder"; }
+    std::u16string GetDriverName() const override { return std::u16string(); }
+    std::u16string GetOutputName() const override { return std::u16string(); }
+    std::u16string GetLastError() const override { return std::u16string(); }
+    bool Print(Printout& printout) override {
+        hadJob = TakeNextJob(job);
+        title = printout.GetTitle();
+        RecordingCanvas canvas(254, true);
+        canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
+        printout.SetPrintParams(&canvas);
+        const Printout::PageRange range = printout.GetPageRange();
+        printout.BeginPrinting();
+        printout.BeginDocument(range.fromPage, range.toPage);
+        pages = 0;
+        texts.clear();
+        for (int page = range.fromPage; page <= range.toPage && printout.HasPage(page); ++page) {
+            printout.PrintPage(page, canvas);
+            ++pages;
+        }
+        for (const CanvasOp& op : canvas.Ops())
+            if (op.kind == CanvasOp::kText) texts.push_back(op.text);
+        printout.EndDocument();
+        printout.EndPrinting();
+        printout.SetPrintParams(nullptr);
+        return answer;
+    }
+    bool Printed(const std::u16string& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    bool answer = true;
+    bool hadJob = false;
+    JobOptions job;
+    std::u16string title;
+    int pages = 0;
+    std::vector<std::u16string> texts;
+};
+
+class PrinterHost : public DocumentHost {
+public:
+    Printer* GetPrinter() override { return printer; }
+    Printer* printer = nullptr;
+};
+
+class PrintCommandTest : public GridCommandFixture {
+protected:
+    PrintCommandTest() {
+        host_.printer = &printer_;
+        previousHost_ = SetDocumentHost(&host_);
+    }
+    ~PrintCommandTest() override { SetDocumentHost(previousHost_); }
+
+    ViewPrintSetup& ViewSetup(ODTView* view) {
+        return view->GetTable()->GetViews().FindView(view->GetCurrentViewNumber())->PrintSetup();
+    }
+
+    RecordingPrinter printer_;
+    PrinterHost host_;
+    DocumentHost* previousHost_ = nullptr;
+};
+
+TEST_F(PrintCommandTest, TheDialogOpensWithTheViewsZoomAndTheWholeRowSelection) {
+    ODTView* view = Show(40);
+    ViewSetup(view).Zoom = -120;
+    EXPECT_TRUE(Query(view, ODTView::kCmdPrint).enabled);
+    SelectRows(view, 10, 19);
+    PromptService::PrintFields seen;
+    prompts.ScriptPrint([&](PromptService::PrintFields& fields) {
+        seen = fields;
+        fields.firstPageNumber = 7;
+        fields.copies = 3;
+        return true;
+    });
+    ASSERT_TRUE(Run(view, ODTView::kCmdPrint));
+    EXPECT_EQ(seen.zoom, -120);
+    EXPECT_TRUE(seen.selectedRowsOnly);
+    EXPECT_TRUE(bool(seen.pageSetup));
+    EXPECT_FALSE(seen.previewAvailable);
+
+    EXPECT_EQ(printer_.title, u"Ledger");
+    EXPECT_TRUE(printer_.hadJob);
+    EXPECT_EQ(printer_.job.copies, 3);
+    EXPECT_TRUE(printer_.job.collate);
+    EXPECT_FALSE(printer_.job.landscape);
+    EXPECT_TRUE(printer_.Printed(u"- 7 -"));
+    EXPECT_TRUE(printer_.Printed(u"Row 11"));
+    EXPECT_TRUE(printer_.Printed(u"Row 20"));
+    EXPECT_FALSE(printer_.Printed(u"Row 10"));
+    EXPECT_FALSE(printer_.Printed(u"Row 21"));
+}
+
+TEST_F(PrintCommandTest, PrintTableFollowsTheViewAndTheTable) {
+    ODTView* view = Show(30);
+    ViewSetup(view).Landscape = true;
+    view->GetTable()->SetName(CStringW());
+    ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    EXPECT_TRUE(printer_.job.landscape);
+    EXPECT_EQ(printer_.title, std::u16string(LoadLangString(ODTView::kTextPrinter).Units()));
+    EXPECT_TRUE(printer_.Printed(u"Row 1"));
+    EXPECT_TRUE(printer_.Printed(u"Row 30"));
+    EXPECT_EQ(printer_.pages, 1);
+
+    // A failed job answers false; no printer prints nothing.
+    printer_.answer = false;
+    EXPECT_FALSE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    host_.printer = nullptr;
+    printer_.pages = -1;
+    EXPECT_FALSE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    EXPECT_EQ(printer_.pages, -1);
+}
+
+TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
+    ODTView* view = Show(5);
+    prompts.ScriptPrint([](PromptService::PrintFields&) { return false; });
+    printer_.pages = -1;
+    view->Print();
+    EXPECT_EQ(printer_.pages, -1);
+    EXPECT_FALSE(printer_.hadJob);
+}
+
+} // namespace
