@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -173,10 +174,7 @@ void CommandSocketServer::AcceptPending() {
         connect(connection->writeNotifier, &QSocketNotifier::activated, this, [this, id] { OnWritable(id); });
         connection->frameTimer = new QTimer(this);
         connection->frameTimer->setSingleShot(true);
-        connect(connection->frameTimer, &QTimer::timeout, this, [this, id] {
-            // A hello or frame that never completes: answered "not processed" when it is a transaction.
-            if (Connection* late = Find(id)) Fault(*late, late->accepted ? late->reader.GetPartialKind() : 0);
-        });
+        connect(connection->frameTimer, &QTimer::timeout, this, [this, id] { OnFrameLate(id); });
         // A peer that connects and never says hello gives its place back.
         connection->frameTimer->start(limits_.helloTimeoutMs);
         connections_.emplace(id, std::move(connection));
@@ -231,23 +229,46 @@ void CommandSocketServer::OnReadable(uint64_t id) {
     RunQueue();
 }
 
-void CommandSocketServer::ReadFrames(uint64_t id) {
+void CommandSocketServer::OnFrameLate(uint64_t id) {
+    Connection* late = Find(id);
+    if (!late || late->closing || late->paused) return;
+    // Bytes already waiting in the socket came in time: a window busy with
+    // other transactions read them late, the peer did not send them late.
+    int waiting = 0;
+    if (ioctl(late->fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+        char buffer[kReadChunk];
+        for (size_t left = size_t(waiting); left > 0;) {
+            const ssize_t count = read(late->fd, buffer, std::min(left, sizeof buffer));
+            if (count <= 0) break;
+            late->reader.Append(std::string_view(buffer, size_t(count)));
+            left -= size_t(count);
+        }
+        const bool completed = ReadFrames(id);
+        RunQueue();
+        late = Find(id);
+        if (completed || !late || late->closing) return;
+    }
+    // A hello or frame that never completes: answered "not processed" when it is a transaction.
+    Fault(*late, late->accepted ? late->reader.GetPartialKind() : 0);
+}
+
+bool CommandSocketServer::ReadFrames(uint64_t id) {
     bool completed = false;
     IpcFrame frame;
     for (;;) {
         Connection* connection = Find(id);
-        if (!connection || connection->closing) return;
+        if (!connection || connection->closing) return completed;
         if (connection->queued >= limits_.maxQueuedPerConnection) {
             // The rest waits in the reader and the socket until a transaction is done.
             connection->paused = true;
             connection->readNotifier->setEnabled(false);
             connection->frameTimer->stop();
-            return;
+            return completed;
         }
         const IpcFrameReader::Result result = connection->reader.Next(frame);
         if (result == IpcFrameReader::kFault) {
             Fault(*connection, connection->reader.GetFaultKind());
-            return;
+            return completed;
         }
         if (result == IpcFrameReader::kNeedMore) break;
         completed = true;
@@ -255,11 +276,12 @@ void CommandSocketServer::ReadFrames(uint64_t id) {
     }
     Connection* connection = Find(id);
     // Before the hello, the hello's deadline runs on.
-    if (!connection || !connection->accepted) return;
+    if (!connection || !connection->accepted) return completed;
     if (!connection->reader.HasPartialFrame())
         connection->frameTimer->stop();
     else if (completed || !connection->frameTimer->isActive())
         connection->frameTimer->start(limits_.frameTimeoutMs);
+    return completed;
 }
 
 void CommandSocketServer::HandleFrame(Connection& connection, IpcFrame& frame) {

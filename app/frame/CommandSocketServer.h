@@ -90,7 +90,9 @@ private:
     void Refuse(int fd);
     void OnReadable(uint64_t id);
     void OnWritable(uint64_t id);
-    void ReadFrames(uint64_t id);
+    // Whether a hello or frame was completed.
+    bool ReadFrames(uint64_t id);
+    void OnFrameLate(uint64_t id);
     void HandleFrame(Connection& connection, IpcFrame& frame);
     void Fault(Connection& connection, uint8_t owedKind);
     void FinishIfDone(Connection& connection);

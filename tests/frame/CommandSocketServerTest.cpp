@@ -735,6 +735,52 @@ TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOth
     EXPECT_GT(kept, 0) << "only the peers holding the most are closed";
 }
 
+TEST_F(CommandSocketServerTest, BytesSentInTimeAreNotLateWhenTheWindowIsBusyElsewhere) {
+    const CommandSocketServer::Limits limits = StartServing([](auto& l) {
+        l.helloTimeoutMs = 200;
+        l.frameTimeoutMs = 200;
+    });
+    // The largest request a client may send: after its first byte, the rest
+    // takes the window two reads.
+    const std::string command(IpcFrame::kMaxClientBody - 9, 'x');
+    const std::string bytes = Hello() + Body(IpcFrame::kRequest, {"cmd=" + command});
+    const struct {
+        const char* name;
+        size_t cut;
+    } cases[] = {{"hello", 5}, {"request", Hello().size() + 1}};
+    for (const auto& c : cases) {
+        const int fd = ConnectWithin(SocketPath(), Clock::now() + std::chrono::seconds(20));
+        ASSERT_GE(fd, 0) << c.name;
+        const std::unique_ptr<const int, void (*)(const int*)> closeAtEnd(&fd,
+                                                                          [](const int* f) { close(*f); });
+        ASSERT_EQ(send(fd, bytes.data(), c.cut, MSG_NOSIGNAL), ssize_t(c.cut)) << c.name;
+        int unread = 1;
+        EXPECT_TRUE(PumpUntil([&] { return ioctl(fd, SIOCOUTQ, &unread) == 0 && unread == 0; })) << c.name;
+        // The rest comes in time, while the window runs something long.
+        ASSERT_EQ(send(fd, bytes.data() + c.cut, bytes.size() - c.cut, MSG_NOSIGNAL),
+                  ssize_t(bytes.size() - c.cut));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * limits.frameTimeoutMs));
+        IpcFrameReader reader(IpcFrame::kMaxReplyBody);
+        std::vector<IpcFrame> replies;
+        bool closed = false;
+        EXPECT_TRUE(PumpUntil([&] {
+            char buffer[4096];
+            const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) reader.Append(std::string_view(buffer, size_t(n)));
+            closed = n == 0 || (n < 0 && errno != EAGAIN);
+            IpcFrame frame;
+            while (reader.Next(frame) == IpcFrameReader::kFrame)
+                replies.push_back(frame);
+            return closed || replies.size() == 2;
+        })) << c.name;
+        ASSERT_EQ(replies.size(), 2u) << c.name << (closed ? ": closed by the server" : "");
+        EXPECT_TRUE(replies[0].flag) << c.name;
+        EXPECT_EQ(replies[1].kind, IpcFrame::kRequestReply) << c.name;
+        // Answered as the command it is, not refused as a frame that never came whole.
+        EXPECT_NE(replies[1].text2.find(command), std::string::npos) << c.name << " " << replies[1].text2;
+    }
+}
+
 TEST_F(CommandSocketServerTest,
        IdleConnectionsGoAfterTheHelloTimeOutAFullServerRefusesAndATalkerIsNeverReset) {
     StartServing([](auto& l) { l.helloTimeoutMs = 3000; });
