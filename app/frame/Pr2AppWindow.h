@@ -12,7 +12,7 @@
 
 #include "app/frame/MsgWin.h"
 #include "services/CommandTable.h"
-#include "services/InternetPortal.h"
+#include "startpage/InternetPortal.h"
 #include "services/StartPageService.h"
 #include "services/TimerScheduler.h"
 #include "core/CStringW.h"

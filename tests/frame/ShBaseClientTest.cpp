@@ -8,7 +8,7 @@
 #include "accounting/ContBase.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
-#include "services/InternetPortal.h"
+#include "startpage/InternetPortal.h"
 #include "services/MsgMgr.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
