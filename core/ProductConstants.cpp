@@ -16,8 +16,8 @@ namespace {
 constexpr char16_t kProgramVersion[] = u"5.0.12";
 constexpr char16_t kProductCode[] = u"Orvane50";
 
-// A value inside the query is percent-encoded (UTF-8), so that a command text
-// holding '&', '=', '#' or blanks cannot change the query's other parts.
+} // namespace
+
 void AppendQueryValue(std::u16string& query, const CStringW& value) {
     static const char hex[] = "0123456789ABCDEF";
     for (const char byte : TextToUtf8(value)) {
@@ -33,6 +33,8 @@ void AppendQueryValue(std::u16string& query, const CStringW& value) {
         }
     }
 }
+
+namespace {
 
 bool IsRunningProgram(const std::string& path) {
     FileSystem::FileInfo file, program;
@@ -57,7 +59,8 @@ CStringW GetProductConstant(int kind) {
         // Placeholder addresses under a reserved domain until the real site is known.
         return CStringW(u"https://www.orvane.example/redirect");
     case 3:
-        return CStringW(u"www.orvane.example");
+        // The portal host is the setting PortalHost; none is built in.
+        return CStringW();
     case 4:
         return CStringW(u"/portal/");
     case 5:

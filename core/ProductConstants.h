@@ -5,6 +5,8 @@
 #include "core/CStringW.h"
 #include "core/VersionNumber.h"
 
+#include <string>
+
 // Kinds: 0 language-module folder, 1 language-module base name, 2 base address
 // of the program's web links, 3 portal host, 4 portal path, 5 settings key
 // path, 6 the program's own data sub-folder. Any other kind: empty.
@@ -35,3 +37,7 @@ CStringW GetFileVersionText(const CStringW& path);
 // product, command, version, the abbreviation of the current module's language
 // (dlang) and that of the user's locale (tlang).
 CStringW WebCommandQuery(const CStringW& command);
+
+// Appends value to a query percent-encoded (UTF-8), so that a value holding
+// '&', '=', '#' or blanks cannot change the query's other parts.
+void AppendQueryValue(std::u16string& query, const CStringW& value);

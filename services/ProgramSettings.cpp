@@ -256,6 +256,7 @@ void ProgramSettings::LoadSettings() {
     ReadDword(general, *this, kCaretValue);
     ReadText(general, u"LastNotifiedAppVersion", LastNotifiedAppVersion);
     ReadText(general, u"DateLastChannelsUpdate", DateLastChannelsUpdate);
+    ReadText(general, u"PortalHost", PortalHost);
     for (const DwordValue& v : kLateFlags)
         ReadDword(general, *this, v);
     const CStringW mainWindow = RegReadText(general, CStringW(u"MainWindow"), CStringW());
@@ -302,6 +303,7 @@ bool ProgramSettings::Save() const {
             RegWriteText(general, CStringW(u"LastNotifiedAppVersion"), LastNotifiedAppVersion);
         if (DateLastChannelsUpdate.HasText())
             RegWriteText(general, CStringW(u"DateLastChannelsUpdate"), DateLastChannelsUpdate);
+        if (PortalHost.HasText()) RegWriteText(general, CStringW(u"PortalHost"), PortalHost);
         for (const DwordValue& v : kLateFlags)
             WriteDwordIfChanged(general, *this, defaults, v);
         if (SecureFileExt.HasText()) RegWriteText(general, CStringW(u"SecureFileExt"), SecureFileExt);

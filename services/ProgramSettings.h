@@ -132,6 +132,8 @@ public:
     bool AllowThirdPartiesExternalTools = false;
     CStringW Workplace;
     CStringW DateLastChannelsUpdate;
+    // The portal's "host" or "host:port"; empty: the portal is never contacted.
+    CStringW PortalHost;
     // Both stored in the one value MainWindow.
     bool mainWindowMaximised = false;
     WindowRect mainWindowRect;

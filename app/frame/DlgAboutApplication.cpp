@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"
+#include "startpage/UrlParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,9 @@ namespace {
 constexpr int kVersionText = 1260;
 constexpr int kLegalNoticesTitle = 3218;
 constexpr int kProductNameText = 3201;
-constexpr int kWebAddressConstant = 3;
+// The maker's site: the host of the web-link base address (the portal host
+// is a setting of its own and empty by default).
+constexpr int kWebAddressConstant = 2;
 
 constexpr char16_t kBuiltInNotice[] = u"Orvane - desktop accounting.\r\n"
                                       u"Copyright (C) the Orvane authors. All rights reserved.\r\n"
@@ -43,7 +46,7 @@ DlgAboutApplication::DlgAboutApplication(QWidget* parent, bool splash) : QDialog
     versionText += GetProgramVersionText();
     version_ = new QLabel(QtText::ToQString(versionText), this);
     layout->addWidget(version_);
-    address_ = new QLabel(QtText::ToQString(GetProductConstant(kWebAddressConstant)), this);
+    address_ = new QLabel(QtText::ToQString(UrlParts(GetProductConstant(kWebAddressConstant)).GetHost()), this);
     layout->addWidget(address_);
 
     auto* buttons = new QHBoxLayout;

@@ -176,6 +176,12 @@ bool Pr2AppWindow::InitInstance() {
     if (modules && FileExists(modules->GetFolder()) && !app_.GetStartupRequest().exitAfter)
         ChooseProgramLanguage();
     RunStartupChecks();
+    poster_ = std::make_unique<QtGuiThreadPoster>();
+    portal_ = std::make_unique<InternetPortal>(PortalContext::FromProgram(),
+                                               TextToUtf8(Pr2App::GetProgramFolder(Pr2App::kFolderPortal)),
+                                               BuildPortalUserAgent(GetProductCode(), GetProgramVersion()),
+                                               poster_.get());
+    client_->SetPortal(portal_.get());
     // Everything else of the start (the command line, the start page, the
     // other timers) runs from timer 101.
     client_->StartStartupTimer();
@@ -275,7 +281,6 @@ void Pr2AppWindow::InitMainWindow() {
         if (client_) client_->ShowDocument(&document, kShowNormal);
     });
     client_->SetStartPage(&startPage_);
-    client_->SetPortal(&portal_);
 
     frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
     frame_->SetStartPage(&startPage_);
@@ -338,6 +343,9 @@ int Pr2AppWindow::TermInstance() {
     // Each document still open closes without a question (the user agreed
     // when the frame closed) and the settings are saved.
     const int exitCode = app_.TermInstance();
+    // After the settings were saved: late answers write and call nothing.
+    if (client_) client_->SetPortal(nullptr);
+    portal_.reset();
     if (AppDocumentList* documents = app_.GetDocuments()) documents->SetWindowReactions({});
     if (host_) {
         SetDocumentHost(previousHost_);

@@ -12,7 +12,8 @@
 
 #include "app/frame/MsgWin.h"
 #include "services/CommandTable.h"
-#include "services/InternetPortal.h"
+#include "platform/qt/QtGuiThreadPoster.h"
+#include "startpage/InternetPortal.h"
 #include "services/StartPageService.h"
 #include "services/TimerScheduler.h"
 #include "core/CStringW.h"
@@ -137,7 +138,8 @@ public:
     ShBaseClient* GetClient() const { return client_; }
     MsgWin* GetMessageWindow() const { return messageWindow_; }
     CommandTable& GetCommandTable() { return commands_; }
-    InternetPortal& GetPortal() { return portal_; }
+    // The portal from the end of InitInstance to TermInstance; null otherwise.
+    InternetPortal* GetPortal() { return portal_.get(); }
     StartPageService& GetStartPage() { return startPage_; }
     GridWindowList& GetWindows() const { return *windows_; }
     GridViewList& GetViews() const { return *views_; }
@@ -189,7 +191,10 @@ private:
     std::unique_ptr<QtAccountingSheets> sheets_;
     bool sheetsInstalled_ = false;
 
-    InternetPortal portal_;
+    // Made once the start-up checks ran; the poster runs its answers on the
+    // GUI thread and outlives it.
+    std::unique_ptr<QtGuiThreadPoster> poster_;
+    std::unique_ptr<InternetPortal> portal_;
     StartPageService startPage_;
     CommandTable commands_;
     // The client and the message window belong to the frame's widget tree.

@@ -6,7 +6,7 @@
 #include "services/CommandRouter.h"
 #include "services/SorgenteCopy.h"
 #include "platform/qt/QtClipboard.h"
-#include "services/InternetPortal.h"
+#include "startpage/InternetPortal.h"
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
 #include "services/StartPageService.h"

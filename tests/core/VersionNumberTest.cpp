@@ -111,7 +111,8 @@ TEST(ProductConstants, KeyPathsAndFolders) {
     EXPECT_EQ(U8(GetProductConstant(5)), "Orvane\\Orvane\\5.0");
     EXPECT_EQ(U8(GetProductConstant(6)), "\\Orvane\\Orvane\\5.0\\");
     EXPECT_EQ(U8(GetProductConstant(2)).rfind("https://", 0), 0u);
-    EXPECT_TRUE(GetProductConstant(3).HasText());
+    // No portal host is built in: the setting PortalHost names it.
+    EXPECT_FALSE(GetProductConstant(3).HasText());
     EXPECT_FALSE(GetProductConstant(7).HasText());
     EXPECT_FALSE(GetProductConstant(-1).HasText());
     EXPECT_EQ(U8(GetProductCode()), "Orvane50");

@@ -8,7 +8,10 @@
 #include "accounting/ContBase.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
-#include "services/InternetPortal.h"
+#include "startpage/InternetPortal.h"
+#include "platform/test/LocalHttpServer.h"
+#include "platform/test/ManualGuiThreadPoster.h"
+#include "tests/core/TestEnvironment.h"
 #include "services/MsgMgr.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
@@ -531,6 +534,46 @@ TEST_F(ShBaseClientTest, ANewerVersionIsOfferedOnce) {
         portal.answer();
     }
     EXPECT_EQ(prompts_.CountAsked(PromptService::Kind::kYesNo), 1);
+    Client().SetPortal(nullptr);
+}
+
+TEST_F(ShBaseClientTest, TheRealPortalsVersionIsOfferedOnceAndOnlyWhenItReadsAsOne) {
+    Start();
+    ScopedEnvironment environment;
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "ALL_PROXY", "all_proxy"})
+        environment.Set(name, std::nullopt);
+    TempFolder cache;
+    LocalHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    ManualGuiThreadPoster poster;
+    PortalContext context = PortalContext::FromProgram();
+    context.host = Utf8ToText("127.0.0.1:" + std::to_string(server.Port()));
+    InternetPortal portal(context, cache.Path(), u"Orvane50/5.0.12", &poster);
+    Client().SetPortal(&portal);
+    ProgramSettings& settings = CurrentProgramSettings();
+    settings.CheckForProgramUpdate = true;
+    settings.LastNotifiedAppVersion = CStringW();
+    prompts_.ScriptAnswer(PromptService::kNo);
+    prompts_.ScriptAnswer(PromptService::kNo);
+    const struct {
+        const char* body;
+        int asked; // questions so far
+    } cases[] = {{"5.0.13", 1}, {"5.0.13", 1}, {"5.0.14\n", 1}, {"5.0.12", 1}, {" 5.0.14 ", 2}};
+    int posted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        LocalHttpServer::Response answer;
+        answer.body = c.body;
+        server.SetResponse("/portal/version", answer);
+        Client().StartStartupTimer();
+        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerVersionCheck));
+        ASSERT_TRUE(poster.WaitForPosted(++posted, std::chrono::seconds(20)));
+        poster.RunPending();
+        EXPECT_EQ(prompts_.CountAsked(PromptService::Kind::kYesNo), c.asked);
+    }
+    EXPECT_EQ(TextToUtf8(settings.LastNotifiedAppVersion), " 5.0.14 ");
+    EXPECT_EQ(server.UserAgents().at(0), "Orvane50/5.0.12");
     Client().SetPortal(nullptr);
 }
 

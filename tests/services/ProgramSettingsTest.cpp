@@ -134,6 +134,17 @@ TEST_F(ProgramSettingsTest, FreshSettingsSaveOnlyTheFirstRunValuesAndKeepTheirWo
     EXPECT_EQ(ValuesOf(store_, u"General")["DateLastRun"], "20250102");
 }
 
+TEST_F(ProgramSettingsTest, PortalHostIsWrittenOnlyWhenSet) {
+    ProgramSettings settings = Loaded();
+    EXPECT_FALSE(settings.PortalHost.HasText());
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(ValuesOf(store_, u"General").count("PortalHost"), 0u);
+    settings.PortalHost = CStringW(u"portal.example:8080");
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(ValuesOf(store_, u"General")["PortalHost"], "portal.example:8080");
+    EXPECT_EQ(U8(Loaded().PortalHost), "portal.example:8080");
+}
+
 TEST_F(ProgramSettingsTest, WorkplaceStampIsTheClockInTicksSince1601) {
     const struct {
         LocalDateTime now;

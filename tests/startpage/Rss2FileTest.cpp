@@ -1,0 +1,258 @@
+#include "startpage/HtmlFragmentReader.h"
+#include "startpage/Rss2File.h"
+#include "startpage/RssPlainText.h"
+#include "startpage/RssTextVisitor.h"
+
+#include "core/Utf8.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <string>
+
+namespace {
+
+std::string U8(const CStringWBase& text) {
+    return TextToUtf8(text);
+}
+
+std::string Rss(const std::string& items, const std::string& root = "<rss version=\"2.0\">") {
+    return root + "<channel><title>T</title>" + items + "</channel></rss>";
+}
+
+TEST(Rss2File, FileRules) {
+    struct Case {
+        std::string bytes;
+        bool xml;   // well-formed: the old contents are replaced
+        bool valid;
+    };
+    const Case cases[] = {
+        {Rss(""), true, true},
+        {Rss("", "<rss version=\"0.9\" xml:base=\"http://b/\">"), true, true},
+        {"<feed version=\"2.0\"><channel/></feed>", true, false},
+        {"<rss><channel/></rss>", true, false},
+        {"<rss version=\"2.0\"><item/></rss>", true, false},
+        {"<rss version=\"2.0\"><channel>", false, false},
+        {"", false, false},
+        {"garbage", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Rss2File file;
+        ASSERT_TRUE(file.ParseBytes(Rss("<item><title>old</title></item>")));
+        EXPECT_EQ(file.ParseBytes(c.bytes), c.valid);
+        EXPECT_EQ(file.IsValid(), c.xml ? c.valid : true);
+        EXPECT_EQ(file.channel.items.size(), c.xml ? (c.valid ? 0u : 0u) : 1u);
+    }
+    Rss2File based;
+    ASSERT_TRUE(based.ParseBytes(Rss("", "<rss version=\"0.9\" xml:base=\"http://b/?a&amp;b\">")));
+    EXPECT_EQ(U8(based.version), "0.9");
+    EXPECT_EQ(U8(based.xmlBase), "http://b/?a&b");
+}
+
+TEST(Rss2File, ItemsInDocumentOrder) {
+    Rss2File file;
+    ASSERT_TRUE(file.ParseBytes(Rss(
+        "<link>http://c/</link><language>de</language><description>D &amp;amp; E</description>"
+        "<item/>"
+        "<item><title>A &amp; <br/>B</title><link>http://h/1</link><guid>g1</guid>"
+        "<category>x</category><category>y</category>"
+        "<enclosure url=\"http://h/f\" type=\"audio/x\" length=\"123abc\"/>"
+        "<enclosure url=\"http://h/g\" type=\"t\"/>"
+        "<enclosure url=\"u\" type=\"t\" length=\"99999999999999\"/>"
+        "<title><![CDATA[x&lt;&eacute;y]]></title><unknown>z</unknown></item>")));
+    const Rss2Channel& channel = file.channel;
+    EXPECT_EQ(U8(channel.link), "http://c/");
+    EXPECT_EQ(U8(channel.language), "de");
+    EXPECT_EQ(U8(channel.description), "D &amp; E");
+    ASSERT_EQ(channel.items.size(), 2u);
+    const Rss2Item& empty = channel.items[0];
+    EXPECT_TRUE(empty.IsValid());
+    EXPECT_EQ(U8(empty.title), "");
+    EXPECT_EQ(U8(empty.DateText()), "00000000");
+    EXPECT_EQ(U8(empty.TimeText()), "000000");
+    const Rss2Item& item = channel.items[1];
+    // A later element of the same name replaces the earlier; CDATA stays as written.
+    EXPECT_EQ(U8(item.title), "x&lt;&eacute;y");
+    EXPECT_EQ(U8(item.link), "http://h/1");
+    EXPECT_EQ(U8(item.guid), "g1");
+    EXPECT_TRUE(item.HasCategory(u"y"));
+    EXPECT_FALSE(item.HasCategory(u"X"));
+    ASSERT_EQ(item.enclosures.size(), 3u);
+    EXPECT_TRUE(item.enclosures[0].IsValid());
+    EXPECT_EQ(item.enclosures[0].length, 123);
+    EXPECT_EQ(U8(item.enclosures[0].type), "audio/x");
+    EXPECT_FALSE(item.enclosures[1].IsValid());
+    EXPECT_TRUE(item.enclosures[2].IsValid());
+    EXPECT_EQ(item.enclosures[2].length, 0);
+
+    Rss2File titled;
+    ASSERT_TRUE(titled.ParseBytes(Rss("<item><title>A &amp;  <br/> B\n\n C</title></item>")));
+    EXPECT_EQ(U8(titled.channel.items[0].title), "A &\nB C");
+}
+
+TEST(Rss2Date, ParsesRfc822) {
+    struct Case {
+        const char* text;
+        int year, month, day, weekday, hour, minute, second;
+    };
+    const Case cases[] = {
+        {"Sat, 07 Sep 2002 10:00:00 CDT", 2002, 9, 7, 6, 15, 0, 0},
+        {"Mon, 01 Dec 2025 23:30:00 EST", 2025, 12, 1, 1, 28, 30, 0},
+        {"Tue, 02 Dec 2025 10:20:30 +0130", 2025, 12, 2, 2, 9, -10, 30},
+        {"Wed, 03 Dec 2025 00:20:30 -0100", 2025, 12, 3, 3, 1, 20, 30},
+        {"Thu, 04 Dec 2025 10:20 GMT", 2025, 12, 4, 4, 0, 0, 0},
+        {"Fri, 05 Dez 2025 10:20:30 UT", 2025, 0, 5, 5, 10, 20, 30},
+        {"5 Jan 99 01:02:03 PDT", 99, 1, 5, 0, 8, 2, 3},
+        {"Xyz, 6 Feb 2026", 2026, 2, 6, 0, 0, 0, 0},
+        // A number that is no int stops every later read.
+        {"Sun, 99999999999 Jan 2026 10:00:00 GMT", 0, 0, 0, 7, 0, 0, 0},
+        {"Sun, 7 Jan 99999999999 10:00:00 GMT", 0, 1, 7, 7, 0, 0, 0},
+        {"", 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Rss2Date d;
+        d.ParseRssDate(c.text);
+        EXPECT_EQ(d.year, c.year);
+        EXPECT_EQ(d.month, c.month);
+        EXPECT_EQ(d.day, c.day);
+        EXPECT_EQ(d.weekday, c.weekday);
+        EXPECT_EQ(d.hour, c.hour);
+        EXPECT_EQ(d.minute, c.minute);
+        EXPECT_EQ(d.second, c.second);
+    }
+    Rss2Date none;
+    none.ParseRssDate(nullptr);
+    EXPECT_EQ(U8(none.DateText()), "00000000");
+    Rss2Date d;
+    d.ParseRssDate("Sat, 07 Sep 2002 10:05:09 GMT");
+    EXPECT_EQ(U8(d.DateText()), "20020907");
+    EXPECT_EQ(U8(d.TimeText()), "100509");
+}
+
+TEST(RssPlainText, RendersDescriptions) {
+    struct Case {
+        const char* html;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"one<br/>two", "one\ntwo"},
+        {"one<br>two", "one\ntwo"},
+        {"<p>first</p><p>second</p>", "first second"},
+        {"<p>a &amp; b</p>", "a & b"},
+        {"caf&eacute;&nbsp;x", "caf\xC3\xA9 x"},
+        {"&#65;&#x41;&#X42;", "AAB"},
+        {"&#128512;", "\xF0\x9F\x98\x80"},
+        {"&#0;&#xD800;&#1114112;", "&#0;&#xD800;&#1114112;"},
+        {"Q&A caf&eacute;", "Q&A caf\xC3\xA9"},
+        {"a & b &lt;", "a & b <"},
+        {"&amp;eacute;", "&eacute;"},
+        {"&unknown; &Eacute; &yuml;", "&unknown; \xC3\x89 \xC3\xBF"},
+        {"text  \n<br/> \n", "text"},
+        {"<b>bold</b> <i>stray</p> tail", "bold stray tail"},
+        {"kept <p class=\"x\" broken", "kept"},
+        {"kept < not a tag", "kept"},
+        {"<!-- note -->after", "after"},
+        {"<a href=\"http://h/1\">read</a>", "read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(c.html))), c.plain);
+    }
+}
+
+TEST(RssPlainText, OwnLinkBecomesEllipsis) {
+    Rss2Item item;
+    item.link = u"http://h/1";
+    struct Case {
+        const char* description;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"News text <a href=\"http://h/1\">more <b>here</b></a>", "News text ..."},
+        {"<a href='http://h/1'>x</a>", "..."},
+        {"News <a href=\"http://h/2\">other</a>", "News other"},
+        {"A <a href=\"http://H/1\">case</a>", "A case"},
+        {"<a href=\"http://h/1\"><a>in</a>ner</a> after", "...after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        item.description = Utf8ToText(c.description);
+        EXPECT_EQ(U8(ItemDescriptionToPlainText(item)), c.plain);
+    }
+}
+
+// What tinyxml2 visits in a fragment, the way the reader reports it.
+class TinyXmlLog : public tinyxml2::XMLVisitor {
+public:
+    bool VisitEnter(const tinyxml2::XMLElement& e, const tinyxml2::XMLAttribute*) override {
+        log += std::string("<") + e.Name() + ">";
+        return true;
+    }
+    bool Visit(const tinyxml2::XMLText& t) override {
+        log += std::string("[") + t.Value() + "]";
+        return true;
+    }
+    std::string log;
+};
+
+class ReaderLog : public HtmlFragmentReader::Visitor {
+public:
+    bool EnterElement(std::u16string_view name, const HtmlFragmentReader&) override {
+        log += "<" + U8(CStringW(std::u16string(name).c_str())) + ">";
+        return true;
+    }
+    void Text(std::u16string_view text) override {
+        log += "[" + U8(CStringW(std::u16string(text).c_str())) + "]";
+    }
+    std::string log;
+};
+
+TEST(HtmlFragmentReader, VisitsWellFormedFragmentsAsTinyXml) {
+    const char* fragments[] = {
+        "plain",
+        "a <b>bold</b> c",
+        "<p>one</p>\n  <p> two   words </p>",
+        "x<br/>y<br />z",
+        "<div a=\"1\" b='2'><span>deep <i>er</i></span> tail</div>",
+        "<ul><li>1</li><li>2</li></ul>",
+        "&amp;lt; stays",
+    };
+    for (const char* fragment : fragments) {
+        SCOPED_TRACE(fragment);
+        tinyxml2::XMLDocument document(false, tinyxml2::COLLAPSE_WHITESPACE);
+        const std::string xml = std::string("<root>") + fragment + "</root>";
+        ASSERT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        TinyXmlLog expected;
+        for (const tinyxml2::XMLNode* n = document.RootElement()->FirstChild(); n; n = n->NextSibling())
+            n->Accept(&expected);
+        ReaderLog seen;
+        EXPECT_TRUE(HtmlFragmentReader(Utf8ToText(fragment).Units()).Visit(seen));
+        EXPECT_EQ(seen.log, expected.log);
+    }
+}
+
+TEST(RssPlainText, HostileInputStaysBoundedAndSafe) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<x>t";
+    EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(deep))).substr(0, 5), "t t t");
+    const std::string amps(1 << 20, '&');
+    EXPECT_EQ(DescriptionToPlainText(Utf8ToText(amps)).GetLength(), amps.size());
+    const std::string longName = "&" + std::string(100000, 'a') + ";";
+    EXPECT_EQ(DecodeHtmlEntities(Utf8ToText(longName)).GetLength(), longName.size());
+
+    // 150 levels deep, Latin-1 bytes and invalid UTF-8: no crash, no valid channel
+    // from a document the XML reader refuses.
+    std::string nested = "<rss version=\"2.0\"><channel>";
+    for (int i = 0; i < 150; ++i)
+        nested += "<x>";
+    Rss2File file;
+    EXPECT_FALSE(file.ParseBytes(nested));
+    EXPECT_FALSE(file.IsValid());
+    EXPECT_TRUE(file.ParseBytes(Rss("<item><title>caf\xE9 \xFF\xC3(</title></item>")));
+    EXPECT_EQ(file.channel.items.size(), 1u);
+}
+
+} // namespace
