@@ -472,6 +472,44 @@ namespace {
 
 class PrintingInTheWindowTest : public AppWindowFixture {};
 
+// Code below the window previews through the documents' host: the real
+// frame takes the main window's place and its answer comes back.
+TEST_F(PrintingInTheWindowTest, TheHostPreviewsInTheRealFrame) {
+    Start();
+    PrinterN& printer = GetAppWindow()->GetPrinter();
+    printer.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    printer.SetPdfFile((folder_ / "preview.pdf").u16string());
+    ReportItemList list;
+    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
+    ReportStampa printout(u"Report", list);
+    QString caption;
+    bool mainHidden = false;
+    bool timedOut = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<TApxPreviewWin*>(widget); frame && frame->isVisible()) {
+                caption = frame->windowTitle();
+                mainHidden = !Frame().isVisible();
+                frame->RunCommand(24337);
+            }
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        timedOut = true;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (dynamic_cast<TApxPreviewWin*>(widget)) widget->close();
+    });
+    deadline.start(30000);
+    EXPECT_EQ(GetDocumentHost().PrintPreview(printer, printout, CStringW(u"Report"), false), 1);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(caption, Frame().windowTitle() + QStringLiteral(" (Preview)"));
+    EXPECT_TRUE(mainHidden);
+    EXPECT_TRUE(Frame().isVisible());
+    // Previewing wrote nothing.
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "preview.pdf"));
+}
+
 TEST_F(PrintingInTheWindowTest, ThePrintDialogDescribesTheApplicationPrinterAndSetsItUp) {
     Start();
     ASSERT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
