@@ -74,6 +74,10 @@ Printer* DocumentHost::GetPrinter() {
     return nullptr;
 }
 
+int DocumentHost::PrintPreview(Printer&, Printout&, const CStringW&, bool) {
+    return 0;
+}
+
 DocumentHost& GetDocumentHost() {
     return installedHost ? *installedHost : RefusingHost();
 }

@@ -18,6 +18,7 @@ class ODTabDati;
 class OrvCartella;
 class OrvDataWindow;
 class Printer;
+class Printout;
 class ProgramSettings;
 
 class DocumentHost {
@@ -80,6 +81,11 @@ public:
     // The application printer; null without a window, where nothing prints
     // and nothing is said.
     virtual Printer* GetPrinter();
+
+    // Shows the printout's preview in the window (with its "&Setup" button
+    // when showSetup): 1 when the user chose to print, 2 set-up, 0 closed.
+    // 0 without a window, where nothing is shown.
+    virtual int PrintPreview(Printer& printer, Printout& printout, const CStringW& title, bool showSetup);
 };
 
 // The installed host, or the refusing one.

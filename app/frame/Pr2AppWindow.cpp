@@ -18,6 +18,8 @@
 #include "app/frame/QtText.h"
 #include "platform/qt/PrinterN.h"
 #include "app/frame/WindowDocumentHost.h"
+#include "app/frame/OpenPrintPreview.h"
+#include "app/frame/TApxPreviewWin.h"
 #include "services/CaretManager.h"
 #include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
@@ -286,6 +288,15 @@ void Pr2AppWindow::InitMainWindow() {
     frame_->SetStartPage(&startPage_);
     host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_,
                                                  [this] { return &GetPrinter(); });
+    host_->SetPreview([this](Printer& printer, Printout& printout, const CStringW& title, bool showSetup) {
+        QWidget* main = frame_.get();
+        return OpenPrintPreview(
+            printer, printout, title, showSetup,
+            [main](Printer& p, Printout& out, const CStringW& t) -> std::unique_ptr<PrintPreviewWindow> {
+                return std::make_unique<TApxPreviewWin>(main, p, out, t);
+            },
+            main);
+    });
     previousHost_ = SetDocumentHost(host_.get());
     if (AppDocumentList* documents = app_.GetDocuments()) {
         AppDocumentList::WindowReactions reactions;

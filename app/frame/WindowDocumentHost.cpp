@@ -133,3 +133,7 @@ ProgramSettings* WindowDocumentHost::GetProgramSettings() {
 Printer* WindowDocumentHost::GetPrinter() {
     return printer_ ? printer_() : nullptr;
 }
+
+int WindowDocumentHost::PrintPreview(Printer& printer, Printout& printout, const CStringW& title, bool showSetup) {
+    return preview_ ? preview_(printer, printout, title, showSetup) : 0;
+}

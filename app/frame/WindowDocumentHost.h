@@ -35,9 +35,15 @@ public:
                      int lastRow, int lastColumn) override;
     ProgramSettings* GetProgramSettings() override;
     Printer* GetPrinter() override;
+    int PrintPreview(Printer& printer, Printout& printout, const CStringW& title, bool showSetup) override;
+
+    // The window's preview of a printout (0 when none is set).
+    using Preview = std::function<int(Printer&, Printout&, const CStringW& title, bool showSetup)>;
+    void SetPreview(Preview preview) { preview_ = std::move(preview); }
 
 private:
     DocumentHost& inner_;
     ShBaseClient& client_;
     std::function<Printer*()> printer_;
+    Preview preview_;
 };

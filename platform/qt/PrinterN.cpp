@@ -2,8 +2,10 @@
 
 #include "platform/PrintProgress.h"
 #include "platform/Printout.h"
+#include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/QtCanvas.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -159,6 +161,31 @@ bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& p
     return !cancelled;
 }
 
+void PrinterN::SetUpPdfWriter(QPdfWriter& writer) const {
+    writer.setResolution(kPdfResolution);
+    // The whole sheet is the page: Qt's default margins would move every
+    // printout's origin away from the sheet's corner.
+    QPageLayout layout = printer_.pageLayout();
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    writer.setPageLayout(layout);
+}
+
+std::unique_ptr<PreviewCanvas> PrinterN::MakePreviewCanvas() {
+    if (!IsPdf()) return std::make_unique<PreviewCanvas>(QtCanvas::DeviceGeometry(&printer_), &printer_, nullptr);
+    // A writer that is never painted on writes nothing: only its page and
+    // resolution are asked.
+    auto* buffer = new QBuffer;
+    auto writer = std::make_unique<QPdfWriter>(buffer);
+    // The writer does not own its output device; as its child it goes with it.
+    buffer->setParent(writer.get());
+    SetUpPdfWriter(*writer);
+    PageGeometry page = QtCanvas::DeviceGeometry(writer.get());
+    if (printer_.colorMode() == QPrinter::GrayScale) page.colours = std::min(page.colours, 2);
+    QPaintDevice* device = writer.get();
+    return std::make_unique<PreviewCanvas>(page, device, std::move(writer));
+}
+
 bool PrinterN::PrintToPdf(Printout& printout) {
     QSaveFile file(printer_.outputFileName());
     if (!file.open(QIODevice::WriteOnly)) {
@@ -169,13 +196,7 @@ bool PrinterN::PrintToPdf(Printout& printout) {
     bool completed = false;
     {
         QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        // The whole sheet is the page: Qt's default margins would move every
-        // printout's origin away from the sheet's corner.
-        QPageLayout layout = printer_.pageLayout();
-        layout.setMinimumMargins(QMarginsF());
-        layout.setMargins(QMarginsF());
-        writer.setPageLayout(layout);
+        SetUpPdfWriter(writer);
         writer.setTitle(Q(printout.GetTitle()));
         // A file holds one copy whatever the copy count.
         completed = PrintPages(printout, writer, painted, 1, collate_);

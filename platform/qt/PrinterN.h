@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
+class PreviewCanvas;
 class QPagedPaintDevice;
+class QPdfWriter;
 
 class PrinterN : public Printer {
 public:
@@ -32,6 +34,9 @@ public:
     std::u16string GetOutputName() const override;
     bool Print(Printout& printout) override;
     std::u16string GetLastError() const override { return error_; }
+    // The device of the next job for a preview, without starting the job:
+    // the PDF's whole sheet at its resolution, or the system printer.
+    std::unique_ptr<PreviewCanvas> MakePreviewCanvas();
 
 private:
     // Draws the pages; false when the job was cancelled. copies: how many
@@ -40,6 +45,8 @@ private:
     // The last page of from..to the printout has (HasPage answers true up
     // to its last page); from - 1 when it has none.
     static int FindLastPage(Printout& printout, int from, int to);
+    // The PDF's resolution and whole-sheet page.
+    void SetUpPdfWriter(QPdfWriter& writer) const;
     bool PrintToPdf(Printout& printout);
     bool PrintToSystem(Printout& printout);
 

@@ -58,8 +58,13 @@ int QtCanvas::DpiY() const {
 }
 
 PageGeometry QtCanvas::GetPageGeometry() const {
+    PageGeometry page = DeviceGeometry(painter_.device());
+    if (colourLimit_ > 0) page.colours = std::min(page.colours, colourLimit_);
+    return page;
+}
+
+PageGeometry QtCanvas::DeviceGeometry(QPaintDevice* device) {
     PageGeometry page;
-    QPaintDevice* device = painter_.device();
     if (!device) return page;
     page.dpiX = device->logicalDpiX();
     page.dpiY = device->logicalDpiY();
@@ -88,7 +93,6 @@ PageGeometry QtCanvas::GetPageGeometry() const {
         page.offsetX = paint.left() - full.left();
         page.offsetY = paint.top() - full.top();
     }
-    if (colourLimit_ > 0) page.colours = std::min(page.colours, colourLimit_);
     return page;
 }
 
@@ -249,9 +253,12 @@ void QtCanvas::InvertRect(const PixelRect& rect) {
 int QtCanvas::MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width) {
     if (text.empty()) return 0;
     int ascent = 0;
-    const QFont& qfont = QFontOf(font, ascent);
-    const QFontMetrics metrics =
-        painter_.device() ? QFontMetrics(qfont, painter_.device()) : QFontMetrics(qfont);
+    return MeasureWrapped(text, QFontOf(font, ascent), painter_.device(), width);
+}
+
+int QtCanvas::MeasureWrapped(std::u16string_view text, const QFont& qfont, const QPaintDevice* device, int width) {
+    if (text.empty()) return 0;
+    const QFontMetrics metrics = device ? QFontMetrics(qfont, device) : QFontMetrics(qfont);
     // The same flags DrawTextInRect hands to QPainter::drawText.
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, std::max(width, 0), INT_MAX / 2),

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 
 class QtCanvas : public Canvas {
 public:
@@ -26,6 +27,8 @@ public:
     // from its paper and page rectangles; any other device is one sheet, all
     // printable. A grey-scale printer counts two colours.
     PageGeometry GetPageGeometry() const override;
+    // The same for a device that is not being painted on.
+    static PageGeometry DeviceGeometry(QPaintDevice* device);
     // At most this many colours from now on (a PDF written for a grey-scale set-up).
     void LimitColours(int colours) { colourLimit_ = colours; }
     std::unique_ptr<Font> CreateFont(const FontRequest& request) override;
@@ -40,6 +43,8 @@ public:
     void InvertRect(const PixelRect& rect) override;
     // Qt's own layout of DrawTextInRect, measured.
     int MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width) override;
+    // The same for a Qt font measured on a device (null: the screen).
+    static int MeasureWrapped(std::u16string_view text, const QFont& font, const QPaintDevice* device, int width);
 
 private:
     struct Realised {

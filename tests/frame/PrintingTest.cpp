@@ -10,6 +10,9 @@
 #include "app/frame/OpenPrintPreview.h"
 #include "app/frame/PrintPreviewWindow.h"
 #include "app/frame/QtPromptService.h"
+#include "app/frame/TApxPreviewWin.h"
+#include "app/frame/TMyClientWindow.h"
+#include "app/frame/TMyPreviewPage.h"
 #include "app/frame/TFormattedStatic.h"
 #include "app/frame/TNumericStatic.h"
 #include "app/frame/TPrinterAbortDlgN.h"
@@ -20,6 +23,7 @@
 #include "platform/Font.h"
 #include "platform/FontRequest.h"
 #include "platform/Printout.h"
+#include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
 #include "reports/ReportItemList.h"
 #include "reports/ReportStampa.h"
@@ -31,6 +35,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -467,6 +472,44 @@ namespace {
 
 class PrintingInTheWindowTest : public AppWindowFixture {};
 
+// Code below the window previews through the documents' host: the real
+// frame takes the main window's place and its answer comes back.
+TEST_F(PrintingInTheWindowTest, TheHostPreviewsInTheRealFrame) {
+    Start();
+    PrinterN& printer = GetAppWindow()->GetPrinter();
+    printer.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    printer.SetPdfFile((folder_ / "preview.pdf").u16string());
+    ReportItemList list;
+    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
+    ReportStampa printout(u"Report", list);
+    QString caption;
+    bool mainHidden = false;
+    bool timedOut = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<TApxPreviewWin*>(widget); frame && frame->isVisible()) {
+                caption = frame->windowTitle();
+                mainHidden = !Frame().isVisible();
+                frame->RunCommand(24337);
+            }
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        timedOut = true;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (dynamic_cast<TApxPreviewWin*>(widget)) widget->close();
+    });
+    deadline.start(30000);
+    EXPECT_EQ(GetDocumentHost().PrintPreview(printer, printout, CStringW(u"Report"), false), 1);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(caption, Frame().windowTitle() + QStringLiteral(" (Preview)"));
+    EXPECT_TRUE(mainHidden);
+    EXPECT_TRUE(Frame().isVisible());
+    // Previewing wrote nothing.
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "preview.pdf"));
+}
+
 TEST_F(PrintingInTheWindowTest, ThePrintDialogDescribesTheApplicationPrinterAndSetsItUp) {
     Start();
     ASSERT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
@@ -520,6 +563,247 @@ TEST_F(PrintingInTheWindowTest, ThePrintDialogDescribesTheApplicationPrinterAndS
     EXPECT_EQ(shown, description);
     EXPECT_TRUE(setupEnabled);
     EXPECT_EQ(setups, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A styled report of lines with a heading and a header on every page.
+void FillReport(ReportItemList& list, int lines) {
+    for (const auto& [key, value] :
+         {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {10, u"400"}})
+        list.GetPageFormat().Set(key, value);
+    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
+    list.Add(Line(ReportItem::kHeaderLine, "Column header"));
+    for (int i = 1; i <= lines; ++i)
+        list.Add(Line(ReportItem::kText, "Line " + std::to_string(i)));
+}
+
+std::vector<int> ItemPages(const ReportItemList& list) {
+    std::vector<int> pages;
+    for (int i = 0; i < list.Count(); ++i)
+        pages.push_back(list.At(i).page);
+    return pages;
+}
+
+// The preview device of a printer paginates as its PDF does.
+TEST_F(PrintingTest, ThePreviewPaginatesAsThePdf) {
+    ReportItemList list;
+    FillReport(list, 150);
+    printer_.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    printer_.SetPdfFile((folder_ / "paged.pdf").u16string());
+    ReportStampa onPaper(u"Report", list);
+    ASSERT_TRUE(printer_.Print(onPaper));
+    const std::vector<int> paper = ItemPages(list);
+    const int pages = onPaper.GetPageCount();
+    ASSERT_GT(pages, 1);
+
+    std::unique_ptr<PreviewCanvas> device = printer_.MakePreviewCanvas();
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->GetPageGeometry().dpiX, 300);
+    ReportStampa onScreen(u"Report", list);
+    onScreen.SetPrintParams(device.get());
+    EXPECT_TRUE(onScreen.HasPage(pages));
+    EXPECT_FALSE(onScreen.HasPage(pages + 1));
+    EXPECT_EQ(onScreen.GetPageCount(), pages);
+    EXPECT_EQ(ItemPages(list), paper);
+    onScreen.SetPrintParams(nullptr);
+}
+
+// What a test saw of the preview frame while it ran.
+struct FrameSeen {
+    QString caption;
+    bool mainVisible = true;
+    std::vector<QString> pageTexts;
+    bool nextEnabledOnLast = true;
+    int pageAfterEnd = 0;
+    int pageAfterHome = 0;
+    bool scrollsAtZoom1 = true;
+    bool scrollsAtZoom2 = false;
+    QImage grabbed;
+    QRect pageRect;
+};
+
+QString PageGadget(QWidget* frame) {
+    auto* label = frame->findChild<QLabel*>(QStringLiteral("3024"));
+    return label ? label->text() : QString();
+}
+
+// Runs OpenPrintPreview with the real frame; drive gets the frame inside its
+// modal run and must end it; a deadline closes it otherwise.
+int RunRealPreview(QWidget& main, Printer& printer, Printout& printout, bool setup,
+                   const std::function<void(TApxPreviewWin&)>& drive) {
+    TApxPreviewWin* shown = nullptr;
+    bool timedOut = false;
+    QTimer::singleShot(0, [&] {
+        if (!shown) return;
+        shown->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+        drive(*shown);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        timedOut = true;
+        if (shown) shown->close();
+    });
+    deadline.start(30000);
+    const int result = OpenPrintPreview(
+        printer, printout, CStringW(u"Report"), setup,
+        [&](Printer& p, Printout& out, const CStringW& title) -> std::unique_ptr<PrintPreviewWindow> {
+            auto frame = std::make_unique<TApxPreviewWin>(&main, p, out, title);
+            shown = frame.get();
+            return frame;
+        },
+        &main);
+    EXPECT_FALSE(timedOut) << "the preview did not end";
+    return result;
+}
+
+class PreviewFrameTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        printer_.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+        FillReport(list_, 100);
+        main_.setWindowTitle(QStringLiteral("Orvane - books"));
+        main_.setGeometry(QRect(30, 40, 700, 600));
+        main_.show();
+    }
+    ReportItemList list_;
+    QWidget main_;
+};
+
+TEST_F(PreviewFrameTest, PagesZoomAndPrintInThePlaceOfTheMainWindow) {
+    ReportStampa printout(u"Report", list_);
+    FrameSeen seen;
+    const int result = RunRealPreview(main_, printer_, printout, true, [&](TApxPreviewWin& frame) {
+        seen.caption = frame.windowTitle();
+        seen.mainVisible = main_.isVisible();
+        seen.pageTexts.push_back(PageGadget(&frame));
+        QTest::keyClick(&frame, Qt::Key_PageDown);
+        QTest::keyClick(&frame, Qt::Key_PageDown);
+        seen.pageTexts.push_back(PageGadget(&frame));
+        auto* next = frame.findChild<QAbstractButton*>(QStringLiteral("3021"));
+        seen.nextEnabledOnLast = next && next->isEnabled();
+        QTest::keyClick(&frame, Qt::Key_Home, Qt::ControlModifier);
+        seen.pageAfterHome = frame.GetCurrentPage();
+        QTest::keyClick(&frame, Qt::Key_End, Qt::ControlModifier);
+        seen.pageAfterEnd = frame.GetCurrentPage();
+        seen.scrollsAtZoom1 = frame.GetClient()->verticalScrollBar()->maximum() > 0;
+        auto* zoomIn = frame.findChild<QAbstractButton*>(QStringLiteral("3022"));
+        if (zoomIn) zoomIn->click();
+        seen.scrollsAtZoom2 = frame.GetClient()->verticalScrollBar()->maximum() > 0;
+        frame.setGeometry(QRect(60, 70, 640, 500));
+        QTest::keyClick(&frame, Qt::Key_P);
+    });
+    EXPECT_EQ(result, PrintPreviewWindow::kResultPrint);
+    EXPECT_EQ(seen.caption, QStringLiteral("Orvane - books (Preview)"));
+    EXPECT_FALSE(seen.mainVisible);
+    ASSERT_EQ(printout.GetPageCount(), 3) << "the report should fill three pages";
+    EXPECT_EQ(seen.pageTexts, (std::vector<QString>{QStringLiteral("Page 1"), QStringLiteral("Page 3")}));
+    EXPECT_FALSE(seen.nextEnabledOnLast);
+    EXPECT_EQ(seen.pageAfterHome, 1);
+    EXPECT_EQ(seen.pageAfterEnd, 3);
+    EXPECT_FALSE(seen.scrollsAtZoom1);
+    EXPECT_TRUE(seen.scrollsAtZoom2);
+    EXPECT_TRUE(main_.isVisible());
+    EXPECT_EQ(main_.geometry(), QRect(60, 70, 640, 500));
+}
+
+TEST_F(PreviewFrameTest, EscapeClosesAndSetupAnswersTwo) {
+    ReportStampa printout(u"Report", list_);
+    EXPECT_EQ(RunRealPreview(main_, printer_, printout, true,
+                             [](TApxPreviewWin& frame) { QTest::keyClick(&frame, Qt::Key_Escape); }),
+              PrintPreviewWindow::kResultClosed);
+    bool setupShown = false;
+    EXPECT_EQ(RunRealPreview(main_, printer_, printout, true,
+                             [&](TApxPreviewWin& frame) {
+                                 auto* setup = frame.findChild<QAbstractButton*>(QStringLiteral("3030"));
+                                 setupShown = setup && setup->isVisible();
+                                 if (setup) setup->click();
+                             }),
+              PrintPreviewWindow::kResultSetup);
+    EXPECT_TRUE(setupShown);
+    bool setupHidden = false;
+    EXPECT_EQ(RunRealPreview(main_, printer_, printout, false,
+                             [&](TApxPreviewWin& frame) {
+                                 auto* setup = frame.findChild<QAbstractButton*>(QStringLiteral("3030"));
+                                 setupHidden = !setup || !setup->isVisible();
+                                 frame.close();
+                             }),
+              PrintPreviewWindow::kResultClosed);
+    EXPECT_TRUE(setupHidden);
+    EXPECT_TRUE(main_.isVisible());
+}
+
+// A printout that has no page draws nothing.
+class NoPagePrintout : public Printout {
+public:
+    std::u16string GetTitle() const override { return u"None"; }
+    PageRange GetPageRange() const override { return PageRange{1, 2147483647, 1, 30000}; }
+    bool HasPage(int) override { return false; }
+    void PrintPage(int, Canvas&) override { ++printed; }
+    int printed = 0;
+};
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+TEST_F(PreviewFrameTest, ThePageIsDrawnWhiteOnTheFramesBackground) {
+    ReportStampa printout(u"Report", list_);
+    QImage image;
+    QRect page;
+    QColor background;
+    RunRealPreview(main_, printer_, printout, true, [&](TApxPreviewWin& frame) {
+        image = frame.GetClient()->GetInner()->grab().toImage();
+        page = frame.GetPage()->geometry();
+        background = frame.GetClient()->GetInner()->palette().color(QPalette::Window);
+        frame.close();
+    });
+    ASSERT_FALSE(image.isNull());
+    ASSERT_GT(page.height(), 100);
+    EXPECT_EQ(page.topLeft(), QPoint(15, 15));
+    EXPECT_EQ(image.pixel(5, 5), background.rgb());
+    EXPECT_EQ(image.pixel(page.left() + 2, page.bottom() - 2), QColor(Qt::white).rgb());
+    // The heading stands 25 mm from the sheet's top: in the page's upper tenth.
+    const QRect headingBand(page.left(), page.top() + page.height() * 6 / 100, page.width(),
+                            page.height() * 6 / 100);
+    EXPECT_GT(DarkPixels(image, headingBand), 0);
+    EXPECT_EQ(DarkPixels(image, QRect(page.left(), page.top(), page.width(), page.height() * 5 / 100)), 0);
+
+    NoPagePrintout none;
+    RunRealPreview(main_, printer_, none, true, [&](TApxPreviewWin& frame) {
+        image = frame.GetPage()->grab().toImage();
+        QTest::keyClick(&frame, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&frame, Qt::Key_PageDown);
+        EXPECT_EQ(frame.GetCurrentPage(), 1);
+        // Beyond zoom 4 and at odd sizes the frame stays within its bounds.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&frame, Qt::Key_I);
+        EXPECT_EQ(frame.GetZoom(), 4);
+        frame.resize(1, 1);
+        frame.resize(10000, 10000);
+        QTest::keyClick(&frame, Qt::Key_C);
+    });
+    EXPECT_EQ(none.printed, 0);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(DarkPixels(image, image.rect()), 0);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), QColor(Qt::white).rgb());
+}
+
+// Without a window nothing is previewed.
+TEST(DocumentHostPrinter, TheRefusingHostPreviewsNothing) {
+    DocumentHost plain;
+    PrinterN printer;
+    NoPagePrintout printout;
+    EXPECT_EQ(plain.PrintPreview(printer, printout, CStringW(u"Report"), true), 0);
 }
 
 } // namespace
