@@ -38,6 +38,15 @@ bool AccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& /*param
     return false;
 }
 
+bool AccountingSheets::EditCarryForwardBalances(ContDoppia& /*owner*/, DlgCD_RiportaSaldi_Parametri& /*params*/,
+                                                const CStringW& /*total*/) {
+    return false;
+}
+
+bool AccountingSheets::EditPreviousYearFile(ContBase& /*owner*/, CStringW& /*fileName*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

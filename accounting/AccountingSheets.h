@@ -13,6 +13,9 @@ class Dlg_ImportaConti_Parametri;
 class Dlg_ImportaMov_Parametri;
 struct ImportFileChoice;
 class ListaContCampo;
+class ContDoppia;
+class CStringW;
+class DlgCD_RiportaSaldi_Parametri;
 
 class AccountingSheets {
 public:
@@ -46,6 +49,12 @@ public:
     virtual bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories);
     // The exchange-rates import options (5095) over the dates of the import.
     virtual bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows);
+    // Dialog 9028 "Carry forward new balances" over the owner's accounts;
+    // total: the result to allocate, as the command found it.
+    virtual bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                          const CStringW& total);
+    // Dialog 5090 "Update opening balances": the previous year's file name.
+    virtual bool EditPreviousYearFile(ContBase& owner, CStringW& fileName);
 };
 
 // The installed sheets, or the plain ones.

@@ -66,9 +66,10 @@ std::vector<int> ContDoppia::GetMenuItems(int menuId) {
     return {};
 }
 
-// The reports, the new year, the exchange differences and the difference
-// search are not built yet: the commands refuse until then.
+// The reports not built yet refuse until then.
 bool ContDoppia::ExecuteOwnCommand(int commandId) {
+    if (commandId == kCmdCreateNewYear) return CmdCreateNewYear();
+    if (commandId == kCmdUpdateOpeningBalances) return CmdUpdateOpeningBalances();
     return ExecuteExchangeOrDifferenceCommand(commandId);
 }
 
