@@ -51,7 +51,7 @@ void ContBase::MoveToNextYear() {
     if (properties.closingDate.HasText()) {
         oldYear = YearText(properties.closingDate);
         properties.closingDate = NextYearDate(properties.closingDate, true);
-        newYear = YearText(properties.closingDate);
+        if (properties.closingDate.HasText()) newYear = YearText(properties.closingDate);
     }
     if (oldYear.HasText() && newYear.HasText()) {
         if (OrvCartella* document = GetDocument()) {
