@@ -304,6 +304,9 @@ public:
     // A new file made from this one keeps no transaction lock: date,
     // password and check emptied in the properties and the parameter rows.
     void ClearLockOfNewFile();
+    // The base data written out, then a copy of the parameter rows of
+    // "CONTADATIBASE" / "VARIA" for an undo step.
+    RigaList CopyVariousParams();
     // Table 160: copies of the transactions inside journalPeriod, sorted by its
     // date column when one is chosen; null without Transactions.
     static constexpr int kJournalTableId = 160;

@@ -5,6 +5,7 @@
 #include "accounting/ReportSempliceOpzioni.h"
 #include "core/DateUtils.h"
 #include "document/OrvCartella.h"
+#include "document/RigaList.h"
 
 namespace {
 
@@ -87,4 +88,14 @@ CStringW ContBase::AskPreviousYearFile() {
     if (!GetAccountingSheets().EditPreviousYearFile(*this, fileName)) return CStringW();
     fileName.TrimChar(u' ');
     return fileName;
+}
+
+RigaList ContBase::CopyVariousParams() {
+    RigaList copy;
+    OrvCartella* document = GetDocument();
+    if (!document) return copy;
+    document->WriteBaseData();
+    if (const RigaList* params = document->GetParamRows())
+        copy.CopyParamsFrom(*params, CStringW(u"CONTADATIBASE"), CStringW(u"VARIA"), CStringW());
+    return copy;
 }

@@ -148,7 +148,7 @@ bool ContCassa::CmdUpdateOpeningBalances() {
     ClearPeriodColumns();
     StoriaUndo& history = document->GetUndoHistory();
     if (history.IsEnabled()) {
-        document->WriteBaseData();
+        const RigaList params = CopyVariousParams();
         std::unique_ptr<OperazioneUndo> step;
         for (ODTabDati* table : {categories, accounts}) {
             if (!table) continue;
@@ -157,11 +157,7 @@ bool ContCassa::CmdUpdateOpeningBalances() {
             rows->GetSavedRows().Assign(table->GetRows());
             rows->SetUnitWasModified(table->IsModified());
             if (!step) {
-                if (const RigaList* params = document->GetParamRows()) {
-                    RigaList copy;
-                    copy.CopyParamsFrom(*params, CStringW(u"CONTADATIBASE"), CStringW(u"VARIA"), CStringW());
-                    rows->SetSavedParams(copy);
-                }
+                rows->SetSavedParams(params);
                 step = std::move(rows);
             } else {
                 step->Chain(std::move(rows));

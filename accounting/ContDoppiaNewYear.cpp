@@ -72,15 +72,6 @@ bool AskCarryForward(ContDoppia& logic, const char16_t* key2, const CStringW& re
     return true;
 }
 
-// The parameter rows of "CONTADATIBASE" / "VARIA", written out first.
-RigaList CopyVariousParams(OrvCartella& document) {
-    document.WriteBaseData();
-    RigaList copy;
-    if (const RigaList* params = document.GetParamRows())
-        copy.CopyParamsFrom(*params, CStringW(u"CONTADATIBASE"), CStringW(u"VARIA"), CStringW());
-    return copy;
-}
-
 } // namespace
 
 CStringW ContDoppia::ResultToAllocate() {
@@ -255,7 +246,7 @@ bool ContDoppia::CmdUpdateOpeningBalances() {
         auto rows = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsReordered,
                                                      static_cast<OrvDataUnit*>(accounts));
         rows->GetSavedRows().Assign(accounts->GetRows());
-        rows->SetSavedParams(CopyVariousParams(*document));
+        rows->SetSavedParams(CopyVariousParams());
         rows->SetUnitWasModified(accounts->IsModified());
         std::unique_ptr<OperazioneUndo> step;
         if (withRates) {

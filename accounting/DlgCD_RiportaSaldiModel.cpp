@@ -4,15 +4,6 @@
 #include "accounting/ContDoppia.h"
 #include "document/OrvCartella.h"
 
-namespace {
-
-std::array<bool*, DlgCD_RiportaSaldiModel::kBoxCount> Flags(DlgCD_RiportaSaldi_Parametri& record) {
-    return {&record.carryBalanceSheet, &record.carryProfitAndLoss, &record.carryOffBalanceSheet,
-            &record.carryCostCentre1,  &record.carryCostCentre2,   &record.carryCostCentre3};
-}
-
-} // namespace
-
 DlgCD_RiportaSaldiModel::DlgCD_RiportaSaldiModel(ContDoppia& owner, const DlgCD_RiportaSaldi_Parametri& source,
                                                  const CStringW& total)
     : record(source) {
@@ -35,7 +26,7 @@ DlgCD_RiportaSaldiModel::DlgCD_RiportaSaldiModel(ContDoppia& owner, const DlgCD_
         totalText = total;
         totalText.InsertThousandsSeparators();
     }
-    const auto flags = Flags(record);
+    const auto flags = record.CarryFlags();
     for (int i = 0; i < kBoxCount; ++i)
         boxes[size_t(i)] = *flags[size_t(i)];
     accounts = record.allocationAccounts;
@@ -48,7 +39,7 @@ void DlgCD_RiportaSaldiModel::EnableAllocation() {
 }
 
 void DlgCD_RiportaSaldiModel::ReadControls() {
-    const auto flags = Flags(record);
+    const auto flags = record.CarryFlags();
     for (int i = 0; i < kBoxCount; ++i)
         *flags[size_t(i)] = boxes[size_t(i)];
     for (int i = 0; i < DlgCD_RiportaSaldi_Parametri::kAllocationCount; ++i) {

@@ -4,17 +4,17 @@ namespace {
 
 constexpr int kFlagCount = 6;
 
-std::array<bool*, kFlagCount> Flags(DlgCD_RiportaSaldi_Parametri& record) {
-    return {&record.carryBalanceSheet, &record.carryProfitAndLoss, &record.carryOffBalanceSheet,
-            &record.carryCostCentre1,  &record.carryCostCentre2,   &record.carryCostCentre3};
-}
-
 } // namespace
+
+std::array<bool*, kFlagCount> DlgCD_RiportaSaldi_Parametri::CarryFlags() {
+    return {&carryBalanceSheet, &carryProfitAndLoss, &carryOffBalanceSheet,
+            &carryCostCentre1,  &carryCostCentre2,   &carryCostCentre3};
+}
 
 void DlgCD_RiportaSaldi_Parametri::Load(const ContCampo& bag, int keyBase) {
     ParametriDlgCC::Load(bag, keyBase);
     bag.GetText(keyBase + kKeyResult, resultToAllocate);
-    const auto flags = Flags(*this);
+    const auto flags = CarryFlags();
     for (int i = 0; i < kFlagCount; ++i)
         *flags[size_t(i)] = bag.GetLong(keyBase + kKeyFirstFlag + i) != 0;
     for (int i = 0; i < kAllocationCount; ++i) {
@@ -26,7 +26,7 @@ void DlgCD_RiportaSaldi_Parametri::Load(const ContCampo& bag, int keyBase) {
 void DlgCD_RiportaSaldi_Parametri::Save(ContCampo& bag, int keyBase) {
     ParametriDlgCC::Save(bag, keyBase);
     bag.SetText(keyBase + kKeyResult, resultToAllocate);
-    const auto flags = Flags(*this);
+    const auto flags = CarryFlags();
     for (int i = 0; i < kFlagCount; ++i)
         bag.SetInt(keyBase + kKeyFirstFlag + i, *flags[size_t(i)] ? 1 : 0);
     for (int i = 0; i < kAllocationCount; ++i) {
@@ -37,8 +37,9 @@ void DlgCD_RiportaSaldi_Parametri::Save(ContCampo& bag, int keyBase) {
 
 bool DlgCD_RiportaSaldi_Parametri::Differs(const DlgCD_RiportaSaldi_Parametri& other) const {
     if (allocateResult != other.allocateResult) return true;
-    const auto mine = Flags(const_cast<DlgCD_RiportaSaldi_Parametri&>(*this));
-    const auto theirs = Flags(const_cast<DlgCD_RiportaSaldi_Parametri&>(other));
+    DlgCD_RiportaSaldi_Parametri left(*this), right(other);
+    const auto mine = left.CarryFlags();
+    const auto theirs = right.CarryFlags();
     for (int i = 0; i < kFlagCount; ++i)
         if (*mine[size_t(i)] != *theirs[size_t(i)]) return true;
     for (int i = 0; i < kAllocationCount; ++i)

@@ -33,6 +33,8 @@ public:
     // Whether an account row of the analysed base class (1 to 9), or a cost
     // centre of code's kind, carries its balance forward.
     bool IsCarried(int baseClass, const CStringW& code) const;
+    // The six carry flags in stored order (the order of the dialog's boxes).
+    std::array<bool*, 6> CarryFlags();
 
     bool allocateResult = true;
     std::array<CStringW, kAllocationCount> allocationAccounts;
