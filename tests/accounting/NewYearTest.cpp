@@ -453,3 +453,35 @@ TEST_F(NewYearTest, MoveToNextYearDatesHeadersAndReportSettings) {
         EXPECT_TRUE(reloaded.texts[ReportBilancioOpzioni::kHeaderRow1].HasText() == false);
     }
 }
+
+TEST_F(NewYearTest, CarryForwardAndPreviousYearDialogModels) {
+    ContDoppia* old = Company(Path("2024.ac2"));
+    ASSERT_NE(old, nullptr);
+    DlgCD_RiportaSaldi_Parametri record;
+    ScriptedAccountingSheets::CarryForwardAnswer answer;
+    answer.accounts = std::array<CStringW, 3>{u" 2900 ", CStringW(), CStringW()};
+    answer.amounts = std::array<CStringW, 3>{u"-200", u"abc", CStringW()};
+    sheets.ScriptCarryForward(answer);
+    ASSERT_TRUE(sheets.EditCarryForwardBalances(*old, record, old->ResultToAllocate()));
+    const auto& shown = sheets.carryForwardShown.back();
+    EXPECT_EQ(TextToUtf8(shown.resultToAllocate), "-200.00");
+    EXPECT_EQ(TextToUtf8(shown.totalText), "-200.00");
+    EXPECT_TRUE(shown.allocationEnabled);
+    std::vector<std::string> codes;
+    for (const CStringW& code : shown.accountCodes)
+        codes.push_back(TextToUtf8(code));
+    EXPECT_EQ(codes, (std::vector<std::string>{"1000", "2000", "2900"}));
+    EXPECT_EQ(TextToUtf8(record.allocationAccounts[0]), "2900");
+    EXPECT_EQ(TextToUtf8(record.allocationAmounts[0]), "-200.00");
+    EXPECT_EQ(TextToUtf8(record.allocationAmounts[1]), "");
+    EXPECT_TRUE(record.allocateResult);
+
+    // 5090: OK with an empty name stays open; Browse beside the document is relative.
+    CStringW fileName(u"old.ac2");
+    sheets.ScriptPreviousYear({true, CStringW(), std::nullopt});
+    sheets.ScriptPreviousYear({true, std::nullopt, Path("2023.ac2")});
+    ASSERT_TRUE(sheets.EditPreviousYearFile(*old, fileName));
+    EXPECT_EQ(TextToUtf8(sheets.previousYearShown.back().fileName), "old.ac2");
+    EXPECT_EQ(sheets.previousYearShown.back().refusedOks, 1);
+    EXPECT_EQ(TextToUtf8(fileName), "2023.ac2");
+}
