@@ -42,6 +42,15 @@ bool AccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, Prospet
     return false;
 }
 
+bool AccountingSheets::EditCarryForwardBalances(ContDoppia& /*owner*/, DlgCD_RiportaSaldi_Parametri& /*params*/,
+                                                const CStringW& /*total*/) {
+    return false;
+}
+
+bool AccountingSheets::EditPreviousYearFile(ContBase& /*owner*/, CStringW& /*fileName*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

@@ -14,6 +14,9 @@ class Dlg_ImportaConti_Parametri;
 class Dlg_ImportaMov_Parametri;
 struct ImportFileChoice;
 class ListaContCampo;
+class ContDoppia;
+class CStringW;
+class DlgCD_RiportaSaldi_Parametri;
 
 class AccountingSheets {
 public:
@@ -51,6 +54,12 @@ public:
     // by the caller (parameter rows and Accounts columns in); on Calculate
     // the model's rows and current item are the answer.
     virtual bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog);
+    // Dialog 9028 "Carry forward new balances" over the owner's accounts;
+    // total: the result to allocate, as the command found it.
+    virtual bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                          const CStringW& total);
+    // Dialog 5090 "Update opening balances": the previous year's file name.
+    virtual bool EditPreviousYearFile(ContBase& owner, CStringW& fileName);
 };
 
 // The installed sheets, or the plain ones.

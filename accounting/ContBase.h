@@ -293,6 +293,20 @@ public:
     // The period cells of both account tables removed, an empty period stored
     // in each and their period headers cleared.
     void ClearPeriodColumns();
+    // New year (ContBaseNewYear.cpp). The accounting dates one year on (29
+    // February closing on 28 February, opening on 1 March), the closing year
+    // replaced by the next in the headers and report texts, the stored
+    // report periods off and the enhanced report options back to defaults.
+    void MoveToNextYear();
+    // Dialog 5090 over the active window: the previous year's file as typed
+    // (empty on Cancel or without a window).
+    CStringW AskPreviousYearFile();
+    // A new file made from this one keeps no transaction lock: date,
+    // password and check emptied in the properties and the parameter rows.
+    void ClearLockOfNewFile();
+    // The base data written out, then a copy of the parameter rows of
+    // "CONTADATIBASE" / "VARIA" for an undo step.
+    RigaList CopyVariousParams();
     // Table 160: copies of the transactions inside journalPeriod, sorted by its
     // date column when one is chosen; null without Transactions.
     static constexpr int kJournalTableId = 160;

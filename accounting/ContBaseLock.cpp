@@ -619,3 +619,13 @@ bool ContBase::CmdUnlockTransactions() {
 bool ContBase::CeUnlockTransactions() const {
     return properties.lockActiveDate.HasText();
 }
+
+void ContBase::ClearLockOfNewFile() {
+    properties.lockActiveDate.Clear();
+    properties.lockPassword.Clear();
+    properties.previousYearFileHash.Clear();
+    OrvCartella* document = GetDocument();
+    if (!document) return;
+    if (RigaList* params = document->GetParamRows()) properties.Write(params);
+    WriteLockCheck(*document, CStringW());
+}

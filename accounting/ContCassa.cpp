@@ -63,10 +63,11 @@ ContCassa::ContCassa(OrvCartella* document, const NewFileDescriptor& descriptor)
 
 ContCassa::~ContCassa() = default;
 
-// Only the difference search is built; the statement, the balances by period,
-// the new year and the opening update refuse (and are greyed) until they are.
+// The statement and the balances by period refuse (and are greyed) until
+// they are built.
 bool ContCassa::IsOwnCommandBuilt(int commandId) const {
-    return commandId == kCmdSearchTransactionDifference;
+    return commandId == kCmdSearchTransactionDifference || commandId == kCmdCreateNewYear ||
+           commandId == kCmdUpdateOpeningBalances;
 }
 
 bool ContCassa::ExecuteOwnCommand(int commandId) {
@@ -75,6 +76,8 @@ bool ContCassa::ExecuteOwnCommand(int commandId) {
         CmdSearchForTransactionDifference();
         return true;
     }
+    if (commandId == kCmdCreateNewYear) return CmdCreateNewYear();
+    if (commandId == kCmdUpdateOpeningBalances) return CmdUpdateOpeningBalances();
     return false;
 }
 

@@ -129,6 +129,15 @@ public:
     void RecalculateAccountTotals();
     void ConvertAccountsToCurrency2(ODTabDati* table);
     bool CmdSearchForTransactionDifference();
+    // New year (ContCassaNewYear.cpp): 5015 and 5016, true when carried out.
+    bool CmdCreateNewYear();
+    bool CmdUpdateOpeningBalances();
+    // Prior (and for Accounts Opening) of table taken from previous's balances,
+    // written through the table; a key missing here is reported.
+    void TakeOverPreviousYearBalances(ContCassa* previous, int tableId);
+    // Last year's Balance into Prior and, with alsoOpening, into Opening;
+    // rows written directly.
+    void CarryBalancesForward(ODTabDati* table, bool alsoOpening);
     void CalculatePeriodBalances(const DatiSelezionaPeriodo& period, bool reportMessages) override;
     void PostPeriodTransactions(const DatiSelezionaPeriodo& period, bool reportMessages) override;
 

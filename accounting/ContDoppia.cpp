@@ -66,8 +66,8 @@ std::vector<int> ContDoppia::GetMenuItems(int menuId) {
     return {};
 }
 
-// The balances by period, the enhanced balance sheet and the new year are
-// not built yet: those commands refuse until then.
+// The balances by period and the enhanced balance sheet are not built yet:
+// those commands refuse until then.
 bool ContDoppia::ExecuteOwnCommand(int commandId) {
     switch (commandId) {
     case kCmdExternalAccountingReport:
@@ -76,6 +76,10 @@ bool ContDoppia::ExecuteOwnCommand(int commandId) {
         return CmdAccountsWithBalanceOnly();
     case kCmdBalanceSheetByClasses:
         return CmdBalanceSheetByClasses();
+    case kCmdCreateNewYear:
+        return CmdCreateNewYear();
+    case kCmdUpdateOpeningBalances:
+        return CmdUpdateOpeningBalances();
     default:
         return ExecuteExchangeOrDifferenceCommand(commandId);
     }

@@ -19,6 +19,7 @@ class ProspettoParam;
 class TipoContiDoppia;
 class TipoMovDoppia;
 
+class DlgCD_RiportaSaldi_Parametri;
 class ContDoppia : public ContBase {
 public:
     // Commands of this kind, searched before those of ContBase.
@@ -98,6 +99,17 @@ public:
     // An account of class 1 to 4 in a foreign currency with an exchange
     // difference that no transaction has booked yet.
     bool HasUnregisteredExchangeDifferences();
+    // New year (ContDoppiaNewYear.cpp). 5015 and 5016: true when carried out.
+    bool CmdCreateNewYear();
+    bool CmdUpdateOpeningBalances();
+    // The year's result to allocate: Totals "01" Balance with its sign
+    // inverted; empty without that row.
+    CStringW ResultToAllocate();
+    // On next year's file: one empty transaction, last year's balances as
+    // Prior and, for the carried rows, as Opening; rows written directly.
+    void ClearForNewYear(const DlgCD_RiportaSaldi_Parametri& record);
+    // The allocations added to the openings of the accounts found here.
+    void AddResultAllocations(const DlgCD_RiportaSaldi_Parametri& record, bool throughTable);
     // The base items, the differences and the kind's table sections.
     void AddFileInfo(FileInfoBuilder& info) override;
     // While a code is typed: the matching classes or VAT codes in the info pane.

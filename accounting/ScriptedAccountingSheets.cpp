@@ -7,6 +7,9 @@
 #include "accounting/Dlg_ImportaContiModel.h"
 #include "accounting/Dlg_ImportaFileModel.h"
 #include "accounting/Dlg_ImportaMovModel.h"
+#include "accounting/ContDoppia.h"
+#include "accounting/DlgCD_RiportaSaldiModel.h"
+#include "accounting/Dlg_AggiornaSaldiAperturaModel.h"
 #include "core/ContCampo.h"
 #include "document/OptionRecordEditor.h"
 
@@ -195,4 +198,47 @@ bool ScriptedAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri&
 bool ScriptedAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& dialog) {
     ++externalReportAsks;
     return externalReport ? externalReport(dialog) : false;
+}
+
+bool ScriptedAccountingSheets::EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                                        const CStringW& total) {
+    DlgCD_RiportaSaldiModel model(owner, params, total);
+    CarryForwardShown shown;
+    shown.totalText = model.totalText;
+    shown.resultToAllocate = model.record.resultToAllocate;
+    shown.boxes = model.boxes;
+    shown.accountCodes = model.accountCodes;
+    const auto answer = NextAnswer(carryForwardAnswers_);
+    if (answer && answer->boxes) {
+        model.boxes = *answer->boxes;
+        model.BoxChanged();
+    }
+    shown.allocationEnabled = model.allocationEnabled;
+    carryForwardShown.push_back(shown);
+    if (!answer || !answer->ok) return false;
+    if (answer->accounts) model.accounts = *answer->accounts;
+    if (answer->amounts) model.amounts = *answer->amounts;
+    model.ReadControls();
+    params = model.record;
+    return true;
+}
+
+bool ScriptedAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileName) {
+    Dlg_AggiornaSaldiAperturaModel model(owner.GetDocument(), fileName);
+    PreviousYearShown shown;
+    shown.fileName = model.fileName;
+    bool ok = false;
+    while (auto answer = NextAnswer(previousYearAnswers_)) {
+        if (answer->typed) model.fileName = *answer->typed;
+        if (answer->browsed) model.Browsed(*answer->browsed);
+        if (!answer->ok) break;
+        if (model.CanClose()) {
+            ok = true;
+            break;
+        }
+        ++shown.refusedOks;
+    }
+    previousYearShown.push_back(shown);
+    if (ok) fileName = model.fileName;
+    return ok;
 }

@@ -142,10 +142,48 @@ public:
     int externalReportAsks = 0;
     bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
 
+    // Dialog 9028: boxes clicked in box order (none: as shown), then the
+    // allocation lines typed (none: as shown), then OK or Cancel.
+    struct CarryForwardAnswer {
+        bool ok = true;
+        std::optional<std::array<bool, 6>> boxes;
+        std::optional<std::array<CStringW, 3>> accounts;
+        std::optional<std::array<CStringW, 3>> amounts;
+    };
+    struct CarryForwardShown {
+        CStringW totalText;
+        CStringW resultToAllocate;
+        std::array<bool, 6> boxes{};
+        std::vector<CStringW> accountCodes;
+        // After the answer's boxes.
+        bool allocationEnabled = false;
+    };
+    void ScriptCarryForward(const CarryForwardAnswer& answer) { carryForwardAnswers_.push_back(answer); }
+    bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                  const CStringW& total) override;
+    std::vector<CarryForwardShown> carryForwardShown;
+
+    // Dialog 5090: a name typed or a file browsed to (none: as shown), then
+    // OK or Cancel; a refused OK leaves it open for the next answer.
+    struct PreviousYearAnswer {
+        bool ok = true;
+        std::optional<CStringW> typed;
+        std::optional<CStringW> browsed;
+    };
+    struct PreviousYearShown {
+        CStringW fileName;
+        int refusedOks = 0;
+    };
+    void ScriptPreviousYear(const PreviousYearAnswer& answer) { previousYearAnswers_.push_back(answer); }
+    bool EditPreviousYearFile(ContBase& owner, CStringW& fileName) override;
+    std::vector<PreviousYearShown> previousYearShown;
+
 private:
     std::deque<LockAnswer> lockAnswers_;
     std::deque<ImportFileAnswer> importFileAnswers_;
     std::deque<ImportTransactionsAnswer> importTransactionsAnswers_;
     std::deque<ImportAccountsAnswer> importAccountsAnswers_;
     std::deque<ImportRatesAnswer> importRatesAnswers_;
+    std::deque<CarryForwardAnswer> carryForwardAnswers_;
+    std::deque<PreviousYearAnswer> previousYearAnswers_;
 };

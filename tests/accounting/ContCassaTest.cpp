@@ -203,15 +203,16 @@ TEST_F(ContCassaTest, EveryVariantIsCreatedSavedAndReopened) {
     }
 }
 
-// The own commands are greyed until they are built (the difference search
-// is); the shared ones reach ContBase.
+// The own commands are greyed until they are built (the difference search,
+// the new year and the opening update are); the shared ones reach ContBase.
 TEST_F(ContCassaTest, OwnCommandsAreGreyedAndRecalculationIsReached) {
     ContCassa* logic = Logic(NewFile(130, 100));
     ASSERT_NE(logic, nullptr);
     for (int command : {5011, 5012, 5015, 5016, 5018}) {
-        bool enabled = command != 5018;
+        const bool built = command == 5015 || command == 5016 || command == 5018;
+        bool enabled = !built;
         EXPECT_TRUE(logic->Find(command, true, enabled)) << command;
-        EXPECT_EQ(enabled, command == 5018) << command;
+        EXPECT_EQ(enabled, built) << command;
     }
     bool enabled = false;
     EXPECT_TRUE(logic->Find(ContBase::kCmdRecalculate, true, enabled));

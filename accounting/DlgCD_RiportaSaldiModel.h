@@ -1,0 +1,46 @@
+#pragma once
+// What dialog 9028 "Carry forward new balances" shows and reads back, apart
+// from any toolkit: the six carry boxes, the total to allocate and three
+// allocation lines whose accounts come from the balance-sheet accounts.
+
+#include "accounting/DlgCD_RiportaSaldi_Parametri.h"
+#include "core/AmountDecimal.h"
+#include "core/CStringW.h"
+
+#include <array>
+#include <vector>
+
+class ContDoppia;
+
+class DlgCD_RiportaSaldiModel {
+public:
+    // Box order: 20 Balance Sheet, 22 Profit and Loss, 21 Off balance sheet,
+    // 23, 24, 25 cost centres 1 to 3.
+    enum Box { kBalanceSheet, kProfitAndLoss, kOffBalanceSheet, kCostCentre1, kCostCentre2, kCostCentre3, kBoxCount };
+    static constexpr int kBoxIds[kBoxCount] = {20, 22, 21, 23, 24, 25};
+
+    // The record's working copy is filled from record; total is the command's.
+    DlgCD_RiportaSaldiModel(ContDoppia& owner, const DlgCD_RiportaSaldi_Parametri& record, const CStringW& total);
+
+    // Groups 30 and 33-39 enabled exactly with Balance Sheet on and Profit and Loss off.
+    void EnableAllocation();
+    // The boxes and lines into the working record (allocateResult too).
+    void ReadControls();
+    // A box changed: ReadControls, then EnableAllocation.
+    void BoxChanged();
+
+    DlgCD_RiportaSaldi_Parametri record;
+    // Control 40: the total with thousands separators.
+    CStringW totalText;
+    std::array<bool, kBoxCount> boxes{};
+    // Combo lists: the codes and the lines shown.
+    std::vector<CStringW> accountCodes;
+    std::vector<CStringW> accountLines;
+    // Combos 33-35 (the code typed or chosen) and edits 36-38.
+    std::array<CStringW, DlgCD_RiportaSaldi_Parametri::kAllocationCount> accounts;
+    std::array<CStringW, DlgCD_RiportaSaldi_Parametri::kAllocationCount> amounts;
+    bool allocationEnabled = true;
+
+private:
+    AmountFormat format_;
+};
