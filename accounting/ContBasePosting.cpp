@@ -150,6 +150,7 @@ bool ContBase::AnalyseAccountRowBase(ODTabDati* table, int rowIndex, const RowRe
     if (!needsCounts) return true;
     // A single edit counts on the spot; a pass hands in the counts it made once.
     std::optional<AccountKeyCounts> ownCounts;
+    if (!counts) counts = AccountKeyCounts::HeldFor(table->GetRows(), kGroupColumn, kAccountColumn);
     if (!counts)
         counts = &ownCounts.emplace(table->GetRows(), kGroupColumn, kAccountColumn, out.group, out.gr,
                                     out.account);

@@ -1,5 +1,6 @@
 #include "import/AccountsImporter.h"
 
+#include "accounting/AccountKeyCounts.h"
 #include "accounting/AccountingSheets.h"
 #include "accounting/ContBase.h"
 #include "core/ContCampo.h"
@@ -82,6 +83,9 @@ bool AccountsImporter::ApplyAccounts(ODTabDati& target) {
     std::unordered_map<std::u16string, int> rowOf;
     for (int i = target.GetRowCount() - 1; i >= 0; --i)
         rowOf[std::u16string(target.GetRows().RowAt(i)->CellText(kAccountColumn).Units())] = i;
+    // Only openings, descriptions and appended rows change here: the row
+    // hooks share one count of the keys instead of each counting the table.
+    AccountKeyCounts::Hold keys(target.GetRows());
     bool changed = false;
     for (int i = 0; i < rows_.GetCount(); ++i) {
         const RowRecord& row = *rows_.RowAt(i);
@@ -103,6 +107,7 @@ bool AccountsImporter::ApplyAccounts(ODTabDati& target) {
         } else if (params_.addNewAccounts) {
             const int at = target.GetRowCount();
             if (!target.InsertRow(at, row, true)) continue;
+            keys.AddAppendedRow(at);
             owner_.RowInserted(target.GetUnitId(), at);
             if (account.HasText()) rowOf.emplace(std::u16string(account.Units()), at);
             changed = true;

@@ -100,6 +100,38 @@ TEST_F(AccountsAndRatesImportTest, AccountsAreUpdatedAndAddedAsOneStepThatUndoRe
     EXPECT_EQ(State(), redone);
 }
 
+// Each changed or added row is checked against the whole table as it
+// stands: keys held twice before the import, and groups the import itself
+// added a few rows earlier.
+TEST_F(AccountsAndRatesImportTest, RowChecksSeeKeysOfTheTableAndOfRowsAddedBefore) {
+    constexpr int kDuplicateAccountText = 5351;
+    constexpr int kGrNotFoundText = 5352;
+    ASSERT_NE(NewAccounting(), nullptr);
+    AddRow(logic->GetAccounts(), {{kAccount, "1000"}, {kDescription, "Cash again"}});
+    messages.Clear(true);
+    sheets.ScriptImportAccounts(AccountsAnswer{});
+    ASSERT_TRUE(ImportAccounts("Group\tAccount\tGr\tOpening\n"
+                               "\t1000\t\t150\n"
+                               "G9\t\t\t\n"
+                               "\t4000\tG9\t5\n"
+                               "\t4100\tG8\t6\n"));
+    const ODTabDati* accounts = logic->GetAccounts();
+    const auto rowOf = [&](int column, const std::string& key) {
+        for (int i = 0; i < accounts->GetRowCount(); ++i)
+            if (Cell(accounts, i, column) == key) return i;
+        return -1;
+    };
+    EXPECT_EQ(Cell(accounts, rowOf(kAccount, "1000"), kOpening), "150.00");
+    ASSERT_LT(rowOf(1010, "G9"), rowOf(kAccount, "4000"));
+    ASSERT_LT(rowOf(kAccount, "4000"), rowOf(kAccount, "4100"));
+    EXPECT_EQ(SubjectOf(kDuplicateAccountText), "1000");
+    // G9 came in one row before 4000; G8 is nowhere.
+    EXPECT_EQ(CountMessages(kGrNotFoundText), 1);
+    EXPECT_EQ(SubjectOf(kGrNotFoundText), "G8");
+    EXPECT_NE(accounts->GetRows().RowAt(rowOf(kAccount, "4000"))->GetState(), RowRecord::kStateError);
+    EXPECT_EQ(accounts->GetRows().RowAt(rowOf(kAccount, "4100"))->GetState(), RowRecord::kStateError);
+}
+
 TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
     ASSERT_NE(NewAccounting(), nullptr);
     const struct {
