@@ -251,6 +251,21 @@ public:
     // data first; exchange rates and VAT codes are added by the kinds.
     void AddFileInfo(FileInfoBuilder& info) override;
     void AddExchangeRatesFileInfo(FileInfoBuilder& info);
+    // The section of an account table (Accounts, or Categories of a cash
+    // book): counts of groups, accounts and accounts with a balance, and the
+    // digest of the balances; Accounts also its openings. Nothing for null.
+    void AddAccountFileInfo(FileInfoBuilder& info, ODTabDati* table);
+    // Identifiers of account, VAT-code, VAT-report and rate rows (cell names
+    // of the exports); false for other tables.
+    bool GetRowDisplayText(ODTabDati* table, const RowRecord& row, const CStringW& prefix,
+                           CStringW& out) override;
+    // The scroll tip of a transaction, account or rate row; false for a row
+    // outside its table or of another table.
+    bool GetKeyDescription(int tableId, int row, CStringW& out) override;
+    // 2238: the address fields of Accounts on choice "1"; never in a cash
+    // book, nor twice.
+    void AddNewFunctionalities() override;
+    bool CanAddNewFunctionalities() override;
     void AddVatCodesFileInfo(FileInfoBuilder& info);
     // Table 120 emptied for a new card, marked as built from Transactions.
     void StartAccountCardTable(SchedaConto_Parametri& options);

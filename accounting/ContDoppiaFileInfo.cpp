@@ -74,7 +74,7 @@ void ContDoppia::AddFileInfo(FileInfoBuilder& info) {
     info.AddTypedItem(kDebitCreditDifference, p.debitCreditDifference, FileInfoBuilder::kValueAmount);
     if (p.multiCurrency && HasUnregisteredExchangeDifferences())
         info.AddYesNoItem(kExchangeDifferenceNotBooked, true);
-    // The Accounts section comes with the properties services; not built yet.
+    AddAccountFileInfo(info, accounts);
     if (transactions) {
         ContCampo hashColumns;
         int key = 1;
