@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 class AccountKeyCounts;
@@ -626,6 +627,10 @@ CStringW NormalizeCostCentreCode(const CStringW& code, bool negative);
 // and each code missing in target reported as 5430 at the source's row.
 // False when any was reported; neither file changes.
 bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebitCredit);
+
+// The columns numbered from key 1 in their order, as the file information's
+// digests take them.
+ContCampo NumberedColumns(std::span<const int> columns);
 
 // The text into the row's cell; an empty text removes the cell.
 void SetOrRemoveCell(RowRecord& row, int column, const CStringW& text);

@@ -73,6 +73,14 @@ CStringW FirstHeaderLine(const ODTabDati& table, int column) {
 
 } // namespace
 
+ContCampo NumberedColumns(std::span<const int> columns) {
+    ContCampo numbered;
+    int key = 1;
+    for (int column : columns)
+        numbered.SetInt(key++, column);
+    return numbered;
+}
+
 void ContBase::AddAccountFileInfo(FileInfoBuilder& info, ODTabDati* table) {
     if (!table) return;
     AddTableFileInfo(info, table, ContCampo());

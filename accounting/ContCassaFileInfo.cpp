@@ -84,12 +84,6 @@ void ContCassa::AddFileInfo(FileInfoBuilder& info) {
     info.AddTypedItem(kTransactionsDifference, p.transactionsDifference, FileInfoBuilder::kValueAmount);
     AddAccountFileInfo(info, accounts);
     AddAccountFileInfo(info, categories);
-    if (transactions) {
-        ContCampo hashColumns;
-        int key = 1;
-        for (int column : kTransactionHashColumns)
-            hashColumns.SetInt(key++, column);
-        AddTransactionFileInfo(info, hashColumns);
-    }
+    if (transactions) AddTransactionFileInfo(info, NumberedColumns(kTransactionHashColumns));
     if (p.hasVat) AddVatCodesFileInfo(info);
 }

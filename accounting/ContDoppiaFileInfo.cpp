@@ -75,13 +75,7 @@ void ContDoppia::AddFileInfo(FileInfoBuilder& info) {
     if (p.multiCurrency && HasUnregisteredExchangeDifferences())
         info.AddYesNoItem(kExchangeDifferenceNotBooked, true);
     AddAccountFileInfo(info, accounts);
-    if (transactions) {
-        ContCampo hashColumns;
-        int key = 1;
-        for (int column : kTransactionHashColumns)
-            hashColumns.SetInt(key++, column);
-        AddTransactionFileInfo(info, hashColumns);
-    }
+    if (transactions) AddTransactionFileInfo(info, NumberedColumns(kTransactionHashColumns));
     if (p.hasVat) AddVatCodesFileInfo(info);
     if (exchangeRates) AddExchangeRatesFileInfo(info);
 }

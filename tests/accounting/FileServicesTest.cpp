@@ -304,3 +304,28 @@ TEST_F(FileServicesTest, MergingADoubleEntryFileIntoACashBookChangesNothing) {
     EXPECT_EQ(CountMessages(3067), 1);
     EXPECT_EQ(ours->GetAccounts()->GetRowCount(), rowsBefore);
 }
+
+TEST_F(FileServicesTest, CompareMakesTheDifferencesTableAndRemembersTheFile) {
+    Answering(true);
+    HookCountingContDoppia* other = NewAccounting(100);
+    ASSERT_NE(other, nullptr);
+    const CStringW path = Path("compared.ac2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    ASSERT_TRUE(list.CloseDocument(document));
+    HookCountingContDoppia* ours = NewAccounting(100);
+    ASSERT_NE(ours, nullptr);
+    prompts.ScriptFile(path);
+    DocumentListMergeDialogs dialogs(list);
+    ASSERT_TRUE(Cmd2237(*document, dialogs));
+    const ODTabDati* differences = document->GetTable(OrvDataUnit::kDerivedTableId);
+    ASSERT_NE(differences, nullptr);
+    CStringW stored;
+    document->GetParamText(stored, CStringW(u"CARTELLA"), CStringW(u"VARIA"), CStringW(u"NomeFileConfronto"));
+    EXPECT_EQ(Text(stored), Text(path));
+    // The compared file was closed again; only this document is open.
+    EXPECT_EQ(list.GetCount(), 1);
+    // Cancelled: nothing made, nothing closed.
+    prompts.ScriptFileCancel();
+    EXPECT_FALSE(Cmd2237(*document, dialogs));
+    EXPECT_EQ(list.GetCount(), 1);
+}
