@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 class AccountKeyCounts;
@@ -251,6 +252,21 @@ public:
     // data first; exchange rates and VAT codes are added by the kinds.
     void AddFileInfo(FileInfoBuilder& info) override;
     void AddExchangeRatesFileInfo(FileInfoBuilder& info);
+    // The section of an account table (Accounts, or Categories of a cash
+    // book): counts of groups, accounts and accounts with a balance, and the
+    // digest of the balances; Accounts also its openings. Nothing for null.
+    void AddAccountFileInfo(FileInfoBuilder& info, ODTabDati* table);
+    // Identifiers of account, VAT-code, VAT-report and rate rows (cell names
+    // of the exports); false for other tables.
+    bool GetRowDisplayText(ODTabDati* table, const RowRecord& row, const CStringW& prefix,
+                           CStringW& out) override;
+    // The scroll tip of a transaction, account or rate row; false for a row
+    // outside its table or of another table.
+    bool GetKeyDescription(int tableId, int row, CStringW& out) override;
+    // 2238: the address fields of Accounts on choice "1"; never in a cash
+    // book, nor twice.
+    void AddNewFunctionalities() override;
+    bool CanAddNewFunctionalities() override;
     void AddVatCodesFileInfo(FileInfoBuilder& info);
     // Table 120 emptied for a new card, marked as built from Transactions.
     void StartAccountCardTable(SchedaConto_Parametri& options);
@@ -625,6 +641,10 @@ CStringW NormalizeCostCentreCode(const CStringW& code, bool negative);
 // and each code missing in target reported as 5430 at the source's row.
 // False when any was reported; neither file changes.
 bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebitCredit);
+
+// The columns numbered from key 1 in their order, as the file information's
+// digests take them.
+ContCampo NumberedColumns(std::span<const int> columns);
 
 // The text into the row's cell; an empty text removes the cell.
 void SetOrRemoveCell(RowRecord& row, int column, const CStringW& text);

@@ -4,6 +4,7 @@
 
 #include "accounting/ContBase.h"
 
+#include "accounting/TipoMovCassa.h"
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/VatReportLauncher.h"
 #include "core/AmountDecimal.h"
@@ -95,8 +96,8 @@ bool ContBase::CmdVATSalesTaxReport() {
 }
 
 std::unique_ptr<TipoMovBase> ContBase::NewTransactionAnalysis() const {
-    // The cash-book analysis joins here when that kind exists.
     if (IsDoubleEntry()) return std::make_unique<TipoMovDoppia>();
+    if (IsCashBookFamily()) return std::make_unique<TipoMovCassa>();
     return nullptr;
 }
 

@@ -111,9 +111,5 @@ void ContBase::AddExchangeRatesFileInfo(FileInfoBuilder& info) {
 
 void ContBase::AddVatCodesFileInfo(FileInfoBuilder& info) {
     if (!vatCodes) return;
-    ContCampo columns;
-    int key = 1;
-    for (int column : kVatCodeHashColumns)
-        columns.SetInt(key++, column);
-    AddTableFileInfo(info, vatCodes, columns);
+    AddTableFileInfo(info, vatCodes, NumberedColumns(kVatCodeHashColumns));
 }

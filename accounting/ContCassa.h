@@ -60,6 +60,13 @@ public:
     CStringW GetCashAccountCell(int column) const;
     CStringW GetCashAccountKey() const;
 
+    // After another file's rows were merged in: a cash book takes the other's
+    // cash account; what this kind lacks is cleared; everything rechecked.
+    bool MergeFrom(OrvCartella* other) override;
+    // The base items, the currency settings, Accounts and Categories, the
+    // transactions and the VAT codes.
+    void AddFileInfo(FileInfoBuilder& info) override;
+
     // The account or category key a row names: cut before the first ":" (or,
     // with minusSeparates and no ":", before the first "-"); empty when it
     // then begins with "[".

@@ -112,6 +112,9 @@ public:
     void AddResultAllocations(const DlgCD_RiportaSaldi_Parametri& record, bool throughTable);
     // The base items, the differences and the kind's table sections.
     void AddFileInfo(FileInfoBuilder& info) override;
+    // After another file's rows were merged in: what this kind lacks is
+    // cleared, the headers named and everything rechecked.
+    bool MergeFrom(OrvCartella* other) override;
     // While a code is typed: the matching classes or VAT codes in the info pane.
     void CellEdited(int tableId, int row, int column, const CStringW& text) override;
 

@@ -74,14 +74,8 @@ void ContDoppia::AddFileInfo(FileInfoBuilder& info) {
     info.AddTypedItem(kDebitCreditDifference, p.debitCreditDifference, FileInfoBuilder::kValueAmount);
     if (p.multiCurrency && HasUnregisteredExchangeDifferences())
         info.AddYesNoItem(kExchangeDifferenceNotBooked, true);
-    // The Accounts section comes with the properties services; not built yet.
-    if (transactions) {
-        ContCampo hashColumns;
-        int key = 1;
-        for (int column : kTransactionHashColumns)
-            hashColumns.SetInt(key++, column);
-        AddTransactionFileInfo(info, hashColumns);
-    }
+    AddAccountFileInfo(info, accounts);
+    if (transactions) AddTransactionFileInfo(info, NumberedColumns(kTransactionHashColumns));
     if (p.hasVat) AddVatCodesFileInfo(info);
     if (exchangeRates) AddExchangeRatesFileInfo(info);
 }

@@ -1,8 +1,11 @@
 #include "grid/DocumentCommandTable.h"
 
+#include "document/DocumentList.h"
+#include "document/DocumentListMergeDialogs.h"
 #include "document/DocumentMail.h"
 #include "document/DocumentSaver.h"
 #include "document/FileInfo.h"
+#include "document/FileMerge.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 #include "document/WholeFileExporter.h"
@@ -42,7 +45,17 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
             state.enabled = action && action->CanExportFile();
         });
     }
-    // Their work comes with their own dialogs: shown, not available.
-    for (int id : {kCmdMerge, kCmdCompare})
-        SetDisabled(id);
+    // The other file is chosen and opened on the document list's open road.
+    SetHandler(kCmdMerge, [this] {
+        if (DocumentList* list = GetDocumentList()) {
+            DocumentListMergeDialogs dialogs(*list);
+            CmdMergeFile(document_, dialogs);
+        }
+    });
+    SetHandler(kCmdCompare, [this] {
+        if (DocumentList* list = GetDocumentList()) {
+            DocumentListMergeDialogs dialogs(*list);
+            Cmd2237(document_, dialogs);
+        }
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The document's commands as a link of the command road: Save, Save as, Send
-// by e-mail, File information, New window, the file exports, and the commands
-// whose work comes later (merge, compare), which answer disabled.
+// by e-mail, File information, New window, the file exports, merging another
+// file in and comparing with one.
 
 #include "services/CommandTable.h"
 

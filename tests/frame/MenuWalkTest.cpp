@@ -83,6 +83,8 @@ const std::map<int, const char*> kBuilt = {
     {2230, "the file's Excel export sheet, then the file"},
     {2231, "the file's Html export sheet, then the file"},
     {2232, "the file's Xml export sheet, then the file"},
+    {2202, "the file choice and the questions, then the merge as one undo step"},
+    {2238, "double-entry files without addresses: the choice, then the address columns"},
     {2240, "a second window on the document"},
     {2243, "switches the warning dialog on or off"},
     {2244, "shows the message window"},

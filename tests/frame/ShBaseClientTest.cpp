@@ -274,11 +274,6 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     ASSERT_NE(document, nullptr);
     const auto enabled = [this](int id) { return Client().QueryCommand(id).enabled; };
 
-    // Waiting for their dialogs or exporters.
-    for (int id : {DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdCompare}) {
-        EXPECT_FALSE(enabled(id)) << id;
-        EXPECT_FALSE(Client().RouteCommand(id)) << id;
-    }
     // An accounting file has no plain file export.
     for (int id : {DocumentCommandTable::kCmdExportExcel, DocumentCommandTable::kCmdExportHtml,
                    DocumentCommandTable::kCmdExportXml})
@@ -286,7 +281,8 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     for (int id : {ShBaseClient::kCmdOpen, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
                    DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow,
                    DocumentCommandTable::kCmdSendMail,
-                   ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties, ShBaseClient::kCmdNew})
+                   ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties, ShBaseClient::kCmdNew,
+                   DocumentCommandTable::kCmdMerge, DocumentCommandTable::kCmdCompare})
         EXPECT_TRUE(enabled(id)) << id;
 
     // Save: only while modified and not busy; Save all follows the list.

@@ -1,0 +1,331 @@
+#include "AccountingDocumentFixture.h"
+
+#include "accounting/ContCassa.h"
+#include "accounting/TipoMovCassa.h"
+#include "core/LocaleInfo.h"
+#include "document/DerivedTables.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentListMergeDialogs.h"
+#include "document/DocumentSaver.h"
+#include "document/FileInfoBuilder.h"
+#include "document/FileMerge.h"
+#include "document/PromptService.h"
+#include "platform/LocaleSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The user's short date pattern for one test; the previous source put back after.
+class ScopedDatePattern {
+public:
+    explicit ScopedDatePattern(const char16_t* pattern) {
+        LocaleValues v;
+        v.decimalSeparator = u".";
+        v.thousandsSeparator = u"'";
+        v.shortDatePattern = pattern;
+        source_ = FixedLocaleSource(v);
+        previous_ = InstallLocaleSource(&source_);
+        ReloadLocaleInfoCache();
+    }
+    ~ScopedDatePattern() {
+        InstallLocaleSource(previous_);
+        ReloadLocaleInfoCache();
+    }
+
+private:
+    FixedLocaleSource source_;
+    const LocaleSource* previous_ = nullptr;
+};
+
+std::vector<std::string> ItemIds(const FileInfoBuilder& info) {
+    std::vector<std::string> ids;
+    const RigaList& rows = info.GetRows();
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        CStringW id;
+        rows.RowAt(i)->GetCellText(FileInfoBuilder::kIdXmlColumn, id);
+        ids.push_back(TextToUtf8(id));
+    }
+    return ids;
+}
+
+// The value of the n-th item with the id (0 the first).
+std::string ValueOf(const FileInfoBuilder& info, const char* id, int n = 0) {
+    const RigaList& rows = info.GetRows();
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        CStringW itemId, value;
+        rows.RowAt(i)->GetCellText(FileInfoBuilder::kIdXmlColumn, itemId);
+        if (TextToUtf8(itemId) != id || n-- > 0) continue;
+        rows.RowAt(i)->GetCellText(FileInfoBuilder::kValueXmlColumn, value);
+        return TextToUtf8(value);
+    }
+    return "<missing>";
+}
+
+int IndexOf(const std::vector<std::string>& ids, const std::string& id) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return static_cast<int>(i);
+    return -1;
+}
+
+// The list's host, but committing the memorized texts as the window's host does.
+class CommittingHost : public DocumentHost {
+public:
+    explicit CommittingHost(DocumentList& list) : previous_(SetDocumentHost(this)) { (void)list; }
+    ~CommittingHost() override { SetDocumentHost(previous_); }
+    bool CommitMemorizedTextTable(OrvCartella& document) override { return ::CommitMemorizedTextTable(document); }
+
+private:
+    DocumentHost* previous_;
+};
+
+} // namespace
+
+class FileServicesTest : public AccountingDocumentFixture {
+protected:
+    ContCassa* NewCashBook(int group, int kind) {
+        OrvCartella* made = list.NewDocument(NewFileDescriptor(group, kind, 100), false);
+        return made ? dynamic_cast<ContCassa*>(made->GetAction()) : nullptr;
+    }
+};
+
+TEST_F(FileServicesTest, AccountsSectionCountsAndDigestsTheBalances) {
+    HookCountingContDoppia* logic = NewEmptyAccounting(100);
+    ASSERT_NE(logic, nullptr);
+    ODTabDati* accounts = logic->GetAccounts();
+    AddRow(accounts, {{1011, "1000"}, {1013, "1"}, {1024, "100.00"}, {1025, "100.00"}});
+    AddRow(accounts, {{1011, "2000"}, {1013, "2"}, {1025, "-100.00"}});
+    FileInfoBuilder info(document);
+    logic->AddAccountFileInfo(info, accounts);
+    EXPECT_EQ(ValueOf(info, "CountGroups"), "0");
+    EXPECT_EQ(ValueOf(info, "CountAccounts"), "2");
+    EXPECT_EQ(ValueOf(info, "CountAccountsBalance"), "2");
+    EXPECT_EQ(ValueOf(info, "HashAccountsBalance"), "895b8055a6388f6fed9af6aa66b7f6f5");
+    EXPECT_EQ(ValueOf(info, "CountAccountsOpening"), "1");
+    EXPECT_EQ(ValueOf(info, "HashAccountsOpening"), "4016e428ad89435c8ba5236e4d0b2199");
+
+    // A group row counts a group, not an account; no openings: 32 blanks.
+    ClearRows(accounts);
+    AddRow(accounts, {{1010, "10"}, {1012, "Assets"}});
+    AddRow(accounts, {{1011, "1000"}, {1025, "5.00"}});
+    FileInfoBuilder second(document);
+    logic->AddAccountFileInfo(second, accounts);
+    EXPECT_EQ(ValueOf(second, "CountGroups"), "1");
+    EXPECT_EQ(ValueOf(second, "CountAccounts"), "1");
+    EXPECT_EQ(ValueOf(second, "CountAccountsOpening"), "0");
+    EXPECT_EQ(ValueOf(second, "HashAccountsOpening"), std::string(32, ' '));
+}
+
+TEST_F(FileServicesTest, DoubleEntryFileInfoHasItsAccountsSection) {
+    HookCountingContDoppia* logic = NewEmptyAccounting(100);
+    ASSERT_NE(logic, nullptr);
+    AddRow(logic->GetAccounts(), {{1011, "1000"}, {1013, "1"}, {1024, "100.00"}, {1025, "100.00"}});
+    FileInfoBuilder info(document);
+    logic->AddFileInfo(info);
+    const std::vector<std::string> ids = ItemIds(info);
+    // After the kind's differences, before the transactions.
+    EXPECT_GT(IndexOf(ids, "CountAccounts"), IndexOf(ids, "DebitCreditDifference"));
+    EXPECT_GE(IndexOf(ids, "DebitCreditDifference"), 0);
+    EXPECT_EQ(ValueOf(info, "CountAccountsOpening"), "1");
+}
+
+TEST_F(FileServicesTest, CashBookFileInfoHasAccountsCategoriesAndTransactions) {
+    ContCassa* logic = NewCashBook(130, 140);
+    ASSERT_NE(logic, nullptr);
+    document = logic->GetDocument();
+    AccountingProperties& p = logic->GetProperties();
+    ASSERT_TRUE(p.multiCurrency);
+    p.secondCurrency = true;
+    p.currency2 = u"EUR";
+    FileInfoBuilder info(document);
+    logic->AddFileInfo(info);
+    const std::vector<std::string> ids = ItemIds(info);
+    const std::vector<std::string> order = {"FixedExchange", "Currency2", "DecimalAmountsCurrency",
+                                            "DecimalAmountsCurrency2", "Currency2Multiplier",
+                                            "Currency2ExchangeRate", "ExchangeRateValidFromBasicCurrency",
+                                            "TransactionsDifference", "CountGroups"};
+    int last = -1;
+    for (const std::string& id : order) {
+        const int at = IndexOf(ids, id);
+        EXPECT_GT(at, last) << id;
+        last = at;
+    }
+    EXPECT_EQ(ValueOf(info, "Currency2"), "EUR");
+    // Accounts with its openings, then Categories without them.
+    EXPECT_NE(ValueOf(info, "CountAccounts", 1), "<missing>");
+    EXPECT_NE(ValueOf(info, "HashAccountsOpening"), "<missing>");
+    EXPECT_EQ(ValueOf(info, "HashAccountsOpening", 1), "<missing>");
+    EXPECT_EQ(ValueOf(info, "HashAccountsBalance", 2), "<missing>");
+}
+
+TEST_F(FileServicesTest, RowIdentifiersOfAccountVatAndRateRows) {
+    HookCountingContDoppia* logic = NewAccounting(130);
+    ASSERT_NE(logic, nullptr);
+    struct Case {
+        int table;
+        Cells cells;
+        bool answer;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100, {{1011, "1000"}}, true, "P_1000"},
+        {100, {{1011, ".100"}}, true, "P_1_100"},
+        {100, {{1011, ";7"}}, true, "P_3_7"},
+        {100, {{1010, "10"}}, true, "P_Group_10"},
+        {100, {{1011, "1000"}, {1010, "10"}}, true, "P_1000__Group_10"},
+        {110, {{1011, "V22"}, {1010, "G"}}, true, "P_V22_Group_G"},
+        {105, {{1018, "CHF"}, {1010, "USD"}}, true, "P_CHF_USD"},
+        {100, {{1012, "only a description"}}, false, ""},
+        {103, {{1011, "12"}, {1010, "20240115"}}, false, ""},
+    };
+    for (const Case& c : cases) {
+        ODTabDati* table = document->GetTable(c.table);
+        ASSERT_NE(table, nullptr) << c.table;
+        RowRecord row;
+        for (const auto& [column, text] : c.cells)
+            row.SetCellText(column, Utf8ToText(text));
+        CStringW out;
+        EXPECT_EQ(logic->GetRowDisplayText(table, row, CStringW(u"P"), out), c.answer) << c.text;
+        EXPECT_EQ(Text(out), c.text);
+    }
+}
+
+TEST_F(FileServicesTest, KeyDescriptionsOfTransactionAccountAndRateRows) {
+    ScopedDatePattern dates(u"dd/mm/yyyy");
+    HookCountingContDoppia* logic = NewEmptyAccounting(130);
+    ASSERT_NE(logic, nullptr);
+    const int transaction = AddRow(logic->GetTransactions(), {{1010, "20240115"}, {1011, "12"}});
+    const int account = AddRow(logic->GetAccounts(), {{1011, "1000"}, {1012, "Bank"}});
+    const int group = AddRow(logic->GetAccounts(), {{1010, "1"}, {1012, "Assets"}});
+    ODTabDati* rates = logic->GetExchangeRates();
+    ASSERT_NE(rates, nullptr);
+    ClearRows(rates);
+    const int rate = AddRow(rates, {{1010, "USD"}, {1011, "US Dollar"}});
+    ODTabDati* codes = logic->GetVatCodes();
+    ASSERT_NE(codes, nullptr);
+    const int code = AddRow(codes, {{1011, "V22"}});
+
+    auto header = [&](int table, int column) {
+        CStringW text = document->GetTable(table)->GetBaseColumns().FindColumn(column)->GetHeader1();
+        return Text(text);
+    };
+    struct Case {
+        int table;
+        int row;
+        bool answer;
+        std::string text;
+    };
+    const Case cases[] = {
+        {103, transaction, true,
+         "\n" + header(103, 1010) + ": 15/01/2024   " + header(103, 1011) + ": 12"},
+        {100, account, true, "\n" + header(100, 1011) + ": 1000  Bank"},
+        {105, rate, true, "\n" + header(105, 1010) + ": USD  US Dollar"},
+        {100, group, false, ""},
+        {110, code, false, ""},
+        {103, 99, false, ""},
+        {100, -1, false, ""},
+        {4321, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        CStringW out;
+        EXPECT_EQ(logic->GetKeyDescription(c.table, c.row, out), c.answer) << c.table << " " << c.row;
+        EXPECT_EQ(Text(out), c.text);
+    }
+    EXPECT_EQ(header(103, 1010), "Date");
+    EXPECT_EQ(header(100, 1011), "Account");
+}
+
+TEST_F(FileServicesTest, CashBookTransactionsAreAnalysedForTheVatReport) {
+    ContCassa* cash = NewCashBook(130, 110);
+    ASSERT_NE(cash, nullptr);
+    auto analysis = cash->NewTransactionAnalysis();
+    EXPECT_NE(dynamic_cast<TipoMovCassa*>(analysis.get()), nullptr);
+}
+
+TEST_F(FileServicesTest, AddressFieldsAreOfferedOnceAndNeverInACashBook) {
+    ContCassa* cash = NewCashBook(130, 100);
+    ASSERT_NE(cash, nullptr);
+    EXPECT_FALSE(cash->CanAddNewFunctionalities());
+    HookCountingContDoppia* logic = NewAccounting(100);
+    ASSERT_NE(logic, nullptr);
+    EXPECT_TRUE(logic->CanAddNewFunctionalities());
+    logic->GetProperties().withAddressFields = true;
+    EXPECT_FALSE(logic->CanAddNewFunctionalities());
+}
+
+TEST_F(FileServicesTest, MergingACashBookTakesTheOtherCashAccount) {
+    Answering(true);
+    ContCassa* theirs = NewCashBook(130, 100);
+    ASSERT_NE(theirs, nullptr);
+    ODTabDati* theirAccounts = theirs->GetAccounts();
+    const int theirRow = theirs->FindCashAccountRow();
+    ASSERT_GE(theirRow, 0);
+    RowRecord* cashRow = theirAccounts->GetRows().RowAt(theirRow);
+    cashRow->SetCellText(1011, u"CASH");
+    cashRow->SetCellText(1012, u"Petty cash");
+    cashRow->SetCellText(1024, u"250.00");
+    const CStringW path = Path("other.ac2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*theirs->GetDocument(), path));
+
+    ContCassa* ours = NewCashBook(130, 110);
+    ASSERT_NE(ours, nullptr);
+    OrvCartella& target = *ours->GetDocument();
+    prompts.ScriptFile(path);
+    prompts.ScriptAnswer(PromptService::kYes); // kinds differ
+    prompts.ScriptAnswer(PromptService::kYes); // cannot be undone step by step
+    prompts.ScriptAnswer(PromptService::kNo);  // headers stay
+    DocumentListMergeDialogs dialogs(list);
+    {
+        // The window's host commits the memorized texts a merge relies on.
+        CommittingHost host(list);
+        ASSERT_TRUE(CmdMergeFile(target, dialogs));
+    }
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kYesNo), 3);
+    EXPECT_EQ(Text(ours->GetCashAccountKey()), "CASH");
+    EXPECT_EQ(Text(ours->GetCashAccountCell(1012)), "Petty cash");
+    EXPECT_EQ(Text(ours->GetCashAccountCell(1024)), "250.00");
+}
+
+TEST_F(FileServicesTest, MergingADoubleEntryFileIntoACashBookChangesNothing) {
+    Answering(true);
+    HookCountingContDoppia* doubleEntry = NewAccounting(100);
+    ASSERT_NE(doubleEntry, nullptr);
+    const CStringW path = Path("double.ac2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    ContCassa* ours = NewCashBook(130, 100);
+    ASSERT_NE(ours, nullptr);
+    const int rowsBefore = ours->GetAccounts()->GetRowCount();
+    prompts.ScriptFile(path);
+    DocumentListMergeDialogs dialogs(list);
+    EXPECT_FALSE(CmdMergeFile(*ours->GetDocument(), dialogs));
+    EXPECT_EQ(CountMessages(3067), 1);
+    EXPECT_EQ(ours->GetAccounts()->GetRowCount(), rowsBefore);
+}
+
+TEST_F(FileServicesTest, CompareMakesTheDifferencesTableAndRemembersTheFile) {
+    Answering(true);
+    HookCountingContDoppia* other = NewAccounting(100);
+    ASSERT_NE(other, nullptr);
+    const CStringW path = Path("compared.ac2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    ASSERT_TRUE(list.CloseDocument(document));
+    HookCountingContDoppia* ours = NewAccounting(100);
+    ASSERT_NE(ours, nullptr);
+    prompts.ScriptFile(path);
+    DocumentListMergeDialogs dialogs(list);
+    ASSERT_TRUE(Cmd2237(*document, dialogs));
+    const ODTabDati* differences = document->GetTable(OrvDataUnit::kDerivedTableId);
+    ASSERT_NE(differences, nullptr);
+    CStringW stored;
+    document->GetParamText(stored, CStringW(u"CARTELLA"), CStringW(u"VARIA"), CStringW(u"NomeFileConfronto"));
+    EXPECT_EQ(Text(stored), Text(path));
+    // The compared file was closed again; only this document is open.
+    EXPECT_EQ(list.GetCount(), 1);
+    // Cancelled: nothing made, nothing closed.
+    prompts.ScriptFileCancel();
+    EXPECT_FALSE(Cmd2237(*document, dialogs));
+    EXPECT_EQ(list.GetCount(), 1);
+}
