@@ -759,8 +759,9 @@ TEST_F(DoubleEntryCurrencyTest, F6InAnAccountCellSwapsTheAccountsAsOneStep) {
         ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
         EXPECT_EQ(Cell(transactions, row, kDebitAccount), "3000");
         EXPECT_EQ(AccountCell("3000", kBalance), "40.00");
-        // Other columns and tables are not this command's.
-        request.column = kDescriptionColumn;
+        // Other columns and tables are not this command's (the Description
+        // has the base's own F6, the memorized texts; 1110 has none).
+        request.column = 1110;
         EXPECT_FALSE(logic->ExecuteCellCommand(request));
         request.column = kDebitAccount;
         request.tableId = ContBase::kAccountsId;

@@ -4,10 +4,13 @@
 #include "GridCommandFixture.h"
 
 #include "core/LangString.h"
+#include "document/DlgDefTabStampaModel.h"
 #include "document/DocumentHost.h"
 #include "grid/TabDatiStampa.h"
 #include "platform/Printer.h"
 #include "platform/Printout.h"
+
+#include <map>
 
 namespace {
 
@@ -33,8 +36,12 @@ public:
             printout.PrintPage(page, canvas);
             ++pages;
         }
-        for (const CanvasOp& op : canvas.Ops())
+        textTops.clear();
+        for (const CanvasOp& op : canvas.Ops()) {
+            if (op.kind != CanvasOp::kText && op.kind != CanvasOp::kTextInRect) continue;
             if (op.kind == CanvasOp::kText) texts.push_back(op.text);
+            textTops[op.text] = op.kind == CanvasOp::kText ? op.y1 : op.rect.top;
+        }
         printout.EndDocument();
         printout.EndPrinting();
         printout.SetPrintParams(nullptr);
@@ -50,6 +57,8 @@ public:
     std::u16string title;
     int pages = 0;
     std::vector<std::u16string> texts;
+    // The top of each text drawn (the last drawing of a text wins).
+    std::map<std::u16string, int> textTops;
 };
 
 class PrinterHost : public DocumentHost {
@@ -135,3 +144,37 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
 }
 
 } // namespace
+
+// "Page setup..." in the print dialog runs the view's page set-up: one undo
+// step "Edit view", and the pages printed next use its margins.
+TEST_F(PrintCommandTest, PageSetupFromThePrintDialogIsOneStepAndMovesThePrint) {
+    ODTView* view = Show(5);
+    ViewSetup(view).MarginTop = 100;
+    ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    ASSERT_EQ(printer_.textTops.count(u"Row 1"), 1u);
+    const int topBefore = printer_.textTops[u"Row 1"];
+
+    prompts.ScriptPageSetup([](DlgDefTabStampaModel& page) {
+        page.marginTop = CStringW(u"5 cm");
+        return true;
+    });
+    prompts.ScriptPrint([](PromptService::PrintFields& fields) {
+        if (!fields.pageSetup) return false;
+        fields.pageSetup();
+        return true;
+    });
+    const int steps = History().GetUndoCount();
+    ASSERT_TRUE(Run(view, ODTView::kCmdPrint));
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(TopUndoName(), 3340);
+    EXPECT_EQ(ViewSetup(view).MarginTop, 500);
+    ASSERT_EQ(printer_.textTops.count(u"Row 1"), 1u);
+    // 4 cm more at 10 px a millimetre.
+    EXPECT_EQ(printer_.textTops[u"Row 1"] - topBefore, 400);
+
+    // Undo gives the old margins back, and the print follows.
+    ASSERT_TRUE(History().Undo(view->GetTable()));
+    EXPECT_EQ(ViewSetup(view).MarginTop, 100);
+    ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    EXPECT_EQ(printer_.textTops[u"Row 1"], topBefore);
+}
