@@ -98,7 +98,7 @@ double TimeMerge(int transactions) {
     return best;
 }
 
-bool Report(const char* what, int small, double smallTime, int large, double largeTime) {
+bool ShowRatio(const char* what, int small, double smallTime, int large, double largeTime) {
     const double ratio = largeTime / std::max(smallTime, 1e-9);
     std::printf("%s: %d in %.3f s, %d in %.3f s, ratio %.2f (at most 2.2)\n", what, small, smallTime, large,
                 largeTime, ratio);
@@ -110,9 +110,9 @@ bool Report(const char* what, int small, double smallTime, int large, double lar
 int main() {
     CommittingHost host;
     DocumentHost* previous = SetDocumentHost(&host);
-    const bool infoOk = Report("file information + identifiers", 10000, TimeFileInfo(10000), 20000,
+    const bool infoOk = ShowRatio("file information + identifiers", 10000, TimeFileInfo(10000), 20000,
                                TimeFileInfo(20000));
-    const bool mergeOk = Report("merge", 100000, TimeMerge(100000), 200000, TimeMerge(200000));
+    const bool mergeOk = ShowRatio("merge", 100000, TimeMerge(100000), 200000, TimeMerge(200000));
     SetDocumentHost(previous);
     return infoOk && mergeOk ? 0 : 1;
 }
