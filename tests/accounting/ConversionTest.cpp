@@ -120,24 +120,6 @@ private:
     DocumentList& list_;
 };
 
-// A window list that knows every window made for a test.
-class TestWindows : public WindowList {
-public:
-    bool Contains(const OrvDataWindow* w) const override {
-        for (const auto& window : windows)
-            if (window.get() == w) return true;
-        return false;
-    }
-    void NotifyDocumentWindows(OrvCartella*, int, int, int) override {}
-    void DetachDocumentWindows(OrvCartella*) override {}
-    OrvDataWindow* FindByDocument(const OrvCartella* document) const override {
-        for (const auto& window : windows)
-            if (window->GetDocument() == document) return window.get();
-        return nullptr;
-    }
-    std::vector<std::unique_ptr<RecordingWindow>> windows;
-};
-
 class ConversionTest : public DocumentListFixture {
 protected:
     void SetUp() override {

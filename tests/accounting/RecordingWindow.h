@@ -1,11 +1,12 @@
 #pragma once
 // A document's active window for tests: it records where it was asked to show
-// a table; and the window list that finds it for its document.
+// a table; and the window lists that find it for its document.
 
 #include "document/DataUnitPosition.h"
 #include "document/OrvDataWindow.h"
 #include "document/WindowList.h"
 
+#include <memory>
 #include <vector>
 
 class RecordingWindow : public OrvDataWindow {
@@ -31,4 +32,22 @@ public:
     void DetachDocumentWindows(OrvCartella*) override {}
     OrvDataWindow* FindByDocument(const OrvCartella*) const override { return window; }
     OrvDataWindow* window = nullptr;
+};
+
+// A window list that knows every window made for a test.
+class TestWindows : public WindowList {
+public:
+    bool Contains(const OrvDataWindow* w) const override {
+        for (const auto& window : windows)
+            if (window.get() == w) return true;
+        return false;
+    }
+    void NotifyDocumentWindows(OrvCartella*, int, int, int) override {}
+    void DetachDocumentWindows(OrvCartella*) override {}
+    OrvDataWindow* FindByDocument(const OrvCartella* document) const override {
+        for (const auto& window : windows)
+            if (window->GetDocument() == document) return window.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<RecordingWindow>> windows;
 };
