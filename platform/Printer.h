@@ -43,6 +43,9 @@ public:
         nextJob_ = options;
         hasNextJob_ = true;
     }
+    // Forgets options set for a job that did not come (a preview closed
+    // without printing).
+    void ClearNextJob() { hasNextJob_ = false; }
 
     // Set when the user cancelled the last job; cleared when a job starts.
     static bool IsPrintCancelled();
@@ -53,6 +56,11 @@ protected:
     // The options set for the job that starts now, forgotten here; false
     // when none were set.
     bool TakeNextJob(JobOptions& options);
+    // The options set for the next job, kept for it; false when none were set.
+    bool PeekNextJob(JobOptions& options) const {
+        if (hasNextJob_) options = nextJob_;
+        return hasNextJob_;
+    }
 
 private:
     ProgressMaker progressMaker_;

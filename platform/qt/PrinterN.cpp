@@ -161,25 +161,36 @@ bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& p
     return !cancelled;
 }
 
-void PrinterN::SetUpPdfWriter(QPdfWriter& writer) const {
+void PrinterN::SetUpPdfWriter(QPdfWriter& writer, QPageLayout::Orientation orientation) const {
     writer.setResolution(kPdfResolution);
     // The whole sheet is the page: Qt's default margins would move every
     // printout's origin away from the sheet's corner.
     QPageLayout layout = printer_.pageLayout();
+    layout.setOrientation(orientation);
     layout.setMinimumMargins(QMarginsF());
     layout.setMargins(QMarginsF());
     writer.setPageLayout(layout);
 }
 
 std::unique_ptr<PreviewCanvas> PrinterN::MakePreviewCanvas() {
-    if (!IsPdf()) return std::make_unique<PreviewCanvas>(QtCanvas::DeviceGeometry(&printer_), &printer_, nullptr);
+    // The orientation set for the next job is the one its pages will have.
+    QPageLayout::Orientation orientation = printer_.pageLayout().orientation();
+    JobOptions job;
+    if (PeekNextJob(job)) orientation = job.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (!IsPdf()) {
+        const QPageLayout::Orientation own = printer_.pageLayout().orientation();
+        printer_.setPageOrientation(orientation);
+        const PageGeometry page = QtCanvas::DeviceGeometry(&printer_);
+        printer_.setPageOrientation(own);
+        return std::make_unique<PreviewCanvas>(page, &printer_, nullptr);
+    }
     // A writer that is never painted on writes nothing: only its page and
     // resolution are asked.
     auto* buffer = new QBuffer;
     auto writer = std::make_unique<QPdfWriter>(buffer);
     // The writer does not own its output device; as its child it goes with it.
     buffer->setParent(writer.get());
-    SetUpPdfWriter(*writer);
+    SetUpPdfWriter(*writer, orientation);
     PageGeometry page = QtCanvas::DeviceGeometry(writer.get());
     if (printer_.colorMode() == QPrinter::GrayScale) page.colours = std::min(page.colours, 2);
     QPaintDevice* device = writer.get();
@@ -196,7 +207,7 @@ bool PrinterN::PrintToPdf(Printout& printout) {
     bool completed = false;
     {
         QPdfWriter writer(&file);
-        SetUpPdfWriter(writer);
+        SetUpPdfWriter(writer, printer_.pageLayout().orientation());
         writer.setTitle(Q(printout.GetTitle()));
         // A file holds one copy whatever the copy count.
         completed = PrintPages(printout, writer, painted, 1, collate_);

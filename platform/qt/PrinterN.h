@@ -7,6 +7,7 @@
 
 #include "platform/Printer.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <functional>
@@ -35,7 +36,8 @@ public:
     bool Print(Printout& printout) override;
     std::u16string GetLastError() const override { return error_; }
     // The device of the next job for a preview, without starting the job:
-    // the PDF's whole sheet at its resolution, or the system printer.
+    // the PDF's whole sheet at its resolution, or the system printer; in the
+    // orientation set for that job (SetNextJob), which stays set for it.
     std::unique_ptr<PreviewCanvas> MakePreviewCanvas();
 
 private:
@@ -45,8 +47,8 @@ private:
     // The last page of from..to the printout has (HasPage answers true up
     // to its last page); from - 1 when it has none.
     static int FindLastPage(Printout& printout, int from, int to);
-    // The PDF's resolution and whole-sheet page.
-    void SetUpPdfWriter(QPdfWriter& writer) const;
+    // The PDF's resolution and whole-sheet page in that orientation.
+    void SetUpPdfWriter(QPdfWriter& writer, QPageLayout::Orientation orientation) const;
     bool PrintToPdf(Printout& printout);
     bool PrintToSystem(Printout& printout);
 

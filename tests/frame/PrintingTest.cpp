@@ -611,6 +611,29 @@ TEST_F(PrintingTest, ThePreviewPaginatesAsThePdf) {
     onScreen.SetPrintParams(nullptr);
 }
 
+// The orientation set for one job is the preview's too, and stays set for
+// the job that prints after the preview.
+TEST_F(PrintingTest, AJobsOrientationReachesThePreviewDevice) {
+    printer_.GetQPrinter().setPageSize(QPageSize(QPageSize::A4));
+    printer_.GetQPrinter().setPageOrientation(QPageLayout::Portrait);
+    printer_.SetPdfFile(Path("turned.pdf"));
+    const auto sheet = [](const PageGeometry& page) { return QSize(page.sheetWidth, page.sheetHeight); };
+    const QSize portrait = sheet(printer_.MakePreviewCanvas()->GetPageGeometry());
+    ASSERT_LT(portrait.width(), portrait.height());
+
+    printer_.SetNextJob(Printer::JobOptions{true, 1, true});
+    const QSize landscape = sheet(printer_.MakePreviewCanvas()->GetPageGeometry());
+    EXPECT_EQ(landscape, portrait.transposed());
+    SlotPrintout printout(1, Printout::PageRange{1, 1, 1, 1});
+    ASSERT_TRUE(printer_.Print(printout));
+    EXPECT_EQ(printout.metrics.physicalWidthMm, 297);
+
+    // A job forgotten after a preview leaves the printer's own orientation.
+    printer_.SetNextJob(Printer::JobOptions{true, 1, true});
+    printer_.ClearNextJob();
+    EXPECT_EQ(sheet(printer_.MakePreviewCanvas()->GetPageGeometry()), portrait);
+}
+
 // What a test saw of the preview frame while it ran.
 struct FrameSeen {
     QString caption;
