@@ -45,6 +45,8 @@ class OperazioneUndo;
 class OrvCartella;
 class RowRecord;
 class SearchParams;
+class Printer;
+class TabDatiStampa;
 
 class ODTView : public OrvDataView, public CellPainterView, public GridHostClient {
 public:
@@ -120,6 +122,7 @@ public:
     static constexpr int kCmdImportRows = 2207;
     static constexpr int kCmdPageSetup = 2159;
     static constexpr int kCmdPrint = 24337;
+    static constexpr int kCmdPrintPreview = 2158;
     // Texts.
     static constexpr int kTextAreasDontMatch = 3011;
     static constexpr int kTextBeyondLimits = 3012;
@@ -465,14 +468,24 @@ public:
     // one cell.
     bool ExportTable(int format);
     // Print (24337): the print dialog 4076 on the view's zoom and the
-    // selection's whole-row flag, then PrintTable with its choices. False
-    // when cancelled or nothing printed.
+    // selection's whole-row flag, then PrintTable with its choices, or the
+    // preview first when the dialog's Preview was used (printing only when
+    // the preview answers 1). False when cancelled or nothing printed.
     bool Print();
+    // Print preview (2158): pages 1 to 30000, one copy, numbered from 1,
+    // the selected rows when whole rows are selected, the view's zoom; the
+    // same printed when the preview answers 1. True when printed.
+    bool CmdPrintPreview();
     // The rows (all, or the selection's) printed by the application printer
     // in the view's orientation; copies and collate for this job only.
     // False without a printer, or when the job failed or was cancelled.
     bool PrintTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly,
                     int zoom);
+    // The same printout in the window's preview, on the printer's device in
+    // the view's orientation, without a Setup button: 1 when the user chose
+    // Print, else 0 (also without a table or a printer). copies is the
+    // printing's business and not shown.
+    int PreviewTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly, int zoom);
     const Posizione& GetEditPosition() const { return editPosition_; }
     void SetEditPosition(int row, int column) { editPosition_ = Posizione(row, column); }
     // Wheel movement not yet worth a row, in units of delta times lines.
@@ -487,6 +500,10 @@ private:
     void RegisterRowCommands();
     void RegisterClipboardCommands();
     void RegisterPrintCommands();
+    // The table printout of the print and preview workers, set up for the
+    // shown view; the job's orientation and copies set on printer.
+    void SetUpTablePrintout(TabDatiStampa& printout, Printer& printer, int fromPage, int toPage, int copies,
+                            int firstPageNumber, bool selectedRowsOnly, int zoom);
     // Drops a pending copy; when there was none the clipboard is emptied.
     void StartClipboardPut();
     // The block's plain text and XHTML page on the clipboard.

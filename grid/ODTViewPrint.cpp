@@ -1,5 +1,5 @@
-// The grid's Print command: the print dialog, then the table printout on the
-// application printer.
+// The grid's Print and Print preview commands: the print dialog, the
+// preview in the window, then the table printout on the application printer.
 #include "grid/ODTView.h"
 
 #include "core/LangString.h"
@@ -10,9 +10,24 @@
 #include "platform/Printer.h"
 #include "services/ProgramSettings.h"
 
+namespace {
+
+// What the preview answers when the user chose Print.
+constexpr int kPreviewPrint = 1;
+
+// The table's name, or the untitled text when it has none.
+std::u16string PrintoutTitle(const ODTabDati& table, int untitled) {
+    const CStringW name = table.GetName();
+    return std::u16string((name.HasText() ? name : LoadLangString(untitled)).Units());
+}
+
+} // namespace
+
 void ODTView::RegisterPrintCommands() {
     commands_.SetHandler(kCmdPrint, [this] { Print(); });
     commands_.SetEnabler(kCmdPrint, [](CommandState& state) { state.enabled = true; });
+    commands_.SetHandler(kCmdPrintPreview, [this] { CmdPrintPreview(); });
+    commands_.SetEnabler(kCmdPrintPreview, [](CommandState& state) { state.enabled = true; });
 }
 
 bool ODTView::Print() {
@@ -23,22 +38,23 @@ bool ODTView::Print() {
     fields.zoom = view.PrintSetup().Zoom;
     fields.selectedRowsOnly = selection_.WholeRows();
     fields.pageSetup = [this] { PageSetup(); };
-    // The table's preview window does not exist yet.
-    fields.previewAvailable = false;
+    fields.previewAvailable = true;
     if (!GetPromptService().EditPrintFields(fields)) return false;
-    if (fields.preview) return false;
+    if (fields.preview && PreviewTable(fields.firstPage, fields.lastPage, fields.copies, fields.firstPageNumber,
+                                       fields.selectedRowsOnly, fields.zoom) != kPreviewPrint)
+        return false;
     return PrintTable(fields.firstPage, fields.lastPage, fields.copies, fields.firstPageNumber,
                       fields.selectedRowsOnly, fields.zoom);
 }
 
-bool ODTView::PrintTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly,
-                         int zoom) {
-    if (!table_) return false;
-    Printer* printer = GetDocumentHost().GetPrinter();
-    if (!printer) return false;
-    const CStringW name = table_->GetName();
-    const CStringW title = name.HasText() ? name : LoadLangString(kTextPrinter);
-    TabDatiStampa printout(std::u16string(title.Units()), *this);
+bool ODTView::CmdPrintPreview() {
+    const bool selected = selection_.WholeRows();
+    if (PreviewTable(1, 30000, 1, 1, selected, 0) != kPreviewPrint) return false;
+    return PrintTable(1, 30000, 1, 1, selected, 0);
+}
+
+void ODTView::SetUpTablePrintout(TabDatiStampa& printout, Printer& printer, int fromPage, int toPage, int copies,
+                                 int firstPageNumber, bool selectedRowsOnly, int zoom) {
     printout.fromPage = fromPage;
     printout.toPage = toPage;
     printout.firstPageNumber = firstPageNumber;
@@ -57,6 +73,32 @@ bool ODTView::PrintTable(int fromPage, int toPage, int copies, int firstPageNumb
     job.landscape = printout.GetPrintSetup().Landscape;
     job.copies = copies;
     job.collate = true;
-    printer->SetNextJob(job);
+    printer.SetNextJob(job);
+}
+
+bool ODTView::PrintTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly,
+                         int zoom) {
+    if (!table_) return false;
+    Printer* printer = GetDocumentHost().GetPrinter();
+    if (!printer) return false;
+    TabDatiStampa printout(PrintoutTitle(*table_, kTextPrinter), *this);
+    SetUpTablePrintout(printout, *printer, fromPage, toPage, copies, firstPageNumber, selectedRowsOnly, zoom);
     return printer->Print(printout);
+}
+
+int ODTView::PreviewTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly,
+                          int zoom) {
+    if (!table_) return 0;
+    Printer* printer = GetDocumentHost().GetPrinter();
+    if (!printer) return 0;
+    const std::u16string title = PrintoutTitle(*table_, kTextPrinter);
+    TabDatiStampa printout(title, *this);
+    // The job's orientation reaches the preview's device; printing sets it again.
+    SetUpTablePrintout(printout, *printer, fromPage, toPage, copies, firstPageNumber, selectedRowsOnly, zoom);
+    CStringW caption;
+    caption.SetText(title.data(), unsigned(title.size()));
+    // A table has no option sheet to go back to: no Setup.
+    const int result = GetDocumentHost().PrintPreview(*printer, printout, caption, false);
+    printer->ClearNextJob();
+    return result == kPreviewPrint ? kPreviewPrint : 0;
 }

@@ -155,9 +155,19 @@ void TabDatiStampa::CheckLayoutKey() {
     pageStarts_.clear();
 }
 
+void TabDatiStampa::SetPrintParams(Canvas* canvas) {
+    if (canvas != device_ && device_) EndPrinting();
+    Printout::SetPrintParams(canvas);
+}
+
 bool TabDatiStampa::HasPage(int page) {
     if (table_.GetRowCount() == 0 || page < 1) return false;
-    if (!laidOut_) return page == 1;
+    if (!laidOut_) {
+        if (!GetPrintCanvas()) return page == 1;
+        // Measured here stays measured until end printing or another device,
+        // so that a preview's page moves ask cheaply.
+        BeginPrinting();
+    }
     if (pageCount_ == 0) {
         ClampRowRange();
         CheckLayoutKey();

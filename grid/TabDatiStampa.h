@@ -60,11 +60,14 @@ public:
     bool allBlackWhite = false;
 
     std::u16string GetTitle() const override { return title_; }
+    // Another device lets go of what was measured on the last one.
+    void SetPrintParams(Canvas* canvas) override;
     PageRange GetPageRange() const override { return PageRange{1, kMaxPage, fromPage, toPage}; }
     void BeginPrinting() override;
     void BeginDocument(int fromPage, int toPage) override;
-    // Counts the pages first when their number is unknown; before begin
-    // printing (nothing measured yet) only page 1 of a table with rows.
+    // Counts the pages first when their number is unknown, measuring on the
+    // given device when begin printing has not (a preview asks before it
+    // draws); without a device only page 1 of a table with rows.
     bool HasPage(int page) override;
     void PrintPage(int page, Canvas& canvas) override;
     // Lets go of the device's fonts; the page count stays for the same layout.

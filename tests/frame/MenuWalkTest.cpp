@@ -31,6 +31,7 @@ const std::map<int, const char*> kBuilt = {
     {2147, "saves every changed document"},
     {2148, "saves on request, then the file to the desktop's mail program"},
     {2149, "pastes the pending copy or the clipboard's text"},
+    {2158, "the table's pages in the preview window, printed on its Print"},
     {2159, "the page set-up dialog, then the view's print setup with one undo step"},
     {2161, "Qt's print dialog choosing the application printer"},
     {2164, "opens recent file 1"},

@@ -5,14 +5,20 @@
 #include "WindowCommandFixture.h"
 
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/PrintPreviewWindow.h"
+#include "app/frame/TApxPreviewWin.h"
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/TLEdit.h"
 #include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
 #include "grid/ODTView.h"
+#include "grid/TabDatiStampa.h"
+#include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
+#include "platform/test/RecordingCanvas.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,9 +29,9 @@ namespace {
 
 class TablePrintInTheWindowTest : public WindowCommandFixture {
 protected:
-    // A table with a text column, shown and grown to 40 rows (copies of its
-    // first row); its first text column's index in textColumn.
-    ODTView* ShowLongTable(QtDataWindow& window, int& textColumn) {
+    // A table with a text column, shown and grown to `rows` rows (copies of
+    // its first row); its first text column's index in textColumn.
+    ODTView* ShowLongTable(QtDataWindow& window, int& textColumn, int rows) {
         OrvCartella* document = window.GetDocument();
         for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit;
              unit = document->NextUnitInOrder(unit)) {
@@ -37,7 +43,7 @@ protected:
             for (int i = 0; i < view->ColumnCount(); ++i) {
                 if (view->ColumnAtIndex(i)->Type.Type != FieldTypeInfo::kString) continue;
                 const RowRecord first = *table->GetRows().RowAt(0);
-                while (table->GetRowCount() < 40)
+                while (table->GetRowCount() < rows)
                     table->GetRows().Append(first, true);
                 table->MarkKeyIndexDirty();
                 view->RecalcAllRowHeights();
@@ -48,12 +54,12 @@ protected:
         return nullptr;
     }
 
-    void SetUpTable() {
+    void SetUpTable(int rows = 40) {
         ASSERT_NO_FATAL_FAILURE(StartOnSampleBooks());
         SetPromptService(&dialogs_);
         QtDataWindow* window = Client().GetActiveDataWindow();
         ASSERT_NE(window, nullptr);
-        view_ = ShowLongTable(*window, textColumn_);
+        view_ = ShowLongTable(*window, textColumn_, rows);
         ASSERT_NE(view_, nullptr);
         window->GetDocument()->GetBaseData().Intestazione1 = CStringW(u"Header of the books");
         ViewPrintSetup& setup = ViewSetup();
@@ -80,7 +86,7 @@ protected:
         AnswerModal answer([&](QWidget& modal) {
             auto* box = qobject_cast<DlgStampaVai*>(&modal);
             ASSERT_NE(box, nullptr);
-            EXPECT_FALSE(box->Item(DlgStampaVai::kControlPreview)->isEnabled());
+            EXPECT_TRUE(box->Item(DlgStampaVai::kControlPreview)->isEnabled());
             EXPECT_TRUE(box->Item(DlgStampaVai::kControlPageSetup)->isEnabled());
             if (selectedShown)
                 *selectedShown =
@@ -184,6 +190,195 @@ TEST_F(TablePrintInTheWindowTest, CancelledDialogOrNoPdfFilePrintsNothing) {
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         if (entry.path().extension() == ".pdf") pdfs.insert(entry.path().filename().string());
     EXPECT_TRUE(pdfs.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Drives the preview frame once it shows while a command runs it modally;
+// a deadline closes it when the drive does not end it.
+class PreviewDriver {
+public:
+    explicit PreviewDriver(std::function<void(TApxPreviewWin&)> drive) : drive_(std::move(drive)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* frame = dynamic_cast<TApxPreviewWin*>(widget);
+                if (!frame || !frame->isVisible()) continue;
+                poll_.stop();
+                shown = true;
+                frame->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+                drive_(*frame);
+                return;
+            }
+        });
+        poll_.start();
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, [this] {
+            timedOut = true;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (dynamic_cast<TApxPreviewWin*>(widget)) widget->close();
+        });
+        deadline_.start(30000);
+    }
+    bool shown = false;
+    bool timedOut = false;
+
+private:
+    std::function<void(TApxPreviewWin&)> drive_;
+    QTimer poll_;
+    QTimer deadline_;
+};
+
+// The first row marker ("Rw" and three digits) in a page's text.
+std::string FirstMarker(const std::string& text) {
+    const auto match = QRegularExpression("Rw\\d{3}").match(QString::fromStdString(text));
+    return match.hasMatch() ? match.captured(0).toStdString() : std::string();
+}
+
+class TablePreviewInTheWindowTest : public TablePrintInTheWindowTest {
+protected:
+    static constexpr int kRows = 150;
+    // Every row's text column marked with its index.
+    void MarkEveryRow() {
+        const int column = view_->ColumnAtIndex(textColumn_)->Number;
+        for (int row = 0; row < kRows; ++row) {
+            char marker[8];
+            std::snprintf(marker, sizeof marker, "Rw%03d", row);
+            view_->GetTable()->GetRows().RowAt(row)->SetCellText(column, Utf8ToText(marker));
+        }
+    }
+    int PdfFiles() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().extension() == ".pdf") ++count;
+        return count;
+    }
+};
+
+// Print preview (2158) on the sample table: the frame without Setup in the
+// main window's place; its last page is the PDF's last; P prints that PDF,
+// Close and the print dialog's Preview then Close print nothing.
+TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOnItsPrint) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable(kRows));
+    PrinterN& printer = GetAppWindow()->GetPrinter();
+    printer.SetPdfFile((folder_ / "reference.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    const int pages = Pages("reference.pdf");
+    ASSERT_GT(pages, 1);
+    EXPECT_TRUE(MenuItemEnabled(ODTView::kCmdPrintPreview));
+
+    int chosen = 0;
+    printer.SetPdfFileChooser([&](std::u16string& path) {
+        ++chosen;
+        path = (folder_ / "preview.pdf").u16string();
+        return true;
+    });
+    printer.SetPdfFile(std::u16string());
+    QString caption;
+    bool mainHidden = false, setupOffered = true, nextOnLast = true;
+    int lastPage = 0;
+    {
+        PreviewDriver driver([&](TApxPreviewWin& frame) {
+            caption = frame.windowTitle();
+            mainHidden = !Frame().isVisible();
+            auto* setup = frame.findChild<QAbstractButton*>(QStringLiteral("3030"));
+            setupOffered = setup && setup->isVisible();
+            QTest::keyClick(&frame, Qt::Key_End, Qt::ControlModifier);
+            lastPage = frame.GetCurrentPage();
+            auto* next = frame.findChild<QAbstractButton*>(QStringLiteral("3021"));
+            nextOnLast = next && next->isEnabled();
+            QTest::keyClick(&frame, Qt::Key_P);
+        });
+        RunMenuCommand(ODTView::kCmdPrintPreview);
+        EXPECT_TRUE(driver.shown);
+        EXPECT_FALSE(driver.timedOut);
+    }
+    EXPECT_EQ(caption, Frame().windowTitle() + QStringLiteral(" (Preview)"));
+    EXPECT_TRUE(mainHidden);
+    EXPECT_FALSE(setupOffered);
+    EXPECT_EQ(lastPage, pages);
+    EXPECT_FALSE(nextOnLast);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(Pages("preview.pdf"), pages);
+    EXPECT_TRUE(Frame().isVisible());
+
+    // Close: nothing is printed.
+    printer.SetPdfFile(std::u16string());
+    {
+        PreviewDriver driver([](TApxPreviewWin& frame) { QTest::keyClick(&frame, Qt::Key_C); });
+        RunMenuCommand(ODTView::kCmdPrintPreview);
+        EXPECT_TRUE(driver.shown);
+        EXPECT_FALSE(driver.timedOut);
+    }
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(PdfFiles(), 2);
+    EXPECT_TRUE(Frame().isVisible());
+
+    // The print dialog's Preview, then Close: nothing is printed either.
+    {
+        AnswerModal answer([](QWidget& modal) {
+            auto* box = qobject_cast<DlgStampaVai*>(&modal);
+            ASSERT_NE(box, nullptr);
+            qobject_cast<QPushButton*>(box->Item(DlgStampaVai::kControlPreview))->click();
+        });
+        PreviewDriver driver([](TApxPreviewWin& frame) { QTest::keyClick(&frame, Qt::Key_Escape); });
+        EXPECT_FALSE(view_->Print());
+        EXPECT_TRUE(answer.answered);
+        EXPECT_TRUE(driver.shown);
+        EXPECT_FALSE(driver.timedOut);
+    }
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(PdfFiles(), 2);
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+// The preview's device lays the table out as the PDF does: the same first
+// row on every page, upright and turned.
+TEST_F(TablePreviewInTheWindowTest, EveryPageStartsAtThePdfsRowOnThePreviewDevice) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable(kRows));
+    MarkEveryRow();
+    PrinterN& printer = GetAppWindow()->GetPrinter();
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        ViewSetup().Landscape = landscape;
+        const std::string file = landscape ? "landscape.pdf" : "portrait.pdf";
+        printer.SetPdfFile((folder_ / file).u16string());
+        ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+        std::vector<std::string> onPaper;
+        for (int page = 1, pages = Pages(file); page <= pages; ++page)
+            onPaper.push_back(FirstMarker(Text(file, page)));
+        ASSERT_GT(onPaper.size(), 1u);
+        EXPECT_EQ(onPaper.front(), "Rw000");
+
+        // The device as the table's preview is given it: the job's orientation set.
+        printer.SetNextJob(Printer::JobOptions{landscape, 1, true});
+        const std::unique_ptr<PreviewCanvas> device = printer.MakePreviewCanvas();
+        printer.ClearNextJob();
+        TabDatiStampa printout(u"Preview", *view_);
+        printout.zoom = 0;
+        printout.lastPrintRow = kRows - 1;
+        printout.SetPrintParams(device.get());
+        std::vector<std::string> onScreen;
+        // Each page as one paint of the preview draws it.
+        for (int page = 1; page <= 1000 && printout.HasPage(page); ++page) {
+            RecordingCanvas sheet(300, true);
+            printout.BeginPrinting();
+            printout.BeginDocument(page, page);
+            printout.PrintPage(page, sheet);
+            printout.EndDocument();
+            printout.EndPrinting();
+            std::string first;
+            for (const CanvasOp& op : sheet.Ops())
+                if (first.empty() && (op.kind == CanvasOp::kText || op.kind == CanvasOp::kTextInRect))
+                    first = FirstMarker(TextToUtf8(CStringW(op.text.c_str())));
+            onScreen.push_back(first);
+        }
+        printout.SetPrintParams(nullptr);
+        EXPECT_EQ(onScreen, onPaper);
+    }
 }
 
 } // namespace

@@ -47,6 +47,8 @@ public:
         printout.SetPrintParams(nullptr);
         return answer;
     }
+    // The job options waiting for the next job, as a preview's device sees them.
+    bool Pending(JobOptions& options) const { return PeekNextJob(options); }
     bool Printed(const std::u16string& text) const {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
@@ -61,10 +63,33 @@ public:
     std::map<std::u16string, int> textTops;
 };
 
+// What the window's preview was given, answering a set result.
+struct PreviewSeen {
+    int calls = 0;
+    std::u16string printoutTitle;
+    CStringW caption;
+    bool showSetup = true;
+    bool jobPending = false;
+    Printer::JobOptions job;
+    int pages = 0;
+};
+
 class PrinterHost : public DocumentHost {
 public:
     Printer* GetPrinter() override { return printer; }
+    int PrintPreview(Printer& printerShown, Printout& printout, const CStringW& title, bool showSetup) override {
+        ++seen.calls;
+        seen.printoutTitle = printout.GetTitle();
+        seen.caption = title;
+        seen.showSetup = showSetup;
+        seen.jobPending = static_cast<RecordingPrinter&>(printerShown).Pending(seen.job);
+        for (seen.pages = 0; printout.HasPage(seen.pages + 1);)
+            ++seen.pages;
+        return answer;
+    }
     Printer* printer = nullptr;
+    int answer = 0;
+    PreviewSeen seen;
 };
 
 class PrintCommandTest : public GridCommandFixture {
@@ -100,7 +125,8 @@ TEST_F(PrintCommandTest, TheDialogOpensWithTheViewsZoomAndTheWholeRowSelection) 
     EXPECT_EQ(seen.zoom, -120);
     EXPECT_TRUE(seen.selectedRowsOnly);
     EXPECT_TRUE(bool(seen.pageSetup));
-    EXPECT_FALSE(seen.previewAvailable);
+    EXPECT_TRUE(seen.previewAvailable);
+    EXPECT_EQ(host_.seen.calls, 0);
 
     EXPECT_EQ(printer_.title, u"Ledger");
     EXPECT_TRUE(printer_.hadJob);
@@ -178,3 +204,70 @@ TEST_F(PrintCommandTest, PageSetupFromThePrintDialogIsOneStepAndMovesThePrint) {
     ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
     EXPECT_EQ(printer_.textTops[u"Row 1"], topBefore);
 }
+
+namespace {
+
+// Print preview (2158) and the print dialog's Preview: the table's printout
+// in the window's preview, in the view's orientation and without Setup;
+// printing follows only when the preview answers Print.
+TEST_F(PrintCommandTest, ThePreviewComesFirstAndPrintingFollowsOnlyItsPrint) {
+    ODTView* view = Show(30);
+    ViewSetup(view).Landscape = true;
+    SelectRows(view, 10, 19);
+    EXPECT_TRUE(Query(view, ODTView::kCmdPrintPreview).enabled);
+    const struct {
+        bool fromDialog;
+        int answer;
+        bool prints;
+    } cases[] = {{false, 0, false}, {false, 2, false}, {false, 1, true},
+                 {true, 0, false},  {true, 2, false},  {true, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fromDialog ? "dialog" : "2158") + " answering " + std::to_string(c.answer));
+        host_.answer = c.answer;
+        host_.seen = PreviewSeen();
+        printer_.pages = -1;
+        printer_.texts.clear();
+        prompts.ScriptPrint([](PromptService::PrintFields& fields) {
+            fields.preview = true;
+            fields.firstPageNumber = 7;
+            fields.copies = 3;
+            return true;
+        });
+        ASSERT_TRUE(Run(view, c.fromDialog ? ODTView::kCmdPrint : ODTView::kCmdPrintPreview));
+        EXPECT_EQ(host_.seen.calls, 1);
+        EXPECT_EQ(host_.seen.printoutTitle, u"Ledger");
+        EXPECT_EQ(host_.seen.caption, CStringW(u"Ledger"));
+        EXPECT_FALSE(host_.seen.showSetup);
+        EXPECT_TRUE(host_.seen.jobPending) << "the preview's device takes the job's orientation";
+        EXPECT_TRUE(host_.seen.job.landscape);
+        EXPECT_GE(host_.seen.pages, 1);
+        Printer::JobOptions left;
+        if (!c.prints) {
+            EXPECT_EQ(printer_.pages, -1);
+            EXPECT_FALSE(printer_.Pending(left)) << "no job options are left for another printout";
+            continue;
+        }
+        ASSERT_EQ(printer_.pages, 1);
+        EXPECT_TRUE(printer_.job.landscape);
+        EXPECT_EQ(printer_.job.copies, c.fromDialog ? 3 : 1);
+        EXPECT_TRUE(printer_.Printed(c.fromDialog ? u"- 7 -" : u"- 1 -"));
+        EXPECT_TRUE(printer_.Printed(u"Row 11"));
+        EXPECT_TRUE(printer_.Printed(u"Row 20"));
+        EXPECT_FALSE(printer_.Printed(u"Row 21"));
+    }
+
+    // Without a selection of whole rows every row is previewed and printed.
+    view->GetSelection().Set(Posizione(0, 0), false, false);
+    host_.answer = 1;
+    ASSERT_TRUE(Run(view, ODTView::kCmdPrintPreview));
+    EXPECT_TRUE(printer_.Printed(u"Row 1"));
+    EXPECT_TRUE(printer_.Printed(u"Row 30"));
+
+    // Without a printer nothing is previewed.
+    host_.printer = nullptr;
+    host_.seen = PreviewSeen();
+    EXPECT_EQ(view->PreviewTable(1, 30000, 1, 1, false, 0), 0);
+    EXPECT_EQ(host_.seen.calls, 0);
+}
+
+} // namespace

@@ -364,3 +364,41 @@ TEST_F(TabDatiStampaTest, BadStoredSetupsAndRowsNeitherLoopNorOverflow) {
 }
 
 } // namespace
+
+// A preview asks has page on its device before it draws and between paints
+// (after end printing): the answers are the pages a print job would have.
+TEST_F(TabDatiStampaTest, HasPageOnAGivenDeviceCountsWithoutBeginPrinting) {
+    auto printed = Make();
+    ASSERT_TRUE(printed->HasPage(1));
+    const int pages = printed->GetPageCount();
+    ASSERT_GT(pages, 2);
+
+    TabDatiStampa preview(u"Ledger", *table_, 1);
+    preview.zoom = 0;
+    preview.lastPrintRow = table_->GetRowCount() - 1;
+    // No device: nothing measured, only the first page is known.
+    EXPECT_TRUE(preview.HasPage(1));
+    EXPECT_FALSE(preview.HasPage(2));
+
+    preview.SetPrintParams(&canvas_);
+    EXPECT_TRUE(preview.HasPage(pages));
+    EXPECT_FALSE(preview.HasPage(pages + 1));
+    // One paint of page 2, as the preview draws it; then the questions again.
+    preview.BeginPrinting();
+    preview.BeginDocument(2, 2);
+    ASSERT_TRUE(preview.HasPage(2));
+    RecordingCanvas sheet(254, true);
+    preview.PrintPage(2, sheet);
+    preview.EndDocument();
+    preview.EndPrinting();
+    EXPECT_EQ(sheet.Ops(), Page(*printed, 2));
+    EXPECT_TRUE(preview.HasPage(3));
+    EXPECT_TRUE(preview.HasPage(pages));
+    EXPECT_FALSE(preview.HasPage(pages + 1));
+
+    // A device of half the height holds more pages: the answers follow it.
+    RecordingCanvas half(254, true);
+    half.SetPageGeometry(PageGeometry{2100, 1485, 2100, 1485, 0, 0, 254, 254, 1 << 24});
+    preview.SetPrintParams(&half);
+    EXPECT_TRUE(preview.HasPage(pages + 1));
+}
