@@ -39,8 +39,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -819,6 +821,87 @@ TEST_F(PreviewFrameTest, ThePageIsDrawnWhiteOnTheFramesBackground) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(DarkPixels(image, image.rect()), 0);
     EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), QColor(Qt::white).rgb());
+}
+
+// The tool bar's gadgets left to right, the text buttons' size, a click
+// that zooms in and the wheel over the frame that scrolls the page.
+TEST_F(PreviewFrameTest, ToolBarClickAndWheel) {
+    ReportStampa printout(u"Report", list_);
+    std::vector<int> order;
+    std::vector<int> orderWithoutSetup;
+    QSize textButton;
+    int zoomAfterClick = 0;
+    bool zoomOutAfterClick = false;
+    int scrolledBy = -1;
+    const auto gadgetsInOrder = [](TApxPreviewWin& frame) {
+        std::vector<std::pair<int, int>> placed;
+        for (int id : {3027, 3020, 3021, 3028, 3024, 3022, 3023, 24337, 3030, 3025}) {
+            auto* gadget = frame.findChild<QWidget*>(QString::number(id));
+            if (gadget && gadget->isVisible()) placed.emplace_back(gadget->mapTo(&frame, QPoint()).x(), id);
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<int> ids;
+        for (const auto& [x, id] : placed)
+            ids.push_back(id);
+        return ids;
+    };
+    RunRealPreview(main_, printer_, printout, true, [&](TApxPreviewWin& frame) {
+        order = gadgetsInOrder(frame);
+        if (auto* zoomIn = frame.findChild<QWidget*>(QStringLiteral("3022"))) textButton = zoomIn->size();
+        QTest::mouseClick(frame.GetClient()->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        zoomAfterClick = frame.GetZoom();
+        auto* zoomOut = frame.findChild<QAbstractButton*>(QStringLiteral("3023"));
+        zoomOutAfterClick = zoomOut && zoomOut->isEnabled();
+        // The wheel turned over the tool bar still scrolls the page.
+        QWidget* bar = frame.findChild<QWidget*>(QStringLiteral("previewToolBar"));
+        QScrollBar* vertical = frame.GetClient()->verticalScrollBar();
+        const int before = vertical->value();
+        QWheelEvent wheel(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&frame, &wheel);
+        scrolledBy = vertical->value() - before;
+        frame.close();
+    });
+    RunRealPreview(main_, printer_, printout, false, [&](TApxPreviewWin& frame) {
+        orderWithoutSetup = gadgetsInOrder(frame);
+        frame.close();
+    });
+    EXPECT_EQ(order, (std::vector<int>{3027, 3020, 3021, 3028, 3024, 3022, 3023, 24337, 3030, 3025}));
+    EXPECT_EQ(orderWithoutSetup, (std::vector<int>{3027, 3020, 3021, 3028, 3024, 3022, 3023, 24337, 3025}));
+    EXPECT_EQ(textButton, QSize(66, 24));
+    EXPECT_EQ(zoomAfterClick, 2);
+    EXPECT_TRUE(zoomOutAfterClick);
+    EXPECT_GT(scrolledBy, 0);
+}
+
+// A printer without a device of its own (not the application printer):
+// the preview shows white pages and stays on page 1.
+class DevicelessPrinter : public Printer {
+public:
+    std::u16string GetDeviceName() const override { return u"None"; }
+    std::u16string GetDriverName() const override { return std::u16string(); }
+    std::u16string GetOutputName() const override { return std::u16string(); }
+    bool Print(Printout&) override { return false; }
+    std::u16string GetLastError() const override { return std::u16string(); }
+};
+
+TEST_F(PreviewFrameTest, APrinterWithoutADeviceShowsAWhitePage) {
+    DevicelessPrinter printer;
+    FakePrintout printout(3);
+    QImage image;
+    int page = 0;
+    const int result = RunRealPreview(main_, printer, printout, true, [&](TApxPreviewWin& frame) {
+        image = frame.GetPage()->grab().toImage();
+        QTest::keyClick(&frame, Qt::Key_PageDown);
+        page = frame.GetCurrentPage();
+        QTest::keyClick(&frame, Qt::Key_P);
+    });
+    EXPECT_EQ(result, PrintPreviewWindow::kResultPrint);
+    EXPECT_TRUE(printout.drawn.empty());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(DarkPixels(image, image.rect()), 0);
+    // The fake answers has page without a device: moves stay possible.
+    EXPECT_EQ(page, 2);
 }
 
 // Without a window nothing is previewed.
