@@ -16,6 +16,7 @@
 
 #include "GridBench.h"
 #include "PdfPrint.h"
+#include "ReportList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,25 +37,6 @@ constexpr int kFar = 400;
 
 using gridbench::Median;
 using gridbench::Millis;
-
-ReportItem Line(int kind, const std::string& text) {
-    ReportItem item(kind, true);
-    item.Set(ReportItem::kKeyText, Utf8ToText(text));
-    return item;
-}
-
-void BuildList(ReportItemList& list, int lines) {
-    for (const auto& [key, value] :
-         {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {10, u"400"}})
-        list.GetPageFormat().Set(key, value);
-    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
-    list.Add(Line(ReportItem::kHeaderLine, "Column header"));
-    // A page break every 20 lines: more than 400 pages of 10,000 lines.
-    for (int i = 1; i <= lines; ++i) {
-        list.Add(Line(ReportItem::kText, "Line " + std::to_string(i)));
-        if (i % 20 == 0) list.Add(ReportItem(ReportItem::kPageBreak));
-    }
-}
 
 // One page of another printout, as a print job of that page alone sees it.
 class OnePage : public Printout {
@@ -179,7 +161,8 @@ int main(int argc, char** argv) {
     const std::u16string pdf = QDir::temp().filePath(QStringLiteral("orv-preview-bench.pdf")).toStdU16String();
 
     ReportItemList list;
-    BuildList(list, 10000);
+    // A page break every 20 lines: more than 400 pages.
+    reportbench::BuildList(list, 10000, 0, 20);
     ReportStampa report(u"Bench", list);
     const bool reportOk = Report("report of 10,000 lines", TimePreview(report, pdf));
 

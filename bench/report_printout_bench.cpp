@@ -16,6 +16,7 @@
 
 #include "GridBench.h"
 #include "PdfPrint.h"
+#include "ReportList.h"
 #include "TextPrintout.h"
 
 #include <QApplication>
@@ -37,26 +38,6 @@ constexpr int kPlainPages = 250;
 using gridbench::Median;
 using gridbench::Millis;
 
-ReportItem Line(int kind, const std::string& text) {
-    ReportItem item(kind, true);
-    item.Set(ReportItem::kKeyText, Utf8ToText(text));
-    return item;
-}
-
-void BuildList(ReportItemList& list, int lines) {
-    for (const auto& [key, value] :
-         {std::pair{1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {10, u"400"}})
-        list.GetPageFormat().Set(key, value);
-    list.Add(Line(ReportItem::kHeadingLine, "Report heading"));
-    list.Add(Line(ReportItem::kHeaderLine, "Column header"));
-    ReportItem gap(ReportItem::kSectionGap);
-    gap.Set(ReportItem::kKeySpaceAbove, u"50");
-    for (int i = 1; i <= lines; ++i) {
-        list.Add(Line(ReportItem::kText, "Line " + std::to_string(i)));
-        if (i % 50 == 0) list.Add(gap);
-    }
-}
-
 struct RecordingTimes {
     double paginate = 0;
     double firstPage = 0;
@@ -66,7 +47,7 @@ struct RecordingTimes {
 
 RecordingTimes TimeOnRecording(int lines) {
     ReportItemList list;
-    BuildList(list, lines);
+    reportbench::BuildList(list, lines, 50, 0);
     RecordingCanvas canvas(254, true);
     canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
     std::vector<double> paginate, first, last;
@@ -96,7 +77,7 @@ int main(int argc, char** argv) {
     InitCoreGlobals();
     if (argc == 3 && std::strcmp(argv[1], "--pdf") == 0) {
         ReportItemList list;
-        BuildList(list, 10000);
+        reportbench::BuildList(list, 10000, 50, 0);
         ReportStampa printout(u"Report", list);
         return PrintToPdf(printout, QString::fromLocal8Bit(argv[2]).toStdU16String()) ? 0 : 1;
     }
@@ -120,7 +101,7 @@ int main(int argc, char** argv) {
     int pages = 0;
     for (int run = 0; run < 3; ++run) {
         ReportItemList list;
-        BuildList(list, 10000);
+        reportbench::BuildList(list, 10000, 50, 0);
         ReportStampa printout(u"Bench", list);
         report.push_back(Millis([&] { PrintToPdf(printout, path); }));
         pages = printout.GetPageCount();
