@@ -162,6 +162,35 @@ DesktopRefusal RefusalOfExitCode(int code) {
     }
 }
 
+// Waits up to waitMs for the child to end without collecting it, so that its
+// number (and its process group's) stays taken until it is reaped.
+bool WaitForEndKeepingIt(pid_t pid, int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    bool ended = false;
+    for (;;) {
+        siginfo_t info{};
+        const int r = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (r == 0 && info.si_pid == pid) {
+            ended = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR) break;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            poll(&p, 1, int(left));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 10)));
+        }
+    }
+    if (pidfd >= 0) close(pidfd);
+    return ended;
+}
+
 } // namespace
 
 void SetDesktopOpener(const std::string& program) {
@@ -229,6 +258,44 @@ bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitSta
     }
     if (exitStatus) *exitStatus = StatusCode(status);
     return true;
+}
+
+FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus) {
+    if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return FilterEnd::kNotStarted;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) {
+        if (a.find('\0') != std::string::npos) return FilterEnd::kNotStarted;
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    SpawnSetup setup;
+    if (!setup.Prepare()) return FilterEnd::kNotStarted;
+    posix_spawn_file_actions_t* actions = const_cast<posix_spawn_file_actions_t*>(setup.Actions());
+    posix_spawnattr_t* attr = const_cast<posix_spawnattr_t*>(setup.Attr());
+    short flags = 0;
+    if (posix_spawnattr_getflags(attr, &flags) != 0 ||
+        posix_spawnattr_setflags(attr, short(flags | POSIX_SPAWN_SETPGROUP)) != 0 ||
+        posix_spawnattr_setpgroup(attr, 0) != 0 ||
+        posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_addopen(actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1) != 0)
+        return FilterEnd::kNotStarted;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], actions, attr, args.data(), environ) != 0) return FilterEnd::kNotStarted;
+    const bool ended = waitMs > 0 && WaitForEndKeepingIt(pid, waitMs);
+    if (!ended) {
+        kill(-pid, SIGTERM);
+        WaitForEndKeepingIt(pid, 1000);
+    }
+    // The leader is not collected yet, so the group number is still ours.
+    kill(-pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) return FilterEnd::kStopped;
+    if (exitStatus) *exitStatus = StatusCode(status);
+    return FilterEnd::kEnded;
 }
 
 } // namespace Shell
