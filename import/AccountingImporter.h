@@ -60,7 +60,8 @@ public:
         OrvCartella* Get() const { return document_; }
         // The accounting logic of the source; null for another kind.
         ContBase* GetLogic() const;
-        // Closes it now (unless it was open before).
+        // Closes it now (unless it was open before). Closing a document drops
+        // the messages that name no open table, so a refusal is reported after.
         void Close();
 
     private:

@@ -44,6 +44,7 @@ bool AccountsImporter::ImportFromAccountingFile(ODTabDati& target) {
     const ODTabDati* from = nullptr;
     if (logic) from = categories_ && logic->GetCategories() ? logic->GetCategories() : logic->GetAccounts();
     if (!from) {
+        source.Close();
         ReportSource(kNotAccountingText);
         return false;
     }

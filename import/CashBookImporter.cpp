@@ -79,6 +79,7 @@ bool CashBookImporter::Import() {
     if (!source.Get()) return false;
     ContBase* logic = source.GetLogic();
     if (!logic || !logic->IsCashBook() || !logic->AsContCassa() || !logic->GetTransactions()) {
+        source.Close();
         ReportSource(kNotCashBookText);
         return false;
     }
@@ -147,7 +148,7 @@ void CashBookImporter::OneRowPerMovement(RigaList& rows) {
         RowRecord out(movement);
         out.RemoveColumn(kNotesColumn);
         out.RemoveColumn(kDocLinkColumn);
-        out.SetCellText(kNotesColumn, mov.amount);
+        out.SetCellText(kNotesColumn, source_->NetAmount(movement.CellText(kIncomeColumn), movement.CellText(kExpensesColumn)));
         if (mov.categoryFound) {
             const CStringW category = TargetCategory(movement.CellText(kCategoryColumn), mov.categoryTable,
                                                      mov.categoryRow);

@@ -49,6 +49,7 @@ bool ExchangeRatesImporter::ImportFromFile() {
     else if (const auto* history = dynamic_cast<const StoricoCambi*>(source.Get()->GetAction()))
         from = history->GetRatesTable();
     if (!from) {
+        source.Close();
         ReportSource(kNoRatesText);
         return false;
     }

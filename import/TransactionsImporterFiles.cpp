@@ -19,6 +19,8 @@ constexpr int kAccountCreditColumn = 1351;
 constexpr int kAmountColumn = 1352;
 constexpr int kCategoryColumn = 1350;
 constexpr int kSimpleAccountColumn = 1357;
+constexpr int kIncomeColumn = 1351;
+constexpr int kExpensesColumn = 1352;
 constexpr int kFirstPostingColumn = 1350;
 constexpr int kLastPostingColumn = 1499;
 constexpr int kCostCentreColumns[] = {1020, 1021, 1022};
@@ -45,6 +47,7 @@ bool TransactionsImporter::ImportFromFile(bool askOptions, OrvCartella* given, S
     ContBase* logic = source.GetLogic();
     const bool fits = logic && (kind == SourceKind::kDoubleEntry ? logic->IsDoubleEntry() : logic->IsSimpleAccounting());
     if (!fits || !logic->GetTransactions()) {
+        source.Close();
         ReportSource(kind == SourceKind::kDoubleEntry ? kNotDoubleEntryText : kNotSimpleText);
         return false;
     }
@@ -75,7 +78,7 @@ bool TransactionsImporter::ConvertSimpleRowsToDoubleEntry(ContCassa* source) {
         CStringW debit = row->CellText(kSimpleAccountColumn);
         CStringW credit = row->CellText(kCategoryColumn);
         AmountDecimal amount;
-        amount.SetText(mov.amount);
+        amount.SetText(source->NetAmount(row->CellText(kIncomeColumn), row->CellText(kExpensesColumn)));
         if (amount.IsNaN()) amount = AmountDecimal();
         if (amount.Sign() < 0) {
             std::swap(debit, credit);
