@@ -6,7 +6,13 @@
 
 #include "accounting/ContBase.h"
 #include "app/frame/Dlg_ImportaFile.h"
+#include "app/frame/DlgCD_RiprendiCassa.h"
 #include "app/frame/Dlg_ImportaMov.h"
+#include "app/frame/TLComboBox.h"
+#include "app/Pr2App.h"
+#include "document/DocumentList.h"
+#include "document/DocumentSaver.h"
+#include "document/NewFileDescriptor.h"
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
@@ -17,6 +23,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +114,101 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
     EXPECT_EQ(transactions->GetRowCount(), before);
     EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 0);
+}
+
+TEST_F(ImportWindowTest, ACashBooksMonthlyTotalsComeInThroughDialog9008AndUndoTakesThemOut) {
+    const std::filesystem::path cashBook = folder_ / "cash.qv2";
+    {
+        const char* argv[] = {"orvane"};
+        Pr2App maker(1, argv, false);
+        ASSERT_TRUE(maker.InitInstance());
+        OrvCartella* made = GetDocumentList()->NewDocument(NewFileDescriptor(130, 100, 100), false);
+        ASSERT_NE(made, nullptr);
+        ODTabDati* categories = made->GetTable(ContBase::kCategoriesId);
+        ODTabDati* moves = made->GetTable(ContBase::kTransactionsId);
+        ASSERT_NE(categories, nullptr);
+        ASSERT_NE(moves, nullptr);
+        RowRecord category;
+        category.SetCellText(1011, u"3000");
+        category.SetCellText(1012, u"Sales");
+        categories->GetRows().Append(category, true);
+        moves->ReplaceAllRows(RigaList());
+        for (const auto& [date, column, amount] :
+             {std::tuple{u"20240303", 1351, u"100.00"}, std::tuple{u"20240317", 1352, u"30.00"}}) {
+            RowRecord move;
+            move.SetCellText(1010, date);
+            move.SetCellText(1350, u"3000");
+            move.SetCellText(column, amount);
+            moves->GetRows().Append(move, true);
+        }
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*made, Utf8ToText(cashBook.string())));
+        GetDocumentList()->Close(made, false);
+    }
+    const std::string path = DoubleEntryFile();
+    ASSERT_FALSE(path.empty());
+    Start({path});
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    OrvCartella* document = window->GetDocument();
+    ODTabDati* transactions = document->GetTable(ContBase::kTransactionsId);
+    ASSERT_NE(transactions, nullptr);
+    const int before = transactions->GetRowCount();
+    QAction* import = Account1Item(ContBase::kCmdImportToAccounting);
+    ASSERT_NE(import, nullptr);
+
+    bool fileDone = false;
+    bool optionsDone = false;
+    std::string title;
+    QTimer answering;
+    answering.setInterval(10);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
+            fileDone = true;
+            auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
+            auto* file = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
+            if (formats && file) {
+                formats->SetCurSel(formats->FindStringExact(u"Cash book (*.qv2)", -1));
+                file->SetText(Utf8ToText(cashBook.string()));
+            }
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+        } else if (auto* options = qobject_cast<DlgCD_RiprendiCassa*>(modal); options && !optionsDone) {
+            optionsDone = true;
+            title = options->windowTitle().toStdString();
+            auto* monthly = qobject_cast<QRadioButton*>(options->Item(DlgCD_RiprendiCassaModel::kControlMonthly));
+            auto* account = qobject_cast<TLComboBox*>(options->Item(DlgCD_RiprendiCassaModel::kControlAccount));
+            if (monthly && account) {
+                EXPECT_EQ(monthly->text().toStdString(), "&Monthly");
+                QTest::mouseClick(monthly, Qt::LeftButton);
+                account->SetCurSel(-1);
+                account->SetText(u"1020");
+            }
+            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+        }
+    });
+    answering.start();
+    import->trigger();
+    QApplication::processEvents();
+    answering.stop();
+
+    EXPECT_TRUE(fileDone);
+    EXPECT_TRUE(optionsDone);
+    EXPECT_EQ(title, "Import cash/bank transactions");
+    ASSERT_EQ(transactions->GetRowCount(), before + 1);
+    const RowRecord& total = *transactions->GetRows().RowAt(before);
+    EXPECT_EQ(TextToUtf8(total.CellText(1010)), "20240331");
+    EXPECT_EQ(TextToUtf8(total.CellText(1350)), "1020");
+    EXPECT_EQ(TextToUtf8(total.CellText(1351)), "3000");
+    EXPECT_EQ(TextToUtf8(total.CellText(1352)), "70.00");
+    EXPECT_EQ(TextToUtf8(total.CellText(1012)), "Total imported: 3000 Sales");
+    ASSERT_NE(document->GetUndoHistory().TopUndo(), nullptr);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5334);
+    ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+    EXPECT_EQ(transactions->GetRowCount(), before);
 }
 
 } // namespace
