@@ -30,8 +30,8 @@ class CashBookImportTest : public ImportFixture {
 protected:
     // A cash book with categories 3000 "Sales", 3100 "Other" and 3200
     // "Returns" (whose Category2 is 3000), holding the movements; its path.
-    CStringW SaveCashBook(const Movements& movements, int group = 130) {
-        OrvCartella* made = list.NewDocument(NewFileDescriptor(group, 100, 100), false);
+    CStringW SaveCashBook(const Movements& movements, int group = 130, int kind = 100) {
+        OrvCartella* made = list.NewDocument(NewFileDescriptor(group, kind, 100), false);
         EXPECT_NE(made, nullptr);
         made->GetBaseData().amountFormat = AmountFormat(2, 1);
         auto& logic = *dynamic_cast<ContBase*>(made->GetAction());
@@ -162,6 +162,21 @@ TEST_F(CashBookImportTest, TheDialogOffersTheFilesDatesAndRemembersTheChoices) {
     EXPECT_EQ(Text(again.GetParams().destinationAccount), "1020");
     EXPECT_EQ(sheets.cashBookShown[1].documentTexts, std::vector<CStringW>({CStringW(u"7"), CStringW(u"42")}));
     EXPECT_EQ(sheets.cashBookShown[1].startDateTexts[0], CStringW(u"01.12.2024"));
+}
+
+TEST_F(CashBookImportTest, VatCodesAreDroppedBeforeTotallingIntoAFileWithoutVat) {
+    // A cash book with VAT (kind 110): two VAT codes in one month and category.
+    const CStringW cash = SaveCashBook(
+        {{{kDate, "20240303"}, {kCategory, "3000"}, {kIncome, "100.00"}, {1111, "V1"}},
+         {{kDate, "20240304"}, {kCategory, "3000"}, {kIncome, "10.00"}, {1111, "V2"}}},
+        130, 110);
+    ContBase* logic = NewTarget();
+    ASSERT_NE(logic, nullptr);
+    ASSERT_FALSE(logic->GetProperties().hasVat);
+    sheets.ScriptCashBook(Options(1, true));
+    CashBookImporter importer(*logic, cash);
+    ASSERT_TRUE(importer.Import());
+    EXPECT_EQ(Rows(*logic, {kDate, 1352}), std::vector<std::string>({"20240331|110.00|"}));
 }
 
 TEST_F(CashBookImportTest, ASimpleTargetTakesSignedIncomeOnTheChosenAccount) {

@@ -79,8 +79,11 @@ TEST_F(FileImportTest, DoubleEntryRowsComeOverWithUserColumnsByNameAndNoComputed
         ASSERT_NE(protectedColumn, 0);
         AddRow(transactions, {{kDate, "20240105"}, {kDescription, "Rent"}, {kDebit, "1000"}, {kCredit, "1020"},
                               {kAmount, "800.00"}, {4097, "P1"}, {protectedColumn, "999"}});
-        AddRow(transactions, {{kDate, "20240107"}, {kDescription, "Fee"}, {kDebit, "1000"}, {kCredit, "1020"},
-                              {kAmount, "5.00"}});
+        // A locked row: its lock cells stay behind.
+        const int locked = AddRow(transactions, {{kDate, "20240107"}, {kDescription, "Fee"}, {kDebit, "1000"},
+                                                 {kCredit, "1020"}, {kAmount, "5.00"}, {1050, "1"}, {1051, "abc"},
+                                                 {1052, "5.00"}, {1053, "20240107"}});
+        transactions->GetRows().RowAt(locked)->SetProtection(RowRecord::kLocked);
     });
     ContBase* logic = NewFile(100);
     ASSERT_NE(logic, nullptr);
@@ -92,6 +95,9 @@ TEST_F(FileImportTest, DoubleEntryRowsComeOverWithUserColumnsByNameAndNoComputed
     EXPECT_EQ(Rows(*logic, {kDate, kDescription, kDebit, kCredit, kAmount, 4096}),
               std::vector<std::string>({"20240105|Rent|1000|1020|800.00|P1|", "20240107|Fee|1000|1020|5.00||"}));
     EXPECT_NE(Cell(logic->GetTransactions(), 0, protectedColumn), "999");
+    for (int column : {1050, 1051, 1052, 1053})
+        EXPECT_EQ(Cell(logic->GetTransactions(), 1, column), "") << column;
+    EXPECT_NE(logic->GetTransactions()->GetRows().RowAt(1)->GetProtection(), RowRecord::kLocked);
     // The range offered is the rows' own.
     EXPECT_EQ(Text(sheets.importTransactionsShown[0].rowCount), "2");
     EXPECT_EQ(UndoSteps(), 1);
