@@ -220,6 +220,12 @@ TEST_F(FileImportTest, AccountsAndRatesComeFromTheFilesThatHoldThem) {
     EXPECT_FALSE(importer.ImportFromFile());
     EXPECT_EQ(SubjectOf(ExchangeRatesImporter::kNoRatesText), Text(cashBook));
     EXPECT_FALSE(IsOpen(cashBook));
+    // A rate history holds no accounts.
+    AccountsImporter fromHistory(*logic, history, false);
+    EXPECT_FALSE(fromHistory.ImportFromAccountingFile(*logic->GetAccounts()));
+    EXPECT_EQ(SubjectOf(AccountsImporter::kNotAccountingText), Text(history));
+    EXPECT_FALSE(IsOpen(history));
+    EXPECT_EQ(UndoSteps(), 3);
 }
 
 } // namespace
