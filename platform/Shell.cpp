@@ -114,20 +114,27 @@ void ReapInBackground(pid_t pid) {
     }
 }
 
-// Waits up to waitMs for the child; true with its status when it ended.
-bool WaitFor(pid_t pid, int waitMs, int& status) {
+// Waits up to waitMs for the child to end; true when it did. With collect its
+// status is collected into status; without, the child is left unreaped, so
+// that its number (and its process group's) stays taken.
+bool WaitForEnd(pid_t pid, int waitMs, bool collect, int& status) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    bool ended = false;
     for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            if (pidfd >= 0) close(pidfd);
-            return true;
+        int r = 0;
+        if (collect) {
+            const pid_t answer = waitpid(pid, &status, WNOHANG);
+            r = answer == pid ? 1 : (answer < 0 && errno != EINTR ? -1 : 0);
+        } else {
+            siginfo_t info{};
+            const int answer = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+            r = answer == 0 && info.si_pid == pid ? 1 : (answer < 0 && errno != EINTR ? -1 : 0);
         }
-        if (r < 0 && errno != EINTR) {
-            if (pidfd >= 0) close(pidfd);
-            return false;
+        if (r != 0) {
+            ended = r > 0;
+            break;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -141,7 +148,7 @@ bool WaitFor(pid_t pid, int waitMs, int& status) {
         }
     }
     if (pidfd >= 0) close(pidfd);
-    return false;
+    return ended;
 }
 
 // The desktop helpers' exit codes: 1 a wrong command line, 2 a missing file,
@@ -160,35 +167,6 @@ DesktopRefusal RefusalOfExitCode(int code) {
     default:
         return DesktopRefusal::kFailed;
     }
-}
-
-// Waits up to waitMs for the child to end without collecting it, so that its
-// number (and its process group's) stays taken until it is reaped.
-bool WaitForEndKeepingIt(pid_t pid, int waitMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
-    bool ended = false;
-    for (;;) {
-        siginfo_t info{};
-        const int r = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
-        if (r == 0 && info.si_pid == pid) {
-            ended = true;
-            break;
-        }
-        if (r < 0 && errno != EINTR) break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        if (pidfd >= 0) {
-            pollfd p{pidfd, POLLIN, 0};
-            poll(&p, 1, int(left));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 10)));
-        }
-    }
-    if (pidfd >= 0) close(pidfd);
-    return ended;
 }
 
 } // namespace
@@ -217,7 +195,7 @@ bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subj
         return false;
     }
     int status = 0;
-    if (!WaitFor(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, status)) {
+    if (!WaitForEnd(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, true, status)) {
         ReapInBackground(pid);
         return true;
     }
@@ -252,7 +230,7 @@ bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitSta
         return true;
     }
     int status = 0;
-    if (!WaitFor(pid, waitMs, status)) {
+    if (!WaitForEnd(pid, waitMs, true, status)) {
         ReapInBackground(pid);
         return false;
     }
@@ -283,14 +261,14 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
         return FilterEnd::kNotStarted;
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], actions, attr, args.data(), environ) != 0) return FilterEnd::kNotStarted;
-    const bool ended = waitMs > 0 && WaitForEndKeepingIt(pid, waitMs);
+    int status = 0;
+    const bool ended = waitMs > 0 && WaitForEnd(pid, waitMs, false, status);
     if (!ended) {
         kill(-pid, SIGTERM);
-        WaitForEndKeepingIt(pid, 1000);
+        WaitForEnd(pid, 1000, false, status);
     }
     // The leader is not collected yet, so the group number is still ours.
     kill(-pid, SIGKILL);
-    int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!ended) return FilterEnd::kStopped;

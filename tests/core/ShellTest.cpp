@@ -2,6 +2,7 @@
 
 #include "platform/DesktopFeedback.h"
 
+#include "ProcessEnd.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -265,21 +266,6 @@ TEST(Shell, TheDesktopOpenersAnswerCounts) {
         EXPECT_FALSE(std::filesystem::exists(folder / "ended"));
         std::ofstream(go) << "go";
         EXPECT_TRUE(WaitForFile(folder / "ended", Ms(60000)));
-    }
-}
-
-// True once pid has ended (gone, or a zombie waiting for its parent), looked
-// at until the deadline.
-bool EndsWithin(pid_t pid, Ms limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) return true;
-        const size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(Ms(20));
     }
 }
 

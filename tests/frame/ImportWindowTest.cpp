@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -44,6 +45,46 @@ protected:
         }
         return nullptr;
     }
+    // "Import to accounting..." run through the real dialogs: the format
+    // chosen by its name with file typed, then the importer's options dialog
+    // of type Options handed to answer and confirmed. Anything else that
+    // shows is dismissed. True when both dialogs were answered.
+    template <class Options>
+    bool ImportThroughDialogs(QAction* import, const char16_t* format, const std::string& file,
+                              const std::function<void(Options&)>& answer) {
+        bool fileDone = false;
+        bool optionsDone = false;
+        // The timer lives in this scope, so no answer runs after the import.
+        QTimer answering;
+        answering.setInterval(10);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
+                fileDone = true;
+                fileTitle = dialog->windowTitle().toStdString();
+                auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
+                auto* edit = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
+                if (formats && edit) {
+                    formats->SetCurSel(formats->FindStringExact(format, -1));
+                    edit->SetText(Utf8ToText(file));
+                }
+                QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            } else if (auto* options = qobject_cast<Options*>(modal); options && !optionsDone) {
+                optionsDone = true;
+                answer(*options);
+                QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+                other->reject();
+            }
+        });
+        answering.start();
+        import->trigger();
+        QApplication::processEvents();
+        answering.stop();
+        return fileDone && optionsDone;
+    }
+    std::string fileTitle;
+
     static int RowsWithText(const ODTabDati& table, const char* description) {
         int rows = 0;
         for (int i = 0; i < table.GetRowCount(); ++i)
@@ -73,40 +114,9 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     EXPECT_EQ(import->text().toStdString(), "&Import to accounting...");
     ASSERT_TRUE(import->isEnabled());
 
-    std::string title;
-    bool fileDone = false;
-    bool optionsDone = false;
-    // Each dialog answered once as it appears; anything else is dismissed.
-    // The timer lives in this scope, so no answer runs after the test.
-    QTimer answering;
-    answering.setInterval(10);
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
-            fileDone = true;
-            title = dialog->windowTitle().toStdString();
-            auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
-            auto* file = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
-            if (formats && file) {
-                formats->SetCurSel(formats->FindStringExact(u"Bank customer's statement (MT 940)", -1));
-                file->SetText(Utf8ToText(statement.string()));
-            }
-            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
-        } else if (auto* options = qobject_cast<Dlg_ImportaMov*>(modal); options && !optionsDone) {
-            optionsDone = true;
-            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
-        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-            other->reject();
-        }
-    });
-    answering.start();
-    import->trigger();
-    QApplication::processEvents();
-    answering.stop();
-
-    EXPECT_EQ(title, "Import to accounting");
-    EXPECT_TRUE(fileDone);
-    EXPECT_TRUE(optionsDone);
+    EXPECT_TRUE(ImportThroughDialogs<Dlg_ImportaMov>(import, u"Bank customer's statement (MT 940)",
+                                                     statement.string(), [](Dlg_ImportaMov&) {}));
+    EXPECT_EQ(fileTitle, "Import to accounting");
     EXPECT_EQ(transactions->GetRowCount(), before + 2);
     EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 2);
     ASSERT_NE(document->GetUndoHistory().TopUndo(), nullptr);
@@ -158,45 +168,19 @@ TEST_F(ImportWindowTest, ACashBooksMonthlyTotalsComeInThroughDialog9008AndUndoTa
     QAction* import = Account1Item(ContBase::kCmdImportToAccounting);
     ASSERT_NE(import, nullptr);
 
-    bool fileDone = false;
-    bool optionsDone = false;
     std::string title;
-    QTimer answering;
-    answering.setInterval(10);
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
-            fileDone = true;
-            auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
-            auto* file = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
-            if (formats && file) {
-                formats->SetCurSel(formats->FindStringExact(u"Cash book (*.qv2)", -1));
-                file->SetText(Utf8ToText(cashBook.string()));
-            }
-            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
-        } else if (auto* options = qobject_cast<DlgCD_RiprendiCassa*>(modal); options && !optionsDone) {
-            optionsDone = true;
-            title = options->windowTitle().toStdString();
-            auto* monthly = qobject_cast<QRadioButton*>(options->Item(DlgCD_RiprendiCassaModel::kControlMonthly));
-            auto* account = qobject_cast<TLComboBox*>(options->Item(DlgCD_RiprendiCassaModel::kControlAccount));
-            if (monthly && account) {
-                EXPECT_EQ(monthly->text().toStdString(), "&Monthly");
-                QTest::mouseClick(monthly, Qt::LeftButton);
-                account->SetCurSel(-1);
-                account->SetText(u"1020");
-            }
-            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
-        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-            other->reject();
-        }
-    });
-    answering.start();
-    import->trigger();
-    QApplication::processEvents();
-    answering.stop();
-
-    EXPECT_TRUE(fileDone);
-    EXPECT_TRUE(optionsDone);
+    EXPECT_TRUE(ImportThroughDialogs<DlgCD_RiprendiCassa>(
+        import, u"Cash book (*.qv2)", cashBook.string(), [&](DlgCD_RiprendiCassa& options) {
+            title = options.windowTitle().toStdString();
+            auto* monthly = qobject_cast<QRadioButton*>(options.Item(DlgCD_RiprendiCassaModel::kControlMonthly));
+            auto* account = qobject_cast<TLComboBox*>(options.Item(DlgCD_RiprendiCassaModel::kControlAccount));
+            ASSERT_NE(monthly, nullptr);
+            ASSERT_NE(account, nullptr);
+            EXPECT_EQ(monthly->text().toStdString(), "&Monthly");
+            QTest::mouseClick(monthly, Qt::LeftButton);
+            account->SetCurSel(-1);
+            account->SetText(u"1020");
+        }));
     EXPECT_EQ(title, "Import cash/bank transactions");
     ASSERT_EQ(transactions->GetRowCount(), before + 1);
     const RowRecord& total = *transactions->GetRows().RowAt(before);

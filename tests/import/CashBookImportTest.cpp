@@ -60,18 +60,6 @@ protected:
         }
         return logic;
     }
-    std::vector<std::string> Rows(const ContBase& logic, const std::vector<int>& columns) const {
-        std::vector<std::string> rows;
-        const ODTabDati* table = logic.GetTransactions();
-        for (int i = 0; i < table->GetRowCount(); ++i) {
-            if (Cell(table, i, kDate).empty()) continue;
-            std::string line;
-            for (int column : columns)
-                line += Cell(table, i, column) + "|";
-            rows.push_back(line);
-        }
-        return rows;
-    }
     static CashAnswer Options(int months, bool onePerAccount, const char* account = "1020") {
         CashAnswer answer;
         answer.periodMonths = months;
@@ -118,7 +106,7 @@ TEST_F(CashBookImportTest, TotalsPerPeriodAndCategoryBecomeTransactionsWithTheCa
         sheets.ScriptCashBook(c.options);
         CashBookImporter importer(*logic, cash);
         ASSERT_TRUE(importer.Import());
-        EXPECT_EQ(Rows(*logic, columns), c.rows);
+        EXPECT_EQ(TransactionCells(*logic, columns), c.rows);
         ASSERT_EQ(UndoSteps(), 1);
         EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), CashBookImporter::kUndoText);
         EXPECT_EQ(list.FindByPath(cash, false), nullptr);
@@ -126,7 +114,7 @@ TEST_F(CashBookImportTest, TotalsPerPeriodAndCategoryBecomeTransactionsWithTheCa
     // Every movement keeps its own amount in Notes, not the note typed.
     const auto* last = dynamic_cast<ContBase*>(document->GetAction());
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(Rows(*last, {kNotes})[1], "-30.00|");
+    EXPECT_EQ(TransactionCells(*last, {kNotes})[1], "-30.00|");
 }
 
 TEST_F(CashBookImportTest, TheDialogOffersTheFilesDatesAndRemembersTheChoices) {
@@ -151,7 +139,7 @@ TEST_F(CashBookImportTest, TheDialogOffersTheFilesDatesAndRemembersTheChoices) {
     EXPECT_EQ(shown.startDateTexts, std::vector<CStringW>({CStringW(u"03.03.2024")}));
     EXPECT_EQ(shown.endDateTexts, std::vector<CStringW>({CStringW(u"02.04.2024")}));
     EXPECT_EQ(shown.periodMonths, 1);
-    EXPECT_EQ(Rows(*logic, {kDate}).size(), 1u);
+    EXPECT_EQ(TransactionCells(*logic, {kDate}).size(), 1u);
     EXPECT_EQ(UndoSteps(), 0);
     // The choices come back for this file, the account stored upper-cased without its blank.
     CashAnswer cancel;
@@ -176,7 +164,7 @@ TEST_F(CashBookImportTest, VatCodesAreDroppedBeforeTotallingIntoAFileWithoutVat)
     sheets.ScriptCashBook(Options(1, true));
     CashBookImporter importer(*logic, cash);
     ASSERT_TRUE(importer.Import());
-    EXPECT_EQ(Rows(*logic, {kDate, 1352}), std::vector<std::string>({"20240331|110.00|"}));
+    EXPECT_EQ(TransactionCells(*logic, {kDate, 1352}), std::vector<std::string>({"20240331|110.00|"}));
 }
 
 TEST_F(CashBookImportTest, ASimpleTargetTakesSignedIncomeOnTheChosenAccount) {
@@ -186,7 +174,7 @@ TEST_F(CashBookImportTest, ASimpleTargetTakesSignedIncomeOnTheChosenAccount) {
     sheets.ScriptCashBook(Options(1, true, "bank "));
     CashBookImporter importer(*logic, cash);
     ASSERT_TRUE(importer.Import());
-    const std::vector<std::string> rows = Rows(*logic, {kDate, kSimpleAccount, kCategory, kIncome, kExpenses});
+    const std::vector<std::string> rows = TransactionCells(*logic, {kDate, kSimpleAccount, kCategory, kIncome, kExpenses});
     ASSERT_GE(rows.size(), 1u);
     EXPECT_EQ(rows[0], "20240331|BANK|3000|70.00||");
 }
@@ -203,7 +191,7 @@ TEST_F(CashBookImportTest, TheCommandImportsACashBookAndRefusesAnyOtherFile) {
     sheets.ScriptImportFile(file);
     sheets.ScriptCashBook(Options(1, true));
     EXPECT_TRUE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
-    EXPECT_EQ(Rows(*logic, {kDate}).size(), 2u);
+    EXPECT_EQ(TransactionCells(*logic, {kDate}).size(), 2u);
 
     // A simple accounting is no cash book.
     ClearRows(logic->GetTransactions());
@@ -212,7 +200,7 @@ TEST_F(CashBookImportTest, TheCommandImportsACashBookAndRefusesAnyOtherFile) {
     EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
     EXPECT_EQ(CountMessages(CashBookImporter::kNotCashBookText), 1);
     EXPECT_EQ(SubjectOf(CashBookImporter::kNotCashBookText), Text(simple));
-    EXPECT_EQ(Rows(*logic, {kDate}).size(), 0u);
+    EXPECT_EQ(TransactionCells(*logic, {kDate}).size(), 0u);
     EXPECT_EQ(list.FindByPath(simple, false), nullptr);
     SetAccountingImportLauncher(previous);
 }

@@ -50,18 +50,6 @@ protected:
         ColumnRecord column{CStringW(name), number, FieldTypeInfo(FieldTypeInfo::kString), 100};
         ASSERT_TRUE(table->GetViews().InsertColumnAfterInAll(column, -1));
     }
-    std::vector<std::string> Rows(const ContBase& logic, const std::vector<int>& columns) const {
-        std::vector<std::string> rows;
-        const ODTabDati* table = logic.GetTransactions();
-        for (int i = 0; i < table->GetRowCount(); ++i) {
-            if (Cell(table, i, kDate).empty()) continue;
-            std::string line;
-            for (int column : columns)
-                line += Cell(table, i, column) + "|";
-            rows.push_back(line);
-        }
-        return rows;
-    }
     bool IsOpen(const CStringW& path) const { return list.FindByPath(path, false) != nullptr; }
 };
 
@@ -92,7 +80,7 @@ TEST_F(FileImportTest, DoubleEntryRowsComeOverWithUserColumnsByNameAndNoComputed
     sheets.ScriptImportTransactions(MovAnswer{});
     TransactionsImporter importer(*logic, source, false);
     ASSERT_TRUE(importer.ImportFromDoubleEntryFile(true, nullptr));
-    EXPECT_EQ(Rows(*logic, {kDate, kDescription, kDebit, kCredit, kAmount, 4096}),
+    EXPECT_EQ(TransactionCells(*logic, {kDate, kDescription, kDebit, kCredit, kAmount, 4096}),
               std::vector<std::string>({"20240105|Rent|1000|1020|800.00|P1|", "20240107|Fee|1000|1020|5.00||"}));
     EXPECT_NE(Cell(logic->GetTransactions(), 0, protectedColumn), "999");
     for (int column : {1050, 1051, 1052, 1053})
@@ -108,7 +96,7 @@ TEST_F(FileImportTest, DoubleEntryRowsComeOverWithUserColumnsByNameAndNoComputed
     sheets.ScriptImportTransactions(MovAnswer{});
     TransactionsImporter itself(*logic, document->GetFileName(), false);
     ASSERT_TRUE(itself.ImportFromDoubleEntryFile(true, nullptr));
-    EXPECT_EQ(Rows(*logic, {kDescription}).size(), 4u);
+    EXPECT_EQ(TransactionCells(*logic, {kDescription}).size(), 4u);
     EXPECT_TRUE(IsOpen(document->GetFileName()));
     EXPECT_EQ(UndoSteps(), 2);
 }
@@ -128,7 +116,7 @@ TEST_F(FileImportTest, SimpleRowsBecomeDebitAndCreditByTheirSign) {
     sheets.ScriptImportTransactions(MovAnswer{});
     TransactionsImporter importer(*logic, source, false);
     ASSERT_TRUE(importer.ImportSimpleIntoDoubleEntry(true, nullptr));
-    EXPECT_EQ(Rows(*logic, {kDate, kDescription, kDebit, kCredit, kAmount}),
+    EXPECT_EQ(TransactionCells(*logic, {kDate, kDescription, kDebit, kCredit, kAmount}),
               std::vector<std::string>({"20240105|Sale|Cash|Sales|100.00|", "20240106|Refund|Sales|Cash|30.00|"}));
     EXPECT_FALSE(IsOpen(source));
 }

@@ -36,22 +36,6 @@ protected:
         ImportFixture::TearDown();
     }
 
-    ContBase* NewDoubleEntry() {
-        ContBase* logic = NewFile(100);
-        if (logic)
-            for (const char* account : {"1000", "1020"})
-                AddRow(logic->GetAccounts(), {{1011, account}});
-        return logic;
-    }
-
-    int TransactionRows(const ContBase& logic) const {
-        int rows = 0;
-        const ODTabDati* table = logic.GetTransactions();
-        for (int i = 0; i < table->GetRowCount(); ++i)
-            if (!Cell(table, i, 1010).empty()) ++rows;
-        return rows;
-    }
-
 private:
     AccountingImportRunner runner_;
     AccountingImportLauncher* previousLauncher_ = nullptr;

@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "../core/ProcessEnd.h"
 
 #include "accounting/Dlg_ImportaFileModel.h"
 #include "accounting/ImportFileChoice.h"
@@ -41,20 +42,6 @@ private:
     std::string file_;
 };
 
-// True once pid has ended (gone or a zombie), looked at until the deadline.
-bool EndsWithin(long pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) return true;
-        const size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 class ImportFilterTest : public ImportFixture {
 protected:
     void SetUp() override {
@@ -80,14 +67,6 @@ protected:
         ImportFixture::TearDown();
     }
 
-    ContBase* NewDoubleEntry() {
-        ContBase* logic = NewFile(100);
-        if (logic)
-            for (const char* account : {"1000", "1020"})
-                AddRow(logic->GetAccounts(), {{1011, account}});
-        return logic;
-    }
-
     // A file under ExternalTools (folders made); its path.
     std::string Tool(const std::string& relative, const std::string& text, bool executable = false) {
         const fs::path path = fs::path(tools_) / relative;
@@ -102,13 +81,6 @@ protected:
         return Tool(relative, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n" + body, true);
     }
 
-    int TransactionRows(const ContBase& logic) const {
-        int rows = 0;
-        const ODTabDati* table = logic.GetTransactions();
-        for (int i = 0; i < table->GetRowCount(); ++i)
-            if (!Cell(table, i, 1010).empty()) ++rows;
-        return rows;
-    }
     bool TempIsEmpty() const { return fs::is_empty(temp_); }
 
     // The command with the first filter of the kind chosen on file (relative
@@ -312,7 +284,7 @@ TEST_F(ImportFilterTest, AFailingOrRefusedFilterChangesNothingAndLeavesNothingBe
     std::ifstream pidFile(sleeper + ".pid");
     long pid = 0;
     ASSERT_TRUE(pidFile >> pid);
-    EXPECT_TRUE(EndsWithin(pid, std::chrono::seconds(10))) << "the filter's child outlived it";
+    EXPECT_TRUE(EndsWithin(pid_t(pid), std::chrono::seconds(10))) << "the filter's child outlived it";
 }
 
 TEST_F(ImportFilterTest, WithoutOutsideToolsOnlyPemrixRuns) {
