@@ -6,6 +6,7 @@
 // - wall time: a filter that exits at once, run through its definition, at
 //   most 2 times starting and reaping the same script directly.
 #include "CpuTiming.h"
+#include "ImportBenchEnvironment.h"
 
 #include "../tests/accounting/RecordingWindow.h"
 
@@ -203,23 +204,15 @@ void MeasureFilter(const std::string& folder) {
 } // namespace
 
 int main() {
-    InitCoreGlobals();
-    MsgMgr messages;
-    SetMsgMgr(&messages);
-    RegisterAccountingKinds();
-    OneWindowList windows;
-    SetWindowList(&windows);
-    ScriptedAccountingSheets sheets;
-    SetAccountingSheets(&sheets);
-    char pattern[] = "/tmp/orv-file-import-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string folder = pattern;
+    ImportBenchEnvironment environment("orv-file-import-bench");
+    if (environment.folder.empty()) return 1;
+    OneWindowList& windows = environment.windows;
 
     Figures small, large;
     for (int run = 0; run < kRuns; ++run) {
         Measure(windows, 100000, small);
         Measure(windows, 200000, large);
-        messages.Clear(true);
+        environment.messages.Clear(true);
     }
     const auto line = [](const char* what, double a, double b) {
         std::printf("%-44s %9.0f ms %9.0f ms  ratio %.2f (at most 2.2)\n", what, a, b, b / a);
@@ -228,7 +221,6 @@ int main() {
     line("cash book, every movement", small.all, large.all);
     line("cash book, monthly totals", small.monthly, large.monthly);
     line("double-entry file's transactions", small.doubleEntry, large.doubleEntry);
-    MeasureFilter(folder);
-    std::string command = "rm -rf " + folder;
-    return std::system(command.c_str()) == 0 ? 0 : 1;
+    MeasureFilter(environment.folder);
+    return 0;
 }

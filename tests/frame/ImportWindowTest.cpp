@@ -85,6 +85,16 @@ protected:
     }
     std::string fileTitle;
 
+    // The program started on path; the Transactions of its active document.
+    ODTabDati* OpenTransactions(const std::string& path, OrvCartella*& document) {
+        Start({path});
+        if (!timers_.Fire(ShBaseClient::kTimerStartup)) return nullptr;
+        QApplication::processEvents();
+        QtDataWindow* window = Client().GetActiveDataWindow();
+        document = window ? window->GetDocument() : nullptr;
+        return document ? document->GetTable(ContBase::kTransactionsId) : nullptr;
+    }
+
     static int RowsWithText(const ODTabDati& table, const char* description) {
         int rows = 0;
         for (int i = 0; i < table.GetRowCount(); ++i)
@@ -99,13 +109,8 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     const std::filesystem::path statement = folder_ / "statement.sta";
     std::ofstream(statement) << ":20:X\n:25:1\n:61:240102C100,00NTRF\n:86:SALARY MAY\n"
                                 ":61:240103D20,00NTRF\n:86:SALARY MAY\n:62F:C240131CHF80,00\n";
-    Start({path});
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    QtDataWindow* window = Client().GetActiveDataWindow();
-    ASSERT_NE(window, nullptr);
-    OrvCartella* document = window->GetDocument();
-    ODTabDati* transactions = document->GetTable(ContBase::kTransactionsId);
+    OrvCartella* document = nullptr;
+    ODTabDati* transactions = OpenTransactions(path, document);
     ASSERT_NE(transactions, nullptr);
     const int before = transactions->GetRowCount();
 
@@ -156,13 +161,8 @@ TEST_F(ImportWindowTest, ACashBooksMonthlyTotalsComeInThroughDialog9008AndUndoTa
     }
     const std::string path = DoubleEntryFile();
     ASSERT_FALSE(path.empty());
-    Start({path});
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    QtDataWindow* window = Client().GetActiveDataWindow();
-    ASSERT_NE(window, nullptr);
-    OrvCartella* document = window->GetDocument();
-    ODTabDati* transactions = document->GetTable(ContBase::kTransactionsId);
+    OrvCartella* document = nullptr;
+    ODTabDati* transactions = OpenTransactions(path, document);
     ASSERT_NE(transactions, nullptr);
     const int before = transactions->GetRowCount();
     QAction* import = Account1Item(ContBase::kCmdImportToAccounting);
