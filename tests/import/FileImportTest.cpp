@@ -162,6 +162,19 @@ TEST_F(FileImportTest, ASourceOfTheWrongKindIsNamedAndClosed) {
     EXPECT_FALSE(importer.ImportFromDoubleEntryFile(true, nullptr));
     EXPECT_GT(messages.GetCount(), 0);
     EXPECT_EQ(list.FindByPath(Path("corrupt.qv2"), false), nullptr);
+    // Cancel at the source's password: nothing imported, nothing left open.
+    const CStringW locked = SaveSource("locked.qv2", 100, 100, [](OrvCartella& made) {
+        AddRow(Logic(made).GetTransactions(), {{kDate, "20240105"}, {kDebit, "1000"}, {kAmount, "1.00"}});
+        made.GetBaseData().SetPassword(CStringW(u"secret"));
+    });
+    prompts.ScriptPasswordCancel();
+    const int before = logic->GetTransactions()->GetRowCount();
+    TransactionsImporter guarded(*logic, locked, false);
+    EXPECT_FALSE(guarded.ImportFromDoubleEntryFile(true, nullptr));
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPassword), 1);
+    EXPECT_EQ(logic->GetTransactions()->GetRowCount(), before);
+    EXPECT_EQ(list.FindByPath(locked, false), nullptr);
+    EXPECT_TRUE(sheets.importTransactionsShown.empty());
 }
 
 TEST_F(FileImportTest, AccountsAndRatesComeFromTheFilesThatHoldThem) {
