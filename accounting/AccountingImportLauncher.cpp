@@ -13,6 +13,8 @@ bool AccountingImportLauncher::Run(ContBase& /*owner*/, const ImportFileChoice& 
     return false;
 }
 
+void AccountingImportLauncher::AppendFilterFormats(int /*kind*/, ListaContCampo& /*rows*/) {}
+
 AccountingImportLauncher& GetAccountingImportLauncher() {
     static AccountingImportLauncher plain;
     return installed ? *installed : plain;

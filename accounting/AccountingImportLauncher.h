@@ -8,6 +8,7 @@
 
 class ContBase;
 struct ImportFileChoice;
+class ListaContCampo;
 
 class AccountingImportLauncher {
 public:
@@ -21,6 +22,9 @@ public:
     // inserted as one undo step. True when the import went through; the plain
     // launcher always answers false.
     virtual bool Run(ContBase& owner, const ImportFileChoice& choice, const CStringW& path);
+    // Appends the format rows of the outside filters listed for kind (an
+    // import kind of ImportFileChoice); the plain launcher knows none.
+    virtual void AppendFilterFormats(int kind, ListaContCampo& rows);
 };
 
 // The installed launcher, or the plain one.

@@ -51,6 +51,11 @@ bool AccountingSheets::EditPreviousYearFile(ContBase& /*owner*/, CStringW& /*fil
     return false;
 }
 
+bool AccountingSheets::EditImportCashBookOptions(const ContBase& /*owner*/,
+                                                 DlgCD_RiprendiCassa_Parametri& /*params*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

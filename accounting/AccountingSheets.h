@@ -17,6 +17,7 @@ class ListaContCampo;
 class ContDoppia;
 class CStringW;
 class DlgCD_RiportaSaldi_Parametri;
+class DlgCD_RiprendiCassa_Parametri;
 
 class AccountingSheets {
 public:
@@ -60,6 +61,8 @@ public:
                                           const CStringW& total);
     // Dialog 5090 "Update opening balances": the previous year's file name.
     virtual bool EditPreviousYearFile(ContBase& owner, CStringW& fileName);
+    // Dialog 9008 "Import cash/bank transactions" over owner's accounts.
+    virtual bool EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params);
 };
 
 // The installed sheets, or the plain ones.

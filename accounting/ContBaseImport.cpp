@@ -17,7 +17,8 @@ bool ContBase::CmdImportToAccounting() {
     // Only the chosen format's last choices go back into the file.
     if (RigaList* params = document->GetParamRows())
         if (params->CopyParamsFrom(choice.params, CStringW(Dlg_ImportaFileModel::kSettingsKey1),
-                                   Dlg_ImportaFileModel::SettingsKey2(choice.formatCode), CStringW()))
+                                   Dlg_ImportaFileModel::SettingsKey2(choice.formatCode, choice.filterDefinitionPath),
+                                   CStringW()))
             document->SetModified(true);
     const CStringW path =
         choice.fileName.HasText() ? document->ResolvePath(choice.fileName, false) : CStringW();

@@ -1,14 +1,22 @@
 #include "accounting/Dlg_ImportaFileModel.h"
 
+#include "accounting/AccountingImportLauncher.h"
 #include "accounting/ContBase.h"
 #include "core/ContCampo.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"
+#include "document/DocumentFileUtils.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
 
 namespace {
 
+constexpr int kDoubleEntryTransactionsText = 5700;
+constexpr int kCashBookText = 5701;
+constexpr int kSimpleTransactionsText = 5710;
+constexpr int kAccountingFileText = 5716;
+constexpr int kRatesFileText = 5518;
+constexpr int kDocumentFilesFilter = 3421;
 constexpr int kTransactionsFromMt940Text = 5708;
 constexpr int kReceiptPaymentText = 5704;
 constexpr int kTextWithHeadersText = 5715;
@@ -33,6 +41,16 @@ CStringW Dlg_ImportaFileModel::SettingsKey2(int formatCode) {
     code.SetInt(formatCode, true);
     CStringW key(u"TIPO");
     key += code;
+    return key;
+}
+
+CStringW Dlg_ImportaFileModel::SettingsKey2(int formatCode, const CStringW& definitionPath) {
+    CStringW key = SettingsKey2(formatCode);
+    if (formatCode == ImportFileChoice::kFormatOutsideFilter) {
+        CStringW name;
+        GetPathFileName(name, definitionPath, false);
+        key += name;
+    }
     return key;
 }
 
@@ -80,12 +98,27 @@ void Dlg_ImportaFileModel::FillList() {
     if (choice_.kind == ImportFileChoice::kKindExchangeRates && !owner_.GetExchangeRates())
         choice_.kind = ImportFileChoice::kKindAccounts;
     rows_.RemoveAll();
-    // The formats of other program files join these lists with their readers.
-    if (choice_.kind == ImportFileChoice::kKindTransactions) {
+    switch (choice_.kind) {
+    case ImportFileChoice::kKindTransactions:
+        AddFormat(ImportFileChoice::kFormatCashBook, kCashBookText, kDocumentFilesFilter, false, false);
+        if (owner_.IsDoubleEntry() || owner_.IsSimpleAccounting())
+            AddFormat(ImportFileChoice::kFormatSimpleFile, kSimpleTransactionsText, kDocumentFilesFilter, false,
+                      false);
+        if (owner_.IsDoubleEntry())
+            AddFormat(ImportFileChoice::kFormatDoubleEntryFile, kDoubleEntryTransactionsText, kDocumentFilesFilter,
+                      false, false);
         AddFormat(ImportFileChoice::kFormatMt940, kTransactionsFromMt940Text, kAllFilesFilter, false, false);
         AddFormat(ImportFileChoice::kFormatReceiptPayment, kReceiptPaymentText, kTextFilesFilter, true, true);
+        break;
+    case ImportFileChoice::kKindExchangeRates:
+        AddFormat(ImportFileChoice::kFormatRatesFile, kRatesFileText, kDocumentFilesFilter, false, false);
+        break;
+    default:
+        AddFormat(ImportFileChoice::kFormatAccountingFile, kAccountingFileText, kDocumentFilesFilter, false, false);
+        break;
     }
     AddFormat(ImportFileChoice::kFormatTextWithHeaders, kTextWithHeadersText, kTextFilesFilter, true, true);
+    GetAccountingImportLauncher().AppendFilterFormats(choice_.kind, rows_);
     Select(rows_.GetCount() > 0 ? 0 : -1);
 }
 
@@ -100,11 +133,13 @@ void Dlg_ImportaFileModel::Select(int index) {
     choice_.formatCode = row.GetLong(kRowCode);
     filter_.Clear();
     row.GetText(kRowFilter, filter_);
+    choice_.filterDefinitionPath.Clear();
+    row.GetText(kRowFilterDefinition, choice_.filterDefinitionPath);
     needsFile_ = row.GetLong(kRowNeedsFile) != 0;
     mayUtf8_ = row.GetLong(kRowUtf8) != 0;
     mayClipboard_ = row.GetLong(kRowClipboard) != 0;
     const CStringW key1(kSettingsKey1);
-    const CStringW key2 = SettingsKey2(choice_.formatCode);
+    const CStringW key2 = SettingsKey2(choice_.formatCode, choice_.filterDefinitionPath);
     CStringW text;
     choice_.fileName.Clear();
     choice_.params.GetParamText(choice_.fileName, key1, key2, kFileNameKey);
@@ -122,12 +157,13 @@ bool Dlg_ImportaFileModel::StoreControls(const CStringW& fileName, bool utf8, bo
     if (selection_ < 0 || !rows_.GetAt(selection_, row)) {
         choice_.formatCode = 0;
         filter_.Clear();
+        choice_.filterDefinitionPath.Clear();
     }
     choice_.utf8 = utf8;
     choice_.fromClipboard = fromClipboard;
     if (selection_ >= 0) {
         const CStringW key1(kSettingsKey1);
-        const CStringW key2 = SettingsKey2(choice_.formatCode);
+        const CStringW key2 = SettingsKey2(choice_.formatCode, choice_.filterDefinitionPath);
         choice_.params.SetParamText(fileName, key1, key2, kFileNameKey);
         choice_.params.SetParamText(Flag(utf8), key1, key2, kUtf8Key);
         choice_.params.SetParamText(Flag(fromClipboard), key1, key2, kClipboardKey);

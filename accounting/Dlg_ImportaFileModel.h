@@ -33,6 +33,7 @@ public:
     static constexpr int kRowNeedsFile = 8;
     static constexpr int kRowUtf8 = 9;
     static constexpr int kRowClipboard = 10;
+    static constexpr int kRowFilterDefinition = 11;
     static constexpr const char16_t* kSettingsKey1 = u"IMPORTACONTA";
 
     Dlg_ImportaFileModel(ContBase& owner, const ImportFileChoice& choice);
@@ -72,6 +73,8 @@ public:
     const ImportFileChoice& GetChoice() const { return choice_; }
     // "TIPO" followed by the format code.
     static CStringW SettingsKey2(int formatCode);
+    // The same; an outside filter's key ends with its definition file's name.
+    static CStringW SettingsKey2(int formatCode, const CStringW& definitionPath);
 
 private:
     void FillList();

@@ -9,22 +9,6 @@
 
 namespace {
 
-CStringW ShownDate(const CStringW& date) {
-    CStringW text(date);
-    if (text.HasText()) text.FormatLocaleDateFullYear();
-    return text;
-}
-
-// The typed date as "yyyymmdd"; false when it names no calendar day.
-bool ReadDate(const CStringW& typed, CStringW& date) {
-    date = typed;
-    date.TrimChar(u' ');
-    if (!date.HasText()) return true;
-    date.ParseDate(CStringW());
-    CStringW checked(date);
-    return CheckDateText(checked) && checked.HasText();
-}
-
 void AddAccountRows(const ODTabDati* table, ListaContCampo& rows) {
     AccountSelectionList list;
     if (!list.Fill(table, -1, -1, CStringW(), false)) return;
@@ -44,6 +28,30 @@ void AddAccountRows(const ODTabDati* table, ListaContCampo& rows) {
 
 } // namespace
 
+CStringW Dlg_ImportaMovModel::ShownDate(const CStringW& date) {
+    CStringW text(date);
+    if (text.HasText()) text.FormatLocaleDateFullYear();
+    return text;
+}
+
+bool Dlg_ImportaMovModel::ReadDate(const CStringW& typed, CStringW& date) {
+    date = typed;
+    date.TrimChar(u' ');
+    if (!date.HasText()) return true;
+    date.ParseDate(CStringW());
+    CStringW checked(date);
+    return CheckDateText(checked) && checked.HasText();
+}
+
+void Dlg_ImportaMovModel::BuildAccountRows(const ContBase& owner, ListaContCampo& rows) {
+    ContCampo empty;
+    empty.SetText(1, CStringW());
+    empty.SetText(3, CStringW(u" "));
+    rows.Add(empty);
+    AddAccountRows(owner.GetAccounts(), rows);
+    AddAccountRows(owner.GetCategories(), rows);
+}
+
 Dlg_ImportaMovModel::Dlg_ImportaMovModel(const ContBase* owner, const Dlg_ImportaMov_Parametri& params,
                                          bool withAccountList)
     : params_(params) {
@@ -56,14 +64,7 @@ Dlg_ImportaMovModel::Dlg_ImportaMovModel(const ContBase* owner, const Dlg_Import
     completeValues = params_.completeValues;
     accountControlsEnabled = withAccountList;
     accountText = params_.destinationAccount;
-    if (withAccountList && owner) {
-        ContCampo empty;
-        empty.SetText(1, CStringW());
-        empty.SetText(3, CStringW(u" "));
-        accountRows.Add(empty);
-        AddAccountRows(owner->GetAccounts(), accountRows);
-        AddAccountRows(owner->GetCategories(), accountRows);
-    }
+    if (withAccountList && owner) BuildAccountRows(*owner, accountRows);
 }
 
 bool Dlg_ImportaMovModel::Ok() {

@@ -55,6 +55,15 @@ public:
 
     const Dlg_ImportaMov_Parametri& GetParams() const { return params_; }
 
+    // The destination-account rows: an empty entry, then owner's accounts and
+    // categories (key 1 the account, key 3 the line shown).
+    static void BuildAccountRows(const ContBase& owner, ListaContCampo& rows);
+    // A "yyyymmdd" date in the user's short form with the full year.
+    static CStringW ShownDate(const CStringW& date);
+    // The typed date as "yyyymmdd" (empty stays empty); false when it names
+    // no calendar day.
+    static bool ReadDate(const CStringW& typed, CStringW& date);
+
 private:
     Dlg_ImportaMov_Parametri params_;
 };

@@ -15,6 +15,12 @@ struct ImportFileChoice {
     static constexpr int kKindCategories = 4;
     // Format codes built so far; the list is open to more.
     static constexpr int kFormatTextWithHeaders = 50;
+    static constexpr int kFormatOutsideFilter = 51;
+    static constexpr int kFormatDoubleEntryFile = 100;
+    static constexpr int kFormatCashBook = 101;
+    static constexpr int kFormatSimpleFile = 102;
+    static constexpr int kFormatAccountingFile = 200;
+    static constexpr int kFormatRatesFile = 300;
     static constexpr int kFormatReceiptPayment = 104;
     static constexpr int kFormatMt940 = 112;
 
@@ -25,4 +31,6 @@ struct ImportFileChoice {
     bool utf8 = false;
     bool fromClipboard = false;
     RigaList params;
+    // The outside filter's definition file (format 51).
+    CStringW filterDefinitionPath;
 };

@@ -6,6 +6,7 @@
 #include "accounting/Dlg_ImportaCambiModel.h"
 #include "accounting/Dlg_ImportaContiModel.h"
 #include "accounting/Dlg_ImportaFileModel.h"
+#include "accounting/DlgCD_RiprendiCassaModel.h"
 #include "accounting/Dlg_ImportaMovModel.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/DlgCD_RiportaSaldiModel.h"
@@ -241,4 +242,34 @@ bool ScriptedAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& f
     previousYearShown.push_back(shown);
     if (ok) fileName = model.fileName;
     return ok;
+}
+
+bool ScriptedAccountingSheets::EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) {
+    return OptionRecordEditor::Edit(params, [&](DlgCD_RiprendiCassa_Parametri& working) {
+        DlgCD_RiprendiCassaModel model(owner, working);
+        CashBookShown shown;
+        for (int i = 0; i < model.accountRows.GetCount(); ++i)
+            shown.accounts.push_back(RowText(model.accountRows, i, 1));
+        shown.documentTexts = model.documentTexts;
+        shown.startDateTexts = model.startDateTexts;
+        shown.endDateTexts = model.endDateTexts;
+        shown.periodMonths = model.GetPeriodMonths();
+        shown.onePerAccount = model.onePerAccount;
+        cashBookShown.push_back(shown);
+        while (auto answer = NextAnswer(cashBookAnswers_)) {
+            if (!answer->ok) return false;
+            if (answer->periodMonths) model.SetPeriodMonths(*answer->periodMonths);
+            if (answer->onePerAccount) model.onePerAccount = *answer->onePerAccount;
+            if (answer->account) model.accountText = *answer->account;
+            if (answer->documentNumber) model.documentText = *answer->documentNumber;
+            if (answer->startDate) model.startDateText = *answer->startDate;
+            if (answer->endDate) model.endDateText = *answer->endDate;
+            if (model.Ok()) {
+                working = model.GetParams();
+                return true;
+            }
+            cashBookShown.back().refusals.push_back(model.message);
+        }
+        return false;
+    });
 }

@@ -178,6 +178,30 @@ public:
     bool EditPreviousYearFile(ContBase& owner, CStringW& fileName) override;
     std::vector<PreviousYearShown> previousYearShown;
 
+    // Dialog 9008: the period (none: as shown), the controls typed (none: the
+    // first entries), then OK or Cancel; a refused OK leaves it open.
+    struct CashBookAnswer {
+        bool ok = true;
+        std::optional<int> periodMonths;
+        std::optional<bool> onePerAccount;
+        std::optional<CStringW> account;
+        std::optional<CStringW> documentNumber;
+        std::optional<CStringW> startDate;
+        std::optional<CStringW> endDate;
+    };
+    struct CashBookShown {
+        std::vector<CStringW> accounts;
+        std::vector<CStringW> documentTexts;
+        std::vector<CStringW> startDateTexts;
+        std::vector<CStringW> endDateTexts;
+        int periodMonths = 0;
+        bool onePerAccount = false;
+        std::vector<CStringW> refusals;
+    };
+    void ScriptCashBook(const CashBookAnswer& answer) { cashBookAnswers_.push_back(answer); }
+    bool EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) override;
+    std::vector<CashBookShown> cashBookShown;
+
 private:
     std::deque<LockAnswer> lockAnswers_;
     std::deque<ImportFileAnswer> importFileAnswers_;
@@ -186,4 +210,5 @@ private:
     std::deque<ImportRatesAnswer> importRatesAnswers_;
     std::deque<CarryForwardAnswer> carryForwardAnswers_;
     std::deque<PreviousYearAnswer> previousYearAnswers_;
+    std::deque<CashBookAnswer> cashBookAnswers_;
 };

@@ -8,6 +8,7 @@
 //   most 1.5 times the import without it;
 // - 10,000 and 20,000 accounts into as many: linear (at most 2.2 times).
 #include "CpuTiming.h"
+#include "ImportBenchEnvironment.h"
 
 #include "../tests/accounting/RecordingWindow.h"
 
@@ -201,17 +202,12 @@ void Measure(const std::string& folder, OneWindow& windows, ScriptedAccountingSh
 } // namespace
 
 int main() {
-    InitCoreGlobals();
-    MsgMgr messages;
-    SetMsgMgr(&messages);
-    RegisterAccountingKinds();
-    OneWindow windows;
-    SetWindowList(&windows);
-    ScriptedAccountingSheets sheets;
-    SetAccountingSheets(&sheets);
-    char pattern[] = "/tmp/orv-import-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string folder = pattern;
+    ImportBenchEnvironment environment("orv-import-bench");
+    if (environment.folder.empty()) return 1;
+    const std::string& folder = environment.folder;
+    OneWindow& windows = environment.windows;
+    ScriptedAccountingSheets& sheets = environment.sheets;
+    MsgMgr& messages = environment.messages;
 
     Figures small, large;
     for (int run = 0; run < kRuns; ++run) {
@@ -236,6 +232,5 @@ int main() {
                 small.skip / small.noSkip);
     std::printf("skipExisting over 200,000 / without it:       %.2f (at most 1.5)\n",
                 large.skip / large.noSkip);
-    std::string command = "rm -rf " + folder;
-    return std::system(command.c_str()) == 0 ? 0 : 1;
+    return 0;
 }

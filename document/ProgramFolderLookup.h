@@ -11,7 +11,9 @@
 // Kind numbers of the application's folders.
 inline constexpr int kProgramFolderKindProgram = 0;
 inline constexpr int kProgramFolderKindExamples = 1;
+inline constexpr int kProgramFolderKindExternalTools = 3;
 inline constexpr int kProgramFolderKindUserData = 6;
+inline constexpr int kProgramFolderKindTemp = 8;
 
 // A folder path ending with '/', or empty when there is none of that kind.
 using ProgramFolderLookup = std::function<CStringW(int kind)>;

@@ -6,6 +6,7 @@
 #include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "document/DefStrutDatiExport.h"
+#include "document/DocumentList.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/ParametriDlgCC.h"
@@ -50,13 +51,13 @@ void AccountingImporter::ReportSource(int textId) const {
 bool AccountingImporter::LoadOptions(ParametriDlgCC& record, const CStringW& section) const {
     const OrvCartella* document = GetDocument();
     return document &&
-           record.LoadFromParams(document->GetParamRows(), section, OptionsKey(sourcePath_), CStringW());
+           record.LoadFromParams(document->GetParamRows(), section, OptionsKey(OptionsPath()), CStringW());
 }
 
 void AccountingImporter::SaveOptions(ParametriDlgCC& record, const CStringW& section) const {
     OrvCartella* document = GetDocument();
     if (document &&
-        record.SaveToParams(document->GetParamRows(), section, OptionsKey(sourcePath_), CStringW()))
+        record.SaveToParams(document->GetParamRows(), section, OptionsKey(OptionsPath()), CStringW()))
         document->SetModified(true);
 }
 
@@ -105,6 +106,32 @@ bool AccountingImporter::MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo&
     BuildImportedRows(fields, mapping, rows_);
     if (normalize) NormalizeImportedRows(table, kImportModeText, rows_);
     return true;
+}
+
+AccountingImporter::SourceDocument::SourceDocument(OrvCartella* given, const CStringW& path) {
+    if (given) {
+        document_ = given;
+        return;
+    }
+    DocumentList* list = GetDocumentList();
+    if (!list || !path.HasText()) return;
+    bool wasOpen = false;
+    document_ = list->OpenDocumentSimple(path, nullptr, wasOpen, false);
+    wasOpen_ = wasOpen;
+}
+
+AccountingImporter::SourceDocument::~SourceDocument() {
+    Close();
+}
+
+ContBase* AccountingImporter::SourceDocument::GetLogic() const {
+    return document_ ? dynamic_cast<ContBase*>(document_->GetAction()) : nullptr;
+}
+
+void AccountingImporter::SourceDocument::Close() {
+    if (document_ && !wasOpen_)
+        if (DocumentList* list = GetDocumentList()) list->CloseUnlessWasOpen(document_, false);
+    document_ = nullptr;
 }
 
 void AccountingImporter::CopyRowsFrom(const ODTabDati& source, ODTabDati& target) {

@@ -47,7 +47,31 @@ public:
     // Appends one row per row of source, copied by column towards target.
     void CopyRowsFrom(const ODTabDati& source, ODTabDati& target);
 
+    // The document read from: the one given, or the source path opened (with
+    // its messages and password question). It is closed again on every road
+    // out unless it was open before, so the file imported into, read as its
+    // own source, stays open.
+    class SourceDocument {
+    public:
+        SourceDocument(OrvCartella* given, const CStringW& path);
+        SourceDocument(const SourceDocument&) = delete;
+        SourceDocument& operator=(const SourceDocument&) = delete;
+        ~SourceDocument();
+        OrvCartella* Get() const { return document_; }
+        // The accounting logic of the source; null for another kind.
+        ContBase* GetLogic() const;
+        // Closes it now (unless it was open before). Closing a document drops
+        // the messages that name no open table, so a refusal is reported after.
+        void Close();
+
+    private:
+        OrvCartella* document_ = nullptr;
+        bool wasOpen_ = true;
+    };
+
 protected:
+    // The path the options are kept under: the source's.
+    virtual CStringW OptionsPath() const { return sourcePath_; }
     OrvCartella* GetDocument() const;
     // The record kept for this source under section; false (record as it
     // was) when none was kept.

@@ -37,6 +37,25 @@ unsigned char AccountsImporter::Held(int row) const {
     return size_t(row) < held_.size() ? held_[size_t(row)] : 0;
 }
 
+bool AccountsImporter::ImportFromAccountingFile(ODTabDati& target) {
+    SourceDocument source(nullptr, sourcePath_);
+    if (!source.Get()) return false;
+    const ContBase* logic = source.GetLogic();
+    const ODTabDati* from = nullptr;
+    if (logic) from = categories_ && logic->GetCategories() ? logic->GetCategories() : logic->GetAccounts();
+    if (!from) {
+        source.Close();
+        ReportSource(kNotAccountingText);
+        return false;
+    }
+    CopyRowsFrom(*from, target);
+    source.Close();
+    for (int i = rows_.GetCount() - 1; i >= 0; --i)
+        if (!rows_.RowAt(i)->CellText(kAccountColumn).HasText()) rows_.DeleteAt(i);
+    held_.clear();
+    return ApplyAccounts(target);
+}
+
 bool AccountsImporter::ImportFromText(ODTabDati& target) {
     ListaContCampo fields;
     if (!ReadImportText(fields)) return false;

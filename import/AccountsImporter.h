@@ -23,8 +23,14 @@ public:
     Dlg_ImportaConti_Parametri& GetParams() { return params_; }
     void SetCategories(bool on) { categories_ = on; }
 
+    static constexpr int kNotAccountingText = 9421;
+
     // target: the file's Accounts or Categories table.
     bool ImportFromText(ODTabDati& target);
+    // Format 200: the accounts (or, for categories, the source's Categories,
+    // else its Accounts) of another accounting file. False after 9421 with
+    // the source's name when it is no accounting file.
+    bool ImportFromAccountingFile(ODTabDati& target);
     // The options dialog on a copy of the record, kept on OK.
     bool AskOptions();
     bool ApplyAccounts(ODTabDati& target);

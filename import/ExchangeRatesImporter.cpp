@@ -4,6 +4,7 @@
 #include "accounting/ContBase.h"
 #include "accounting/ExchangeRateHistory.h"
 #include "accounting/ExchangeRates.h"
+#include "accounting/StoricoCambi.h"
 #include "core/AmountDecimal.h"
 #include "core/ListaContCampo.h"
 #include "document/ODTabDati.h"
@@ -36,6 +37,25 @@ ExchangeRatesImporter::ExchangeRatesImporter(ContBase& owner, const CStringW& so
     : AccountingImporter(owner, sourcePath, fromClipboard) {
     LoadOptions(params_, CStringW(kSection));
     params_.fileName = sourcePath;
+}
+
+bool ExchangeRatesImporter::ImportFromFile() {
+    if (!owner_.GetExchangeRates()) return false;
+    SourceDocument source(nullptr, sourcePath_);
+    if (!source.Get()) return false;
+    const ODTabDati* from = nullptr;
+    if (const ContBase* logic = source.GetLogic())
+        from = logic->IsDoubleEntry() ? logic->GetExchangeRates() : nullptr;
+    else if (const auto* history = dynamic_cast<const StoricoCambi*>(source.Get()->GetAction()))
+        from = history->GetRatesTable();
+    if (!from) {
+        source.Close();
+        ReportSource(kNoRatesText);
+        return false;
+    }
+    rows_.Assign(from->GetRows());
+    source.Close();
+    return ApplyRates();
 }
 
 bool ExchangeRatesImporter::ImportFromText() {

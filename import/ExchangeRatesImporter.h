@@ -17,7 +17,13 @@ public:
 
     Dlg_ImportaCambi_Parametri& GetParams() { return params_; }
 
+    static constexpr int kNoRatesText = 9424;
+
     bool ImportFromText();
+    // Format 300: the rates of an exchange-rate history file or of a
+    // double-entry file. False after 9424 with the source's name for any
+    // other file.
+    bool ImportFromFile();
     // The options dialog over the dates of the import rows, kept on OK.
     bool AskOptions();
     // True when the table changed.

@@ -147,6 +147,8 @@ bool TransactionsImporter::InsertImportedRows() {
         RemoveRowsOutsideRange(&rows_, params_.startDate, params_.endDate, kDateColumn);
     if (params_.skipExisting) RemoveExistingTransactions();
     if (params_.completeValues) owner_.ProcessImportedRows(ContBase::kTransactionsId, &rows_);
+    // Nothing left to insert is no change and no undo step.
+    if (rows_.GetCount() == 0) return true;
     document->InsertRows(transactions, kUndoText, true, &rows_, -1);
     return true;
 }

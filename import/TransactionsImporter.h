@@ -13,6 +13,7 @@
 #include "accounting/Dlg_ImportaMov_Parametri.h"
 #include "import/AccountingImporter.h"
 
+class ContCassa;
 class ListaContCampo;
 
 class TransactionsImporter : public AccountingImporter {
@@ -35,6 +36,17 @@ public:
     bool ImportReceiptPaymentText(bool askOptions = true);
     bool ReadReceiptPaymentText();
 
+    // Formats 100 and 102: the Transactions of another file of the program
+    // (source: an open document, or null to open the source path). False
+    // after 9421 or 9422 (with the source's name) for a source of the wrong
+    // kind, or when the source cannot be opened (the opener told why).
+    bool ImportFromDoubleEntryFile(bool askOptions, OrvCartella* source);
+    bool ImportFromSimpleFile(bool askOptions, OrvCartella* source);
+    bool ImportSimpleIntoDoubleEntry(bool askOptions, OrvCartella* source);
+    // Income/expense rows made debit/credit rows: Account on the debit side,
+    // Category on the credit side, swapped for a negative amount.
+    bool ConvertSimpleRowsToDoubleEntry(ContCassa* source);
+
     // The options dialog on a copy of the record, kept on OK; false when
     // cancelled or when no window can show it.
     bool AskImportOptions(bool withAccountList);
@@ -52,6 +64,8 @@ public:
     void ToCashBookRows();
 
 private:
+    enum class SourceKind { kDoubleEntry, kSimple };
+    bool ImportFromFile(bool askOptions, OrvCartella* given, SourceKind kind, bool convert);
     void SetRangeFromRows();
     // The counter of initialDocumentNumber for the rows without Doc.
     void NumberDocuments();

@@ -114,20 +114,27 @@ void ReapInBackground(pid_t pid) {
     }
 }
 
-// Waits up to waitMs for the child; true with its status when it ended.
-bool WaitFor(pid_t pid, int waitMs, int& status) {
+// Waits up to waitMs for the child to end; true when it did. With collect its
+// status is collected into status; without, the child is left unreaped, so
+// that its number (and its process group's) stays taken.
+bool WaitForEnd(pid_t pid, int waitMs, bool collect, int& status) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    bool ended = false;
     for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            if (pidfd >= 0) close(pidfd);
-            return true;
+        int r = 0;
+        if (collect) {
+            const pid_t answer = waitpid(pid, &status, WNOHANG);
+            r = answer == pid ? 1 : (answer < 0 && errno != EINTR ? -1 : 0);
+        } else {
+            siginfo_t info{};
+            const int answer = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+            r = answer == 0 && info.si_pid == pid ? 1 : (answer < 0 && errno != EINTR ? -1 : 0);
         }
-        if (r < 0 && errno != EINTR) {
-            if (pidfd >= 0) close(pidfd);
-            return false;
+        if (r != 0) {
+            ended = r > 0;
+            break;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -141,7 +148,7 @@ bool WaitFor(pid_t pid, int waitMs, int& status) {
         }
     }
     if (pidfd >= 0) close(pidfd);
-    return false;
+    return ended;
 }
 
 // The desktop helpers' exit codes: 1 a wrong command line, 2 a missing file,
@@ -188,7 +195,7 @@ bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subj
         return false;
     }
     int status = 0;
-    if (!WaitFor(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, status)) {
+    if (!WaitForEnd(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, true, status)) {
         ReapInBackground(pid);
         return true;
     }
@@ -223,12 +230,50 @@ bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitSta
         return true;
     }
     int status = 0;
-    if (!WaitFor(pid, waitMs, status)) {
+    if (!WaitForEnd(pid, waitMs, true, status)) {
         ReapInBackground(pid);
         return false;
     }
     if (exitStatus) *exitStatus = StatusCode(status);
     return true;
+}
+
+FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus) {
+    if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return FilterEnd::kNotStarted;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) {
+        if (a.find('\0') != std::string::npos) return FilterEnd::kNotStarted;
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    SpawnSetup setup;
+    if (!setup.Prepare()) return FilterEnd::kNotStarted;
+    posix_spawn_file_actions_t* actions = const_cast<posix_spawn_file_actions_t*>(setup.Actions());
+    posix_spawnattr_t* attr = const_cast<posix_spawnattr_t*>(setup.Attr());
+    short flags = 0;
+    if (posix_spawnattr_getflags(attr, &flags) != 0 ||
+        posix_spawnattr_setflags(attr, short(flags | POSIX_SPAWN_SETPGROUP)) != 0 ||
+        posix_spawnattr_setpgroup(attr, 0) != 0 ||
+        posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_addopen(actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1) != 0)
+        return FilterEnd::kNotStarted;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], actions, attr, args.data(), environ) != 0) return FilterEnd::kNotStarted;
+    int status = 0;
+    const bool ended = waitMs > 0 && WaitForEnd(pid, waitMs, false, status);
+    if (!ended) {
+        kill(-pid, SIGTERM);
+        WaitForEnd(pid, 1000, false, status);
+    }
+    // The leader is not collected yet, so the group number is still ours.
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) return FilterEnd::kStopped;
+    if (exitStatus) *exitStatus = StatusCode(status);
+    return FilterEnd::kEnded;
 }
 
 } // namespace Shell

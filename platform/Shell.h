@@ -48,4 +48,16 @@ bool SendFileByMail(const std::string& file, const std::string& subject, int acc
 // time-out, when the program keeps running. False when it cannot be started.
 bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr);
 
+// How a filter run ended.
+enum class FilterEnd { kEnded, kNotStarted, kStopped };
+
+// Runs a converter program that must not outlive its wait: argv[0] is a path
+// (never searched in PATH), started as the leader of a process group of its
+// own, with /dev/null as its input and output and no other descriptor of
+// ours. Waits up to waitMs (0: none) for it to end. A program still running
+// then gets SIGTERM on its whole group and SIGKILL a second later (kStopped);
+// after an end in time the rest of its group is killed as well. The leader is
+// always reaped before the answer. exitStatus as for StartProgram (kEnded only).
+FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr);
+
 } // namespace Shell

@@ -9,6 +9,7 @@
 #include "app/frame/Dlg_ImportaMov.h"
 #include "document/OptionRecordEditor.h"
 #include "app/frame/DlgCD_Prospetto.h"
+#include "app/frame/DlgCD_RiprendiCassa.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"
@@ -77,4 +78,13 @@ bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, Prosp
     if (!owner) owner = GetMainFrame();
     DlgCD_Prospetto form(owner, dialog);
     return form.Run() == OrvDialogWindow::kIdOk;
+}
+
+bool QtAccountingSheets::EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) {
+    return OptionRecordEditor::Edit(params, [&](DlgCD_RiprendiCassa_Parametri& working) {
+        DlgCD_RiprendiCassa dialog(DialogOwner(), owner, working);
+        if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+        working = dialog.GetParams();
+        return true;
+    });
 }

@@ -20,4 +20,6 @@ public:
     bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
     // Dialog 9016 over the item model.
     bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
+    // Dialog 9008 over a copy, given back on OK.
+    bool EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) override;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/DesktopFeedback.h"
 
+#include "ProcessEnd.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -265,6 +267,96 @@ TEST(Shell, TheDesktopOpenersAnswerCounts) {
         std::ofstream(go) << "go";
         EXPECT_TRUE(WaitForFile(folder / "ended", Ms(60000)));
     }
+}
+
+pid_t ReadPid(const std::string& path) {
+    std::ifstream in(path);
+    long pid = 0;
+    in >> pid;
+    return pid_t(pid);
+}
+
+std::string WriteScript(const TempFolder& folder, const std::string& name, const std::string& body) {
+    const std::string path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST(Shell, AFilterRunsAloneInItsGroupWithItsArgumentsAndNoDescriptorOfOurs) {
+    TempFolder folder;
+    const std::string out = folder / "out";
+    // A descriptor the program holds without close-on-exec must not reach the child.
+    const int leaked = open((folder / "held").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(leaked, 3);
+    const std::string script = WriteScript(
+        folder, "filter.sh",
+        "printf '%s\\n' \"$@\" > '" + out + "'\n"
+        "echo \"pgrp=$(cut -d' ' -f5 /proc/$$/stat) pid=$$\" >> '" + out + "'\n"
+        "[ -e /proc/$$/fd/" + std::to_string(leaked) + " ] && echo leaked >> '" + out + "'\n"
+        "read line && echo read >> '" + out + "'\nexit 7\n");
+    int status = -1;
+    const std::vector<std::string> args = {"a b", "$(touch " + (folder / "pwned") + ")", "", "-x", "'\""};
+    std::vector<std::string> argv = {script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    EXPECT_EQ(Shell::RunFilter(argv, 60000, &status), Shell::FilterEnd::kEnded);
+    close(leaked);
+    EXPECT_EQ(status, 7);
+    const std::string text = ReadAll(out);
+    std::string expected;
+    for (const std::string& a : args)
+        expected += a + "\n";
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+    const std::string ids = text.substr(expected.size());
+    const size_t pgrp = ids.find("pgrp="), pid = ids.find(" pid=");
+    ASSERT_NE(pid, std::string::npos) << ids;
+    EXPECT_EQ(ids.substr(pgrp + 5, pid - pgrp - 5), ids.substr(pid + 5, ids.find('\n') - pid - 5));
+    EXPECT_EQ(ids.find("leaked"), std::string::npos);
+    EXPECT_EQ(ids.find("read"), std::string::npos) << "input is /dev/null";
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+}
+
+TEST(Shell, AFilterThatOutstaysItsWaitIsStoppedWithItsWholeGroup) {
+    TempFolder folder;
+    const struct {
+        const char* name;
+        const char* body;
+        int waitMs;
+        Shell::FilterEnd end;
+    } cases[] = {
+        // Waits for a background child past the wait.
+        {"waits", "sleep 60 &\necho $! > \"$0.pid\"\nwait\n", 300, Shell::FilterEnd::kStopped},
+        // Deaf to SIGTERM: SIGKILL follows.
+        {"deaf", "trap '' TERM\nsleep 60 &\necho $! > \"$0.pid\"\nwhile :; do sleep 1; done\n", 300,
+         Shell::FilterEnd::kStopped},
+        // No wait at all: stopped at once.
+        {"nowait", "sleep 60 &\necho $! > \"$0.pid\"\nwait\n", 0, Shell::FilterEnd::kStopped},
+        // Ends in time but leaves a child behind: the child goes too.
+        {"leaves", "sleep 60 &\necho $! > \"$0.pid\"\nexit 0\n", 60000, Shell::FilterEnd::kEnded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = WriteScript(folder, c.name, c.body);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Shell::RunFilter({script}, c.waitMs), c.end);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(30000));
+        const pid_t child = ReadPid(script + ".pid");
+        if (c.waitMs > 0) {
+            EXPECT_GT(child, 0);
+        }
+        if (child > 0) {
+            EXPECT_TRUE(EndsWithin(child, Ms(10000)));
+        }
+    }
+}
+
+TEST(Shell, AFilterIsNeverSearchedForNorStartedFromNothing) {
+    TempFolder folder;
+    const std::string plain = folder / "plain.txt";
+    std::ofstream(plain) << "text";
+    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+             {}, {""}, {"true"}, {"bin/true"}, {folder / "missing"}, {plain}, {"/bin/echo", std::string("a\0b", 3)}})
+        EXPECT_EQ(Shell::RunFilter(argv, 1000), Shell::FilterEnd::kNotStarted);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/Dlg_EsportaFile.h"
+#include "app/frame/DlgCD_RiprendiCassa.h"
 #include "app/frame/Dlg_ImportaCambi.h"
 #include "app/frame/Dlg_ImportaConti.h"
 #include "app/frame/Dlg_ImportaFile.h"
@@ -122,6 +123,7 @@ struct DialogData {
     Dlg_ImportaCambi_Parametri importRates;
     ListaContCampo rateDates;
     ProspettoItems reportItems{nullptr};
+    DlgCD_RiprendiCassa_Parametri importCashBook;
 };
 
 struct DialogMaker {
@@ -226,6 +228,8 @@ const std::vector<DialogMaker>& Dialogs() {
          }},
         {{"DlgCD_Prospetto"},
          [](DialogData& d) { return std::make_unique<DlgCD_Prospetto>(nullptr, d.reportItems); }},
+        {{"DlgCD_RiprendiCassa"},
+         [](DialogData& d) { return std::make_unique<DlgCD_RiprendiCassa>(nullptr, d.accounting, d.importCashBook); }},
     };
     return makers;
 }

@@ -6,7 +6,13 @@
 
 #include "accounting/ContBase.h"
 #include "app/frame/Dlg_ImportaFile.h"
+#include "app/frame/DlgCD_RiprendiCassa.h"
 #include "app/frame/Dlg_ImportaMov.h"
+#include "app/frame/TLComboBox.h"
+#include "app/Pr2App.h"
+#include "document/DocumentList.h"
+#include "document/DocumentSaver.h"
+#include "document/NewFileDescriptor.h"
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
@@ -17,10 +23,12 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -37,6 +45,56 @@ protected:
         }
         return nullptr;
     }
+    // "Import to accounting..." run through the real dialogs: the format
+    // chosen by its name with file typed, then the importer's options dialog
+    // of type Options handed to answer and confirmed. Anything else that
+    // shows is dismissed. True when both dialogs were answered.
+    template <class Options>
+    bool ImportThroughDialogs(QAction* import, const char16_t* format, const std::string& file,
+                              const std::function<void(Options&)>& answer) {
+        bool fileDone = false;
+        bool optionsDone = false;
+        // The timer lives in this scope, so no answer runs after the import.
+        QTimer answering;
+        answering.setInterval(10);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
+                fileDone = true;
+                fileTitle = dialog->windowTitle().toStdString();
+                auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
+                auto* edit = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
+                if (formats && edit) {
+                    formats->SetCurSel(formats->FindStringExact(format, -1));
+                    edit->SetText(Utf8ToText(file));
+                }
+                QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            } else if (auto* options = qobject_cast<Options*>(modal); options && !optionsDone) {
+                optionsDone = true;
+                answer(*options);
+                QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+                other->reject();
+            }
+        });
+        answering.start();
+        import->trigger();
+        QApplication::processEvents();
+        answering.stop();
+        return fileDone && optionsDone;
+    }
+    std::string fileTitle;
+
+    // The program started on path; the Transactions of its active document.
+    ODTabDati* OpenTransactions(const std::string& path, OrvCartella*& document) {
+        Start({path});
+        if (!timers_.Fire(ShBaseClient::kTimerStartup)) return nullptr;
+        QApplication::processEvents();
+        QtDataWindow* window = Client().GetActiveDataWindow();
+        document = window ? window->GetDocument() : nullptr;
+        return document ? document->GetTable(ContBase::kTransactionsId) : nullptr;
+    }
+
     static int RowsWithText(const ODTabDati& table, const char* description) {
         int rows = 0;
         for (int i = 0; i < table.GetRowCount(); ++i)
@@ -51,13 +109,8 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     const std::filesystem::path statement = folder_ / "statement.sta";
     std::ofstream(statement) << ":20:X\n:25:1\n:61:240102C100,00NTRF\n:86:SALARY MAY\n"
                                 ":61:240103D20,00NTRF\n:86:SALARY MAY\n:62F:C240131CHF80,00\n";
-    Start({path});
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    QtDataWindow* window = Client().GetActiveDataWindow();
-    ASSERT_NE(window, nullptr);
-    OrvCartella* document = window->GetDocument();
-    ODTabDati* transactions = document->GetTable(ContBase::kTransactionsId);
+    OrvCartella* document = nullptr;
+    ODTabDati* transactions = OpenTransactions(path, document);
     ASSERT_NE(transactions, nullptr);
     const int before = transactions->GetRowCount();
 
@@ -66,40 +119,9 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     EXPECT_EQ(import->text().toStdString(), "&Import to accounting...");
     ASSERT_TRUE(import->isEnabled());
 
-    std::string title;
-    bool fileDone = false;
-    bool optionsDone = false;
-    // Each dialog answered once as it appears; anything else is dismissed.
-    // The timer lives in this scope, so no answer runs after the test.
-    QTimer answering;
-    answering.setInterval(10);
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<Dlg_ImportaFile*>(modal); dialog && !fileDone) {
-            fileDone = true;
-            title = dialog->windowTitle().toStdString();
-            auto* formats = qobject_cast<TLListBox*>(dialog->Item(Dlg_ImportaFileModel::kControlList));
-            auto* file = qobject_cast<TLEdit*>(dialog->Item(Dlg_ImportaFileModel::kControlFileName));
-            if (formats && file) {
-                formats->SetCurSel(formats->FindStringExact(u"Bank customer's statement (MT 940)", -1));
-                file->SetText(Utf8ToText(statement.string()));
-            }
-            QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
-        } else if (auto* options = qobject_cast<Dlg_ImportaMov*>(modal); options && !optionsDone) {
-            optionsDone = true;
-            QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
-        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-            other->reject();
-        }
-    });
-    answering.start();
-    import->trigger();
-    QApplication::processEvents();
-    answering.stop();
-
-    EXPECT_EQ(title, "Import to accounting");
-    EXPECT_TRUE(fileDone);
-    EXPECT_TRUE(optionsDone);
+    EXPECT_TRUE(ImportThroughDialogs<Dlg_ImportaMov>(import, u"Bank customer's statement (MT 940)",
+                                                     statement.string(), [](Dlg_ImportaMov&) {}));
+    EXPECT_EQ(fileTitle, "Import to accounting");
     EXPECT_EQ(transactions->GetRowCount(), before + 2);
     EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 2);
     ASSERT_NE(document->GetUndoHistory().TopUndo(), nullptr);
@@ -107,6 +129,70 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
     EXPECT_EQ(transactions->GetRowCount(), before);
     EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 0);
+}
+
+TEST_F(ImportWindowTest, ACashBooksMonthlyTotalsComeInThroughDialog9008AndUndoTakesThemOut) {
+    const std::filesystem::path cashBook = folder_ / "cash.qv2";
+    {
+        const char* argv[] = {"orvane"};
+        Pr2App maker(1, argv, false);
+        ASSERT_TRUE(maker.InitInstance());
+        OrvCartella* made = GetDocumentList()->NewDocument(NewFileDescriptor(130, 100, 100), false);
+        ASSERT_NE(made, nullptr);
+        ODTabDati* categories = made->GetTable(ContBase::kCategoriesId);
+        ODTabDati* moves = made->GetTable(ContBase::kTransactionsId);
+        ASSERT_NE(categories, nullptr);
+        ASSERT_NE(moves, nullptr);
+        RowRecord category;
+        category.SetCellText(1011, u"3000");
+        category.SetCellText(1012, u"Sales");
+        categories->GetRows().Append(category, true);
+        moves->ReplaceAllRows(RigaList());
+        for (const auto& [date, column, amount] :
+             {std::tuple{u"20240303", 1351, u"100.00"}, std::tuple{u"20240317", 1352, u"30.00"}}) {
+            RowRecord move;
+            move.SetCellText(1010, date);
+            move.SetCellText(1350, u"3000");
+            move.SetCellText(column, amount);
+            moves->GetRows().Append(move, true);
+        }
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*made, Utf8ToText(cashBook.string())));
+        GetDocumentList()->Close(made, false);
+    }
+    const std::string path = DoubleEntryFile();
+    ASSERT_FALSE(path.empty());
+    OrvCartella* document = nullptr;
+    ODTabDati* transactions = OpenTransactions(path, document);
+    ASSERT_NE(transactions, nullptr);
+    const int before = transactions->GetRowCount();
+    QAction* import = Account1Item(ContBase::kCmdImportToAccounting);
+    ASSERT_NE(import, nullptr);
+
+    std::string title;
+    EXPECT_TRUE(ImportThroughDialogs<DlgCD_RiprendiCassa>(
+        import, u"Cash book (*.qv2)", cashBook.string(), [&](DlgCD_RiprendiCassa& options) {
+            title = options.windowTitle().toStdString();
+            auto* monthly = qobject_cast<QRadioButton*>(options.Item(DlgCD_RiprendiCassaModel::kControlMonthly));
+            auto* account = qobject_cast<TLComboBox*>(options.Item(DlgCD_RiprendiCassaModel::kControlAccount));
+            ASSERT_NE(monthly, nullptr);
+            ASSERT_NE(account, nullptr);
+            EXPECT_EQ(monthly->text().toStdString(), "&Monthly");
+            QTest::mouseClick(monthly, Qt::LeftButton);
+            account->SetCurSel(-1);
+            account->SetText(u"1020");
+        }));
+    EXPECT_EQ(title, "Import cash/bank transactions");
+    ASSERT_EQ(transactions->GetRowCount(), before + 1);
+    const RowRecord& total = *transactions->GetRows().RowAt(before);
+    EXPECT_EQ(TextToUtf8(total.CellText(1010)), "20240331");
+    EXPECT_EQ(TextToUtf8(total.CellText(1350)), "1020");
+    EXPECT_EQ(TextToUtf8(total.CellText(1351)), "3000");
+    EXPECT_EQ(TextToUtf8(total.CellText(1352)), "70.00");
+    EXPECT_EQ(TextToUtf8(total.CellText(1012)), "Total imported: 3000 Sales");
+    ASSERT_NE(document->GetUndoHistory().TopUndo(), nullptr);
+    EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5334);
+    ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
+    EXPECT_EQ(transactions->GetRowCount(), before);
 }
 
 } // namespace

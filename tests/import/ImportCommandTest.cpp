@@ -36,22 +36,6 @@ protected:
         ImportFixture::TearDown();
     }
 
-    ContBase* NewDoubleEntry() {
-        ContBase* logic = NewFile(100);
-        if (logic)
-            for (const char* account : {"1000", "1020"})
-                AddRow(logic->GetAccounts(), {{1011, account}});
-        return logic;
-    }
-
-    int TransactionRows(const ContBase& logic) const {
-        int rows = 0;
-        const ODTabDati* table = logic.GetTransactions();
-        for (int i = 0; i < table->GetRowCount(); ++i)
-            if (!Cell(table, i, 1010).empty()) ++rows;
-        return rows;
-    }
-
 private:
     AccountingImportRunner runner_;
     AccountingImportLauncher* previousLauncher_ = nullptr;
@@ -61,9 +45,13 @@ TEST_F(ImportCommandTest, TheFormatsOfferedFitTheKindOfFile) {
     const struct {
         int group;
         std::vector<int> kinds;
+        std::vector<int> formats;
     } cases[] = {
-        {130, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindCategories}},
-        {100, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindAccounts}},
+        // A cash book never offers other files' transactions nor the accounts kind.
+        {130, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindCategories}, {101, 112, 104, 50}},
+        {110, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindAccounts, ImportFileChoice::kKindCategories},
+         {101, 102, 112, 104, 50}},
+        {100, {ImportFileChoice::kKindTransactions, ImportFileChoice::kKindAccounts}, {101, 102, 100, 112, 104, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
@@ -76,9 +64,11 @@ TEST_F(ImportCommandTest, TheFormatsOfferedFitTheKindOfFile) {
         EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
         ASSERT_EQ(sheets.importFileShown.size(), 1u);
         EXPECT_EQ(sheets.importFileShown[0].kindsShown, c.kinds);
-        EXPECT_EQ(sheets.importFileShown[0].formatCodes, std::vector<int>({112, 104, 50}));
-        EXPECT_EQ(sheets.importFileShown[0].sortTexts,
-                  std::vector<CStringW>({CStringW(u"1"), CStringW(u"2"), CStringW(u"3")}));
+        EXPECT_EQ(sheets.importFileShown[0].formatCodes, c.formats);
+        std::vector<CStringW> sorts;
+        for (size_t i = 1; i <= c.formats.size(); ++i)
+            sorts.push_back(Utf8ToText(std::to_string(i)));
+        EXPECT_EQ(sheets.importFileShown[0].sortTexts, sorts);
     }
 }
 

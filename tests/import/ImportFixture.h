@@ -73,6 +73,36 @@ protected:
 
     int UndoSteps() { return document->GetUndoHistory().GetUndoCount(); }
 
+    // A double-entry file with accounts 1000 and 1020.
+    ContBase* NewDoubleEntry() {
+        ContBase* logic = NewFile(100);
+        if (logic)
+            for (const char* account : {"1000", "1020"})
+                AddRow(logic->GetAccounts(), {{1011, account}});
+        return logic;
+    }
+    // The Transactions rows with a date.
+    static int TransactionRows(const ContBase& logic) {
+        int rows = 0;
+        const ODTabDati* table = logic.GetTransactions();
+        for (int i = 0; i < table->GetRowCount(); ++i)
+            if (!Cell(table, i, 1010).empty()) ++rows;
+        return rows;
+    }
+    // The cells of each dated Transactions row, each followed by '|'.
+    static std::vector<std::string> TransactionCells(const ContBase& logic, const std::vector<int>& columns) {
+        std::vector<std::string> rows;
+        const ODTabDati* table = logic.GetTransactions();
+        for (int i = 0; i < table->GetRowCount(); ++i) {
+            if (Cell(table, i, 1010).empty()) continue;
+            std::string line;
+            for (int column : columns)
+                line += Cell(table, i, column) + "|";
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
     ScriptedAccountingSheets sheets;
 
 private:

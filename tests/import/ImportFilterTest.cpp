@@ -1,0 +1,375 @@
+#include "ImportFixture.h"
+#include "../core/ProcessEnd.h"
+
+#include "accounting/Dlg_ImportaFileModel.h"
+#include "accounting/ImportFileChoice.h"
+#include "document/FileTypeTriple.h"
+#include "document/ProgramFolderLookup.h"
+#include "import/AccountingImportRunner.h"
+#include "import/ImportFilterDefinition.h"
+#include "platform/test/RecordingClipboard.h"
+#include "services/ProgramSettings.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using FileAnswer = ScriptedAccountingSheets::ImportFileAnswer;
+using MovAnswer = ScriptedAccountingSheets::ImportTransactionsAnswer;
+
+// The clipboard another program writes: the filter script leaves its answer
+// in a file, which becomes the clipboard's text when it is next read.
+class FilterClipboard : public RecordingClipboard {
+public:
+    explicit FilterClipboard(std::string file) : file_(std::move(file)) {}
+    bool GetText(std::u16string& out) override {
+        std::ifstream in(file_, std::ios::binary);
+        if (in) {
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ForeignChange(std::u16string(Utf8ToText(bytes).Units()));
+            fs::remove(file_);
+        }
+        return RecordingClipboard::GetText(out);
+    }
+
+private:
+    std::string file_;
+};
+
+class ImportFilterTest : public ImportFixture {
+protected:
+    void SetUp() override {
+        ImportFixture::SetUp();
+        tools_ = Folder() + "/ExternalTools";
+        temp_ = Folder() + "/temp";
+        fs::create_directories(tools_);
+        fs::create_directories(temp_);
+        fs::permissions(temp_, fs::perms::owner_all, fs::perm_options::replace);
+        previousLookup_ = SetProgramFolderLookup([this](int kind) {
+            if (kind == kProgramFolderKindExternalTools) return Utf8ToText(tools_ + "/");
+            if (kind == kProgramFolderKindTemp) return Utf8ToText(temp_ + "/");
+            return CStringW();
+        });
+        previousLauncher_ = SetAccountingImportLauncher(&runner_);
+        previousAllow_ = CurrentProgramSettings().AllowThirdPartiesExternalTools;
+        CurrentProgramSettings().AllowThirdPartiesExternalTools = true;
+    }
+    void TearDown() override {
+        CurrentProgramSettings().AllowThirdPartiesExternalTools = previousAllow_;
+        SetAccountingImportLauncher(previousLauncher_);
+        SetProgramFolderLookup(previousLookup_);
+        ImportFixture::TearDown();
+    }
+
+    // A file under ExternalTools (folders made); its path.
+    std::string Tool(const std::string& relative, const std::string& text, bool executable = false) {
+        const fs::path path = fs::path(tools_) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        if (executable) fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+        return path.string();
+    }
+    // A filter script that records its arguments beside itself ("<script>.args")
+    // and then runs body.
+    std::string Script(const std::string& relative, const std::string& body) {
+        return Tool(relative, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n" + body, true);
+    }
+
+    bool TempIsEmpty() const { return fs::is_empty(temp_); }
+
+    // The command with the first filter of the kind chosen on file (relative
+    // to the private folder, as typed).
+    bool ImportThroughFilter(ContBase& logic, const std::string& file,
+                             int kind = ImportFileChoice::kKindTransactions) {
+        FileAnswer answer;
+        answer.kind = kind;
+        answer.formatCode = ImportFileChoice::kFormatOutsideFilter;
+        answer.fileName = Utf8ToText(file);
+        sheets.ScriptImportFile(answer);
+        MovAnswer options;
+        options.account = CStringW(u"1020");
+        sheets.ScriptImportTransactions(options);
+        return logic.ExecuteCommand(ContBase::kCmdImportToAccounting);
+    }
+
+    static constexpr const char* kReceipts = "15.03.2024;Sale;100.00;\\n16.03.2024;Fee;;5.00\\n";
+
+    std::string tools_;
+    std::string temp_;
+    AccountingImportRunner runner_;
+
+private:
+    AccountingImportLauncher* previousLauncher_ = nullptr;
+    ProgramFolderLookup previousLookup_;
+    bool previousAllow_ = false;
+};
+
+TEST_F(ImportFilterTest, DefinitionLinesAreReadByTheirRules) {
+    const struct {
+        const char* text;
+        const char* description;
+        int showCommand;
+        int waitSeconds;
+        const char* task;
+    } cases[] = {
+        {"SHOWCMD=show\n", "d.ini", 1, 3, ""},
+        {"showcmd=Show\n", "d.ini", 2, 3, ""},
+        {"description=Bank\r\ndescription.ENU = Bank statement \n", "Bank statement", 2, 3, ""},
+        {"description.deu=Bankauszug\ndescription=a=b=c\n", "a", 2, 3, ""},
+        {"waitmaxsecond=0\n", "d.ini", 2, 0, ""},
+        {"waitmaxsecond=x\n", "d.ini", 2, 0, ""},
+        {"waitmaxsecond=-5\n", "d.ini", 2, 0, ""},
+        // Seconds times 1000 stay inside an int.
+        {"waitmaxsecond=99999999999\n", "d.ini", 2, ImportFilterDefinition::kMaxWaitSeconds, ""},
+        {"\xEF\xBB\xBFtask = Import_Transactions\n=orphan\n", "d.ini", 2, 3, "Import_Transactions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = Tool("d.ini", c.text);
+        ImportFilterDefinition definition;
+        ASSERT_TRUE(definition.ReadFile(Utf8ToText(path)));
+        EXPECT_EQ(Text(definition.GetDescription()), c.description);
+        EXPECT_EQ(definition.showCommand, c.showCommand);
+        EXPECT_EQ(definition.waitSeconds, c.waitSeconds);
+        EXPECT_EQ(Text(definition.task), c.task);
+        EXPECT_EQ(Text(definition.programPath), tools_ + "/pemrix.exe");
+    }
+    // No definition at all: missing, empty, binary, without '=', a 1 MB line.
+    ImportFilterDefinition definition;
+    EXPECT_FALSE(definition.ReadFile(Utf8ToText(tools_ + "/missing.ini")));
+    for (const std::string& text : {std::string(), std::string("a=b\0\x01\x02\xFF", 7), std::string("no setting\n"),
+                                    "description=" + std::string(1 << 20, 'x') + "\n"}) {
+        EXPECT_FALSE(definition.ReadFile(Utf8ToText(Tool("bad.ini", text))));
+        EXPECT_EQ(definition.settings.GetCount(), 0);
+    }
+}
+
+TEST_F(ImportFilterTest, FiltersAreListedUnderTheKindTheirTaskNames) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    // Listed in name order, folders after files, depth first.
+    Tool("a.ini", "description=Accounts filter\n");
+    Tool("b.ini", "task=Import_Transactions\n");
+    Tool("bank/bank.ini", "description=Bank one\ntask=import_transactions\nfilefilter=CSV|*.csv|\n");
+    Tool("broken.ini", "");
+    Tool("other/bank.ini", "description=Bank two\ntask=import_transactions\n");
+    Tool("rates.ini", "task=import_exchangerates\n");
+    Tool("readme.txt", "task=import_transactions\n");
+    const auto listed = [&](int kind) {
+        ListaContCampo rows;
+        runner_.AppendFilterFormats(kind, rows);
+        std::vector<std::string> out;
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            ContCampo row;
+            rows.GetAt(i, row);
+            CStringW name, sort;
+            row.GetText(Dlg_ImportaFileModel::kRowName, name);
+            row.GetText(Dlg_ImportaFileModel::kRowSort, sort);
+            out.push_back(Text(name) + "@" + Text(sort));
+        }
+        return out;
+    };
+    EXPECT_EQ(listed(ImportFileChoice::kKindTransactions), std::vector<std::string>({"Bank one@103", "Bank two@104"}));
+    EXPECT_EQ(listed(ImportFileChoice::kKindAccounts), std::vector<std::string>({"Accounts filter@100"}));
+    EXPECT_EQ(listed(ImportFileChoice::kKindExchangeRates), std::vector<std::string>({"rates.ini@102"}));
+    EXPECT_TRUE(listed(ImportFileChoice::kKindCategories).empty());
+
+    // Two definitions of one name share their settings key.
+    EXPECT_EQ(Text(Dlg_ImportaFileModel::SettingsKey2(51, Utf8ToText(tools_ + "/bank/bank.ini"))), "TIPO51bank.ini");
+    EXPECT_EQ(Text(Dlg_ImportaFileModel::SettingsKey2(51, Utf8ToText(tools_ + "/other/bank.ini"))), "TIPO51bank.ini");
+
+    // The dialog's list ends with them, after the program's own formats.
+    FileAnswer cancel;
+    cancel.ok = false;
+    sheets.ScriptImportFile(cancel);
+    EXPECT_FALSE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+    EXPECT_EQ(sheets.importFileShown[0].formatCodes, std::vector<int>({101, 102, 100, 112, 104, 50, 51, 51}));
+
+    // A folder that loops into itself, or is gone, lists no filter twice or none.
+    fs::create_directory_symlink(tools_, tools_ + "/bank/loop");
+    EXPECT_EQ(listed(ImportFileChoice::kKindTransactions).size(), 2u);
+    fs::remove_all(tools_);
+    EXPECT_TRUE(listed(ImportFileChoice::kKindTransactions).empty());
+}
+
+TEST_F(ImportFilterTest, ABankFileComesInThroughTheFilterWithItsArgumentsWhole) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const std::string definition =
+        Tool("bank/filter.ini", "task=import_transactions\noutputtype=transactions_simple\n"
+                                "fileexecute=conv.sh\nwaitmaxsecond=60\ndescription=Bank CSV\n");
+    const std::string script = Script("bank/conv.sh", std::string("printf '") + kReceipts + "' > \"$2\"\n");
+    // A name the shell would take apart and run.
+    const std::string input = "my \"bank\" $(touch pwned).csv";
+    WriteFile(input, "whatever the bank writes\n");
+    ASSERT_TRUE(ImportThroughFilter(*logic, input));
+    EXPECT_EQ(TransactionRows(*logic), 2);
+    EXPECT_EQ(UndoSteps(), 1);
+    std::vector<std::string> args;
+    {
+        std::ifstream in(script + ".args");
+        for (std::string line; std::getline(in, line);)
+            args.push_back(line);
+    }
+    ASSERT_EQ(args.size(), 6u);
+    EXPECT_EQ(args[0], Folder() + "/" + input);
+    EXPECT_EQ(args[1].rfind(temp_ + "/temp", 0), 0u) << args[1];
+    EXPECT_EQ(args[2], "enu");
+    EXPECT_EQ(args[3], Text(document->GetFileType().ToText()));
+    EXPECT_EQ(args[4], Text(document->GetFileName()));
+    EXPECT_EQ(args[5], definition);
+    EXPECT_FALSE(fs::exists(Folder() + "/pwned"));
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_TRUE(TempIsEmpty()) << "the output file goes after the import";
+    // The choice is kept under the filter's own key.
+    CStringW kept;
+    EXPECT_TRUE(document->GetParamText(kept, u"IMPORTACONTA", u"TIPO51filter.ini", u"FILENAME"));
+    EXPECT_EQ(Text(kept), input);
+}
+
+TEST_F(ImportFilterTest, AFailingOrRefusedFilterChangesNothingAndLeavesNothingBehind) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string outside = Folder() + "/outside.sh";
+    std::ofstream(outside) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+    fs::permissions(outside, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(Folder() + "/ExternalToolsX");
+    const std::string beside = Folder() + "/ExternalToolsX/x.sh";
+    std::ofstream(beside) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+    fs::permissions(beside, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_symlink("/bin/sh", tools_ + "/sh-link");
+    Tool("plain.sh", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    const std::string sleeper = tools_ + "/hang.sh";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* program;
+        int wait;
+        int message;
+        std::string subject;
+    } cases[] = {
+        {"refusal", "printf 'error: account 1020 missing\\nmore\\n' > \"$2\"\n", "f.sh", 60, 3159,
+         " account 1020 missing"},
+        {"no answer", "exit 3\n", "f.sh", 60, 3159, tools_ + "/f.sh"},
+        {"too much", "head -c 52428800 /dev/zero > \"$2\"\n", "f.sh", 60, 3159, tools_ + "/f.sh"},
+        {"hangs", "sleep 60 &\necho $! > \"$0.pid\"\nwait\n", "hang.sh", 1, 3159, sleeper},
+        {"outside", "", "../outside.sh", 60, 3059, outside},
+        {"link", "", "sh-link", 60, 3059, tools_ + "/sh-link"},
+        {"beside", "", "../ExternalToolsX/x.sh", 60, 3059, beside},
+        {"not executable", "", "plain.sh", 60, 3059, tools_ + "/plain.sh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear(true);
+        Tool("filter.ini", std::string("task=import_transactions\nfileexecute=") + c.program +
+                               "\nwaitmaxsecond=" + std::to_string(c.wait) + "\n");
+        if (!c.body.empty()) Script(c.program, c.body);
+        EXPECT_FALSE(ImportThroughFilter(*logic, "bank.csv"));
+        EXPECT_EQ(CountMessages(c.message), 1);
+        EXPECT_EQ(SubjectOf(c.message), c.subject);
+        EXPECT_EQ(TransactionRows(*logic), 0);
+        EXPECT_EQ(UndoSteps(), 0);
+        EXPECT_TRUE(TempIsEmpty());
+        EXPECT_TRUE(sheets.importTransactionsShown.empty());
+        for (const std::string& program : {outside, beside, tools_ + "/plain.sh"})
+            EXPECT_FALSE(fs::exists(program + ".ran")) << program;
+    }
+    std::ifstream pidFile(sleeper + ".pid");
+    long pid = 0;
+    ASSERT_TRUE(pidFile >> pid);
+    EXPECT_TRUE(EndsWithin(pid_t(pid), std::chrono::seconds(10))) << "the filter's child outlived it";
+}
+
+TEST_F(ImportFilterTest, WithoutOutsideToolsOnlyPemrixRuns) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    CurrentProgramSettings().AllowThirdPartiesExternalTools = false;
+    WriteFile("bank.csv", "data\n");
+    const std::string answer = std::string("printf '") + kReceipts + "' > \"$2\"\n";
+    Script("pemrix.exe.sh", answer);
+    Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nfileexecute=pemrix.exe.sh\n");
+    EXPECT_FALSE(ImportThroughFilter(*logic, "bank.csv"));
+    EXPECT_EQ(SubjectOf(3059), tools_ + "/pemrix.exe.sh");
+    EXPECT_FALSE(fs::exists(tools_ + "/pemrix.exe.sh.args"));
+
+    Script("pemrix.exe", answer);
+    Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nwaitmaxsecond=60\n");
+    ASSERT_TRUE(ImportThroughFilter(*logic, "bank.csv"));
+    EXPECT_EQ(TransactionRows(*logic), 2);
+}
+
+TEST_F(ImportFilterTest, TheFilterOptionsChangeHowItIsCalledAndAnswered) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string clipFile = Folder() + "/clip";
+    FilterClipboard clipboard(clipFile);
+    const std::string args = tools_ + "/f.sh.args";
+    const auto firstArgs = [&] {
+        std::ifstream in(args);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        return first + "|" + second;
+    };
+
+    // The answer through the clipboard: no output file at all.
+    Script("f.sh", "printf 'Date;Description;AccountDebit;AccountCredit;Amount\\n20240315;Sale;1000;1020;7.00\\n' > '" +
+                       clipFile + "'\n");
+    Tool("filter.ini", "task=import_transactions\nfileexecute=f.sh\nwaitmaxsecond=60\nuseclipboard=TRUE\n");
+    ASSERT_TRUE(ImportThroughFilter(*logic, "bank.csv"));
+    EXPECT_EQ(firstArgs(), Folder() + "/bank.csv|");
+    EXPECT_EQ(TransactionRows(*logic), 1);
+    EXPECT_TRUE(TempIsEmpty());
+    // The clipboard refused: its error line is the message.
+    messages.Clear(true);
+    Script("f.sh", "printf 'error: account 1020 missing\\n' > '" + clipFile + "'\n");
+    EXPECT_FALSE(ImportThroughFilter(*logic, "bank.csv"));
+    EXPECT_EQ(SubjectOf(3159), " account 1020 missing");
+
+    // No input file needed: the first argument is empty. Without the
+    // setting nothing starts.
+    Script("f.sh", "printf 'Date\\tDescription\\tAccountDebit\\tAccountCredit\\tAmount\\n"
+                   "20240315\\tFee\\t1000\\t1020\\t3.00\\n' > \"$2\"\n");
+    const std::string definition = Tool("filter.ini", "task=import_transactions\nfileexecute=f.sh\n"
+                                                      "waitmaxsecond=60\nrequireinputfile=FALSE\n");
+    ImportFileChoice choice;
+    choice.formatCode = ImportFileChoice::kFormatOutsideFilter;
+    choice.filterDefinitionPath = Utf8ToText(definition);
+    sheets.ScriptImportTransactions(MovAnswer{});
+    ASSERT_TRUE(runner_.Run(*logic, choice, CStringW()));
+    EXPECT_EQ(firstArgs().substr(0, 1), "|");
+    EXPECT_EQ(TransactionRows(*logic), 2);
+    fs::remove(args);
+    Tool("filter.ini", "task=import_transactions\nfileexecute=f.sh\nwaitmaxsecond=60\n");
+    EXPECT_FALSE(runner_.Run(*logic, choice, CStringW()));
+    EXPECT_FALSE(fs::exists(args));
+
+    // Debugged: the output file stays, after a failure too.
+    Tool("filter.ini", "task=import_transactions\nfileexecute=f.sh\nwaitmaxsecond=60\ndebug=true\n");
+    sheets.ScriptImportTransactions(MovAnswer{});
+    ASSERT_TRUE(runner_.Run(*logic, choice, Utf8ToText(Folder() + "/bank.csv")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_), fs::directory_iterator()), 1);
+    Script("f.sh", "exit 0\n");
+    EXPECT_FALSE(runner_.Run(*logic, choice, Utf8ToText(Folder() + "/bank.csv")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_), fs::directory_iterator()), 2);
+
+    // Receipt/payment output under the accounts kind is still read as transactions.
+    for (const auto& entry : fs::directory_iterator(temp_))
+        fs::remove(entry.path());
+    const int before = TransactionRows(*logic);
+    Script("f.sh", std::string("printf '") + kReceipts + "' > \"$2\"\n");
+    Tool("filter.ini", "fileexecute=f.sh\nwaitmaxsecond=60\noutputtype=transactions_simple\n");
+    ASSERT_TRUE(ImportThroughFilter(*logic, "bank.csv", ImportFileChoice::kKindAccounts));
+    EXPECT_EQ(TransactionRows(*logic), before + 2);
+    EXPECT_TRUE(TempIsEmpty());
+}
+
+} // namespace
