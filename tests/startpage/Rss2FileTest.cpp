@@ -161,6 +161,13 @@ TEST(RssPlainText, RendersDescriptions) {
         SCOPED_TRACE(c.html);
         EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(c.html))), c.plain);
     }
+    // Many texts: the plain text grows as they come and keeps each in order.
+    std::string html, plain;
+    for (int i = 0; i < 3000; ++i) {
+        html += "<b>w&amp;" + std::to_string(i) + "</b>";
+        plain += (i ? " w&" : "w&") + std::to_string(i);
+    }
+    EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(html))), plain);
 }
 
 TEST(RssPlainText, OwnLinkBecomesEllipsis) {
