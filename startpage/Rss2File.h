@@ -19,9 +19,10 @@ public:
     virtual bool Parse(const tinyxml2::XMLDocument& document);
     virtual bool IsValid() const { return valid; }
 
-    // Reads bytes as XML the way channels are read: entities and white space
-    // left to us (the reader's own collapsing of white space costs more
-    // than the whole read). False when they are not well-formed XML.
+    // Reads bytes into document, made with entities off (ParseBytes also
+    // keeps its white space, which Parse collapses itself in the pass that
+    // decodes the texts: the XML reader's own collapsing costs more than the
+    // whole read). False when they are not well-formed XML.
     static bool ReadDocument(std::string_view bytes, tinyxml2::XMLDocument& document);
     // Parse of the bytes; not well-formed XML leaves this as it was.
     bool ParseBytes(std::string_view bytes);
