@@ -2,21 +2,21 @@
 // description is dense with entities and markup, read (Rss2File) and rendered
 // (ItemDescriptionToPlainText). The 1 MiB channel may take at most 2.2 times
 // the 0.5 MiB one (linear), and at most 3 times loading the same bytes into a
-// tinyxml2 document alone. Each figure is the fastest of several runs, so
-// that a neighbour's burst on a shared machine does not decide.
+// tinyxml2 document alone. Each figure is the processor time of the fastest
+// of several runs, so that a neighbour's burst on a shared machine does not
+// decide.
 #include "startpage/Rss2File.h"
 #include "startpage/RssPlainText.h"
+
+#include "CpuTiming.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // An escaped HTML description of about size bytes: entities, tags, stray "&".
 std::string Channel(size_t size) {
@@ -32,11 +32,8 @@ std::string Channel(size_t size) {
 template <typename F>
 double Fastest(F run) {
     double best = 1e18;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    for (int i = 0; i < 11; ++i)
+        best = std::min(best, Time(run));
     return best;
 }
 
@@ -50,9 +47,17 @@ double ReadAndRender(const std::string& bytes) {
     });
 }
 
+double ReadAlone(const std::string& bytes) {
+    return Fastest([&] {
+        Rss2File file;
+        if (!file.ParseBytes(bytes) || file.channel.items.empty()) std::abort();
+        sink += file.channel.items[0].description.GetLength();
+    });
+}
+
 double TinyXmlAlone(const std::string& bytes) {
     return Fastest([&] {
-        tinyxml2::XMLDocument document(false, tinyxml2::COLLAPSE_WHITESPACE);
+        tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
         if (document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) std::abort();
         sink += document.FirstChildElement() != nullptr;
     });
@@ -65,12 +70,14 @@ int main() {
     const std::string full = Channel(1024 * 1024);
     const double halfMs = ReadAndRender(half);
     const double fullMs = ReadAndRender(full);
+    const double readMs = ReadAlone(full);
     const double tinyMs = TinyXmlAlone(full);
     const double growth = fullMs / halfMs;
     const double overTiny = fullMs / tinyMs;
     std::printf("read and render 0.5 MiB: %.2f ms\nread and render 1 MiB:   %.2f ms (x%.2f, limit 2.2)\n"
-                "tinyxml2 alone 1 MiB:    %.2f ms (reader x%.2f, limit 3)\n",
-                halfMs, fullMs, growth, tinyMs, overTiny);
+                "read alone 1 MiB:        %.2f ms\n"
+                "tinyxml2 alone 1 MiB:    %.2f ms (reader x%.2f, limit 3; read alone x%.2f)\n",
+                halfMs, fullMs, growth, readMs, tinyMs, overTiny, readMs / tinyMs);
     const bool ok = growth <= 2.2 && overTiny <= 3.0;
     std::printf("%s\n", ok ? "OK" : "TOO SLOW");
     return ok ? 0 : 1;

@@ -25,16 +25,26 @@ bool IsVoid(std::u16string_view name) {
 } // namespace
 
 void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw) {
-    std::u16string text;
-    bool blank = false;
-    for (const char16_t c : raw) {
-        if (IsBlank(c)) {
-            blank = !text.empty();
-            continue;
-        }
-        if (blank) text += u' ';
-        blank = false;
-        text += c;
+    // Most texts have nothing to condense and go to the visitor as they are.
+    bool condensed = !raw.empty() && !IsBlank(raw.front()) && !IsBlank(raw.back());
+    for (size_t i = 0; condensed && i < raw.size(); ++i)
+        if (IsBlank(raw[i]) && (raw[i] != u' ' || IsBlank(raw[i + 1]))) condensed = false;
+    if (condensed) {
+        visitor.Text(raw);
+        return;
+    }
+    std::u16string& text = text_;
+    text.clear();
+    size_t i = 0;
+    while (i < raw.size()) {
+        while (i < raw.size() && IsBlank(raw[i]))
+            ++i;
+        if (i == raw.size()) break;
+        if (!text.empty()) text += u' ';
+        const size_t word = i;
+        while (i < raw.size() && !IsBlank(raw[i]))
+            ++i;
+        text.append(raw.substr(word, i - word));
     }
     if (!text.empty()) visitor.Text(text);
 }

@@ -42,4 +42,6 @@ private:
     std::u16string_view html_;
     size_t pos_ = 0;
     std::u16string_view attributes_;
+    // The text being passed to the visitor, kept for the next one.
+    std::u16string text_;
 };

@@ -140,15 +140,17 @@ InternetPortal::~InternetPortal() {
             if (download->multi) curl_multi_wakeup(download->multi);
         }
     }
-    for (auto& [thread, download] : workers_) {
+    for (auto& worker : workers_) {
+        // Not a structured binding: clang before 16 cannot capture one.
+        const std::shared_ptr<Download>& download = worker.second;
         std::unique_lock lock(shared_->mutex);
         const bool ended =
             shared_->ended.wait_for(lock, std::chrono::milliseconds(200), [&] { return download->ended; });
         lock.unlock();
         if (ended)
-            thread.join();
+            worker.first.join();
         else
-            thread.detach();
+            worker.first.detach();
     }
 }
 

@@ -1,19 +1,46 @@
 #pragma once
 // Collects the plain text of a channel's markup: adjacent texts joined by one
-// blank, a line break starting a new line without a blank after it.
+// blank, a line break starting a new line without a blank after it. Texts
+// are written straight into the text handed out at the end, so a large one is
+// never copied.
 
-#include <string>
+#include "core/CStringW.h"
+
 #include <string_view>
 
 class PlainTextCollector {
 public:
     void LineBreak();
     void Text(std::u16string_view text);
+    // A text that write(char16_t* room) puts into room, at most atMost units,
+    // returning how many; nothing when it writes none.
+    template <typename Write>
+    void TextFrom(size_t atMost, Write&& write) {
+        const size_t before = used_;
+        if (separatorPending_) Put(u" ");
+        char16_t* room = Room(atMost);
+        const size_t n = room ? write(room) : 0;
+        if (n == 0) {
+            used_ = before;
+            return;
+        }
+        used_ += n;
+        separatorPending_ = true;
+    }
     // The stand-in for the link to the item's own page.
     void Ellipsis();
-    const std::u16string& Result() const { return out_; }
+    // Drops the units of chars at the end.
+    void TrimTrailing(std::u16string_view chars);
+    // The text collected; the collector starts again empty.
+    CStringW TakeResult();
 
 private:
-    std::u16string out_;
+    // Room for n more units after the collected ones, null when there is none.
+    char16_t* Room(size_t n);
+    void Put(std::u16string_view units);
+
+    // Its length is the room taken, of which used_ units are collected.
+    CStringW out_;
+    size_t used_ = 0;
     bool separatorPending_ = false;
 };

@@ -14,7 +14,7 @@ bool Rss2Channel::Parse(const tinyxml2::XMLElement& element) {
         if (name == "title" || name == "description") {
             RssTextVisitor visitor;
             child->Accept(&visitor);
-            (name == "title" ? title : description) = visitor.Result();
+            (name == "title" ? title : description) = visitor.TakeResult();
         } else if (name == "link") {
             link = RssTextVisitor::ElementText(*child);
         } else if (name == "language") {

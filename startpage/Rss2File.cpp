@@ -26,7 +26,7 @@ bool Rss2File::ReadDocument(std::string_view bytes, tinyxml2::XMLDocument& docum
 }
 
 bool Rss2File::ParseBytes(std::string_view bytes) {
-    tinyxml2::XMLDocument document(false, tinyxml2::COLLAPSE_WHITESPACE);
+    tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
     if (!ReadDocument(bytes, document)) return false;
     return Parse(document);
 }

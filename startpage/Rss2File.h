@@ -14,12 +14,15 @@ class XMLDocument;
 class Rss2File {
 public:
     virtual ~Rss2File() = default;
-    // The document must be read with entities off (see ReadDocument).
+    // The document must be read with entities off (see ReadDocument); its
+    // white space may be preserved or collapsed.
     virtual bool Parse(const tinyxml2::XMLDocument& document);
     virtual bool IsValid() const { return valid; }
 
-    // Reads bytes as XML the way channels are read: entities left to us,
-    // white space condensed. False when they are not well-formed XML.
+    // Reads bytes into document, made with entities off (ParseBytes also
+    // keeps its white space, which Parse collapses itself in the pass that
+    // decodes the texts: the XML reader's own collapsing costs more than the
+    // whole read). False when they are not well-formed XML.
     static bool ReadDocument(std::string_view bytes, tinyxml2::XMLDocument& document);
     // Parse of the bytes; not well-formed XML leaves this as it was.
     bool ParseBytes(std::string_view bytes);

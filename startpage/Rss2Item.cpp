@@ -11,7 +11,7 @@ namespace {
 CStringW VisitedText(const tinyxml2::XMLElement& element) {
     RssTextVisitor visitor;
     element.Accept(&visitor);
-    return visitor.Result();
+    return visitor.TakeResult();
 }
 
 } // namespace

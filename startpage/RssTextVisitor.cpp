@@ -8,10 +8,15 @@
 
 namespace {
 
-std::string NodeText(const tinyxml2::XMLText& text) {
+// Writes what a text node holds (see XmlTextToUnits; CDATA as it is).
+void CollectNodeText(PlainTextCollector& collector, const tinyxml2::XMLText& text) {
     const char* value = text.Value();
-    if (!value) return std::string();
-    return text.CData() ? std::string(value) : DecodeXmlReferences(value);
+    if (!value) return;
+    const std::string_view bytes(value);
+    const bool cdata = text.CData();
+    collector.TextFrom(bytes.size(), [bytes, cdata](char16_t* out) {
+        return cdata ? Utf8ToUnits(out, bytes) : XmlTextToUnits(out, bytes);
+    });
 }
 
 } // namespace
@@ -22,20 +27,21 @@ bool RssTextVisitor::VisitEnter(const tinyxml2::XMLElement& element, const tinyx
 }
 
 bool RssTextVisitor::Visit(const tinyxml2::XMLText& text) {
-    collector_.Text(Utf8ToText(NodeText(text)).Units());
+    CollectNodeText(collector_, text);
     return true;
 }
 
-CStringW RssTextVisitor::Result() const {
-    CStringW out;
-    out.SetText(collector_.Result().data(), static_cast<unsigned>(collector_.Result().size()));
-    return out;
+CStringW RssTextVisitor::TakeResult() {
+    return collector_.TakeResult();
 }
 
 CStringW RssTextVisitor::ElementText(const tinyxml2::XMLElement& element) {
     const tinyxml2::XMLNode* child = element.FirstChild();
     const tinyxml2::XMLText* text = child ? child->ToText() : nullptr;
-    return text ? Utf8ToText(NodeText(*text)) : CStringW();
+    if (!text) return CStringW();
+    PlainTextCollector collector;
+    CollectNodeText(collector, *text);
+    return collector.TakeResult();
 }
 
 bool RssTextVisitor::AttributeText(const tinyxml2::XMLElement& element, const char* name, CStringW& out) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -160,6 +161,13 @@ TEST(RssPlainText, RendersDescriptions) {
         SCOPED_TRACE(c.html);
         EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(c.html))), c.plain);
     }
+    // Many texts: the plain text grows as they come and keeps each in order.
+    std::string html, plain;
+    for (int i = 0; i < 3000; ++i) {
+        html += "<b>w&amp;" + std::to_string(i) + "</b>";
+        plain += (i ? " w&" : "w&") + std::to_string(i);
+    }
+    EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(html))), plain);
 }
 
 TEST(RssPlainText, OwnLinkBecomesEllipsis) {
@@ -230,6 +238,67 @@ TEST(HtmlFragmentReader, VisitsWellFormedFragmentsAsTinyXml) {
         ReaderLog seen;
         EXPECT_TRUE(HtmlFragmentReader(Utf8ToText(fragment).Units()).Visit(seen));
         EXPECT_EQ(seen.log, expected.log);
+    }
+}
+
+// A title as the XML reader with collapsed white space gives it, references
+// and UTF-8 decoded the plain way.
+std::string CollapsedTitle(const std::string& content) {
+    tinyxml2::XMLDocument document(false, tinyxml2::COLLAPSE_WHITESPACE);
+    const std::string xml = "<t>" + content + "</t>";
+    if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) return "(not XML)";
+    const char* text = document.RootElement()->GetText();
+    return text ? U8(Utf8ToText(DecodeXmlReferences(text))) : std::string();
+}
+
+std::string ReadTitle(const std::string& content) {
+    Rss2File file;
+    if (!file.ParseBytes(Rss("<item><title>" + content + "</title></item>"))) return "(not XML)";
+    return file.channel.items.empty() ? "(no item)" : U8(file.channel.items[0].title);
+}
+
+TEST(RssTextVisitor, ReadsTextsAsTheCollapsingReaderDoes) {
+    const char* contents[] = {
+        "  a \t\n b  ",
+        "a\r\nb\rc",
+        "a\v\fb",
+        "&amp;  &lt;\n&#x41;&#65;",
+        "&#32;&#32;x&#10;",
+        "a&b c&amp d; &amp",
+        "&#0; &#x110000; &#xD800; &#x10FFFF;",
+        "caf\xC3\xA9 \xF0\x9F\x98\x80",
+        "\xE2\x82 &amp;\xE2\x82",
+        "\xED\xA0\x80 \xC0\xAF \xF4\x90\x80\x80 \xE0\x80\xFF",
+        "tail \xE2\x82",
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        EXPECT_EQ(ReadTitle(content), CollapsedTitle(content));
+    }
+    // Random texts of blanks, references, ASCII and broken or whole UTF-8.
+    const char* pieces[] = {" ", "\t", "\n", "\r", "\v", "&", ";", "#", "x", "4", "1", "amp", "lt",
+                            "a", "\x80", "\xBF", "\xC2", "\xE0", "\xED", "\xA0", "\xF0", "\xF4", "\x90", "\xFF"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string content;
+        for (int n = int(random() % 10); n > 0; --n)
+            content += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(content);
+        ASSERT_EQ(ReadTitle(content), CollapsedTitle(content));
+    }
+}
+
+TEST(RssTextVisitor, DecodesUtf8AsUtf8ToText) {
+    const unsigned char bytes[] = {0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF,
+                                   0xF0, 0xF1, 0xF4, 0xF5, 0xFF, 0xA0, 0x9F, 0x90, 0x8F};
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        std::string utf8;
+        for (int n = int(random() % 7) + 1; n > 0; --n)
+            utf8 += char(bytes[random() % std::size(bytes)]);
+        std::u16string units(utf8.size(), u'\0');
+        units.resize(Utf8ToUnits(units.data(), utf8));
+        ASSERT_EQ(units, std::u16string(Utf8ToText(utf8).Units())) << ::testing::PrintToString(utf8);
     }
 }
 
