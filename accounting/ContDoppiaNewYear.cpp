@@ -259,6 +259,8 @@ bool ContDoppia::CmdUpdateOpeningBalances() {
             step = std::move(rows);
         }
         step->SetName(kUpdateOpeningsText);
+        // Openings, rates and properties together: undone from any table.
+        step->SetDocument(document);
         history.Add(std::move(step));
     }
 

@@ -12,6 +12,9 @@
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"
+#include "app/frame/DlgCD_RiportaSaldi.h"
+#include "app/frame/Dlg_AggiornaSaldiApertura.h"
+#include "accounting/ContBase.h"
 
 #include <QApplication>
 
@@ -77,4 +80,19 @@ bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, Prosp
     if (!owner) owner = GetMainFrame();
     DlgCD_Prospetto form(owner, dialog);
     return form.Run() == OrvDialogWindow::kIdOk;
+}
+
+bool QtAccountingSheets::EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                                  const CStringW& total) {
+    DlgCD_RiportaSaldi dialog(DialogOwner(), owner, params, total);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    params = dialog.GetParams();
+    return true;
+}
+
+bool QtAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileName) {
+    Dlg_AggiornaSaldiApertura dialog(DialogOwner(), owner.GetDocument(), fileName);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    fileName = dialog.GetFileName();
+    return true;
 }

@@ -20,4 +20,8 @@ public:
     bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
     // Dialog 9016 over the item model.
     bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
+    // Dialogs 9028 and 5090 of the new year, over copies given back on OK.
+    bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                  const CStringW& total) override;
+    bool EditPreviousYearFile(ContBase& owner, CStringW& fileName) override;
 };

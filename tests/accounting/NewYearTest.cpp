@@ -335,7 +335,8 @@ TEST_F(NewYearTest, UpdateOpeningBalancesTakesLastYearAgainAndUndoes) {
     EXPECT_EQ(TextToUtf8(next->GetProperties().openingBalanceDifference), "250.00");
     StoriaUndo& history = newDocument->GetUndoHistory();
     ASSERT_TRUE(history.Undo(accounts));
-    ASSERT_TRUE(history.Undo(accounts));
+    // The step is the whole file's: undone from the table shown.
+    ASSERT_TRUE(history.Undo(next->GetTransactions()));
     EXPECT_EQ(CellOf(accounts, "1000", kOpening), "700.00");
     EXPECT_EQ(CellOf(accounts, "1000", kPrior), "700.00");
     EXPECT_EQ(TextToUtf8(next->GetProperties().previousYearFile), TextToUtf8(Path("2024.ac2")));
@@ -390,7 +391,7 @@ TEST_F(NewYearTest, CashBookNewYearWithoutWindowAndOpeningUpdate) {
     ASSERT_TRUE(next->CmdUpdateOpeningBalances());
     EXPECT_EQ(Cell(next->GetAccounts(), newCash, kOpening), "130.00");
     EXPECT_EQ(CellOf(next->GetCategories(), "SALES", kPrior), "60.00");
-    ASSERT_TRUE(newDocument->GetUndoHistory().Undo(next->GetAccounts()));
+    ASSERT_TRUE(newDocument->GetUndoHistory().Undo(next->GetTransactions()));
     EXPECT_EQ(Cell(next->GetAccounts(), newCash, kOpening), "120.00");
     EXPECT_EQ(CellOf(next->GetCategories(), "SALES", kPrior), "50.00");
 
