@@ -539,6 +539,21 @@ TEST_F(NewYearTest, MultiCurrencyNewYearAndTheOpeningUpdateReportsRowsItCannotTa
                                   {kAmountCurrency, "100"}});
     old->RecheckAll();
     ASSERT_EQ(CellOf(accounts, "2000", kBalanceCurrency), "-100.00");
+
+    // At a new rate the dollar loan has a difference not booked: 9440, and
+    // No makes no file.
+    Set(rates, 0, kRateRate, "1.30");
+    old->RecheckAll();
+    prompts.ScriptAnswer(PromptService::kNo);
+    const size_t asked = prompts.Asked().size();
+    const size_t made = host.shown.size();
+    EXPECT_TRUE(old->CmdCreateNewYear());
+    EXPECT_EQ(host.shown.size(), made);
+    EXPECT_TRUE(sheets.carryForwardShown.empty());
+    ASSERT_EQ(prompts.Asked().size(), asked + 1);
+    EXPECT_EQ(TextToUtf8(prompts.Asked().back().text).substr(0, 40), "There are exchange rate differences not ");
+    Set(rates, 0, kRateRate, "1.25");
+    old->RecheckAll();
     const auto before = Snapshot(old->GetDocument());
 
     ContDoppia* next = NewYearOf(old, {});
