@@ -42,6 +42,7 @@ constexpr int kSmallAccounts = 5000;
 constexpr int kLargeAccounts = 10000;
 // Transactions per account in the files of the opening update.
 constexpr int kUpdateTransactionsPerAccount = 4;
+constexpr int kUpdateRepeats = 5;
 // Rounds unless the command line gives another number.
 constexpr int kRounds = 3;
 
@@ -169,11 +170,16 @@ void MeasureUpdate(DocumentList& list, TestWindows& windows, BenchHost& host, Sc
     double start = CpuSeconds();
     next->RecheckAll();
     best.newRecheck = std::min(best.newRecheck, CpuSeconds() - start);
-    sheets.ScriptPreviousYear({true, CStringW(u"update-2024.ac2"), std::nullopt});
-    sheets.ScriptCarryForward({});
-    start = CpuSeconds();
-    const bool done = next->CmdUpdateOpeningBalances();
-    best.update = std::min(best.update, CpuSeconds() - start);
+    // An update takes a few tenths of a second: timed several times (a second
+    // run gives the same openings).
+    bool done = true;
+    for (int repeat = 0; repeat < kUpdateRepeats; ++repeat) {
+        sheets.ScriptPreviousYear({true, CStringW(u"update-2024.ac2"), std::nullopt});
+        sheets.ScriptCarryForward({});
+        start = CpuSeconds();
+        done = next->CmdUpdateOpeningBalances() && done;
+        best.update = std::min(best.update, CpuSeconds() - start);
+    }
     int row1000 = -1;
     CStringW prior;
     if (!done || !next->GetAccounts()->FindRowByKey(1011, Utf8ToText(Code(10000)), row1000) ||

@@ -39,16 +39,15 @@ DlgCD_RiportaSaldi::DlgCD_RiportaSaldi(QWidget* parent, ContDoppia& owner,
     Number(allocation_, Model::kGroupAllocation);
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* lines = new QGridLayout(allocation_);
-    auto* totalLabel = new TLStatic(allocation_, Model::kLabelTotal);
-    totalLabel->SetText(QtText::FromQString(Text(Model::kLabelTotal)));
-    lines->addWidget(totalLabel, 0, 0);
+    auto label = [this](int id) {
+        auto* text = new TLStatic(allocation_, id);
+        text->SetText(QtText::FromQString(Text(id)));
+        return text;
+    };
+    lines->addWidget(label(Model::kLabelTotal), 0, 0);
     lines->addWidget(total_, 0, 1);
-    auto* accountsLabel = new TLStatic(allocation_, Model::kLabelAccounts);
-    accountsLabel->SetText(QtText::FromQString(Text(Model::kLabelAccounts)));
-    auto* amountsLabel = new TLStatic(allocation_, Model::kLabelAmounts);
-    amountsLabel->SetText(QtText::FromQString(Text(Model::kLabelAmounts)));
-    lines->addWidget(accountsLabel, 1, 0);
-    lines->addWidget(amountsLabel, 1, 1);
+    lines->addWidget(label(Model::kLabelAccounts), 1, 0);
+    lines->addWidget(label(Model::kLabelAmounts), 1, 1);
     for (int i = 0; i < kLines; ++i) {
         accounts_[size_t(i)] = new TLComboBox(allocation_, Model::kFirstAccountCombo + i, true);
         amounts_[size_t(i)] = new TLEdit(allocation_, Model::kFirstAmountEdit + i);
