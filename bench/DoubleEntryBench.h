@@ -55,3 +55,12 @@ inline RigaList MakeBenchTransactions(int count, const std::function<std::pair<i
     }
     return rows;
 }
+
+// Row i between balance-sheet account 10000 + i % balanceAccounts and
+// profit-and-loss account 30000 + balanceAccounts + 7i % profitLossAccounts,
+// one row in five the other way round.
+inline std::pair<int, int> BalanceAgainstProfitLoss(int i, int balanceAccounts, int profitLossAccounts) {
+    const int debit = 10000 + i % balanceAccounts;
+    const int credit = 30000 + balanceAccounts + (i * 7) % profitLossAccounts;
+    return i % 5 == 0 ? std::pair{credit, debit} : std::pair{debit, credit};
+}

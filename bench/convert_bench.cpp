@@ -60,12 +60,8 @@ ContDoppia* MakeDoubleEntry(DocumentList& list, int balanceAccounts, int profitL
         accounts.Append(row, true);
     }
     logic->GetAccounts()->ReplaceAllRows(accounts);
-    // One row in five the other way round.
-    const RigaList rows = MakeBenchTransactions(count, [&](int i) {
-        const int debit = 10000 + i % balanceAccounts;
-        const int credit = 30000 + balanceAccounts + (i * 7) % profitLossAccounts;
-        return i % 5 == 0 ? std::pair{credit, debit} : std::pair{debit, credit};
-    });
+    const RigaList rows = MakeBenchTransactions(
+        count, [&](int i) { return BalanceAgainstProfitLoss(i, balanceAccounts, profitLossAccounts); });
     logic->GetTransactions()->ReplaceAllRows(rows);
     logic->RecheckAll();
     return logic;

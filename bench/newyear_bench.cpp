@@ -98,17 +98,15 @@ ContDoppia* MakeCompany(DocumentList& list, TestWindows& windows, const char* na
         row.SetCellText(1011, Utf8ToText(Code((profitLoss ? 30000 : 10000) + i)));
         row.SetCellText(1012, Utf8ToText("Account " + std::to_string(i)));
         row.SetCellText(1013, Utf8ToText(profitLoss ? (i % 2 ? "3" : "4") : (i % 2 ? "2" : "1")));
-        if (!profitLoss && i % 4 < 2)
-            row.SetCellText(1024, Utf8ToText((i % 2 ? "-" : "") + std::to_string(100 + i / 2) + ".00"));
+        if (!profitLoss && i % 4 < 2) {
+            const std::string amount = std::to_string(100 + i / 2) + ".00";
+            row.SetCellText(1024, Utf8ToText(i % 2 ? "-" + amount : amount));
+        }
         accounts.Append(row, true);
     }
     logic->GetAccounts()->ReplaceAllRows(accounts);
-    // One row in five the other way round.
-    const RigaList rows = MakeBenchTransactions(count, [&](int i) {
-        const int debit = 10000 + i % balanceAccounts;
-        const int credit = 30000 + balanceAccounts + (i * 7) % (accountCount - balanceAccounts);
-        return i % 5 == 0 ? std::pair{credit, debit} : std::pair{debit, credit};
-    });
+    const RigaList rows = MakeBenchTransactions(
+        count, [&](int i) { return BalanceAgainstProfitLoss(i, balanceAccounts, accountCount - balanceAccounts); });
     logic->GetTransactions()->ReplaceAllRows(rows);
     logic->RecheckAll();
     Show(windows, document);
