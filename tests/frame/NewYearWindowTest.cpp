@@ -157,13 +157,6 @@ protected:
         QTest::mouseClick(sheet->Button(OrvDialogWindow::kIdOk), Qt::LeftButton);
         return true;
     }
-    static int CountMessages(int textId) {
-        int n = 0;
-        if (const MsgMgr* messages = GetMsgMgr())
-            for (int i = 0; i < messages->GetCount(); ++i)
-                if (messages->GetMessage(i)->helpId == textId) ++n;
-        return n;
-    }
 };
 
 TEST_F(NewYearWindowTest, TheCarryForwardFormShowsTheTotalAndReadsTheLinesBack) {
