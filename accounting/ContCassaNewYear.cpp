@@ -165,6 +165,8 @@ bool ContCassa::CmdUpdateOpeningBalances() {
         }
         if (step) {
             step->SetName(kUpdateOpeningsText);
+            // Openings and properties together: undone from any table.
+            step->SetDocument(document);
             history.Add(std::move(step));
         }
     }

@@ -1,6 +1,7 @@
 // Next year's file and the openings taken over from last year's.
 #include "accounting/ContDoppia.h"
 
+#include "accounting/AccountKeyCounts.h"
 #include "accounting/AccountingSheets.h"
 #include "accounting/DlgCD_RiportaSaldi_Parametri.h"
 #include "accounting/ExchangeRates.h"
@@ -17,6 +18,8 @@
 #include "services/ProgressIndicator.h"
 #include "document/PromptService.h"
 #include "services/ProgressScope.h"
+
+#include <optional>
 
 namespace {
 
@@ -99,8 +102,10 @@ void ContDoppia::ClearForNewYear(const DlgCD_RiportaSaldi_Parametri& record) {
         ProgressScope progress(rows.GetCount(), kDataPreparationText);
         // Every row is analysed before any changes: the balances are last year's.
         std::vector<TipoContiDoppia> analysed(size_t(rows.GetCount()));
+        const AccountKeyCounts keys(rows, kGroupColumn, kAccountColumn);
         for (int i = 0; i < rows.GetCount(); ++i)
-            if (const RowRecord* row = rows.RowAt(i)) AnalyseAccountRow(accounts, i, *row, analysed[size_t(i)]);
+            if (const RowRecord* row = rows.RowAt(i))
+                AnalyseAccountRow(accounts, i, *row, analysed[size_t(i)], &keys);
         for (int i = 0; i < rows.GetCount(); ++i) {
             StepProgress();
             RowRecord* row = rows.RowAt(i);
@@ -259,10 +264,14 @@ bool ContDoppia::CmdUpdateOpeningBalances() {
             step = std::move(rows);
         }
         step->SetName(kUpdateOpeningsText);
+        // Openings, rates and properties together: undone from any table.
+        step->SetDocument(document);
         history.Add(std::move(step));
     }
 
     properties.previousYearFile = path;
+    // Only amounts are written below: the row hooks share one count of the keys.
+    std::optional<AccountKeyCounts::Hold> keys(std::in_place, accounts->GetRows(), kGroupColumn, kAccountColumn);
     const int openingColumn = properties.multiCurrency ? kOpeningCurrencyColumn : kOpeningColumn;
     for (int i = 0; i < accounts->GetRowCount(); ++i) {
         if (RowRecord* row = accounts->GetRows().RowAt(i)) row->RemoveColumn(kPriorColumn);
@@ -293,12 +302,13 @@ bool ContDoppia::CmdUpdateOpeningBalances() {
     }
 
     if (lastAccounts) {
+        const AccountKeyCounts lastKeys(lastAccounts->GetRows(), kGroupColumn, kAccountColumn);
         for (int i = 0; i < lastAccounts->GetRowCount(); ++i) {
             StepProgress();
             const RowRecord* source = lastAccounts->GetRows().RowAt(i);
             if (!source) continue;
             TipoContiDoppia account;
-            last->AnalyseAccountRow(lastAccounts, i, *source, account);
+            last->AnalyseAccountRow(lastAccounts, i, *source, account, &lastKeys);
             if (!account.account.HasText()) continue;
             if (!account.balance.HasText() && !account.balanceInCurrency.HasText()) continue;
             int row = -1;
@@ -323,6 +333,7 @@ bool ContDoppia::CmdUpdateOpeningBalances() {
         }
     }
     AddResultAllocations(record, true);
+    keys.reset();
 
     list->CloseUnlessWasOpen(previous, wasOpen);
     RecalculateGroupTotals(accounts);

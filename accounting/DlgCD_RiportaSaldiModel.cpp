@@ -12,15 +12,15 @@ DlgCD_RiportaSaldiModel::DlgCD_RiportaSaldiModel(ContDoppia& owner, const DlgCD_
     list.balanceSheetOnly = true;
     if (owner.GetProperties().multiCurrency) list.currencyFilter = owner.GetProperties().baseCurrency;
     list.Fill(owner.GetAccounts(), -1, -1, CStringW(), false);
-    for (int i = 0; i < list.items.GetCount(); ++i) {
-        ContCampo item;
-        if (!list.items.GetAt(i, item)) continue;
+    // One walk of the list: reaching each item by its index walks it again.
+    list.items.ForEach([this](void* element) {
+        const auto& item = *static_cast<const ContCampo*>(element);
         CStringW code, line;
         item.GetText(AccountSelectionList::kKeyCode, code);
         item.GetText(AccountSelectionList::kKeyLine, line);
         accountCodes.push_back(code);
         accountLines.push_back(line);
-    }
+    });
     if (!record.resultToAllocate.HasText() || record.resultToAllocate != total) record.resultToAllocate = total;
     if (total.HasText()) {
         totalText = total;

@@ -14,6 +14,18 @@ class ContDoppia;
 
 class DlgCD_RiportaSaldiModel {
 public:
+    static constexpr int kDialogId = 9028;
+    static constexpr int kHelpTopic = 2265;
+    static constexpr int kGroupCarry = 107;
+    static constexpr int kGroupAllocation = 30;
+    static constexpr int kLabelTotal = 39;
+    static constexpr int kControlTotal = 40;
+    static constexpr int kLabelAccounts = 101;
+    static constexpr int kLabelAmounts = 102;
+    // Combos 33-35 and edits 36-38, one of each per allocation line.
+    static constexpr int kFirstAccountCombo = 33;
+    static constexpr int kFirstAmountEdit = 36;
+
     // Box order: 20 Balance Sheet, 22 Profit and Loss, 21 Off balance sheet,
     // 23, 24, 25 cost centres 1 to 3.
     enum Box { kBalanceSheet, kProfitAndLoss, kOffBalanceSheet, kCostCentre1, kCostCentre2, kCostCentre3, kBoxCount };

@@ -9,6 +9,13 @@ class OrvCartella;
 
 class Dlg_AggiornaSaldiAperturaModel {
 public:
+    static constexpr int kDialogId = 5090;
+    static constexpr int kHelpTopic = 2264;
+    static constexpr int kControlFileName = 24;
+    static constexpr int kLabelFileName = 20;
+    static constexpr int kControlBrowse = 26;
+    static constexpr int kFileFilterText = 3421;
+
     Dlg_AggiornaSaldiAperturaModel(const OrvCartella* document, const CStringW& fileName)
         : document_(document), fileName(fileName) {}
 
@@ -16,6 +23,9 @@ public:
     bool CanClose() const;
     // The file chosen with Browse.
     void Browsed(const CStringW& path);
+    // Browse: the file-open dialog of the prompt service, starting on the
+    // name typed; false when nothing was chosen (the name stays).
+    bool Browse();
 
 private:
     const OrvCartella* document_;

@@ -6,6 +6,7 @@
 // time), and a conversion may take at most 3 times the recheck of the file
 // it made. Processor time, best of several rounds; undo is off.
 #include "BenchClock.h"
+#include "DoubleEntryBench.h"
 
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContCassa.h"
@@ -59,21 +60,8 @@ ContDoppia* MakeDoubleEntry(DocumentList& list, int balanceAccounts, int profitL
         accounts.Append(row, true);
     }
     logic->GetAccounts()->ReplaceAllRows(accounts);
-    RigaList rows;
-    for (int i = 0; i < count; ++i) {
-        RowRecord row;
-        char date[16];
-        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
-        row.SetCellText(1010, Utf8ToText(date));
-        row.SetCellText(1011, Utf8ToText(std::to_string(i + 1)));
-        row.SetCellText(1012, Utf8ToText("Transaction " + std::to_string(i)));
-        const int debit = 10000 + i % balanceAccounts;
-        const int credit = 30000 + balanceAccounts + (i * 7) % profitLossAccounts;
-        row.SetCellText(1350, Utf8ToText(Code(i % 5 == 0 ? credit : debit)));
-        row.SetCellText(1351, Utf8ToText(Code(i % 5 == 0 ? debit : credit)));
-        row.SetCellText(1352, Utf8ToText(std::to_string(1 + i % 997) + "." + std::to_string(10 + i % 90)));
-        rows.Append(row, true);
-    }
+    const RigaList rows = MakeBenchTransactions(
+        count, [&](int i) { return BalanceAgainstProfitLoss(i, balanceAccounts, profitLossAccounts); });
     logic->GetTransactions()->ReplaceAllRows(rows);
     logic->RecheckAll();
     return logic;

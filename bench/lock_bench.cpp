@@ -40,19 +40,8 @@ File MakeFile(int count) {
     file.logic = made.logic;
     file.document->GetBaseData().amountFormat = AmountFormat(2, 1);
     file.document->GetUndoHistory().SetMaximum(0);
-    RigaList rows;
-    for (int i = 0; i < count; ++i) {
-        RowRecord row;
-        char date[16];
-        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
-        row.SetCellText(1010, Utf8ToText(date));
-        row.SetCellText(1011, Utf8ToText(std::to_string(i + 1)));
-        row.SetCellText(1012, Utf8ToText("Transaction " + std::to_string(i)));
-        row.SetCellText(1350, Utf8ToText(std::to_string(1000 + i % 300 * 10)));
-        row.SetCellText(1351, Utf8ToText(std::to_string(3000 + i % 50 * 10)));
-        row.SetCellText(1352, Utf8ToText(std::to_string(1 + i % 997) + "." + std::to_string(10 + i % 90)));
-        rows.Append(row, true);
-    }
+    const RigaList rows =
+        MakeBenchTransactions(count, [](int i) { return std::pair{1000 + i % 300 * 10, 3000 + i % 50 * 10}; });
     file.logic->GetTransactions()->ReplaceAllRows(rows);
     return file;
 }

@@ -13,6 +13,9 @@
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"
+#include "app/frame/DlgCD_RiportaSaldi.h"
+#include "app/frame/Dlg_AggiornaSaldiApertura.h"
+#include "accounting/ContBase.h"
 
 #include <QApplication>
 
@@ -87,4 +90,19 @@ bool QtAccountingSheets::EditImportCashBookOptions(const ContBase& owner, DlgCD_
         working = dialog.GetParams();
         return true;
     });
+}
+
+bool QtAccountingSheets::EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                                  const CStringW& total) {
+    DlgCD_RiportaSaldi dialog(DialogOwner(), owner, params, total);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    params = dialog.GetParams();
+    return true;
+}
+
+bool QtAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileName) {
+    Dlg_AggiornaSaldiApertura dialog(DialogOwner(), owner.GetDocument(), fileName);
+    if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
+    fileName = dialog.GetFileName();
+    return true;
 }

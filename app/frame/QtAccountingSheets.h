@@ -22,4 +22,8 @@ public:
     bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
     // Dialog 9008 over a copy, given back on OK.
     bool EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) override;
+    // Dialogs 9028 and 5090 of the new year, over copies given back on OK.
+    bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
+                                  const CStringW& total) override;
+    bool EditPreviousYearFile(ContBase& owner, CStringW& fileName) override;
 };

@@ -11,9 +11,11 @@
 #include "accounting/ContDoppia.h"
 #include "accounting/DlgCD_RiportaSaldi_Parametri.h"
 #include "accounting/ReportBilancioOpzioni.h"
+#include "accounting/ReportSempliceOpzioni.h"
 #include "accounting/ScriptedAccountingSheets.h"
 #include "core/ContCampo.h"
 #include "core/Utf8.h"
+#include "document/DocumentSaver.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
@@ -23,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -335,7 +341,8 @@ TEST_F(NewYearTest, UpdateOpeningBalancesTakesLastYearAgainAndUndoes) {
     EXPECT_EQ(TextToUtf8(next->GetProperties().openingBalanceDifference), "250.00");
     StoriaUndo& history = newDocument->GetUndoHistory();
     ASSERT_TRUE(history.Undo(accounts));
-    ASSERT_TRUE(history.Undo(accounts));
+    // The step is the whole file's: undone from the table shown.
+    ASSERT_TRUE(history.Undo(next->GetTransactions()));
     EXPECT_EQ(CellOf(accounts, "1000", kOpening), "700.00");
     EXPECT_EQ(CellOf(accounts, "1000", kPrior), "700.00");
     EXPECT_EQ(TextToUtf8(next->GetProperties().previousYearFile), TextToUtf8(Path("2024.ac2")));
@@ -390,7 +397,7 @@ TEST_F(NewYearTest, CashBookNewYearWithoutWindowAndOpeningUpdate) {
     ASSERT_TRUE(next->CmdUpdateOpeningBalances());
     EXPECT_EQ(Cell(next->GetAccounts(), newCash, kOpening), "130.00");
     EXPECT_EQ(CellOf(next->GetCategories(), "SALES", kPrior), "60.00");
-    ASSERT_TRUE(newDocument->GetUndoHistory().Undo(next->GetAccounts()));
+    ASSERT_TRUE(newDocument->GetUndoHistory().Undo(next->GetTransactions()));
     EXPECT_EQ(Cell(next->GetAccounts(), newCash, kOpening), "120.00");
     EXPECT_EQ(CellOf(next->GetCategories(), "SALES", kPrior), "50.00");
 
@@ -467,4 +474,297 @@ TEST_F(NewYearTest, CarryForwardAndPreviousYearDialogModels) {
     EXPECT_EQ(TextToUtf8(sheets.previousYearShown.back().fileName), "old.ac2");
     EXPECT_EQ(sheets.previousYearShown.back().refusedOks, 1);
     EXPECT_EQ(TextToUtf8(fileName), "2023.ac2");
+}
+
+namespace {
+
+constexpr int kCurrency = 1050;
+constexpr int kOpeningCurrency = 1051;
+constexpr int kBalanceCurrency = 1052;
+constexpr int kRateCurrency = 1010;
+constexpr int kRateMultiplier = 1013;
+constexpr int kRateRate = 1014;
+constexpr int kRateOpening = 1015;
+constexpr int kTransactionCurrency = 1370;
+constexpr int kAmountCurrency = 1371;
+
+// Every cell of every table, the parameter rows included, keyed by table,
+// row and column; rows of the carry-forward record under "RIPORTASALDI" are
+// left out.
+std::map<std::string, std::string> Snapshot(OrvCartella* document, std::vector<int> only = {}) {
+    std::map<std::string, std::string> out;
+    for (int u = 0; u < document->GetUnitCount(); ++u) {
+        const auto* table = dynamic_cast<const ODTabDati*>(document->GetUnitAt(u));
+        if (!table) continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), table->GetUnitId()) == only.end()) continue;
+        for (int i = 0; i < table->GetRowCount(); ++i) {
+            const RowRecord* row = table->GetRows().RowAt(i);
+            if (row->CellText(32011) == CStringW(u"RIPORTASALDI")) continue;
+            const ContCampo& values = row->Values();
+            for (int key = values.NextKey(0); key > 0; key = values.NextKey(key)) {
+                CStringW text;
+                values.GetText(key, text);
+                out[std::to_string(table->GetUnitId()) + "/" + std::to_string(i) + "/" + std::to_string(key)] =
+                    TextToUtf8(text);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(NewYearTest, MultiCurrencyNewYearAndTheOpeningUpdateReportsRowsItCannotTake) {
+    auto* old = dynamic_cast<ContDoppia*>(Open(100, 130));
+    ASSERT_NE(old, nullptr);
+    old->GetDocument()->SetFileName(Path("2024.ac2"));
+    AccountingProperties& p = old->GetProperties();
+    p.baseCurrency = u"CHF";
+    p.currencyFormat = AmountFormat(2, 1);
+    p.openingDate = u"20240101";
+    p.closingDate = u"20241231";
+    ODTabDati* rates = old->GetExchangeRates();
+    ASSERT_NE(rates, nullptr);
+    rates->ReplaceAllRows(RigaList());
+    Type(rates, {{kRateCurrency, "USD"}, {kRateRate, "1.25"}});
+    ODTabDati* accounts = old->GetAccounts();
+    Type(accounts, {{kKey, "1000"}, {kBClass, "1"}, {kCurrency, "CHF"}});
+    Type(accounts, {{kKey, "1500"}, {kBClass, "1"}, {kCurrency, "CHF"}});
+    Type(accounts, {{kKey, "1100"}, {kBClass, "1"}, {kCurrency, "USD"}});
+    Type(accounts, {{kKey, "2000"}, {kBClass, "2"}, {kCurrency, "USD"}});
+    Type(old->GetTransactions(), {{kDate, "20240110"},
+                                  {kDebit, "1000"},
+                                  {kCredit, "2000"},
+                                  {kTransactionCurrency, "USD"},
+                                  {kAmountCurrency, "100"}});
+    old->RecheckAll();
+    ASSERT_EQ(CellOf(accounts, "2000", kBalanceCurrency), "-100.00");
+
+    // At a new rate the dollar loan has a difference not booked: 9440, and
+    // No makes no file.
+    Set(rates, 0, kRateRate, "1.30");
+    old->RecheckAll();
+    prompts.ScriptAnswer(PromptService::kNo);
+    const size_t asked = prompts.Asked().size();
+    const size_t made = host.shown.size();
+    EXPECT_TRUE(old->CmdCreateNewYear());
+    EXPECT_EQ(host.shown.size(), made);
+    EXPECT_TRUE(sheets.carryForwardShown.empty());
+    ASSERT_EQ(prompts.Asked().size(), asked + 1);
+    EXPECT_EQ(TextToUtf8(prompts.Asked().back().text).substr(0, 40), "There are exchange rate differences not ");
+    Set(rates, 0, kRateRate, "1.25");
+    old->RecheckAll();
+    const auto before = Snapshot(old->GetDocument());
+
+    ContDoppia* next = NewYearOf(old, {});
+    ASSERT_NE(next, nullptr);
+    // Only accounts in the basic currency can receive the result.
+    EXPECT_EQ(sheets.carryForwardShown.back().accountCodes, (std::vector<CStringW>{u"1000", u"1500"}));
+    ODTabDati* newAccounts = next->GetAccounts();
+    ODTabDati* newRates = next->GetExchangeRates();
+    EXPECT_EQ(CellOf(newAccounts, "2000", kOpeningCurrency), "-100.00");
+    EXPECT_EQ(CellOf(newAccounts, "2000", kOpening), "-80.00");
+    EXPECT_EQ(CellOf(newAccounts, "1000", kOpeningCurrency), "80.00");
+    EXPECT_EQ(Cell(newRates, 0, kRateOpening), Cell(newRates, 0, kRateRate));
+    EXPECT_EQ(Cell(newRates, 0, kRateRate).substr(0, 4), "1.25");
+    // Last year's file is left as it was but for the remembered choices.
+    EXPECT_EQ(Snapshot(old->GetDocument()), before);
+
+    // Last year changes: 10 more to 1500 and to 1100; here 1500 is gone,
+    // 1100 is kept in CHF and the dollar counts in hundreds.
+    next->GetDocument()->SetFileName(Path("2025.ac2"));
+    Type(old->GetTransactions(), {{kDate, "20241210"}, {kDebit, "1500"}, {kCredit, "1000"}, {kAmount, "10"}});
+    Type(old->GetTransactions(), {{kDate, "20241211"},
+                                  {kDebit, "1100"},
+                                  {kCredit, "1000"},
+                                  {kTransactionCurrency, "USD"},
+                                  {kAmountCurrency, "12.50"}});
+    old->RecheckAll();
+    ASSERT_TRUE(newAccounts->RemoveRowAt(RowOf(newAccounts, "1500")));
+    Set(newAccounts, RowOf(newAccounts, "1100"), kCurrency, "CHF");
+    Set(newRates, 0, kRateMultiplier, "100");
+    Set(newRates, 0, kRateOpening, "1.30");
+    const std::string openingRate = Cell(newRates, 0, kRateOpening);
+    next->RecheckAll();
+    // What an undo restores; the period columns are left out (cleared before
+    // the step is recorded, as they are by any recalculation).
+    const std::vector<int> restored = {ContBase::kAccountsId, ContBase::kExchangeRatesId, ContBase::kTotalsId};
+    const auto withoutPeriod = [&] {
+        auto cells = Snapshot(next->GetDocument(), restored);
+        std::erase_if(cells, [](const auto& cell) {
+            const int column = std::stoi(cell.first.substr(cell.first.rfind('/') + 1));
+            return column >= 1030 && column <= 1034;
+        });
+        return cells;
+    };
+    const auto beforeUpdate = withoutPeriod();
+    const std::string differenceBefore = TextToUtf8(next->GetProperties().openingBalanceDifference);
+    messages.Clear(true);
+    sheets.ScriptPreviousYear({true, CStringW(u"2024.ac2"), std::nullopt});
+    sheets.ScriptCarryForward({});
+    ASSERT_TRUE(next->CmdUpdateOpeningBalances());
+    EXPECT_TRUE(Reported(5258));
+    EXPECT_TRUE(Reported(9427));
+    EXPECT_TRUE(Reported(9426));
+    EXPECT_EQ(Cell(newRates, 0, kRateOpening), openingRate);
+    EXPECT_EQ(CellOf(newAccounts, "1100", kOpeningCurrency), "");
+    EXPECT_EQ(CellOf(newAccounts, "1000", kOpeningCurrency), "60.00");
+    EXPECT_EQ(CellOf(newAccounts, "2000", kOpeningCurrency), "-100.00");
+
+    // One undo puts openings, rates and totals back, converted as before.
+    ASSERT_TRUE(next->GetDocument()->GetUndoHistory().Undo(newAccounts));
+    EXPECT_EQ(withoutPeriod(), beforeUpdate);
+    EXPECT_EQ(TextToUtf8(next->GetProperties().openingBalanceDifference), differenceBefore);
+}
+
+TEST_F(NewYearTest, UpdateOpeningBalancesRefusesFilesItCannotTakeFrom) {
+    ContDoppia* current = Company(Path("2025.ac2"));
+    ASSERT_NE(current, nullptr);
+    auto* book = dynamic_cast<ContCassa*>(Open(130, 100));
+    ASSERT_NE(book, nullptr);
+    book->GetDocument()->SetFileName(Path("book.ac2"));
+    ContBase* multi = Open(100, 120);
+    ASSERT_NE(multi, nullptr);
+    multi->GetDocument()->SetFileName(Path("multi.ac2"));
+
+    const std::string folder = Folder();
+    std::filesystem::create_directory(folder + "/years");
+    std::ofstream(folder + "/damaged.ac2") << std::string(64, '\x7f');
+    std::ofstream(folder + "/note.ac2") << "Shopping list\nmilk\n";
+    auto* locked = dynamic_cast<ContBase*>(Open(100, 100, false));
+    ASSERT_NE(locked, nullptr);
+    locked->GetDocument()->GetBaseData().SetPassword(u"secret");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*locked->GetDocument(), Path("locked.ac2")));
+    list.CloseDocument(locked->GetDocument());
+
+    struct Case {
+        ContBase* logic;
+        const char16_t* path;
+        // The message expected, 0: any message of the open.
+        int message;
+    };
+    const Case cases[] = {
+        {current, u"book.ac2", 9421},     {current, u"multi.ac2", 9428}, {current, u"2025.ac2", 5267},
+        {book, u"2025.ac2", 3067},        {book, u"book.ac2", 5267},     {current, u"missing.ac2", 0},
+        {current, u"years", 0},           {current, u"damaged.ac2", 0},  {current, u"note.ac2", 0},
+        {current, u"locked.ac2", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = TextToUtf8(CStringW(c.path));
+        OrvCartella* document = c.logic->GetDocument();
+        const auto before = Snapshot(document);
+        const int documents = list.GetCount();
+        messages.Clear(true);
+        if (trace == "locked.ac2")
+            for (int i = 0; i < 4; ++i)
+                prompts.ScriptPassword(u"wrong");
+        sheets.ScriptPreviousYear({true, CStringW(c.path), std::nullopt});
+        auto* cash = dynamic_cast<ContCassa*>(c.logic);
+        auto* doubleEntry = dynamic_cast<ContDoppia*>(c.logic);
+        EXPECT_TRUE(cash ? cash->CmdUpdateOpeningBalances() : doubleEntry->CmdUpdateOpeningBalances()) << trace;
+        if (c.message)
+            EXPECT_TRUE(Reported(c.message)) << trace;
+        else
+            EXPECT_GT(messages.GetCount(), 0) << trace;
+        EXPECT_EQ(Snapshot(document), before) << trace;
+        EXPECT_EQ(document->GetUndoHistory().TopUndo(), nullptr) << trace;
+        EXPECT_EQ(list.GetCount(), documents) << trace;
+    }
+}
+
+TEST_F(NewYearTest, TheNewFileSavedAndOpenedAgainKeepsNoLock) {
+    ContDoppia* old = Company(Path("2024.ac2"));
+    ASSERT_NE(old, nullptr);
+    ASSERT_TRUE(old->ApplyTransactionLock(u"20240115", u"secret"));
+    ASSERT_TRUE(old->GetProperties().lockActiveDate.HasText());
+    old->GetProperties().previousYearFileHash = u"0123456789abcdef0123456789abcdef";
+    old->GetProperties().Write(old->GetDocument()->GetParamRows());
+    ContDoppia* next = NewYearOf(old, {});
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*next->GetDocument(), Path("2025.ac2")));
+    list.CloseDocument(next->GetDocument());
+
+    bool wasOpen = false;
+    OrvCartella* reopened = list.OpenDocumentSimple(Path("2025.ac2"), nullptr, wasOpen, false);
+    ASSERT_NE(reopened, nullptr);
+    auto* logic = dynamic_cast<ContDoppia*>(reopened->GetAction());
+    ASSERT_NE(logic, nullptr);
+    const AccountingProperties& p = logic->GetProperties();
+    EXPECT_FALSE(p.lockActiveDate.HasText());
+    EXPECT_FALSE(p.lockPassword.HasText());
+    EXPECT_FALSE(p.previousYearFileHash.HasText());
+    CStringW check;
+    reopened->GetParamRows()->GetParamValue(check, CStringW(u"CONTADATIBASE"), CStringW(u"PERIODOCONTA"),
+                                            CStringW(ContBase::kLockCheckKey));
+    EXPECT_FALSE(check.HasText());
+    EXPECT_EQ(TextToUtf8(p.previousYearFile), TextToUtf8(Path("2024.ac2")));
+    EXPECT_EQ(TextToUtf8(p.closingDate), "20251231");
+    EXPECT_EQ(TextToUtf8(reopened->GetBaseData().Intestazione1), "2025 accounts");
+    EXPECT_EQ(logic->GetTransactions()->GetRowCount(), 1);
+    EXPECT_EQ(CellOf(logic->GetAccounts(), "1000", kOpening), "700.00");
+    EXPECT_EQ(CellOf(logic->GetAccounts(), "3000", kPrior), "100.00");
+    DlgCD_RiportaSaldi_Parametri carried;
+    carried.LoadFromDocument(reopened, CStringW(u"CONTA"), CStringW(u"RIPRENDISALDI"));
+    EXPECT_TRUE(carried.carryBalanceSheet);
+    EXPECT_EQ(TextToUtf8(carried.resultToAllocate), "-200.00");
+}
+
+TEST_F(NewYearTest, DamagedStoredChoicesAndAMissingBalanceSheetTotal) {
+    ContDoppia* old = Company(Path("2024.ac2"));
+    ASSERT_NE(old, nullptr);
+    // Text where flags and amounts belong.
+    ContCampo stored;
+    for (int key = 1002; key <= 1007; ++key)
+        stored.SetText(key, u"yes");
+    stored.SetText(1001, u"lots");
+    stored.SetText(1100, u"2900");
+    stored.SetText(1101, u"-2OO");
+    RigaList* params = old->GetDocument()->GetParamRows();
+    ASSERT_NE(params, nullptr);
+    DlgCD_RiportaSaldi_Parametri damaged;
+    damaged.Load(stored, 0);
+    damaged.SaveToDocument(old->GetDocument(), CStringW(u"CONTA"), CStringW(u"RIPORTASALDI"));
+    ScriptedAccountingSheets::CarryForwardAnswer balanceSheet;
+    balanceSheet.boxes = std::array<bool, 6>{true, false, false, false, false, false};
+    ContDoppia* next = NewYearOf(old, balanceSheet);
+    ASSERT_NE(next, nullptr);
+    const auto& shown = sheets.carryForwardShown.back();
+    EXPECT_EQ(shown.boxes, (std::array<bool, 6>{}));
+    EXPECT_EQ(TextToUtf8(shown.resultToAllocate), "-200.00");
+    // The amount that is no number is left out.
+    EXPECT_EQ(CellOf(next->GetAccounts(), "2900", kOpening), "");
+    EXPECT_EQ(CellOf(next->GetAccounts(), "1000", kOpening), "700.00");
+
+    // Without the balance-sheet total there is no result to allocate.
+    ODTabDati* totals = old->GetTotals();
+    ASSERT_NE(totals, nullptr);
+    int row = -1;
+    ASSERT_TRUE(totals->FindRowByKey(1010, CStringW(u"01"), row));
+    ASSERT_TRUE(totals->RemoveRowAt(row));
+    EXPECT_FALSE(old->ResultToAllocate().HasText());
+    ContDoppia* withoutTotal = NewYearOf(old, {});
+    ASSERT_NE(withoutTotal, nullptr);
+    EXPECT_FALSE(sheets.carryForwardShown.back().totalText.HasText());
+    EXPECT_EQ(CellOf(withoutTotal->GetAccounts(), "1000", kOpening), "700.00");
+}
+
+TEST_F(NewYearTest, TheYearMovesInReportTextsAndACashBookGetsDefaultStatementOptions) {
+    ContBase* logic = Open(130, 100);
+    ASSERT_NE(logic, nullptr);
+    logic->GetProperties().openingDate = u"20240101";
+    logic->GetProperties().closingDate = u"20241231";
+    logic->GetReportVariables().SetText(200, u"Results 2024 and 2024");
+    ReportSempliceOpzioni stored;
+    stored.options[ReportSempliceOpzioni::kPercentages] = true;
+    stored.texts[ReportSempliceOpzioni::kHeaderRow1] = u"Acme 2024";
+    stored.Save(logic->GetReportVariables(), 0);
+    logic->MoveToNextYear();
+    CStringW text;
+    logic->GetReportVariables().GetText(200, text);
+    EXPECT_EQ(TextToUtf8(text), "Results 2025 and 2024");
+    ReportSempliceOpzioni reloaded;
+    reloaded.Load(logic->GetReportVariables(), 0);
+    EXPECT_FALSE(reloaded.options[ReportSempliceOpzioni::kPercentages]);
+    EXPECT_TRUE(reloaded.options[ReportSempliceOpzioni::kAccounts]);
+    EXPECT_FALSE(reloaded.texts[ReportSempliceOpzioni::kHeaderRow1].HasText());
 }

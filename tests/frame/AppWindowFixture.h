@@ -9,6 +9,8 @@
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
 #include "services/ManualTimerScheduler.h"
+#include "services/MessageRecord.h"
+#include "services/MsgMgr.h"
 #include "services/ProgramSettings.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
@@ -74,6 +76,15 @@ protected:
         for (const PromptService::Question& question : prompts_.Asked())
             if (question.kind == PromptService::Kind::kMessageWarning) topics.push_back(question.helpTopic);
         return topics;
+    }
+
+    // How many messages of the text are listed.
+    static int CountMessages(int textId) {
+        const MsgMgr* messages = GetMsgMgr();
+        int n = 0;
+        for (int i = 0; messages && i < messages->GetCount(); ++i)
+            if (messages->GetMessage(i)->helpId == textId) ++n;
+        return n;
     }
 
     ShBaseFrame& Frame() const { return *window_->GetFrame(); }

@@ -32,14 +32,6 @@
 
 namespace {
 
-int CountMessages(int textId) {
-    const MsgMgr* messages = GetMsgMgr();
-    int n = 0;
-    for (int i = 0; messages && i < messages->GetCount(); ++i)
-        if (messages->GetMessage(i)->helpId == textId) ++n;
-    return n;
-}
-
 // The commands of a menu's items (separators as -their command, 0 for a plain one).
 std::vector<int> MenuCommands(const QMenu* menu) {
     std::vector<int> commands;

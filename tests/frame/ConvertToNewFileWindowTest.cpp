@@ -67,13 +67,6 @@ protected:
         }
         return out;
     }
-    static int CountMessages(int textId) {
-        int n = 0;
-        if (const MsgMgr* messages = GetMsgMgr())
-            for (int i = 0; i < messages->GetCount(); ++i)
-                if (messages->GetMessage(i)->helpId == textId) ++n;
-        return n;
-    }
     static std::string Cell(const ODTabDati* table, int row, int column) {
         CStringW text;
         table->GetCellText(row, column, text);

@@ -12,6 +12,7 @@
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
 #include "app/frame/DlgCD_Prospetto.h"
+#include "app/frame/DlgCD_RiportaSaldi.h"
 #include "app/frame/DlgColDatiVis.h"
 #include "app/frame/DlgColDefDati.h"
 #include "app/frame/DlgDatiTabExport.h"
@@ -32,6 +33,7 @@
 #include "app/frame/DlgScegliCampiPerSort.h"
 #include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/Dlg_AggiornaSaldiApertura.h"
 #include "app/frame/Dlg_EsportaFile.h"
 #include "app/frame/DlgCD_RiprendiCassa.h"
 #include "app/frame/Dlg_ImportaCambi.h"
@@ -124,6 +126,7 @@ struct DialogData {
     ListaContCampo rateDates;
     ProspettoItems reportItems{nullptr};
     DlgCD_RiprendiCassa_Parametri importCashBook;
+    DlgCD_RiportaSaldi_Parametri carryForward;
 };
 
 struct DialogMaker {
@@ -230,6 +233,12 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData& d) { return std::make_unique<DlgCD_Prospetto>(nullptr, d.reportItems); }},
         {{"DlgCD_RiprendiCassa"},
          [](DialogData& d) { return std::make_unique<DlgCD_RiprendiCassa>(nullptr, d.accounting, d.importCashBook); }},
+        {{"DlgCD_RiportaSaldi"},
+         [](DialogData& d) {
+             return std::make_unique<DlgCD_RiportaSaldi>(nullptr, d.accounting, d.carryForward, W("-200.00"));
+         }},
+        {{"Dlg_AggiornaSaldiApertura"},
+         [](DialogData&) { return std::make_unique<Dlg_AggiornaSaldiApertura>(nullptr, nullptr, W("2024.qv2")); }},
     };
     return makers;
 }

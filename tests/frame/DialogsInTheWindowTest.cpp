@@ -40,14 +40,6 @@ CStringW W(const char* utf8) {
     return Utf8ToText(utf8);
 }
 
-int CountMessages(int textId) {
-    const MsgMgr* messages = GetMsgMgr();
-    int n = 0;
-    for (int i = 0; messages && i < messages->GetCount(); ++i)
-        if (messages->GetMessage(i)->helpId == textId) ++n;
-    return n;
-}
-
 // Answers each modal widget once as it appears, with the handler for its
 // kind; a widget no handler takes is recorded and closed.
 class ModalAnswers {

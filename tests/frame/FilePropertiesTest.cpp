@@ -36,14 +36,6 @@ std::string Text(const ContCampo& bag, int key) {
     return TextToUtf8(text);
 }
 
-int CountMessages(int textId) {
-    const MsgMgr* messages = GetMsgMgr();
-    int n = 0;
-    for (int i = 0; messages && i < messages->GetCount(); ++i)
-        if (messages->GetMessage(i)->helpId == textId) ++n;
-    return n;
-}
-
 template <typename T> T* Control(QWidget& page, int id) {
     return page.findChild<T*>(QString::number(id));
 }
