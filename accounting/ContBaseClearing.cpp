@@ -5,8 +5,6 @@
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
 
-#include <vector>
-
 namespace {
 
 constexpr int kFirstPostingColumn = 1350;
