@@ -5,8 +5,6 @@
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
 
-#include <vector>
-
 namespace {
 
 constexpr int kFirstPostingColumn = 1350;
@@ -59,12 +57,5 @@ void ContBase::ClearAddressData() {
 }
 
 void RemovePostingColumns(RowRecord& row) {
-    // Only the cells the row holds: asking for each of the 150 columns
-    // rebuilds the row's index after every removal.
-    std::vector<int> held;
-    for (const ContCampo* bag : {&row.Values(), &row.InputTexts()})
-        for (int key = bag->NextKey(0); key > 0; key = bag->NextKey(key))
-            if (key >= kFirstPostingColumn && key <= kLastPostingColumn) held.push_back(key);
-    for (int column : held)
-        row.RemoveColumn(column);
+    row.RemoveColumnRange(kFirstPostingColumn, kLastPostingColumn);
 }

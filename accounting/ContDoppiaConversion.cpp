@@ -148,7 +148,9 @@ void ContDoppia::TakeOverCashBookData(ContCassa* source) {
         for (int i = 0; i < from->GetRowCount(); ++i) {
             const RowRecord& stored = *from->GetRows().RowAt(i);
             source->AnalyseTransactionRow(i, stored, mov);
-            RowRecord row(stored);
+            // Copied once, straight into the new table, and changed there.
+            rows.Append(stored, true);
+            RowRecord& row = *rows.RowAt(rows.GetCount() - 1);
             if (!properties.hasVat) row.RemoveColumn(kVatCodeColumn);
             RemovePostingColumns(row);
             const CStringW accountSide = simple ? mov.accountText : mov.accountKey;
@@ -161,7 +163,6 @@ void ContDoppia::TakeOverCashBookData(ContCassa* source) {
             const TipoMovBase::CostCentre* centres[] = {&mov.costCentre1, &mov.costCentre2, &mov.costCentre3};
             for (int c = 0; c < 3; ++c)
                 SetOrRemoveCell(row, kCostCentreColumns[c], NormalizeCostCentreCode(centres[c]->account, centres[c]->negative));
-            rows.Append(row, true);
         }
         transactions->MarkKeyIndexDirty();
     }

@@ -19,6 +19,7 @@
 #include "services/StackNotifyChange.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -229,7 +230,13 @@ void ContDoppia::RecheckAll() {
         auto replay = [this, &interrupted](ODTabDati* table, bool step) {
             if (!interrupted) interrupted = !ReplayRows(table, step);
         };
-        replay(accounts, true);
+        {
+            // The account hook analyses each row against the keys of the
+            // whole table; the replay changes no key, so they are counted once.
+            std::optional<AccountKeyCounts::Hold> keys;
+            if (accounts) keys.emplace(accounts->GetRows());
+            replay(accounts, true);
+        }
         replay(vatTable, false);
         // The period columns are posted in the same pass as the balances:
         // PeriodBegin starts from the openings the account rows just got.

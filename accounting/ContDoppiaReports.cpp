@@ -328,7 +328,7 @@ bool ContDoppia::CmdExternalAccountingReport() {
             step->SetUnitWasModified(accounts->IsModified());
             RigaList saved;
             saved.CopyParamsFrom(*params, kItemsKey, CStringW(), CStringW());
-            step->SetSavedParams(saved);
+            step->SetSavedParamSection(saved, CStringW(kItemsKey));
             history.Add(std::move(step));
         }
         params->DeleteParams(kItemsKey, CStringW(), CStringW());

@@ -681,10 +681,30 @@ int ContCampo::RemoveKey(int key) {
 
 int ContCampo::RemoveKeyRange(int first, int last) {
     if (!IsValidFieldKey(first) || !IsValidFieldKey(last) || last < first) return 0;
-    // Removing moves the items, so the keys come from a copy taken before.
-    const ContCampo before(*this);
-    for (ItemCursor it(before); it.Valid(); it.Next())
-        if (int(it.Key()) >= first && int(it.Key()) <= last) RemoveKey(int(it.Key()));
+    const auto inRange = [&](unsigned key) { return int(key) >= first && int(key) <= last; };
+    ItemCursor it(*this);
+    while (it.Valid() && !inRange(it.Key()))
+        it.Next();
+    if (!it.Valid()) return 0;
+    DropIndex(this, m_ref);
+    if (!MakeUnique()) return 0;
+    // One walk: the items kept move down over the removed ones. An item spans
+    // up to the next readable one, so units after the last readable item stay
+    // when that item stays and go with it, as removing key by key does.
+    const unsigned length = GetLength();
+    char16_t* c = Chars();
+    unsigned kept = it.Pos();
+    for (it = ItemCursor(*this, kept); it.Valid();) {
+        const unsigned pos = it.Pos();
+        const bool remove = inRange(it.Key());
+        it.Next();
+        if (remove) continue;
+        const unsigned end = it.Valid() ? it.Pos() : length;
+        std::memmove(c + kept, c + pos, size_t(end - pos) * sizeof(char16_t));
+        kept += end - pos;
+    }
+    SetLengthRaw(kept);
+    c[kept] = 0;
     return 0;
 }
 

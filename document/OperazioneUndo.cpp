@@ -1,5 +1,6 @@
 #include "document/OperazioneUndo.h"
 
+#include "core/ContCampo.h"
 #include "document/ODTabDati.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
@@ -110,6 +111,11 @@ void OperazioneUndo::SetSavedParams(const RigaList& params) {
     savedParams_ = std::make_unique<RigaList>(params);
 }
 
+void OperazioneUndo::SetSavedParamSection(const RigaList& params, const CStringW& key1) {
+    SetSavedParams(params);
+    paramSection_ = key1;
+}
+
 bool OperazioneUndo::ConcernsUnit(const OrvDataUnit* unit) const {
     if (!unit) return false;
     for (const OperazioneUndo* op = this; op; op = op->next_.get())
@@ -172,16 +178,37 @@ void OperazioneUndo::RestoreParameters(Target& target) {
     document.WriteBaseData();
     RigaList* current = document.GetParamRows();
     if (!current) return;
-    if (target.made && !target.made->savedParams_) {
-        target.made->savedParams_ = std::make_unique<RigaList>(*savedParams_);
-        target.made->savedParams_->UpdateParamsFrom(*current);
-    }
-    if (current->UpdateParamsFrom(*savedParams_)) {
+    if (paramSection_.HasText() ? RestoreParamSection(*current, target)
+                                : RestoreParamRows(*current, target)) {
         // The parameter table changed: the file must be saved again.
         if (ODTabDati* params = document.GetTable(OrvDataUnit::kParameterTableId)) params->SetModified(true);
     }
     document.ReadBaseData();
     if (target.table) target.table->NotifyViews(kNotifyViewsRestored, 0, 0);
+}
+
+bool OperazioneUndo::RestoreParamRows(RigaList& current, Target& target) {
+    if (target.made && !target.made->savedParams_) {
+        target.made->savedParams_ = std::make_unique<RigaList>(*savedParams_);
+        target.made->savedParams_->UpdateParamsFrom(current);
+    }
+    return current.UpdateParamsFrom(*savedParams_);
+}
+
+bool OperazioneUndo::RestoreParamSection(RigaList& current, Target& target) {
+    const CStringW none;
+    RigaList before;
+    before.CopyParamsFrom(current, paramSection_, none, none);
+    if (target.made && !target.made->savedParams_) target.made->SetSavedParamSection(before, paramSection_);
+    bool same = before.GetCount() == savedParams_->GetCount();
+    for (int i = 0; same && i < savedParams_->GetCount(); ++i) {
+        ContCampo bag(savedParams_->RowAt(i)->Values());
+        same = before.FindParamRow(bag) && bag.Equals(savedParams_->RowAt(i)->Values());
+    }
+    if (same) return false;
+    current.DeleteParams(paramSection_, none, none);
+    current.CopyParamsFrom(*savedParams_, paramSection_, none, none);
+    return true;
 }
 
 void OperazioneUndo::RestoreViews(Target& target) {

@@ -77,6 +77,10 @@ public:
     void SetSavedViews(const TipoVisteList& views);
     const RigaList* GetSavedParams() const { return savedParams_.get(); }
     void SetSavedParams(const RigaList& params);
+    // The saved rows are the whole section key1 of the parameter rows: a
+    // restore puts back exactly those rows, so rows removed since come back
+    // and rows added since go (SetSavedParams only updates rows still there).
+    void SetSavedParamSection(const RigaList& params, const CStringW& key1);
 
     bool GetUnitWasModified() const { return unitWasModified_; }
     void SetUnitWasModified(bool modified) { unitWasModified_ = modified; }
@@ -105,6 +109,9 @@ private:
 
     void MakeInverse(int kind, Target& target);
     void RestoreParameters(Target& target);
+    // Both true when the parameter rows changed.
+    bool RestoreParamRows(RigaList& current, Target& target);
+    bool RestoreParamSection(RigaList& current, Target& target);
     void RestoreViews(Target& target);
     void RestoreCursor(Target& target);
     void ExecuteRowsDeleted(Target& target);
@@ -128,6 +135,8 @@ private:
     uint64_t viewId_ = 0;
     std::unique_ptr<TipoVisteList> savedViews_;
     std::unique_ptr<RigaList> savedParams_;
+    // Key 1 of the section the saved parameter rows replace whole; empty: none.
+    CStringW paramSection_;
     bool unitWasModified_ = false;
     Posizione cursor_{-1, -1};
     int firstRow_ = -1;

@@ -74,6 +74,11 @@ void RowRecord::RemoveColumn(int column) {
     values_.RemoveKey(column);
 }
 
+void RowRecord::RemoveColumnRange(int first, int last) {
+    inputTexts_.RemoveKeyRange(first, last);
+    values_.RemoveKeyRange(first, last);
+}
+
 void RowRecord::RenameColumn(int oldColumn, int newColumn) {
     if (!ContCampo::IsValidFieldKey(oldColumn) || !ContCampo::IsValidFieldKey(newColumn) ||
         oldColumn == newColumn)

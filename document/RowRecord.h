@@ -59,6 +59,8 @@ public:
     // removes the cell). Result as SetCellText.
     int ApplyAmount(int column, const CStringW& amount, int decimals, int roundingType, int op);
     void RemoveColumn(int column);
+    // Removes every column from first to last, in one walk over each bag.
+    void RemoveColumnRange(int first, int last);
     // The item of oldColumn takes the number newColumn in the values and the
     // input texts; a cell already under newColumn gives way to it.
     void RenameColumn(int oldColumn, int newColumn);

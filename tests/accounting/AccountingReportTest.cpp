@@ -665,6 +665,56 @@ TEST_F(ExternalReportCommandTest, ItemsAreAddedSelectedAndRemovedAsTheirHandlers
     EXPECT_FALSE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
 }
 
+// Undoing an OK puts the remembered items back as they were before it, the
+// removed ones included; redoing takes them out again.
+TEST_F(ExternalReportCommandTest, UndoOfOkBringsRemovedItemsBackAndRedoRemovesThemAgain) {
+    sheets.externalReport = [](ProspettoItems& dialog) {
+        dialog.reportFileText = u"other.qv2";
+        dialog.AddItem();
+        dialog.reportFileText = u"report.qv2";
+        dialog.groupingText = u"Gr1";
+        return dialog.Calculate();
+    };
+    ASSERT_TRUE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
+    sheets.externalReport = [this](ProspettoItems& dialog) {
+        EXPECT_EQ(ItemFiles(dialog), (std::vector<std::string>{"1=other.qv2", "2=report.qv2"}));
+        dialog.groupTotalsOnly = true;
+        dialog.SelectItem(0);
+        dialog.RemoveItem();
+        EXPECT_EQ(ItemFiles(dialog), (std::vector<std::string>{"2=report.qv2"}));
+        return dialog.Calculate();
+    };
+    ASSERT_TRUE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
+    ASSERT_EQ(Stored("1", ProspettoParam::kKeyReportFile), "");
+    ASSERT_EQ(Stored("2", ProspettoParam::kKeyTotalsOnly), "1");
+
+    auto listed = [this] {
+        std::vector<std::string> files;
+        sheets.externalReport = [&files, this](ProspettoItems& dialog) {
+            files = ItemFiles(dialog);
+            return false;
+        };
+        books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport);
+        return files;
+    };
+    StoriaUndo& history = booksDocument->GetUndoHistory();
+    ASSERT_EQ(history.TopUndo()->GetName(), 5336);
+    ASSERT_TRUE(history.Undo(books->GetAccounts()));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"1=other.qv2", "2=report.qv2"}));
+    EXPECT_EQ(Stored("2", ProspettoParam::kKeyTotalsOnly), "");
+    EXPECT_EQ(LastUsed(), "2");
+
+    ASSERT_TRUE(history.Redo(books->GetAccounts()));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"2=report.qv2"}));
+    EXPECT_EQ(Stored("2", ProspettoParam::kKeyTotalsOnly), "1");
+
+    // The first OK's undo leaves no item behind: there was none before it.
+    ASSERT_TRUE(history.Undo(books->GetAccounts()));
+    ASSERT_TRUE(history.Undo(books->GetAccounts()));
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(LastUsed(), "");
+}
+
 TEST_F(ExternalReportCommandTest, BrowseOffersTheResolvedPathAndKeepsItRelative) {
     Answering(true);
     prompts.ScriptFile(Path("reports/plan.qv2"));

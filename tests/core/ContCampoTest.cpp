@@ -349,6 +349,46 @@ TEST(ContCampo, RemoveKeyRange) {
     }
 }
 
+// One walk removes what removing key by key removes, units for units: keys
+// held twice, the units after the last readable item (kept with a kept item,
+// gone with a removed one), and a shared copy left as it was.
+TEST(ContCampo, RemoveKeyRangeLeavesTheUnitsKeyByKeyRemovalLeaves) {
+    const std::vector<char16_t> plain = {3, 1, 0, u'c', 7, 2, 0, u'x', u'y', 4, 1, 0, u'd', 9, 0, 0};
+    std::vector<char16_t> twice = plain;
+    twice.insert(twice.end(), {4, 1, 0, u'D'});
+    std::vector<char16_t> tailAfterKept = plain;
+    tailAfterKept.insert(tailAfterKept.end(), {0, u'!', u'!'});
+    std::vector<char16_t> tailAfterRemoved = {3, 1, 0, u'c', 4, 1, 0, u'd', 0, u'!'};
+    const std::vector<char16_t> valuePastEnd = {3, 1, 0, u'c', 4, 9, 0, u'd'};
+    const struct {
+        std::vector<char16_t> units;
+        int first, last;
+    } cases[] = {
+        {plain, 4, 7},
+        {plain, 1, 3},
+        {plain, 1, 32700},
+        {plain, 5, 6},
+        {twice, 4, 4},
+        {tailAfterKept, 3, 4},
+        {tailAfterKept, 9, 9},
+        {tailAfterRemoved, 4, 4},
+        {tailAfterRemoved, 3, 3},
+        {valuePastEnd, 4, 4},
+        {valuePastEnd, 3, 3},
+    };
+    for (const auto& c : cases) {
+        const ContCampo start = RawBag(c.units);
+        ContCampo expected(start);
+        for (int key = c.first; key <= c.last; ++key)
+            expected.RemoveKey(key);
+        ContCampo bag(start);
+        bag.RemoveKeyRange(c.first, c.last);
+        EXPECT_EQ(Bytes(bag), Bytes(expected)) << c.first << ".." << c.last;
+        EXPECT_EQ(Keys(bag), Keys(expected)) << c.first << ".." << c.last;
+        EXPECT_EQ(Bytes(start), Bytes(RawBag(c.units)));
+    }
+}
+
 // The list form agrees with a key-by-key search, for keys close together
 // (tested by mask) and far apart.
 TEST(ContCampo, HasAnyKeyOfAList) {
