@@ -51,6 +51,11 @@ bool AccountingSheets::EditPreviousYearFile(ContBase& /*owner*/, CStringW& /*fil
     return false;
 }
 
+bool AccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& /*options*/, bool /*hasCurrencies*/,
+                                                bool& /*print*/, int& /*lastPage*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

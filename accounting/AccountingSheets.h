@@ -17,6 +17,7 @@ class ListaContCampo;
 class ContDoppia;
 class CStringW;
 class DlgCD_RiportaSaldi_Parametri;
+class ReportBilancioOpzioni;
 
 class AccountingSheets {
 public:
@@ -60,6 +61,12 @@ public:
                                           const CStringW& total);
     // Dialog 5090 "Update opening balances": the previous year's file name.
     virtual bool EditPreviousYearFile(ContBase& owner, CStringW& fileName);
+    // Sheet 9249 "Enhanced balance sheet" (Base, Period, Margins, Texts) over
+    // the record, opened at its start page (the first when out of range);
+    // hasCurrencies shows the foreign-currency box. On OK print tells "P&rint"
+    // from "Previe&w" and lastPage is the page current when it closed.
+    virtual bool EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
+                                          int& lastPage);
 };
 
 // The installed sheets, or the plain ones.

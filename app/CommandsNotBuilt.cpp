@@ -11,7 +11,6 @@ constexpr int kNotBuilt[] = {
     5015, // Create new year
     5016, // Update opening balances
     5017, // Journal by period
-    9032, // Enhanced balance sheet
 };
 
 // Built for accounting files only: other kinds have no targets to offer.
