@@ -274,6 +274,7 @@ TEST_F(ReportBilancioRunTest, BadStoredBagsGiveDefaults) {
     variables.SetText(1, u"99");
     variables.SetText(20, u"yes");
     variables.SetText(32, u"1");
+    variables.SetText(21, u"1");
     variables.SetText(12, CStringW(std::u16string(1 << 20, u'x').c_str()));
     logic->GetReportTexts().SetText(1, u"Own assets");
     logic->GetReportMargins().SetText(1, u"abc");
@@ -285,9 +286,11 @@ TEST_F(ReportBilancioRunTest, BadStoredBagsGiveDefaults) {
     EXPECT_TRUE(Shown(0).options[R::kPercentages]);
     EXPECT_EQ(Shown(0).texts[R::kHeaderRow3].GetLength(), 1u << 20);
     EXPECT_EQ(Text(sheets.enhancedSheetShown[0].marginEdits[0]), "0.00 cm");
-    // Absent options are off: the headings alone, row 1 given again.
+    // Absent options are off, absent section texts empty; row 1 is given again.
     EXPECT_TRUE(Drawn(u"Acme Ltd"));
-    EXPECT_FALSE(Drawn(u"Loan"));
+    EXPECT_TRUE(Drawn(u"Loan"));
+    EXPECT_FALSE(Drawn(u"Bank"));
+    EXPECT_FALSE(Drawn(u"LIABILITIES"));
     EXPECT_EQ(printer.jobs, 1);
 }
 
