@@ -12,6 +12,11 @@
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/LangString.h"
+#include "accounting/ReportBilancioOpzioni.h"
+#include "app/frame/PP_ChiaveTesto.h"
+#include "app/frame/PeriodPropertyPage.h"
+#include "app/frame/ReportBilancioBasePage.h"
+#include "app/frame/ReportMarginiPage.h"
 
 #include <QApplication>
 
@@ -77,4 +82,24 @@ bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, Prosp
     if (!owner) owner = GetMainFrame();
     DlgCD_Prospetto form(owner, dialog);
     return form.Run() == OrvDialogWindow::kIdOk;
+}
+
+bool QtAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
+                                                  int& lastPage) {
+    ReportBilancioOpzioni edit(options);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(kBalanceSheetTitleText), edit.GetStartPage());
+    sheet.okCaption = LoadLangString(kPreviewCaptionText);
+    sheet.extraCaption = LoadLangString(kPrintCaptionText);
+    new ReportBilancioBasePage(&sheet, edit, hasCurrencies);
+    new PeriodPropertyPage(&sheet, edit.period, 0);
+    new ReportMarginiPage(&sheet, edit.margins);
+    auto* texts = new PP_ChiaveTesto(&sheet, edit.defaultSectionTexts, edit.sectionTexts);
+    texts->helpTopic = kSectionTextsHelpTopic;
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    // A period chosen while the base page was never shown still names its texts.
+    Dlg_ReportBilancio(edit, hasCurrencies).SyncPeriod();
+    options = edit;
+    print = sheet.closedByExtra;
+    lastPage = sheet.closedPage;
+    return true;
 }

@@ -1,0 +1,133 @@
+// Timing of the enhanced balance sheet on a generated double-entry file:
+// 10,000 (then 20,000) accounts of classes 1 to 4 whose openings balance, so
+// that no check question stops the build. Timed: the build into an item list
+// and its pagination on the recording canvas (A4 at 254 dpi). It must stay
+// linear (20,000 accounts at most 2.2 times 10,000), and 10,000 accounts at
+// most 5 times one F9 (RecalculateAll) of the same file.
+// Processor time of this thread, best of seven runs.
+#include "accounting/ContDoppia.h"
+#include "core/Utf8.h"
+#include "document/DerivedTableHost.h"
+#include "document/NewFileDescriptor.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "platform/test/RecordingCanvas.h"
+#include "reports/ReportBilancio.h"
+#include "reports/ReportItemList.h"
+#include "reports/ReportStampa.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <time.h>
+
+namespace {
+
+constexpr int kSmall = 10000;
+constexpr int kLarge = 20000;
+constexpr int kRounds = 7;
+constexpr double kMaxRatio = 2.2;
+constexpr double kMaxToRecalculation = 5.0;
+
+struct Bench {
+    std::unique_ptr<OrvCartella> document;
+    ContDoppia* logic = nullptr;
+};
+
+Bench MakeFile(int accountCount) {
+    Bench bench;
+    const NewFileDescriptor descriptor(100, 100, 100);
+    bench.document = std::make_unique<OrvCartella>(descriptor);
+    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
+    bench.logic = logic.get();
+    bench.document->SetAction(std::move(logic));
+    bench.logic->CreateTables();
+    bench.logic->BindTables();
+    bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    ODTabDati* accounts = bench.logic->GetAccounts();
+    accounts->ReplaceAllRows(RigaList());
+    for (int i = 0; i < accountCount; ++i) {
+        // Four accounts in a row share an amount: debit for classes 1 and 3,
+        // credit for 2 and 4, so both statements give the same result.
+        const int bclass = 1 + i % 4;
+        char opening[32];
+        std::snprintf(opening, sizeof opening, "%s%d.%02d", bclass % 2 == 0 ? "-" : "", (i / 4) % 997 + 1,
+                      (i / 4) % 100);
+        RowRecord row;
+        row.SetCellText(1011, Utf8ToText(std::to_string(100000 + i)));
+        row.SetCellText(1012, Utf8ToText("Account number " + std::to_string(i)));
+        row.SetCellText(1013, Utf8ToText(std::to_string(bclass)));
+        row.SetCellText(1024, Utf8ToText(opening));
+        accounts->GetRows().Append(row, true);
+    }
+    accounts->MarkKeyIndexDirty();
+    bench.logic->RecheckAll();
+    return bench;
+}
+
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double Best(const std::function<void()>& work) {
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const double start = ThreadMilliseconds();
+        work();
+        best = std::min(best, ThreadMilliseconds() - start);
+    }
+    return best;
+}
+
+struct Timings {
+    double report = 0;
+    double recalculation = 0;
+    int pages = 0;
+    bool built = false;
+};
+
+Timings Measure(int accountCount) {
+    Bench bench = MakeFile(accountCount);
+    Timings t;
+    t.report = Best([&] {
+        ReportItemList list;
+        ReportBilancio builder(bench.logic, &list);
+        t.built = builder.Build();
+        RecordingCanvas canvas(254, true);
+        canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
+        ReportStampa printout(u"Bench", list);
+        printout.SetPrintParams(&canvas);
+        printout.BeginPrinting();
+        t.pages = printout.GetPageCount();
+        printout.EndPrinting();
+        printout.SetPrintParams(nullptr);
+    });
+    t.recalculation = Best([&bench] { bench.logic->RecalculateAll(); });
+    std::printf("%6d accounts: balance sheet %8.1f ms (%d pages%s), F9 %8.1f ms\n", accountCount, t.report,
+                t.pages, t.built ? "" : ", NOT BUILT", t.recalculation);
+    return t;
+}
+
+} // namespace
+
+int main() {
+    DerivedTableHost host;
+    SetDocumentHost(&host);
+    const Timings small = Measure(kSmall);
+    const Timings large = Measure(kLarge);
+    bool ok = small.built && large.built;
+    auto check = [&ok](const char* what, double ratio, double limit) {
+        std::printf("%-40s %5.2f (at most %.1f)\n", what, ratio, limit);
+        ok = ok && ratio <= limit;
+    };
+    check("balance sheet 20,000 / 10,000", large.report / small.report, kMaxRatio);
+    check("balance sheet / F9 at 10,000", small.report / small.recalculation, kMaxToRecalculation);
+    std::printf(ok ? "ok\n" : "TOO SLOW\n");
+    return ok ? 0 : 1;
+}
