@@ -1,6 +1,7 @@
 // Timing of the enhanced balance sheet on a generated double-entry file:
 // 10,000 (then 20,000) accounts of classes 1 to 4 whose openings balance, so
-// that no check question stops the build. Timed: the build into an item list
+// that no check question stops the build, in 500 groups summing into 20
+// parents, as a chart of accounts has them (F9 sums that tree). Timed: the build into an item list
 // and its pagination on the recording canvas (A4 at 254 dpi). It must stay
 // linear (20,000 accounts at most 2.2 times 10,000), and 10,000 accounts at
 // most 5 times one F9 (RecalculateAll) of the same file.
@@ -27,6 +28,8 @@
 
 namespace {
 
+constexpr int kGroups = 500;
+constexpr int kParents = 20;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 20000;
 constexpr int kRounds = 7;
@@ -62,7 +65,19 @@ Bench MakeFile(int accountCount) {
         row.SetCellText(1012, Utf8ToText("Account number " + std::to_string(i)));
         row.SetCellText(1013, Utf8ToText(std::to_string(bclass)));
         row.SetCellText(1024, Utf8ToText(opening));
+        row.SetCellText(1014, Utf8ToText("G" + std::to_string(i % kGroups)));
         accounts->GetRows().Append(row, true);
+    }
+    for (int g = 0; g < kGroups; ++g) {
+        RowRecord group;
+        group.SetCellText(1010, Utf8ToText("G" + std::to_string(g)));
+        group.SetCellText(1014, Utf8ToText("P" + std::to_string(g % kParents)));
+        accounts->GetRows().Append(group, true);
+    }
+    for (int p = 0; p < kParents; ++p) {
+        RowRecord parent;
+        parent.SetCellText(1010, Utf8ToText("P" + std::to_string(p)));
+        accounts->GetRows().Append(parent, true);
     }
     accounts->MarkKeyIndexDirty();
     bench.logic->RecheckAll();
@@ -90,6 +105,7 @@ struct Timings {
     double recalculation = 0;
     int pages = 0;
     bool built = false;
+    double buildOnly = 0;
 };
 
 Timings Measure(int accountCount) {
@@ -109,8 +125,13 @@ Timings Measure(int accountCount) {
         printout.SetPrintParams(nullptr);
     });
     t.recalculation = Best([&bench] { bench.logic->RecalculateAll(); });
-    std::printf("%6d accounts: balance sheet %8.1f ms (%d pages%s), F9 %8.1f ms\n", accountCount, t.report,
-                t.pages, t.built ? "" : ", NOT BUILT", t.recalculation);
+    t.buildOnly = Best([&] {
+        ReportItemList list;
+        ReportBilancio builder(bench.logic, &list);
+        builder.Build();
+    });
+    std::printf("%6d accounts: balance sheet %8.1f ms (build alone %.1f ms, %d pages%s), F9 %8.1f ms\n",
+                accountCount, t.report, t.buildOnly, t.pages, t.built ? "" : ", NOT BUILT", t.recalculation);
     return t;
 }
 
