@@ -5,7 +5,10 @@
 // and its pagination on the recording canvas (A4 at 254 dpi). It must stay
 // linear (20,000 accounts at most 2.2 times 10,000), and 10,000 accounts at
 // most 5 times one F9 (RecalculateAll) of the same file.
-// Processor time of this thread, best of seven runs.
+// Processor time, best of seven runs.
+#include "CpuTiming.h"
+#include "DoubleEntryBench.h"
+
 #include "accounting/ContDoppia.h"
 #include "core/Utf8.h"
 #include "document/DerivedTableHost.h"
@@ -24,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <time.h>
 
 namespace {
 
@@ -36,20 +38,8 @@ constexpr int kRounds = 7;
 constexpr double kMaxRatio = 2.2;
 constexpr double kMaxToRecalculation = 5.0;
 
-struct Bench {
-    std::unique_ptr<OrvCartella> document;
-    ContDoppia* logic = nullptr;
-};
-
-Bench MakeFile(int accountCount) {
-    Bench bench;
-    const NewFileDescriptor descriptor(100, 100, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    auto logic = std::make_unique<ContDoppia>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.logic->CreateTables();
-    bench.logic->BindTables();
+DoubleEntryBenchFile MakeFile(int accountCount) {
+    DoubleEntryBenchFile bench = MakeDoubleEntryBenchFile(100);
     bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
     ODTabDati* accounts = bench.logic->GetAccounts();
     accounts->ReplaceAllRows(RigaList());
@@ -84,19 +74,10 @@ Bench MakeFile(int accountCount) {
     return bench;
 }
 
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 double Best(const std::function<void()>& work) {
     double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = ThreadMilliseconds();
-        work();
-        best = std::min(best, ThreadMilliseconds() - start);
-    }
+    for (int round = 0; round < kRounds; ++round)
+        best = std::min(best, Time(work));
     return best;
 }
 
@@ -109,7 +90,7 @@ struct Timings {
 };
 
 Timings Measure(int accountCount) {
-    Bench bench = MakeFile(accountCount);
+    DoubleEntryBenchFile bench = MakeFile(accountCount);
     Timings t;
     t.report = Best([&] {
         ReportItemList list;

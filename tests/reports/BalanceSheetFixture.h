@@ -79,13 +79,6 @@ protected:
         AddTransaction("20240320", "4000", "1000", "500.00");
     }
 
-    void Type(ODTabDati* table, int row, int column, const char* text) {
-        while (table->GetRowCount() <= row)
-            ASSERT_TRUE(table->AppendEmptyRow());
-        CStringW typed = Utf8ToText(text);
-        EXPECT_TRUE(table->SetCellText(row, column, typed)) << row << "/" << column << " " << text;
-        document->UpdateAfterChange(true);
-    }
     void AddTransaction(const char* date, const char* debit, const char* credit, const char* amount) {
         const int row = transactions->GetRowCount();
         Type(transactions, row, kDate, date);
