@@ -274,3 +274,42 @@ TEST_F(ReportBilancioTest, SectionHeadersAndPageHeading) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportBilancioTest, ForeignCurrencyAccountPrintsItsCurrencyBalanceOnASecondLine) {
+    PostProfit();
+    logic->GetProperties().multiCurrency = true;
+    logic->GetProperties().baseCurrency = u"CHF";
+    // Two class 1 rows that cancel out, so the statements still agree.
+    AddRow(accounts, {{kKey, "1100"}, {kDescription, "Euro account"}, {kBClass, "1"}, {kBalance, "500.00"},
+                      {kCurrency, "EUR"}, {1052, "450.00"}});
+    AddRow(accounts, {{kKey, "1200"}, {kDescription, "Franc account"}, {kBClass, "1"}, {kBalance, "-500.00"},
+                      {kCurrency, "CHF"}, {1052, "-500.00"}});
+    options.options[R::kLiabilities] = options.options[R::kExpenses] = options.options[R::kRevenue] = false;
+    for (bool currencyOption : {true, false}) {
+        SCOPED_TRACE(currencyOption);
+        options.options[R::kAccountCurrency] = currencyOption;
+        list = ReportItemList();
+        ASSERT_TRUE(Build());
+        const std::vector<std::string> texts = Items(ReportItem::kText);
+        const std::vector<std::string> euro =
+            currencyOption
+                ? std::vector<std::string>{"des:Euro account:E", "saldodiv:EUR 450.00", "saldo:500.00",
+                                           "perc:50.0%", "::E"}
+                : std::vector<std::string>{"des:Euro account", "saldo:500.00", "perc:50.0%", "::E"};
+        EXPECT_NE(std::search(texts.begin(), texts.end(), euro.begin(), euro.end()), texts.end());
+        // The basic currency needs no second line.
+        const std::vector<std::string> franc{"des:Franc account", "saldo:-500.00", "perc:-50.0%", "::E"};
+        EXPECT_NE(std::search(texts.begin(), texts.end(), franc.begin(), franc.end()), texts.end());
+    }
+    // A file without currencies never prints them, whatever the option says.
+    logic->GetProperties().multiCurrency = false;
+    options.options[R::kAccountCurrency] = true;
+    list = ReportItemList();
+    ASSERT_TRUE(Build());
+    for (const std::string& item : Items(ReportItem::kText))
+        EXPECT_NE(item.rfind("saldodiv:", 0), 0u) << item;
+}
+
+} // namespace
