@@ -15,6 +15,8 @@
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLPropertySheet.h"
 #include "document/DocumentSaver.h"
+#include "document/ODTabDati.h"
+#include "document/RowRecord.h"
 #include "platform/qt/PrinterN.h"
 
 #include <QCheckBox>
@@ -144,6 +146,28 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
     StartOnSample("company.qv2");
     ContDoppia* logic = Logic();
     ASSERT_NE(logic, nullptr);
+    // A large sale makes the sample's year a profit.
+    ODTabDati* accounts = logic->GetAccounts();
+    ODTabDati* transactions = logic->GetTransactions();
+    ASSERT_TRUE(accounts && transactions);
+    CStringW asset, revenue;
+    for (int i = 0; i < accounts->GetRowCount(); ++i) {
+        const RowRecord& row = *accounts->GetRows().RowAt(i);
+        const CStringW account = row.CellText(1011);
+        if (!account.HasText()) continue;
+        if (!asset.HasText() && row.CellText(1013) == CStringW(u"1")) asset = account;
+        if (!revenue.HasText() && row.CellText(1013) == CStringW(u"4")) revenue = account;
+    }
+    ASSERT_TRUE(asset.HasText() && revenue.HasText());
+    const int row = transactions->GetRowCount();
+    ASSERT_TRUE(transactions->AppendEmptyRow());
+    for (const auto& [column, text] : {std::pair<int, CStringW>{1010, CStringW(u"20240630")},
+                                      {1012, CStringW(u"Big sale")}, {1350, asset}, {1351, revenue},
+                                      {1352, CStringW(u"10000000.00")}}) {
+        CStringW typed = text;
+        ASSERT_TRUE(transactions->SetCellText(row, column, typed));
+        logic->GetDocument()->UpdateAfterChange(true);
+    }
     const std::filesystem::path pdf = folder_ / "balance.pdf";
     GetAppWindow()->GetPrinter().SetPdfFile(pdf.u16string());
     ASSERT_TRUE(MenuItemEnabled(ContDoppia::kCmdEnhancedBalanceSheet));
@@ -160,9 +184,10 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
     // The "fi" of "Profit" may come back as one ligature.
     for (size_t at = text.find("\xef\xac\x81"); at != std::string::npos; at = text.find("\xef\xac\x81"))
         text.replace(at, 3, "fi");
-    for (const char* expected : {"TOTAL ASSETS", "TOTAL LIABILITIES", "Typed on the base page"})
+    for (const char* expected : {"TOTAL ASSETS", "TOTAL LIABILITIES", "TOTAL REVENUE", "Profit",
+                                 "Typed on the base page"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
-    EXPECT_TRUE(text.find("Profit") != std::string::npos || text.find("Loss") != std::string::npos);
+    EXPECT_EQ(questions, 0);
 
     // Saved and read again, the typed text is there.
     OrvCartella* document = logic->GetDocument();
