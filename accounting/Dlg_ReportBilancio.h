@@ -14,8 +14,17 @@ public:
     static constexpr int kHelpTopic = 2280;
     static constexpr int kPrinterButton = 32;
     // Edits in field order of `edits`.
-    enum Edit { kRow1, kRow2, kRow3, kRow4, kBalanceCurrent, kBalancePrior, kProfitCurrent, kProfitPrior,
-                kEditCount };
+    enum Edit {
+        kRow1,
+        kRow2,
+        kRow3,
+        kRow4,
+        kBalanceCurrent,
+        kBalancePrior,
+        kProfitCurrent,
+        kProfitPrior,
+        kEditCount
+    };
     static constexpr std::array<int, kEditCount> kEditControls = {20, 21, 23, 24, 25, 26, 27, 28};
     // Check boxes in the record's option order.
     static constexpr std::array<int, ReportBilancioOpzioni::kOptionCount> kBoxControls = {

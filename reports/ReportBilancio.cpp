@@ -30,8 +30,13 @@ constexpr int kPercentageLimit = 1000;
 using R = ReportBilancioOpzioni;
 
 // Section text keys of the title and the total line, by BClass 1 to 6.
-constexpr int kTitleKeys[] = {0, R::kSectionAssets, R::kSectionLiabilities, R::kSectionExpenses,
-                              R::kSectionRevenues, R::kSectionOffAssets, R::kSectionOffLiabilities};
+constexpr int kTitleKeys[] = {0,
+                              R::kSectionAssets,
+                              R::kSectionLiabilities,
+                              R::kSectionExpenses,
+                              R::kSectionRevenues,
+                              R::kSectionOffAssets,
+                              R::kSectionOffLiabilities};
 constexpr int kTotalKeys[] = {0,
                               R::kSectionTotalAssets,
                               R::kSectionTotalLiabilities,
@@ -190,13 +195,15 @@ void ReportBilancio::AddCoverPage() {
     Add(line(options_.texts[R::kHeaderRow1], u"18"));
     Add(line(options_.texts[R::kHeaderRow2], u"16"));
     if (options_.texts[R::kHeaderRow3].HasText()) Add(line(options_.texts[R::kHeaderRow3], u"14"));
-    const CStringW& row4 = options_.texts[options_.IsPeriodSelected() ? R::kHeaderRow4Period : R::kHeaderRow4];
+    const CStringW& row4 =
+        options_.texts[options_.IsPeriodSelected() ? R::kHeaderRow4Period : R::kHeaderRow4];
     if (row4.HasText()) Add(line(row4, u"14"));
     Add(ReportItem(ReportItem::kPageBreak));
 }
 
 void ReportBilancio::AddPageHeader() {
-    const CStringW& row4 = options_.texts[options_.IsPeriodSelected() ? R::kHeaderRow4Period : R::kHeaderRow4];
+    const CStringW& row4 =
+        options_.texts[options_.IsPeriodSelected() ? R::kHeaderRow4Period : R::kHeaderRow4];
     const struct {
         const CStringW& text;
         const char16_t* size;
@@ -255,7 +262,8 @@ void ReportBilancio::ComputeBalanceSheetResult(int column) {
     const CStringW d = AmountText(difference);
     balanceSheetDifference_.SetText(column, d);
     const bool period = options_.IsPeriodSelected();
-    const bool withPercentage = (column == kBalanceColumn && !period) || (column == kPeriodEndColumn && period);
+    const bool withPercentage =
+        (column == kBalanceColumn && !period) || (column == kPeriodEndColumn && period);
     CStringW percentage;
     if (difference.Sign() < 0 && !options_.options[R::kLossInLiabilities]) {
         AmountDecimal lost;
@@ -320,8 +328,9 @@ void ReportBilancio::ComputePercentages() {
         if (!kept.normal || kept.bclass < 0 || kept.bclass > 9) continue;
         RowRecord& row = *rows_.RowAt(i);
         const int column = BalanceColumn(kept.bclass);
-        const CStringW base = kept.bclass == 1 || kept.bclass == 2 ? Get(balancingBase_, column)
-                                                                   : Get(classTotals_[size_t(kept.bclass)], column);
+        const CStringW base = kept.bclass == 1 || kept.bclass == 2
+                                  ? Get(balancingBase_, column)
+                                  : Get(classTotals_[size_t(kept.bclass)], column);
         CStringW percentage;
         FormatPercentage(percentage, row.CellText(column), base, kPercentageDecimals, kPercentageLimit);
         row.SetCellText(kPercentageColumn, percentage);
@@ -415,10 +424,10 @@ void ReportBilancio::AddAccountLines(int bclass) {
         const RowRecord& row = *rows_.RowAt(i);
         const CStringW balance = row.CellText(column);
         const CStringW priorBalance = row.CellText(kPriorColumn);
-        const bool printed = balance.HasText() || options_.options[R::kZeroBalance] ||
-                             (prior && priorBalance.HasText()) ||
-                             (options_.options[R::kWithTransactions] &&
-                              (row.CellText(kDebitColumn).HasText() || row.CellText(kCreditColumn).HasText()));
+        const bool printed =
+            balance.HasText() || options_.options[R::kZeroBalance] || (prior && priorBalance.HasText()) ||
+            (options_.options[R::kWithTransactions] &&
+             (row.CellText(kDebitColumn).HasText() || row.CellText(kCreditColumn).HasText()));
         if (!printed) continue;
         const CStringW currency = row.CellText(kCurrencyColumn);
         const CStringW inCurrency = row.CellText(kBalanceCurrencyColumn);
@@ -501,8 +510,8 @@ void ReportBilancio::AddProfitAndLossResult() {
     const int signs[] = {SignOf(amount), prior ? SignOf(priorAmount) : 0};
     const bool negative = signs[0] < 0 || signs[1] < 0;
     const bool positive = signs[0] > 0 || signs[1] > 0;
-    CStringW title = SectionText(!negative ? R::kSectionProfit
-                                           : (positive ? R::kSectionProfitAndLoss : R::kSectionLoss));
+    CStringW title =
+        SectionText(!negative ? R::kSectionProfit : (positive ? R::kSectionProfitAndLoss : R::kSectionLoss));
     title += PeriodSuffix();
     ReportItem head = TextItem(u"desTitolo", title);
     head.Set(ReportItem::kKeyFontStyle, u"bold,underline");

@@ -1,8 +1,8 @@
 #include "app/frame/ReportBilancioBasePage.h"
 
+#include "app/frame/OrvDialogWindow.h"
 #include "app/frame/Pr2AppWindow.h"
 #include "app/frame/TLEdit.h"
-#include "app/frame/OrvDialogWindow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,7 +29,8 @@ void ReportBilancioBasePage::SetupPage() {
     auto* headerRows = new QGridLayout(header);
     const int headerEdits[] = {Model::kRow1, Model::kRow2, Model::kRow3, Model::kRow4};
     for (int row = 0; row < 4; ++row) {
-        headerRows->addWidget(new QLabel(Text(Model::kEditControls[size_t(headerEdits[row])]), header), row, 0);
+        headerRows->addWidget(new QLabel(Text(Model::kEditControls[size_t(headerEdits[row])]), header), row,
+                              0);
         headerRows->addWidget(edits_[size_t(headerEdits[row])], row, 1);
     }
     auto* columns = new QGroupBox(Text(kGroupColumns), this);
@@ -48,8 +49,8 @@ void ReportBilancioBasePage::SetupPage() {
         pageBoxes->addWidget(boxes_[size_t(option)]);
     auto* include = new QGroupBox(Text(kGroupInclude), this);
     auto* includeBoxes = new QVBoxLayout(include);
-    for (int option : {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear, R::kPercentages,
-                       R::kAccountCurrency})
+    for (int option : {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear,
+                       R::kPercentages, R::kAccountCurrency})
         includeBoxes->addWidget(boxes_[size_t(option)]);
     printer_ = new QPushButton(Text(Model::kPrinterButton), this);
     connect(printer_, &QPushButton::clicked, this, [] {

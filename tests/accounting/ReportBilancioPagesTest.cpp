@@ -25,8 +25,13 @@ TEST(ReportBilancioRecord, ConstructedWithSectionTextsMarginsAndCopiedWhole) {
     record.sectionTexts.GetText(R::kSectionTotalOffLiabilities, text);
     EXPECT_EQ(text, LoadLangString(9269));
     EXPECT_TRUE(record.defaultSectionTexts.Equals(record.sectionTexts));
-    for (const auto& [key, value] : {std::pair<int, const char16_t*>{1, u"650"}, {2, u"300"}, {3, u"320"},
-                                     {4, u"0"}, {7, u"250"}, {8, u"250"}, {10, u"400"}})
+    for (const auto& [key, value] : {std::pair<int, const char16_t*>{1, u"650"},
+                                     {2, u"300"},
+                                     {3, u"320"},
+                                     {4, u"0"},
+                                     {7, u"250"},
+                                     {8, u"250"},
+                                     {10, u"400"}})
         EXPECT_TRUE(record.margins.TextEquals(key, value)) << key;
     EXPECT_EQ(record.margins.CountItems(), 7);
 
@@ -57,11 +62,8 @@ TEST(ReportBilancioRecord, MarginsReadByTheUsersDecimalMark) {
         const char16_t* stored;
     };
     const Case cases[] = {
-        {u".", u",", u"2.5 cm", u"250"},
-        {u".", u",", u"2,5 cm", u"2500"},
-        {u",", u".", u"2,5 cm", u"250"},
-        {u".", u",", u"cm", nullptr},
-        {u".", u",", u"-1.234", u"-123"},
+        {u".", u",", u"2.5 cm", u"250"}, {u".", u",", u"2,5 cm", u"2500"}, {u",", u".", u"2,5 cm", u"250"},
+        {u".", u",", u"cm", nullptr},    {u".", u",", u"-1.234", u"-123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TextToUtf8(CStringW(c.typed)) + " with " + TextToUtf8(CStringW(c.decimal)));

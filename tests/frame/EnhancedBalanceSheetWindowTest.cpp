@@ -162,8 +162,10 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
     const int row = transactions->GetRowCount();
     ASSERT_TRUE(transactions->AppendEmptyRow());
     for (const auto& [column, text] : {std::pair<int, CStringW>{1010, CStringW(u"20240630")},
-                                      {1012, CStringW(u"Big sale")}, {1350, asset}, {1351, revenue},
-                                      {1352, CStringW(u"10000000.00")}}) {
+                                       {1012, CStringW(u"Big sale")},
+                                       {1350, asset},
+                                       {1351, revenue},
+                                       {1352, CStringW(u"10000000.00")}}) {
         CStringW typed = text;
         ASSERT_TRUE(transactions->SetCellText(row, column, typed));
         logic->GetDocument()->UpdateAfterChange(true);
@@ -184,8 +186,8 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
     // The "fi" of "Profit" may come back as one ligature.
     for (size_t at = text.find("\xef\xac\x81"); at != std::string::npos; at = text.find("\xef\xac\x81"))
         text.replace(at, 3, "fi");
-    for (const char* expected : {"TOTAL ASSETS", "TOTAL LIABILITIES", "TOTAL REVENUE", "Profit",
-                                 "Typed on the base page"})
+    for (const char* expected :
+         {"TOTAL ASSETS", "TOTAL LIABILITIES", "TOTAL REVENUE", "Profit", "Typed on the base page"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(questions, 0);
 

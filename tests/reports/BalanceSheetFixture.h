@@ -48,8 +48,8 @@ protected:
         options = ReportBilancioOpzioni(document);
         ClearRows(accounts);
         ClearRows(transactions);
-        const char* chart[][3] = {{"1000", "Bank", "1"}, {"2000", "Loan", "2"}, {"3000", "Sales", "4"},
-                                  {"4000", "Costs", "3"}};
+        const char* chart[][3] = {
+            {"1000", "Bank", "1"}, {"2000", "Loan", "2"}, {"3000", "Sales", "4"}, {"4000", "Costs", "3"}};
         for (const auto& account : chart)
             AddAccount(account[0], account[1], account[2]);
     }

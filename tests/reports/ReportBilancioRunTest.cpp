@@ -80,7 +80,9 @@ protected:
     }
     // Drawn on any page, as a line or in its cell's rectangle.
     bool Drawn(const std::u16string& text) const { return printer.textTops.count(text) > 0; }
-    const ReportBilancioOpzioni& Shown(size_t index) const { return sheets.enhancedSheetShown.at(index).record; }
+    const ReportBilancioOpzioni& Shown(size_t index) const {
+        return sheets.enhancedSheetShown.at(index).record;
+    }
 
     ScriptedAccountingSheets sheets;
     ReportBilancioLauncher launcher;

@@ -24,11 +24,10 @@ TEST_F(ReportBilancioTest, ProfitStaysWithLiabilitiesAndIsRepeatedAfterTheRevenu
     Answering(true);
     ASSERT_TRUE(Build());
     EXPECT_TRUE(prompts.Asked().empty());
-    EXPECT_EQ(Lines(), (LineList{"Bank|1,000.00|100.0%", "TOTAL ASSETS|1,000.00",
-                              "Loan|900.00|90.0%", "Profit|100.00|10.0%", "TOTAL LIABILITIES|1,000.00",
-                              "Costs|400.00|100.0%", "TOTAL EXPENSES|400.00",
-                              "Sales|500.00|100.0%", "TOTAL REVENUE|500.00", "TOTAL EXPENSES|400.00",
-                              "Profit|100.00|20.0%"}));
+    EXPECT_EQ(Lines(), (LineList{"Bank|1,000.00|100.0%", "TOTAL ASSETS|1,000.00", "Loan|900.00|90.0%",
+                                 "Profit|100.00|10.0%", "TOTAL LIABILITIES|1,000.00", "Costs|400.00|100.0%",
+                                 "TOTAL EXPENSES|400.00", "Sales|500.00|100.0%", "TOTAL REVENUE|500.00",
+                                 "TOTAL EXPENSES|400.00", "Profit|100.00|20.0%"}));
 }
 
 TEST_F(ReportBilancioTest, LossMovesToAssetsOnlyWithoutLossInLiabilities) {
@@ -68,12 +67,11 @@ TEST_F(ReportBilancioTest, PeriodPrintsPeriodEndAndPeriodTotalWithoutPriorOrCurr
     const std::string period = " [" + Text(options.period.GetPeriodText()) + "]";
     ASSERT_TRUE(Build());
     // Costs have no movement in February but debits in the year: "-.-".
-    EXPECT_EQ(Lines(), (LineList{"Bank|1,400.00|100.0%", "TOTAL ASSETS|1,400.00",
-                              "Loan|900.00|64.3%", "Profit" + period + "|500.00|35.7%",
-                              "TOTAL LIABILITIES|1,400.00",
-                              "Costs|-.-", "TOTAL EXPENSES|-.-",
-                              "Sales|500.00|100.0%", "TOTAL REVENUE|500.00", "TOTAL EXPENSES|-.-",
-                              "Profit" + period + "|500.00|100.0%"}));
+    EXPECT_EQ(Lines(),
+              (LineList{"Bank|1,400.00|100.0%", "TOTAL ASSETS|1,400.00", "Loan|900.00|64.3%",
+                        "Profit" + period + "|500.00|35.7%", "TOTAL LIABILITIES|1,400.00", "Costs|-.-",
+                        "TOTAL EXPENSES|-.-", "Sales|500.00|100.0%", "TOTAL REVENUE|500.00",
+                        "TOTAL EXPENSES|-.-", "Profit" + period + "|500.00|100.0%"}));
     for (const std::string& item : Items(ReportItem::kHeaderLine))
         EXPECT_NE(item.rfind("prec:", 0), 0u) << item;
 }
@@ -166,7 +164,8 @@ TEST_F(ReportBilancioTest, WhichEmptyBalancesPrint) {
         options.options[R::kZeroBalance] = c.zero;
         options.options[R::kWithTransactions] = c.withTransactions;
         options.options[R::kPriorYear] = c.prior;
-        options.options[R::kLiabilities] = options.options[R::kExpenses] = options.options[R::kRevenue] = false;
+        options.options[R::kLiabilities] = options.options[R::kExpenses] = options.options[R::kRevenue] =
+            false;
         list = ReportItemList();
         ASSERT_TRUE(Build());
         std::set<std::string> printed;
@@ -178,9 +177,11 @@ TEST_F(ReportBilancioTest, WhichEmptyBalancesPrint) {
 
 TEST_F(ReportBilancioTest, GroupAndCostCentreRowsKeepTheirSignOnlyNormalAccountsAreTotalled) {
     PostProfit();
-    AddRow(accounts, {{kGroup, "2G"}, {kDescription, "Liabilities group"}, {kBClass, "2"}, {kBalance, "-900.00"}});
+    AddRow(accounts,
+           {{kGroup, "2G"}, {kDescription, "Liabilities group"}, {kBClass, "2"}, {kBalance, "-900.00"}});
     AddRow(accounts, {{kKey, ".C1"}, {kDescription, "Centre"}, {kBClass, "2"}, {kBalance, "-30.00"}});
-    AddRow(accounts, {{kGroup, "4G"}, {kDescription, "Revenue group"}, {kBClass, "4"}, {kBalance, "-500.00"}});
+    AddRow(accounts,
+           {{kGroup, "4G"}, {kDescription, "Revenue group"}, {kBClass, "4"}, {kBalance, "-500.00"}});
     ASSERT_TRUE(Build());
     const LineList lines = Lines();
     for (const char* expected : {"Liabilities group|-900.00", "Centre|-30.00", "Revenue group|500.00",
@@ -209,8 +210,8 @@ TEST_F(ReportBilancioTest, EmptyAccountsGiveTitlesHeadingsAndEmptyTotals) {
     options.options[R::kOffBalanceAssets] = options.options[R::kOffBalanceLiab] = true;
     ASSERT_TRUE(Build());
     EXPECT_EQ(Lines(), (LineList{"TOTAL ASSETS|-.-", "TOTAL LIABILITIES|-.-", "TOTAL EXPENSES|-.-",
-                              "TOTAL REVENUE|-.-", "Total off balance sheet assets|-.-",
-                              "Total off balance sheet liabilities|-.-"}));
+                                 "TOTAL REVENUE|-.-", "Total off balance sheet assets|-.-",
+                                 "Total off balance sheet liabilities|-.-"}));
     int titles = 0;
     for (const std::string& item : Items(ReportItem::kHeaderLine))
         if (item.rfind("desTitolo:", 0) == 0) ++titles;
@@ -249,7 +250,8 @@ TEST_F(ReportBilancioTest, AccountLineItemsAndTwoClassesPerPage) {
     EXPECT_EQ(list.At(list.Count() - 1).kind, ReportItem::kPageBreak);
     for (int i = 0; i < list.Count(); ++i) {
         const ReportItem& item = list.At(i);
-        if (item.kind == ReportItem::kText && item.Get(ReportItem::kKeyFormatName) == CStringW(u"desTitolo")) {
+        if (item.kind == ReportItem::kText &&
+            item.Get(ReportItem::kKeyFormatName) == CStringW(u"desTitolo")) {
             EXPECT_EQ(item.Get(ReportItem::kKeySpaceAbove), CStringW(u"35"));
         }
     }
@@ -282,10 +284,18 @@ TEST_F(ReportBilancioTest, ForeignCurrencyAccountPrintsItsCurrencyBalanceOnASeco
     logic->GetProperties().multiCurrency = true;
     logic->GetProperties().baseCurrency = u"CHF";
     // Two class 1 rows that cancel out, so the statements still agree.
-    AddRow(accounts, {{kKey, "1100"}, {kDescription, "Euro account"}, {kBClass, "1"}, {kBalance, "500.00"},
-                      {kCurrency, "EUR"}, {1052, "450.00"}});
-    AddRow(accounts, {{kKey, "1200"}, {kDescription, "Franc account"}, {kBClass, "1"}, {kBalance, "-500.00"},
-                      {kCurrency, "CHF"}, {1052, "-500.00"}});
+    AddRow(accounts, {{kKey, "1100"},
+                      {kDescription, "Euro account"},
+                      {kBClass, "1"},
+                      {kBalance, "500.00"},
+                      {kCurrency, "EUR"},
+                      {1052, "450.00"}});
+    AddRow(accounts, {{kKey, "1200"},
+                      {kDescription, "Franc account"},
+                      {kBClass, "1"},
+                      {kBalance, "-500.00"},
+                      {kCurrency, "CHF"},
+                      {1052, "-500.00"}});
     options.options[R::kLiabilities] = options.options[R::kExpenses] = options.options[R::kRevenue] = false;
     for (bool currencyOption : {true, false}) {
         SCOPED_TRACE(currencyOption);
