@@ -56,6 +56,11 @@ bool AccountingSheets::EditImportCashBookOptions(const ContBase& /*owner*/,
     return false;
 }
 
+bool AccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& /*options*/, bool /*hasCurrencies*/,
+                                                bool& /*print*/, int& /*lastPage*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

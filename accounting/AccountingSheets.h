@@ -18,6 +18,7 @@ class ContDoppia;
 class CStringW;
 class DlgCD_RiportaSaldi_Parametri;
 class DlgCD_RiprendiCassa_Parametri;
+class ReportBilancioOpzioni;
 
 class AccountingSheets {
 public:
@@ -63,6 +64,12 @@ public:
     virtual bool EditPreviousYearFile(ContBase& owner, CStringW& fileName);
     // Dialog 9008 "Import cash/bank transactions" over owner's accounts.
     virtual bool EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params);
+    // Sheet 9249 "Enhanced balance sheet" (Base, Period, Margins, Texts) over
+    // the record, opened at its start page (the first when out of range);
+    // hasCurrencies shows the foreign-currency box. On OK print tells "P&rint"
+    // from "Previe&w" and lastPage is the page current when it closed.
+    virtual bool EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
+                                          int& lastPage);
 };
 
 // The installed sheets, or the plain ones.

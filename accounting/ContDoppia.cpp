@@ -2,6 +2,7 @@
 
 #include "accounting/AccountingSchemas.h"
 #include "accounting/DoubleEntrySchemas.h"
+#include "accounting/EnhancedReportLauncher.h"
 #include "document/ColonnaList.h"
 #include "document/FileTypeTriple.h"
 #include "document/ODTabDati.h"
@@ -80,9 +81,23 @@ bool ContDoppia::ExecuteOwnCommand(int commandId) {
         return CmdCreateNewYear();
     case kCmdUpdateOpeningBalances:
         return CmdUpdateOpeningBalances();
+    case kCmdEnhancedBalanceSheet:
+        return CmdEnhancedBalanceSheet();
     default:
         return ExecuteExchangeOrDifferenceCommand(commandId);
     }
+}
+
+bool ContDoppia::CmdEnhancedBalanceSheet() {
+    bool ran = false;
+    bool again = false;
+    do {
+        OrvCartella* document = GetDocument();
+        if (!document || !document->GetActiveWindow()) return ran;
+        ran = true;
+        GetEnhancedReportLauncher().RunBalanceSheet(*this, again);
+    } while (again);
+    return ran;
 }
 
 bool ContDoppia::Find(int commandId, bool enableQuery, bool& enabled) {

@@ -102,6 +102,9 @@ public:
     // New year (ContDoppiaNewYear.cpp). 5015 and 5016: true when carried out.
     bool CmdCreateNewYear();
     bool CmdUpdateOpeningBalances();
+    // 9032: the enhanced balance sheet, run again while its preview asks for
+    // the sheet; nothing without an active window.
+    bool CmdEnhancedBalanceSheet();
     // The year's result to allocate: Totals "01" Balance with its sign
     // inverted; empty without that row.
     CStringW ResultToAllocate();

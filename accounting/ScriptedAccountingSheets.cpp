@@ -1,5 +1,8 @@
 #include "accounting/ScriptedAccountingSheets.h"
 
+#include "accounting/Dlg_ReportBilancio.h"
+#include "accounting/Dlg_ReportMargini.h"
+
 #include "accounting/PP_BloccaRegistrazioni_Base.h"
 #include "accounting/PP_BloccaRegistrazioni_Info.h"
 #include "accounting/TransactionLockRequest.h"
@@ -272,4 +275,32 @@ bool ScriptedAccountingSheets::EditImportCashBookOptions(const ContBase& owner, 
         }
         return false;
     });
+}
+
+bool ScriptedAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies,
+                                                        bool& print, int& lastPage) {
+    constexpr int kPages = 4;
+    Dlg_ReportBilancio base(options, hasCurrencies);
+    Dlg_ReportMargini margins(options.margins);
+    base.LoadControls();
+    margins.Setup();
+    EnhancedSheetShown shown;
+    shown.record = options;
+    shown.baseEdits = base.edits;
+    shown.baseEditEnabled = base.editEnabled;
+    shown.boxEnabled = base.boxEnabled;
+    shown.boxShown = base.boxShown;
+    shown.marginEdits = margins.edits;
+    const int start = options.GetStartPage();
+    shown.startPage = start >= 0 && start < kPages ? start : 0;
+    enhancedSheetShown.push_back(shown);
+    const auto answer = NextAnswer(enhancedSheetAnswers_);
+    if (!answer) return false;
+    if (answer->edit) answer->edit(base, margins, options);
+    if (!answer->ok) return false;
+    base.StoreOptions();
+    margins.StoreOptions();
+    print = answer->print;
+    lastPage = answer->page;
+    return true;
 }

@@ -6,6 +6,7 @@
 // Cancel when none is left) continues it. Each ask is recorded.
 
 #include "accounting/AccountingSheets.h"
+#include "accounting/ReportBilancioOpzioni.h"
 #include "core/CStringW.h"
 
 #include <array>
@@ -13,6 +14,9 @@
 #include <optional>
 #include <functional>
 #include <vector>
+
+class Dlg_ReportBilancio;
+class Dlg_ReportMargini;
 
 class ScriptedAccountingSheets : public AccountingSheets {
 public:
@@ -202,7 +206,34 @@ public:
     bool EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) override;
     std::vector<CashBookShown> cashBookShown;
 
+    // Sheet 9249: the script works the pages as a user would (the base and
+    // margins models set up, the record's period and section texts at hand;
+    // after a period change call base.LoadControls() as showing the page
+    // does), then "P&rint", "Previe&w" or Cancel on the page given.
+    struct EnhancedSheetAnswer {
+        bool ok = true;
+        bool print = false;
+        int page = 0;
+        std::function<void(Dlg_ReportBilancio& base, Dlg_ReportMargini& margins, ReportBilancioOpzioni& record)>
+            edit;
+    };
+    struct EnhancedSheetShown {
+        // The record as the sheet got it, and the pages' controls set up.
+        ReportBilancioOpzioni record;
+        std::array<CStringW, 8> baseEdits;
+        std::array<bool, 8> baseEditEnabled{};
+        std::array<bool, ReportBilancioOpzioni::kOptionCount> boxEnabled{};
+        std::array<bool, ReportBilancioOpzioni::kOptionCount> boxShown{};
+        std::array<CStringW, 7> marginEdits;
+        int startPage = 0;
+    };
+    void ScriptEnhancedSheet(const EnhancedSheetAnswer& answer) { enhancedSheetAnswers_.push_back(answer); }
+    bool EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
+                                  int& lastPage) override;
+    std::vector<EnhancedSheetShown> enhancedSheetShown;
+
 private:
+    std::deque<EnhancedSheetAnswer> enhancedSheetAnswers_;
     std::deque<LockAnswer> lockAnswers_;
     std::deque<ImportFileAnswer> importFileAnswers_;
     std::deque<ImportTransactionsAnswer> importTransactionsAnswers_;

@@ -9,7 +9,6 @@ namespace {
 constexpr int kNotBuilt[] = {
     5012, // Calculate balance by period
     5017, // Journal by period
-    9032, // Enhanced balance sheet
 };
 
 // Built for accounting files only: other kinds have no targets to offer.

@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "reports/RiassuntoIvaLauncher.h"
+#include "reports/ReportBilancioLauncher.h"
 #include "export/AccountingTextExportLauncher.h"
 
 #include <ostream>
@@ -138,6 +139,10 @@ bool Pr2App::CreateAppGlobals() {
         vatReportLauncher_ = std::make_unique<RiassuntoIvaLauncher>();
         SetVatReportLauncher(vatReportLauncher_.get());
     }
+    if (!enhancedReportLauncher_) {
+        enhancedReportLauncher_ = std::make_unique<ReportBilancioLauncher>();
+        SetEnhancedReportLauncher(enhancedReportLauncher_.get());
+    }
     if (!accountingExportLauncher_) {
         accountingExportLauncher_ = std::make_unique<AccountingTextExportLauncher>();
         SetAccountingExportLauncher(accountingExportLauncher_.get());
@@ -180,6 +185,9 @@ void Pr2App::DestroyAppGlobals() {
     if (vatReportLauncher_ && &GetVatReportLauncher() == vatReportLauncher_.get())
         SetVatReportLauncher(nullptr);
     vatReportLauncher_.reset();
+    if (enhancedReportLauncher_ && &GetEnhancedReportLauncher() == enhancedReportLauncher_.get())
+        SetEnhancedReportLauncher(nullptr);
+    enhancedReportLauncher_.reset();
     if (accountingExportLauncher_ && &GetAccountingExportLauncher() == accountingExportLauncher_.get())
         SetAccountingExportLauncher(nullptr);
     accountingExportLauncher_.reset();

@@ -31,6 +31,7 @@ class ReportingDesktopFeedback;
 class RigaList;
 class SearchParams;
 class VatReportLauncher;
+class EnhancedReportLauncher;
 class AccountingExportLauncher;
 class AccountingImportLauncher;
 class SettingsStore;
@@ -139,6 +140,8 @@ private:
     const DesktopFeedback* previousDesktopFeedback_ = nullptr;
     // The reports layer's VAT report, installed for the accounting commands.
     std::unique_ptr<VatReportLauncher> vatReportLauncher_;
+    // The reports layer's enhanced balance sheet, installed for command 9032.
+    std::unique_ptr<EnhancedReportLauncher> enhancedReportLauncher_;
     // The export layer's accounting text export, installed for command 5020.
     std::unique_ptr<AccountingExportLauncher> accountingExportLauncher_;
     std::unique_ptr<AccountingImportLauncher> importLauncher_;

@@ -16,6 +16,11 @@
 #include "app/frame/DlgCD_RiportaSaldi.h"
 #include "app/frame/Dlg_AggiornaSaldiApertura.h"
 #include "accounting/ContBase.h"
+#include "accounting/ReportBilancioOpzioni.h"
+#include "app/frame/PP_ChiaveTesto.h"
+#include "app/frame/PeriodPropertyPage.h"
+#include "app/frame/ReportBilancioBasePage.h"
+#include "app/frame/ReportMarginiPage.h"
 
 #include <QApplication>
 
@@ -104,5 +109,25 @@ bool QtAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileNam
     Dlg_AggiornaSaldiApertura dialog(DialogOwner(), owner.GetDocument(), fileName);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     fileName = dialog.GetFileName();
+    return true;
+}
+
+bool QtAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
+                                                  int& lastPage) {
+    ReportBilancioOpzioni edit(options);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(kBalanceSheetTitleText), edit.GetStartPage());
+    sheet.okCaption = LoadLangString(kPreviewCaptionText);
+    sheet.extraCaption = LoadLangString(kPrintCaptionText);
+    new ReportBilancioBasePage(&sheet, edit, hasCurrencies);
+    new PeriodPropertyPage(&sheet, edit.period, 0);
+    new ReportMarginiPage(&sheet, edit.margins);
+    auto* texts = new PP_ChiaveTesto(&sheet, edit.defaultSectionTexts, edit.sectionTexts);
+    texts->helpTopic = kSectionTextsHelpTopic;
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    // A period chosen while the base page was never shown still names its texts.
+    Dlg_ReportBilancio(edit, hasCurrencies).SyncPeriod();
+    options = edit;
+    print = sheet.closedByExtra;
+    lastPage = sheet.closedPage;
     return true;
 }

@@ -26,4 +26,13 @@ public:
     bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
                                   const CStringW& total) override;
     bool EditPreviousYearFile(ContBase& owner, CStringW& fileName) override;
+
+    static constexpr int kBalanceSheetTitleText = 9249;
+    static constexpr int kPreviewCaptionText = 3228;
+    static constexpr int kPrintCaptionText = 3227;
+    static constexpr int kSectionTextsHelpTopic = 2283;
+    // Sheet 9249: Base, Period, Margins and Texts over a copy of the record,
+    // given back on "Previe&w" or "P&rint".
+    bool EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
+                                  int& lastPage) override;
 };

@@ -89,6 +89,14 @@ protected:
         ASSERT_NE(logic.GetCategories(), nullptr);
     }
 
+    // A typed cell: the table's edit road, then the after-change step the grid runs.
+    void Type(ODTabDati* table, int row, int column, const char* text) {
+        while (table->GetRowCount() <= row)
+            ASSERT_TRUE(table->AppendEmptyRow());
+        CStringW typed = Utf8ToText(text);
+        EXPECT_TRUE(table->SetCellText(row, column, typed)) << row << "/" << column << " " << text;
+        document->UpdateAfterChange(true);
+    }
     // Appends a row with the cells, straight into the row list; its index.
     static int AddRow(ODTabDati* table, const Cells& cells) {
         RowRecord row;

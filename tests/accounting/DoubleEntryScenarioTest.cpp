@@ -163,14 +163,6 @@ protected:
         AccountingDocumentFixture::TearDown();
     }
 
-    // A typed cell: the table's edit road, then the after-change step the grid runs.
-    void Type(ODTabDati* table, int row, int column, const char* text) {
-        while (table->GetRowCount() <= row)
-            ASSERT_TRUE(table->AppendEmptyRow());
-        CStringW typed = Utf8ToText(text);
-        EXPECT_TRUE(table->SetCellText(row, column, typed)) << row << "/" << column << " " << text;
-        document->UpdateAfterChange(true);
-    }
     void TypeTransaction(int row, const char* date, const char* debit, const char* credit, const char* amount,
                          const char* vatCode) {
         if (*date) Type(transactions, row, kDate, date);

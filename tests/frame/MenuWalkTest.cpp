@@ -121,6 +121,7 @@ const std::map<int, const char*> kBuilt = {
     {9006, "the external-report dialog, then the AccountingReport table"},
     {9011, "the accounts with a balance in the AccountingReport table"},
     {9012, "the balance sheet by classes in the AccountingReport table"},
+    {9032, "the enhanced balance sheet's sheet, then the report printed or previewed"},
     {24310, "ends the program"},
     {24337, "the print dialog, then the table shown printed"},
     {24362, "tiles the windows"},

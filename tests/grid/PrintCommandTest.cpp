@@ -9,59 +9,11 @@
 #include "grid/TabDatiStampa.h"
 #include "platform/Printer.h"
 #include "platform/Printout.h"
+#include "platform/test/RecordingPrinter.h"
 
 #include <map>
 
 namespace {
-
-// Runs a job's slots on a recording canvas at 254 dpi (A4) and keeps what it saw.
-class RecordingPrinter : public Printer {
-public:
-    std::u16string GetDeviceName() const override { return u"Recorder"; }
-    std::u16string GetDriverName() const override { return std::u16string(); }
-    std::u16string GetOutputName() const override { return std::u16string(); }
-    std::u16string GetLastError() const override { return std::u16string(); }
-    bool Print(Printout& printout) override {
-        hadJob = TakeNextJob(job);
-        title = printout.GetTitle();
-        RecordingCanvas canvas(254, true);
-        canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
-        printout.SetPrintParams(&canvas);
-        const Printout::PageRange range = printout.GetPageRange();
-        printout.BeginPrinting();
-        printout.BeginDocument(range.fromPage, range.toPage);
-        pages = 0;
-        texts.clear();
-        for (int page = range.fromPage; page <= range.toPage && printout.HasPage(page); ++page) {
-            printout.PrintPage(page, canvas);
-            ++pages;
-        }
-        textTops.clear();
-        for (const CanvasOp& op : canvas.Ops()) {
-            if (op.kind != CanvasOp::kText && op.kind != CanvasOp::kTextInRect) continue;
-            if (op.kind == CanvasOp::kText) texts.push_back(op.text);
-            textTops[op.text] = op.kind == CanvasOp::kText ? op.y1 : op.rect.top;
-        }
-        printout.EndDocument();
-        printout.EndPrinting();
-        printout.SetPrintParams(nullptr);
-        return answer;
-    }
-    // The job options waiting for the next job, as a preview's device sees them.
-    bool Pending(JobOptions& options) const { return PeekNextJob(options); }
-    bool Printed(const std::u16string& text) const {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
-    bool answer = true;
-    bool hadJob = false;
-    JobOptions job;
-    std::u16string title;
-    int pages = 0;
-    std::vector<std::u16string> texts;
-    // The top of each text drawn (the last drawing of a text wins).
-    std::map<std::u16string, int> textTops;
-};
 
 // What the window's preview was given, answering a set result.
 struct PreviewSeen {

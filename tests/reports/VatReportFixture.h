@@ -83,14 +83,6 @@ protected:
     // The kind of file: 100.110, double entry with VAT.
     virtual int Kind() const { return 110; }
 
-    // A typed cell: the table's edit road, then the after-change step the grid runs.
-    void Type(ODTabDati* table, int row, int column, const char* text) {
-        while (table->GetRowCount() <= row)
-            ASSERT_TRUE(table->AppendEmptyRow());
-        CStringW typed = Utf8ToText(text);
-        EXPECT_TRUE(table->SetCellText(row, column, typed)) << row << "/" << column << " " << text;
-        document->UpdateAfterChange(true);
-    }
     void AddCode(const char* code, const char* description, const char* rate, const char* isDue,
                  const char* gr = "") {
         const int row = vatCodes->GetRowCount();

@@ -1,0 +1,25 @@
+#pragma once
+// How the enhanced balance sheet command reaches its report, which lives in
+// the reports layer above the accounting code. That layer installs its
+// launcher; until it does, the plain launcher does nothing.
+
+class ContDoppia;
+
+class EnhancedReportLauncher {
+public:
+    EnhancedReportLauncher() = default;
+    EnhancedReportLauncher(const EnhancedReportLauncher&) = delete;
+    EnhancedReportLauncher& operator=(const EnhancedReportLauncher&) = delete;
+    virtual ~EnhancedReportLauncher();
+
+    // One run of the balance sheet: the option sheet, the stored options,
+    // the build, then print or preview. again is set when the preview asked
+    // for the sheet once more. The plain launcher leaves again clear.
+    virtual void RunBalanceSheet(ContDoppia& owner, bool& again);
+};
+
+// The installed launcher, or the plain one.
+EnhancedReportLauncher& GetEnhancedReportLauncher();
+// Installs a launcher (not owned; null restores the plain one); returns the
+// previous one (null when none was installed).
+EnhancedReportLauncher* SetEnhancedReportLauncher(EnhancedReportLauncher* launcher);

@@ -1,0 +1,27 @@
+#include "app/frame/PeriodPropertyPage.h"
+
+#include "app/frame/OrvDialogWindow.h"
+#include "app/frame/PeriodPageForm.h"
+#include "core/LangString.h"
+
+#include <QVBoxLayout>
+
+PeriodPropertyPage::PeriodPropertyPage(TLPropertySheet* sheet, DatiSelezionaPeriodo& period, int helpTopic)
+    : TLPropertyPage(sheet, PP_SelezionaPeriodo::kDialogId, LoadLangString(PP_SelezionaPeriodo::kTitleText)),
+      period_(period), helpTopic_(helpTopic) {}
+
+void PeriodPropertyPage::SetupPage() {
+    form_ = new PeriodPageForm(this, period_);
+    form_->Model().helpTopic = helpTopic_;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form_);
+}
+
+bool PeriodPropertyPage::StoreData() {
+    return !form_ || form_->CanClose();
+}
+
+void PeriodPropertyPage::ShowHelp() {
+    OrvDialogWindow::OpenProgramHelp(helpTopic_);
+}

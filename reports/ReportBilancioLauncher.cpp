@@ -1,0 +1,106 @@
+#include "reports/ReportBilancioLauncher.h"
+
+#include "accounting/AccountingSheets.h"
+#include "accounting/ContDoppia.h"
+#include "accounting/ReportBilancioOpzioni.h"
+#include "core/LangString.h"
+#include "document/DocumentHost.h"
+#include "document/OrvCartella.h"
+#include "platform/Printer.h"
+#include "reports/ReportBilancio.h"
+#include "reports/ReportItemList.h"
+#include "reports/ReportStampa.h"
+
+namespace {
+
+constexpr int kPrintoutTitleText = 3443;
+constexpr int kPreviewPrint = 1;
+constexpr int kPreviewSetup = 2;
+
+using R = ReportBilancioOpzioni;
+
+CStringW LocaleDate(const CStringW& date) {
+    CStringW text(date);
+    if (text.HasText() && !text.FormatLocaleDate()) text.Clear();
+    return text;
+}
+
+// The year of a "yyyymmdd" date; 0 when it has none.
+int YearOf(const CStringW& date) {
+    if (date.GetLength() < 4) return 0;
+    CStringW year;
+    date.Mid(year, 0, 4);
+    return year.ToInt();
+}
+
+CStringW Number(int value) {
+    CStringW text;
+    text.SetInt(value, true);
+    return text;
+}
+
+} // namespace
+
+void ReportBilancioLauncher::LoadStoredOptions(ContDoppia& owner, ReportBilancioOpzioni& options) {
+    // Without section texts nothing of the sheet was ever confirmed: defaults.
+    if (!owner.GetReportTexts().IsEmpty()) {
+        options.margins = owner.GetReportMargins();
+        options.sectionTexts = owner.GetReportTexts();
+        options.Load(owner.GetReportVariables(), 0);
+    }
+    if (options.texts[R::kHeaderRow1].HasText()) return;
+    const OrvCartella* document = owner.GetDocument();
+    const AccountingProperties& properties = owner.GetProperties();
+    options.texts[R::kHeaderRow1] = document->GetBaseData().Intestazione1;
+    options.texts[R::kHeaderRow2] = document->GetBaseData().Intestazione2;
+    options.texts[R::kBalanceCurrent] = LocaleDate(properties.closingDate);
+    options.texts[R::kProfitCurrent] = Number(YearOf(properties.closingDate));
+    options.texts[R::kBalancePrior] = LocaleDate(properties.openingDate);
+    const int openingYear = YearOf(properties.openingDate);
+    if (openingYear > 0) options.texts[R::kProfitPrior] = Number(openingYear - 1);
+}
+
+void ReportBilancioLauncher::RunBalanceSheet(ContDoppia& owner, bool& again) {
+    again = false;
+    OrvCartella* document = owner.GetDocument();
+    if (!document || !document->GetActiveWindow()) return;
+    ReportBilancioOpzioni options(document);
+    LoadStoredOptions(owner, options);
+    options.period.InitFromTable(owner.GetProperties(), owner.GetTransactions());
+
+    bool print = false;
+    int lastPage = 0;
+    if (!GetAccountingSheets().EditEnhancedBalanceSheet(options, owner.GetProperties().multiCurrency, print,
+                                                        lastPage))
+        return;
+    options.SetStartPage(lastPage);
+
+    ContCampo& variables = owner.GetReportVariables();
+    ContCampo& margins = owner.GetReportMargins();
+    ContCampo& texts = owner.GetReportTexts();
+    const ContCampo before[] = {variables, margins, texts};
+    texts = options.sectionTexts;
+    options.Save(variables, 0);
+    margins = options.margins;
+    if (!before[0].Equals(variables) || !before[1].Equals(margins) || !before[2].Equals(texts))
+        document->SetModified(true);
+
+    ReportItemList list;
+    ReportBilancio builder(&owner, &list);
+    builder.GetOptions().Assign(options);
+    if (!builder.Build()) return;
+
+    Printer* printer = GetDocumentHost().GetPrinter();
+    if (!printer) return;
+    Printer::JobOptions job;
+    job.landscape = list.GetPageFormat().Get(ReportItem::kPageLandscape).HasText();
+    const CStringW title = LoadLangString(kPrintoutTitleText);
+    ReportStampa printout(std::u16string(title.Units()), list);
+    if (!print) {
+        const int answer = GetDocumentHost().PrintPreview(*printer, printout, title, true);
+        if (answer == kPreviewSetup) again = true;
+        if (answer != kPreviewPrint) return;
+    }
+    printer->SetNextJob(job);
+    printer->Print(printout);
+}
