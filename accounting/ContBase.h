@@ -20,6 +20,7 @@
 #include <vector>
 
 class AccountKeyCounts;
+class ColonnaList;
 class ContCampo;
 class ContCassa;
 class ContDoppia;
@@ -274,6 +275,10 @@ public:
     // headers when a currency name changed. False only without a document.
     bool ApplyPropertiesChange(DocumentBaseData workingBase, const AccountingProperties& workingProperties,
                                const AccountingProperties& before, int shownPage);
+    // The columns the transaction analysis writes (side amounts of the VAT
+    // account, cost centres and accounts), as system columns 220 wide in the
+    // document's language, for the accounting export; out is emptied first.
+    virtual void GetComputedTransactionColumns(ColonnaList& out) const;
     // Transactions of the previous year's file read for the descriptions
     // (empty until they are wanted).
     const RigaList& GetPreviousYearRows() const { return previousYearRows; }

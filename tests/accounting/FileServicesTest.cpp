@@ -329,3 +329,54 @@ TEST_F(FileServicesTest, CompareMakesTheDifferencesTableAndRemembersTheFile) {
     EXPECT_FALSE(Cmd2237(*document, dialogs));
     EXPECT_EQ(list.GetCount(), 1);
 }
+
+TEST_F(FileServicesTest, ComputedTransactionColumnsFollowTheKind) {
+    using Columns = std::vector<std::pair<int, std::string>>;
+    const Columns costCentres = {{1207, "Cc1Amount"}, {1209, "Cc2Amount"}, {1211, "Cc3Amount"}};
+    const Columns costCentresInCurrency = {
+        {1208, "Cc1AmountCurrency"}, {1210, "Cc2AmountCurrency"}, {1212, "Cc3AmountCurrency"}};
+    const Columns vat = {{1205, "VatAccountAmount"}, {1123, "VatContraAccount"}};
+    auto join = [](std::initializer_list<Columns> parts) {
+        Columns all;
+        for (const Columns& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Columns group = {{1200, "ProbableIndexGroup"}};
+    struct Case {
+        int group, kind;
+        Columns expected;
+    };
+    const Case cases[] = {
+        {100, 130,
+         join({group, vat, costCentres, costCentresInCurrency,
+               {{1400, "AccountDebitAmount"}, {1402, "AccountCreditAmount"}},
+               {{1401, "AccountDebitAmountCurrency"}, {1403, "AccountCreditAmountCurrency"}}})},
+        {100, 100, join({group, costCentres, {{1400, "AccountDebitAmount"}, {1402, "AccountCreditAmount"}}})},
+        {130, 110, join({group, vat, costCentres, {{1400, "AccountAmount"}, {1401, "CategoryAmount"}}})},
+    };
+    for (const Case& c : cases) {
+        OrvCartella* made = list.NewDocument(NewFileDescriptor(c.group, c.kind, 100), false);
+        ASSERT_NE(made, nullptr);
+        auto* logic = dynamic_cast<ContBase*>(made->GetAction());
+        ASSERT_NE(logic, nullptr);
+        made->GetBaseData().amountFormat = AmountFormat(3, 1);
+        logic->GetProperties().currencyFormat = AmountFormat(4, 1);
+        ColonnaList out;
+        logic->GetComputedTransactionColumns(out);
+        Columns got;
+        for (int i = 0; const ColumnRecord* at = out.ColumnAt(i); ++i) {
+            const ColumnRecord& column = *at;
+            got.emplace_back(column.Number, TextToUtf8(column.GetXmlName()));
+            EXPECT_EQ(column.Width, 220) << column.Number;
+            EXPECT_TRUE(column.System) << column.Number;
+            const bool textColumn = column.Number == 1200 || column.Number == 1123;
+            const bool inCurrency = TextToUtf8(column.GetXmlName()).ends_with("Currency");
+            if (!textColumn) {
+                EXPECT_EQ(column.Type.Decimals, inCurrency ? 4 : 3) << column.Number;
+            }
+        }
+        EXPECT_EQ(got, c.expected) << c.group << "." << c.kind;
+        list.Close(made, false);
+    }
+}
