@@ -200,6 +200,11 @@ public:
                                        TipoContiBase& out);
     virtual bool AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out);
 
+    // A merged file's accounts, categories, transactions, VAT codes and rates
+    // join these tables' rows (each through PrepareNewRow); called once the
+    // tables are made or bound.
+    void MarkMergedTables();
+
     // Whether opening the file needs the user's consent: sections in Accounts
     // or segmented account codes in Transactions.
     bool NeedsOpenConfirmation() const;

@@ -117,6 +117,7 @@ bool ContDoppia::CreateTables() {
         DoubleEntrySchemas::BuildVatReportColumns(options, columns);
         add(AccountingSchemas::CreateVatReportTable(document, options, columns), vatReport);
     }
+    MarkMergedTables();
     return true;
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -378,5 +380,188 @@ TEST_F(FileServicesTest, ComputedTransactionColumnsFollowTheKind) {
         }
         EXPECT_EQ(got, c.expected) << c.group << "." << c.kind;
         list.Close(made, false);
+    }
+}
+
+namespace {
+
+// Every cell of every table but the parameters, row by row.
+std::vector<std::string> DumpTables(const OrvCartella& document) {
+    std::vector<std::string> out;
+    for (int i = 0; i < document.GetUnitCount(); ++i) {
+        const auto* table = dynamic_cast<const ODTabDati*>(document.GetUnitAt(i));
+        if (!table || table->GetUnitId() == OrvDataUnit::kParameterTableId) continue;
+        const RigaList& rows = table->GetRows();
+        for (int r = 0; r < rows.GetCount(); ++r) {
+            std::string line = std::to_string(table->GetUnitId()) + ":" + std::to_string(r);
+            const ContCampo& values = rows.RowAt(r)->Values();
+            for (int key = values.NextKey(0); key > 0; key = values.NextKey(key)) {
+                CStringW text;
+                values.GetText(key, text);
+                line += " " + std::to_string(key) + "=" + TextToUtf8(text);
+            }
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+// The rows of the tables that hold a cell of one of the columns.
+std::vector<std::string> RowsWithCells(const ODTabDati* table, std::initializer_list<int> columns) {
+    std::vector<std::string> found;
+    if (!table) return found;
+    for (int r = 0; r < table->GetRowCount(); ++r)
+        for (int column : columns) {
+            CStringW text;
+            if (table->GetRows().RowAt(r)->GetCellText(column, text) && text.HasText())
+                found.push_back(std::to_string(table->GetUnitId()) + ":" + std::to_string(r) + ":" +
+                                std::to_string(column));
+        }
+    return found;
+}
+
+} // namespace
+
+// Another file merged through the command, with the file choice and the
+// questions scripted (the kinds question only when they differ).
+TEST_F(FileServicesTest, MergesCleanUpAfterTheKindRecheckAndUndoAsOneStep) {
+    // Keeps every line the message list showed.
+    struct ShownLines : QuietMessageWindow {
+        void AddLine(const CStringW& line) override { lines.push_back(TextToUtf8(line)); }
+        std::vector<std::string> lines;
+    } shownLines;
+    messages.SetWindow(&shownLines);
+    using Fill = std::function<void(ContBase&)>;
+    struct Case {
+        const char* name;
+        int otherGroup, otherKind, group, kind;
+        Fill fillOther, fillTarget, check;
+    };
+    const Fill none = [](ContBase&) {};
+    const Fill doubleEntryRows = [](ContBase& logic) {
+        ClearRows(logic.GetAccounts());
+        ClearRows(logic.GetTransactions());
+        AddRow(logic.GetAccounts(), {{1011, "1000"}, {1012, "Bank"}, {1013, "1"}, {1017, "V22"}});
+        AddRow(logic.GetAccounts(), {{1011, "3000"}, {1012, "Sales"}, {1013, "4"}});
+        AddRow(logic.GetTransactions(),
+               {{1010, "20240115"}, {1011, "1"}, {1350, "1000"}, {1351, "3000"}, {1352, "122.00"}});
+    };
+    const Case cases[] = {
+        {"VAT into a file without", 100, 110, 100, 100,
+         [&](ContBase& logic) {
+             doubleEntryRows(logic);
+             RowRecord* posted = logic.GetTransactions()->GetRows().RowAt(0);
+             posted->SetCellText(1111, u"V22");
+             posted->SetCellText(1112, u"22.00");
+             logic.GetProperties().vatAccount = u"2200";
+         },
+         none,
+         [](ContBase& logic) {
+             EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1042, 1017}), std::vector<std::string>{});
+             EXPECT_EQ(RowsWithCells(logic.GetTransactions(), {1111, 1112, 1113, 1205, 1206}),
+                       std::vector<std::string>{});
+             EXPECT_EQ(Cell(logic.GetTransactions(), 0, 1352), "122.00");
+             EXPECT_EQ(Text(logic.GetProperties().vatAccount), "");
+         }},
+        {"currencies into a file without", 100, 130, 100, 110,
+         [&](ContBase& logic) {
+             doubleEntryRows(logic);
+             RowRecord* bank = logic.GetAccounts()->GetRows().RowAt(0);
+             bank->SetCellText(1050, u"USD");
+             bank->SetCellText(1051, u"10.00");
+             RowRecord* posted = logic.GetTransactions()->GetRows().RowAt(0);
+             posted->SetCellText(1370, u"USD");
+             posted->SetCellText(1371, u"130.00");
+             posted->SetCellText(1372, u"0.9384615");
+             logic.GetProperties().exchangeProfitAccount = u"6900";
+             logic.GetProperties().exchangeLossAccount = u"6910";
+         },
+         [](ContBase& logic) { logic.GetProperties().exchangeProfitAccount = u"6900"; },
+         [](ContBase& logic) {
+             EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1050, 1051, 1052, 1053, 1054, 1058}),
+                       std::vector<std::string>{});
+             EXPECT_EQ(RowsWithCells(logic.GetTransactions(), {1370, 1371, 1372}), std::vector<std::string>{});
+             EXPECT_EQ(Text(logic.GetProperties().exchangeProfitAccount), "");
+             EXPECT_EQ(Text(logic.GetProperties().exchangeLossAccount), "");
+         }},
+        {"a VAT code of another rate", 100, 110, 100, 110,
+         [](ContBase& logic) {
+             ClearRows(logic.GetVatCodes());
+             AddRow(logic.GetVatCodes(), {{1011, "V22"}, {1016, "22.00"}});
+         },
+         [](ContBase& logic) {
+             ClearRows(logic.GetVatCodes());
+             AddRow(logic.GetVatCodes(), {{1011, "V22"}, {1016, "21.00"}});
+         },
+         [&shownLines](ContBase& logic) {
+             ODTabDati* codes = logic.GetVatCodes();
+             std::vector<std::string> rates;
+             for (int r = 0; r < codes->GetRowCount(); ++r)
+                 if (Cell(codes, r, 1011) == "V22") rates.push_back(Cell(codes, r, 1016));
+             EXPECT_EQ(rates, (std::vector<std::string>{"21.00", "22.00"}));
+             // The recheck then empties the list; the line was shown.
+             const auto& lines = shownLines.lines;
+             EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) {
+                                         return line.find("Merge: same VAT/Sales tax code") != std::string::npos &&
+                                                line.find("V22") != std::string::npos;
+                                     }),
+                       1);
+         }},
+        {"second-currency cells of a cash book", 130, 100, 130, 100, none,
+         [](ContBase& logic) {
+             AddRow(logic.GetAccounts(), {{1011, "1020"}, {1055, "1.00"}, {1056, "2.00"}});
+             AddRow(logic.GetCategories(), {{1011, "E1"}, {1057, "3.00"}, {1058, "4.00"}});
+         },
+         [](ContBase& logic) {
+             const std::vector<std::string> none;
+             EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1055, 1056, 1057, 1058}), none);
+             EXPECT_EQ(RowsWithCells(logic.GetCategories(), {1055, 1056, 1057, 1058}), none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear(true);
+        OrvCartella* otherDocument = list.NewDocument(NewFileDescriptor(c.otherGroup, c.otherKind, 100), false);
+        ASSERT_NE(otherDocument, nullptr);
+        auto* other = dynamic_cast<ContBase*>(otherDocument->GetAction());
+        ASSERT_NE(other, nullptr);
+        c.fillOther(*other);
+        other->RecheckAll();
+        const CStringW path = Path(std::string("other-") + std::to_string(&c - cases) + ".ac2");
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*otherDocument, path));
+        list.Close(otherDocument, false);
+
+        OrvCartella* target = list.NewDocument(NewFileDescriptor(c.group, c.kind, 100), false);
+        ASSERT_NE(target, nullptr);
+        auto* logic = dynamic_cast<ContBase*>(target->GetAction());
+        ASSERT_NE(logic, nullptr);
+        c.fillTarget(*logic);
+        logic->RecheckAll();
+        messages.Clear(true);
+        shownLines.lines.clear();
+        const std::vector<std::string> before = DumpTables(*target);
+
+        prompts.ScriptFile(path);
+        if (c.otherGroup != c.group || c.otherKind != c.kind) prompts.ScriptAnswer(PromptService::kYes);
+        prompts.ScriptAnswer(PromptService::kYes); // cannot be undone step by step
+        prompts.ScriptAnswer(PromptService::kNo);  // headers stay
+        DocumentListMergeDialogs dialogs(list);
+        {
+            CommittingHost host(list);
+            ASSERT_TRUE(CmdMergeFile(*target, dialogs));
+        }
+        EXPECT_EQ(list.GetCount(), 1) << "the other file is closed again";
+        c.check(*logic);
+
+        // Rechecked: a recheck of the result changes nothing.
+        const std::vector<std::string> merged = DumpTables(*target);
+        logic->RecheckAll();
+        EXPECT_EQ(DumpTables(*target), merged);
+
+        ASSERT_EQ(target->GetUndoHistory().GetUndoCount(), 1);
+        ASSERT_TRUE(target->GetUndoHistory().Undo(logic->GetAccounts()));
+        EXPECT_EQ(DumpTables(*target), before);
+        list.Close(target, false);
     }
 }
