@@ -1,4 +1,5 @@
 #include "AccountingDocumentFixture.h"
+#include "RecordingWindow.h"
 
 #include "accounting/ContCassa.h"
 #include "accounting/TipoMovCassa.h"
@@ -9,6 +10,7 @@
 #include "document/DocumentSaver.h"
 #include "document/FileInfoBuilder.h"
 #include "document/FileMerge.h"
+#include "document/OperazioneUndo.h"
 #include "document/PromptService.h"
 #include "platform/LocaleSource.h"
 
@@ -248,14 +250,51 @@ TEST_F(FileServicesTest, CashBookTransactionsAreAnalysedForTheVatReport) {
 }
 
 TEST_F(FileServicesTest, AddressFieldsAreOfferedOnceAndNeverInACashBook) {
+    Answering(true);
+    auto enabled = [](OrvAction& logic) {
+        bool on = false;
+        EXPECT_TRUE(logic.Find(OrvAction::kCmdAddNewFunctionalities, true, on));
+        return on;
+    };
+    auto run = [](OrvAction& logic) {
+        bool on = false;
+        logic.Find(OrvAction::kCmdAddNewFunctionalities, false, on);
+    };
     ContCassa* cash = NewCashBook(130, 100);
     ASSERT_NE(cash, nullptr);
-    EXPECT_FALSE(cash->CanAddNewFunctionalities());
-    HookCountingContDoppia* logic = NewAccounting(100);
+    EXPECT_FALSE(enabled(*cash));
+
+    OrvCartella* made = list.NewDocument(NewFileDescriptor(100, 100, 100), false);
+    ASSERT_NE(made, nullptr);
+    auto* logic = dynamic_cast<ContBase*>(made->GetAction());
     ASSERT_NE(logic, nullptr);
-    EXPECT_TRUE(logic->CanAddNewFunctionalities());
-    logic->GetProperties().withAddressFields = true;
-    EXPECT_FALSE(logic->CanAddNewFunctionalities());
+    RecordingWindow window(made);
+    // The window list that finds the window, put back however the test ends.
+    struct Windows : OneWindowList {
+        WindowList* previous = SetWindowList(this);
+        ~Windows() { SetWindowList(previous); }
+    } windows;
+    windows.window = &window;
+    made->SetActiveWindow(&window);
+    ODTabDati* accounts = logic->GetAccounts();
+    ASSERT_EQ(accounts->GetViews().FindView(21), nullptr);
+    EXPECT_TRUE(enabled(*logic));
+
+    // Cancelled: nothing added.
+    prompts.ScriptChoiceCancel();
+    run(*logic);
+    EXPECT_EQ(accounts->GetViews().FindView(21), nullptr);
+    EXPECT_EQ(made->GetUndoHistory().GetUndoCount(), 0);
+
+    prompts.ScriptChoice(u"1");
+    run(*logic);
+    const ColonnaList* address = accounts->GetViews().FindView(21);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(Text(address->GetName()), "Address");
+    ASSERT_EQ(made->GetUndoHistory().GetUndoCount(), 1);
+    EXPECT_EQ(made->GetUndoHistory().TopUndo()->GetName(), 3179);
+    EXPECT_FALSE(enabled(*logic));
+    made->SetActiveWindow(nullptr);
 }
 
 TEST_F(FileServicesTest, MergingACashBookTakesTheOtherCashAccount) {
