@@ -32,6 +32,19 @@ protected:
         SetPromptService(&prompts);
     }
 
+    // The company file open in the window, beside its copy with one more
+    // transaction (other); null when either could not be made.
+    OrvCartella* OpenCompany() {
+        const std::string company = DoubleEntryFile();
+        if (company.empty()) return nullptr;
+        Start();
+        other = OtherFile(company);
+        if (other.empty()) return nullptr;
+        OrvCartella* document = Client().OpenFile(Utf8ToText(company));
+        QApplication::processEvents();
+        return document;
+    }
+
     // A copy of the company file with one more transaction, saved and closed.
     std::string OtherFile(const std::string& companyPath) {
         const std::string path = (folder_ / "other.qv2").string();
@@ -50,17 +63,12 @@ protected:
     }
 
     PromptService prompts;
+    std::string other;
 };
 
 TEST_F(MergeFileWindowTest, TheOtherFilesRowsJoinTheGridAsOneUndoStep) {
-    const std::string company = DoubleEntryFile();
-    ASSERT_FALSE(company.empty());
-    Start();
-    const std::string other = OtherFile(company);
-    ASSERT_FALSE(other.empty());
-    OrvCartella* document = Client().OpenFile(Utf8ToText(company));
+    OrvCartella* document = OpenCompany();
     ASSERT_NE(document, nullptr);
-    QApplication::processEvents();
     ODTabDati* transactions = document->GetTable(ContBase::kTransactionsId);
     ASSERT_NE(transactions, nullptr);
     const int rowsBefore = transactions->GetRowCount();
@@ -87,14 +95,8 @@ TEST_F(MergeFileWindowTest, TheOtherFilesRowsJoinTheGridAsOneUndoStep) {
 }
 
 TEST_F(MergeFileWindowTest, TheCompareRunByItsIdOpensTheDifferencesTable) {
-    const std::string company = DoubleEntryFile();
-    ASSERT_FALSE(company.empty());
-    Start();
-    const std::string other = OtherFile(company);
-    ASSERT_FALSE(other.empty());
-    OrvCartella* document = Client().OpenFile(Utf8ToText(company));
+    OrvCartella* document = OpenCompany();
     ASSERT_NE(document, nullptr);
-    QApplication::processEvents();
 
     prompts.ScriptFile(Utf8ToText(other));
     ASSERT_TRUE(Frame().RunCommand(DocumentCommandTable::kCmdCompare));
