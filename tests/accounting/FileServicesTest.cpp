@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -603,4 +604,20 @@ TEST_F(FileServicesTest, MergesCleanUpAfterTheKindRecheckAndUndoAsOneStep) {
         EXPECT_EQ(DumpTables(*target), before);
         list.Close(target, false);
     }
+}
+
+TEST_F(FileServicesTest, AnUnreadableOtherFileMergesNothing) {
+    Answering(true);
+    OrvCartella* target = list.NewDocument(NewFileDescriptor(100, 110, 100), false);
+    ASSERT_NE(target, nullptr);
+    const std::vector<std::string> before = DumpTables(*target);
+    const int steps = target->GetUndoHistory().GetUndoCount();
+    const std::string damaged = Folder() + "/damaged.ac2";
+    std::ofstream(damaged) << "not a document";
+    prompts.ScriptFile(Utf8ToText(damaged));
+    DocumentListMergeDialogs dialogs(list);
+    EXPECT_FALSE(CmdMergeFile(*target, dialogs));
+    EXPECT_EQ(DumpTables(*target), before);
+    EXPECT_EQ(target->GetUndoHistory().GetUndoCount(), steps);
+    EXPECT_EQ(list.GetCount(), 1);
 }
