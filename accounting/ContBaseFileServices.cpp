@@ -241,7 +241,8 @@ void ContBase::GetComputedTransactionColumns(ColonnaList& out) const {
     const FieldTypeInfo amount = AccountingSchemas::DocAmountType(options);
     const FieldTypeInfo inCurrency = AccountingSchemas::CurrencyAmountType(options);
     auto add = [&](int textId, int column, const FieldTypeInfo& type) {
-        out.InsertColumn(AccountingSchemas::MakeColumn(options, textId, column, type, kComputedColumnWidth, 0), -1);
+        out.InsertColumn(
+            AccountingSchemas::MakeColumn(options, textId, column, type, kComputedColumnWidth, 0), -1);
     };
     add(5164, 1200, text); // ProbableIndexGroup
     if (properties.hasVat) {

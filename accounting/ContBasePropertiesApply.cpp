@@ -23,12 +23,13 @@ constexpr int kTextEditBaseData = 3342; // "Edit basic data"
 // The parameter rows a properties change may touch. "CONTAVALORI" holds
 // manualRecalculation (and the recalculation flags the change may set), so
 // undo without it would put back only half of the change.
-constexpr const char16_t* kSavedPropertySections[] = {u"CONTI",  u"DIVISA",  u"PERIODOCONTA",
-                                                      u"VARIA",  u"ADDRESS", u"CONTAVALORI"};
+constexpr const char16_t* kSavedPropertySections[] = {u"CONTI", u"DIVISA",  u"PERIODOCONTA",
+                                                      u"VARIA", u"ADDRESS", u"CONTAVALORI"};
 
 // The document-wide step holding copies of the rows as they are now.
 std::unique_ptr<OperazioneUndo> NewPropertiesUndoStep(OrvCartella& document) {
-    auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kViewsOrParams, static_cast<OrvDataUnit*>(nullptr));
+    auto step =
+        std::make_unique<OperazioneUndo>(OperazioneUndo::kViewsOrParams, static_cast<OrvDataUnit*>(nullptr));
     step->SetDocument(&document);
     step->SetName(kTextEditBaseData);
     RigaList saved;
@@ -56,7 +57,8 @@ bool ContBase::ShowPropertiesDialog(DialogParent* parent) {
     return ApplyPropertiesChange(workingBase, working, before, workingBase.lastPage);
 }
 
-bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase, const AccountingProperties& workingProperties,
+bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase,
+                                     const AccountingProperties& workingProperties,
                                      const AccountingProperties& before, int shownPage) {
     OrvCartella* document = GetDocument();
     if (!document) return false;
@@ -81,7 +83,8 @@ bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase, const Account
     }
     if (step) history.Add(std::move(step));
     // 104: every window of the document redraws its view and its caption.
-    if (WindowList* windows = GetWindowList()) windows->NotifyDocumentWindows(document, kWindowDerivedTable, 0, 0);
+    if (WindowList* windows = GetWindowList())
+        windows->NotifyDocumentWindows(document, kWindowDerivedTable, 0, 0);
     document->UpdateAfterChange(true);
     return true;
 }

@@ -391,7 +391,10 @@ TEST_F(FileServicesTest, ComputedTransactionColumnsFollowTheKind) {
     };
     const Case cases[] = {
         {100, 130,
-         join({group, vat, costCentres, costCentresInCurrency,
+         join({group,
+               vat,
+               costCentres,
+               costCentresInCurrency,
                {{1400, "AccountDebitAmount"}, {1402, "AccountCreditAmount"}},
                {{1401, "AccountDebitAmountCurrency"}, {1403, "AccountCreditAmountCurrency"}}})},
         {100, 100, join({group, costCentres, {{1400, "AccountDebitAmount"}, {1402, "AccountCreditAmount"}}})},
@@ -520,7 +523,8 @@ TEST_F(FileServicesTest, MergesCleanUpAfterTheKindRecheckAndUndoAsOneStep) {
          [](ContBase& logic) {
              EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1050, 1051, 1052, 1053, 1054, 1058}),
                        std::vector<std::string>{});
-             EXPECT_EQ(RowsWithCells(logic.GetTransactions(), {1370, 1371, 1372}), std::vector<std::string>{});
+             EXPECT_EQ(RowsWithCells(logic.GetTransactions(), {1370, 1371, 1372}),
+                       std::vector<std::string>{});
              EXPECT_EQ(Text(logic.GetProperties().exchangeProfitAccount), "");
              EXPECT_EQ(Text(logic.GetProperties().exchangeLossAccount), "");
          }},
@@ -543,7 +547,8 @@ TEST_F(FileServicesTest, MergesCleanUpAfterTheKindRecheckAndUndoAsOneStep) {
              const auto& lines = shownLines.lines;
              EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                      [](const std::string& line) {
-                                         return line.find("Merge: same VAT/Sales tax code") != std::string::npos &&
+                                         return line.find("Merge: same VAT/Sales tax code") !=
+                                                    std::string::npos &&
                                                 line.find("V22") != std::string::npos;
                                      }),
                        1);
@@ -562,7 +567,8 @@ TEST_F(FileServicesTest, MergesCleanUpAfterTheKindRecheckAndUndoAsOneStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear(true);
-        OrvCartella* otherDocument = list.NewDocument(NewFileDescriptor(c.otherGroup, c.otherKind, 100), false);
+        OrvCartella* otherDocument =
+            list.NewDocument(NewFileDescriptor(c.otherGroup, c.otherKind, 100), false);
         ASSERT_NE(otherDocument, nullptr);
         auto* other = dynamic_cast<ContBase*>(otherDocument->GetAction());
         ASSERT_NE(other, nullptr);

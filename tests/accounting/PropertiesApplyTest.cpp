@@ -48,8 +48,7 @@ protected:
         return document ? dynamic_cast<ContDoppia*>(document->GetAction()) : nullptr;
     }
     // The sheet's OK with the working copies as changed by edit.
-    template <class Edit>
-    void Apply(ContBase& logic, Edit edit, int page = 0) {
+    template <class Edit> void Apply(ContBase& logic, Edit edit, int page = 0) {
         DocumentBaseData base(document->GetBaseData());
         AccountingProperties working(logic.GetProperties());
         const AccountingProperties before(logic.GetProperties());
@@ -73,11 +72,14 @@ TEST_F(PropertiesApplyTest, AddressTextsAndBaseDataAreOneStepUndoneAndRedone) {
     document->SetModified(false);
     const int steps = History().GetUndoCount();
 
-    Apply(*logic, [](DocumentBaseData& base, AccountingProperties& p) {
-        base.Intestazione1 = u"New head";
-        p.addressCompany = u"Neu AG";
-        p.addressCity = u"Bern";
-    }, 3);
+    Apply(
+        *logic,
+        [](DocumentBaseData& base, AccountingProperties& p) {
+            base.Intestazione1 = u"New head";
+            p.addressCompany = u"Neu AG";
+            p.addressCity = u"Bern";
+        },
+        3);
     EXPECT_TRUE(document->IsModified());
     ASSERT_EQ(History().GetUndoCount(), steps + 1);
     const OperazioneUndo* step = History().TopUndo();

@@ -350,7 +350,8 @@ TEST_F(CashBookVatReportTest, ListsTheCodedTransactionsWithTheirHandWorkedTotals
     Type(codes, {{1011, "V22"}, {1012, "Sales 22"}, {1016, "22"}, {1017, "VAT"}, {1015, "1"}});
     Type(codes, {{1011, "I22"}, {1012, "Purchases 22"}, {1016, "22"}, {1017, "VAT"}});
     Type(transactions, {{1010, "20240115"}, {1012, "Sale"}, {1350, "SALES"}, {1351, "122"}, {1111, "V22"}});
-    Type(transactions, {{1010, "20240210"}, {1012, "Purchase"}, {1350, "GOODS"}, {1352, "61"}, {1111, "I22"}});
+    Type(transactions,
+         {{1010, "20240210"}, {1012, "Purchase"}, {1350, "GOODS"}, {1352, "61"}, {1111, "I22"}});
     Type(transactions, {{1010, "20240320"}, {1012, "Other"}, {1350, "SALES"}, {1351, "50"}});
 
     RiassuntoIva builder(logic, CStringW());
