@@ -161,6 +161,7 @@ bool ContBase::BindTables() {
     exchangeRates = lookup(kExchangeRatesId);
     // The Totals rows are posted into by their keys and keep their order.
     if (totals) totals->SetSortRefused(true);
+    MarkMergedTables();
 
     bool usable = true;
     if (!accounts || !transactions || !accountCard) usable = false;
@@ -169,6 +170,13 @@ bool ContBase::BindTables() {
     if (IsDoubleEntry() && !totals) usable = false;
     if (IsDoubleEntry() && properties.multiCurrency && !exchangeRates) usable = false;
     return usable;
+}
+
+void ContBase::MarkMergedTables() {
+    // The tables the kind fills itself (totals, cards, reports) take only
+    // the structure of a merged file.
+    for (ODTabDati* table : {accounts, categories, transactions, vatCodes, exchangeRates})
+        if (table) table->SetOwnImport(true);
 }
 
 // Handlers. 2260 and 2261 only hand over to the kind; 5002, 5004 and 5010 are in

@@ -20,9 +20,11 @@
 #include <vector>
 
 class AccountKeyCounts;
+class ColonnaList;
 class ContCampo;
 class ContCassa;
 class ContDoppia;
+class DocumentBaseData;
 class FileTypeTriple;
 class OperazioneUndo;
 struct TransactionLockInfo;
@@ -198,6 +200,11 @@ public:
                                        TipoContiBase& out);
     virtual bool AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out);
 
+    // A merged file's accounts, categories, transactions, VAT codes and rates
+    // join these tables' rows (each through PrepareNewRow); called once the
+    // tables are made or bound.
+    void MarkMergedTables();
+
     // Whether opening the file needs the user's consent: sections in Accounts
     // or segmented account codes in Transactions.
     bool NeedsOpenConfirmation() const;
@@ -263,6 +270,23 @@ public:
     // The scroll tip of a transaction, account or rate row; false for a row
     // outside its table or of another table.
     bool GetKeyDescription(int tableId, int row, CStringW& out) override;
+    // The properties sheet over the document's base data and properties;
+    // its OK applied by ApplyPropertiesChange. False on Cancel.
+    bool ShowPropertiesDialog(DialogParent* parent) override;
+    // The sheet's OK (Qt-free, so the sheet and the tests share it): the
+    // document takes workingBase, with lastPage = shownPage, and
+    // workingProperties; before is the record as the sheet found it. With undo
+    // on, one step 3342 takes back base data and properties, and the column
+    // headers when a currency name changed. False only without a document.
+    bool ApplyPropertiesChange(DocumentBaseData workingBase, const AccountingProperties& workingProperties,
+                               const AccountingProperties& before, int shownPage);
+    // The columns the transaction analysis writes (side amounts of the VAT
+    // account, cost centres and accounts), as system columns 220 wide in the
+    // document's language, for the accounting export; out is emptied first.
+    virtual void GetComputedTransactionColumns(ColonnaList& out) const;
+    // Transactions of the previous year's file read for the descriptions
+    // (empty until they are wanted).
+    const RigaList& GetPreviousYearRows() const { return previousYearRows; }
     // 2238: the address fields of Accounts on choice "1"; never in a cash
     // book, nor twice.
     void AddNewFunctionalities() override;

@@ -4,6 +4,7 @@
 
 #include "accounting/ContBase.h"
 
+#include "accounting/AccountingSchemas.h"
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
@@ -39,6 +40,8 @@ constexpr int kOpeningCurrencyColumn = 1051;
 constexpr int kBalanceCurrencyColumn = 1052;
 constexpr int kVatReportKeyColumn = 1135;
 constexpr int kRateCurrencyColumn = 1018;
+
+constexpr int kComputedColumnWidth = 220;
 
 constexpr int kNewFunctionalityCaption = 3179;  // "Add new functionality"
 constexpr int kAddressFieldsChoiceText = 5343;   // "Add fields addresses in Accounts table"
@@ -229,4 +232,40 @@ void ContBase::AddNewFunctionalities() {
                                            kNewFunctionalityHelpTopic, false, key))
         return;
     if (key == CStringW(u"1")) AddAddressColumns();
+}
+
+void ContBase::GetComputedTransactionColumns(ColonnaList& out) const {
+    out = ColonnaList();
+    const SchemaOptions options = MakeSchemaOptions();
+    const FieldTypeInfo text = AccountingSchemas::TextType(false);
+    const FieldTypeInfo amount = AccountingSchemas::DocAmountType(options);
+    const FieldTypeInfo inCurrency = AccountingSchemas::CurrencyAmountType(options);
+    auto add = [&](int textId, int column, const FieldTypeInfo& type) {
+        out.InsertColumn(
+            AccountingSchemas::MakeColumn(options, textId, column, type, kComputedColumnWidth, 0), -1);
+    };
+    add(5164, 1200, text); // ProbableIndexGroup
+    if (properties.hasVat) {
+        add(5166, 1205, amount); // VatAccountAmount
+        add(5128, 1123, text);   // VatContraAccount
+    }
+    add(5168, 1207, amount); // Cc1Amount
+    add(5170, 1209, amount);
+    add(5172, 1211, amount);
+    if (properties.multiCurrency) {
+        add(5169, 1208, inCurrency); // Cc1AmountCurrency
+        add(5171, 1210, inCurrency);
+        add(5173, 1212, inCurrency);
+    }
+    if (IsDoubleEntry()) {
+        add(9180, 1400, amount); // AccountDebitAmount
+        add(9182, 1402, amount); // AccountCreditAmount
+        if (properties.multiCurrency) {
+            add(9181, 1401, inCurrency);
+            add(9183, 1403, inCurrency);
+        }
+    } else {
+        add(6045, 1400, amount); // AccountAmount
+        add(6046, 1401, amount); // CategoryAmount
+    }
 }

@@ -111,6 +111,7 @@ bool ContCassa::CreateTables() {
         CashBookSchemas::BuildVatReportColumns(options, cashBook, columns);
         add(AccountingSchemas::CreateVatReportTable(document, options, columns), vatReport);
     }
+    MarkMergedTables();
     return true;
 }
 

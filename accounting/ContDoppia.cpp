@@ -132,6 +132,7 @@ bool ContDoppia::CreateTables() {
         DoubleEntrySchemas::BuildVatReportColumns(options, columns);
         add(AccountingSchemas::CreateVatReportTable(document, options, columns), vatReport);
     }
+    MarkMergedTables();
     return true;
 }
 

@@ -70,14 +70,22 @@ DoubleEntryBenchFile FileWithTransactions(int count) {
 
 double TimeFileInfo(int accounts) {
     double best = 1e9;
+    double bestInfo = 1e9;
+    double bestIds = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         DoubleEntryBenchFile file = FileWithAccounts(accounts);
         const double start = CpuSeconds();
         FileInfoBuilder info(file.document.get());
         file.logic->AddAccountFileInfo(info, file.logic->GetAccounts());
+        const double middle = CpuSeconds();
         file.logic->GetAccounts()->FillRowIdentifiers(Utf8ToText("Accounts"));
-        best = std::min(best, CpuSeconds() - start);
+        const double end = CpuSeconds();
+        best = std::min(best, end - start);
+        bestInfo = std::min(bestInfo, middle - start);
+        bestIds = std::min(bestIds, end - middle);
     }
+    // The two parts, so that a figure out of line shows where it comes from.
+    std::printf("  %d accounts: file information %.3f s, identifiers %.3f s\n", accounts, bestInfo, bestIds);
     return best;
 }
 
@@ -107,12 +115,24 @@ bool ShowRatio(const char* what, int small, double smallTime, int large, double 
 
 } // namespace
 
-int main() {
+// "info" as the argument times the file information alone.
+int main(int argc, char** argv) {
+    const bool infoOnly = argc > 1 && std::string(argv[1]) == "info";
     CommittingHost host;
     DocumentHost* previous = SetDocumentHost(&host);
-    const bool infoOk = ShowRatio("file information + identifiers", 10000, TimeFileInfo(10000), 20000,
-                               TimeFileInfo(20000));
-    const bool mergeOk = ShowRatio("merge", 100000, TimeMerge(100000), 200000, TimeMerge(200000));
+    // An untimed round of the larger size first: the first rows made pay for
+    // fresh memory pages, which would be charged to whichever size ran first.
+    TimeFileInfo(20000);
+    // The smaller size first, each on its own line: the order of arguments is unspecified.
+    const double infoSmall = TimeFileInfo(10000);
+    const double infoLarge = TimeFileInfo(20000);
+    const bool infoOk = ShowRatio("file information + identifiers", 10000, infoSmall, 20000, infoLarge);
+    bool mergeOk = true;
+    if (!infoOnly) {
+        const double mergeSmall = TimeMerge(100000);
+        const double mergeLarge = TimeMerge(200000);
+        mergeOk = ShowRatio("merge", 100000, mergeSmall, 200000, mergeLarge);
+    }
     SetDocumentHost(previous);
     return infoOk && mergeOk ? 0 : 1;
 }

@@ -381,6 +381,8 @@ int ODTabDati::VisitRowIdentifiers(const CStringW& prefixIn,
     const char16_t fill = GetIdentifierFillChar();
     // The identifiers given so far (the row index is not used).
     RowKeyIndex takenIndex;
+    // Sized once: growing it step by step cost more than the pass itself on large tables.
+    takenIndex.Reserve(count);
     for (int i = 0; i < count; ++i) {
         StepProgress();
         const CStringW id = RowIdentifierBase(*rows_->RowAt(i), prefix, logic);

@@ -1,4 +1,5 @@
 #include "AccountingDocumentFixture.h"
+#include "RecordingWindow.h"
 
 #include "accounting/ContCassa.h"
 #include "accounting/TipoMovCassa.h"
@@ -9,11 +10,15 @@
 #include "document/DocumentSaver.h"
 #include "document/FileInfoBuilder.h"
 #include "document/FileMerge.h"
+#include "document/OperazioneUndo.h"
 #include "document/PromptService.h"
 #include "platform/LocaleSource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,14 +251,51 @@ TEST_F(FileServicesTest, CashBookTransactionsAreAnalysedForTheVatReport) {
 }
 
 TEST_F(FileServicesTest, AddressFieldsAreOfferedOnceAndNeverInACashBook) {
+    Answering(true);
+    auto enabled = [](OrvAction& logic) {
+        bool on = false;
+        EXPECT_TRUE(logic.Find(OrvAction::kCmdAddNewFunctionalities, true, on));
+        return on;
+    };
+    auto run = [](OrvAction& logic) {
+        bool on = false;
+        logic.Find(OrvAction::kCmdAddNewFunctionalities, false, on);
+    };
     ContCassa* cash = NewCashBook(130, 100);
     ASSERT_NE(cash, nullptr);
-    EXPECT_FALSE(cash->CanAddNewFunctionalities());
-    HookCountingContDoppia* logic = NewAccounting(100);
+    EXPECT_FALSE(enabled(*cash));
+
+    OrvCartella* made = list.NewDocument(NewFileDescriptor(100, 100, 100), false);
+    ASSERT_NE(made, nullptr);
+    auto* logic = dynamic_cast<ContBase*>(made->GetAction());
     ASSERT_NE(logic, nullptr);
-    EXPECT_TRUE(logic->CanAddNewFunctionalities());
-    logic->GetProperties().withAddressFields = true;
-    EXPECT_FALSE(logic->CanAddNewFunctionalities());
+    RecordingWindow window(made);
+    // The window list that finds the window, put back however the test ends.
+    struct Windows : OneWindowList {
+        WindowList* previous = SetWindowList(this);
+        ~Windows() { SetWindowList(previous); }
+    } windows;
+    windows.window = &window;
+    made->SetActiveWindow(&window);
+    ODTabDati* accounts = logic->GetAccounts();
+    ASSERT_EQ(accounts->GetViews().FindView(21), nullptr);
+    EXPECT_TRUE(enabled(*logic));
+
+    // Cancelled: nothing added.
+    prompts.ScriptChoiceCancel();
+    run(*logic);
+    EXPECT_EQ(accounts->GetViews().FindView(21), nullptr);
+    EXPECT_EQ(made->GetUndoHistory().GetUndoCount(), 0);
+
+    prompts.ScriptChoice(u"1");
+    run(*logic);
+    const ColonnaList* address = accounts->GetViews().FindView(21);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(Text(address->GetName()), "Address");
+    ASSERT_EQ(made->GetUndoHistory().GetUndoCount(), 1);
+    EXPECT_EQ(made->GetUndoHistory().TopUndo()->GetName(), 3179);
+    EXPECT_FALSE(enabled(*logic));
+    made->SetActiveWindow(nullptr);
 }
 
 TEST_F(FileServicesTest, MergingACashBookTakesTheOtherCashAccount) {
@@ -327,5 +369,261 @@ TEST_F(FileServicesTest, CompareMakesTheDifferencesTableAndRemembersTheFile) {
     // Cancelled: nothing made, nothing closed.
     prompts.ScriptFileCancel();
     EXPECT_FALSE(Cmd2237(*document, dialogs));
+    EXPECT_EQ(list.GetCount(), 1);
+}
+
+TEST_F(FileServicesTest, ComputedTransactionColumnsFollowTheKind) {
+    using Columns = std::vector<std::pair<int, std::string>>;
+    const Columns costCentres = {{1207, "Cc1Amount"}, {1209, "Cc2Amount"}, {1211, "Cc3Amount"}};
+    const Columns costCentresInCurrency = {
+        {1208, "Cc1AmountCurrency"}, {1210, "Cc2AmountCurrency"}, {1212, "Cc3AmountCurrency"}};
+    const Columns vat = {{1205, "VatAccountAmount"}, {1123, "VatContraAccount"}};
+    auto join = [](std::initializer_list<Columns> parts) {
+        Columns all;
+        for (const Columns& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Columns group = {{1200, "ProbableIndexGroup"}};
+    struct Case {
+        int group, kind;
+        Columns expected;
+    };
+    const Case cases[] = {
+        {100, 130,
+         join({group,
+               vat,
+               costCentres,
+               costCentresInCurrency,
+               {{1400, "AccountDebitAmount"}, {1402, "AccountCreditAmount"}},
+               {{1401, "AccountDebitAmountCurrency"}, {1403, "AccountCreditAmountCurrency"}}})},
+        {100, 100, join({group, costCentres, {{1400, "AccountDebitAmount"}, {1402, "AccountCreditAmount"}}})},
+        {130, 110, join({group, vat, costCentres, {{1400, "AccountAmount"}, {1401, "CategoryAmount"}}})},
+    };
+    for (const Case& c : cases) {
+        OrvCartella* made = list.NewDocument(NewFileDescriptor(c.group, c.kind, 100), false);
+        ASSERT_NE(made, nullptr);
+        auto* logic = dynamic_cast<ContBase*>(made->GetAction());
+        ASSERT_NE(logic, nullptr);
+        made->GetBaseData().amountFormat = AmountFormat(3, 1);
+        logic->GetProperties().currencyFormat = AmountFormat(4, 1);
+        ColonnaList out;
+        logic->GetComputedTransactionColumns(out);
+        Columns got;
+        for (int i = 0; const ColumnRecord* at = out.ColumnAt(i); ++i) {
+            const ColumnRecord& column = *at;
+            got.emplace_back(column.Number, TextToUtf8(column.GetXmlName()));
+            EXPECT_EQ(column.Width, 220) << column.Number;
+            EXPECT_TRUE(column.System) << column.Number;
+            const bool textColumn = column.Number == 1200 || column.Number == 1123;
+            const bool inCurrency = TextToUtf8(column.GetXmlName()).ends_with("Currency");
+            if (!textColumn) {
+                EXPECT_EQ(column.Type.Decimals, inCurrency ? 4 : 3) << column.Number;
+            }
+        }
+        EXPECT_EQ(got, c.expected) << c.group << "." << c.kind;
+        list.Close(made, false);
+    }
+}
+
+namespace {
+
+// Every cell of every table but the parameters, row by row.
+std::vector<std::string> DumpTables(const OrvCartella& document) {
+    std::vector<std::string> out;
+    for (int i = 0; i < document.GetUnitCount(); ++i) {
+        const auto* table = dynamic_cast<const ODTabDati*>(document.GetUnitAt(i));
+        if (!table || table->GetUnitId() == OrvDataUnit::kParameterTableId) continue;
+        const RigaList& rows = table->GetRows();
+        for (int r = 0; r < rows.GetCount(); ++r) {
+            std::string line = std::to_string(table->GetUnitId()) + ":" + std::to_string(r);
+            const ContCampo& values = rows.RowAt(r)->Values();
+            for (int key = values.NextKey(0); key > 0; key = values.NextKey(key)) {
+                CStringW text;
+                values.GetText(key, text);
+                line += " " + std::to_string(key) + "=" + TextToUtf8(text);
+            }
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+// The rows of the tables that hold a cell of one of the columns.
+std::vector<std::string> RowsWithCells(const ODTabDati* table, std::initializer_list<int> columns) {
+    std::vector<std::string> found;
+    if (!table) return found;
+    for (int r = 0; r < table->GetRowCount(); ++r)
+        for (int column : columns) {
+            CStringW text;
+            if (table->GetRows().RowAt(r)->GetCellText(column, text) && text.HasText())
+                found.push_back(std::to_string(table->GetUnitId()) + ":" + std::to_string(r) + ":" +
+                                std::to_string(column));
+        }
+    return found;
+}
+
+} // namespace
+
+// Another file merged through the command, with the file choice and the
+// questions scripted (the kinds question only when they differ).
+TEST_F(FileServicesTest, MergesCleanUpAfterTheKindRecheckAndUndoAsOneStep) {
+    // Keeps every line the message list showed.
+    struct ShownLines : QuietMessageWindow {
+        void AddLine(const CStringW& line) override { lines.push_back(TextToUtf8(line)); }
+        std::vector<std::string> lines;
+    } shownLines;
+    messages.SetWindow(&shownLines);
+    using Fill = std::function<void(ContBase&)>;
+    struct Case {
+        const char* name;
+        int otherGroup, otherKind, group, kind;
+        Fill fillOther, fillTarget, check;
+    };
+    const Fill none = [](ContBase&) {};
+    const Fill doubleEntryRows = [](ContBase& logic) {
+        ClearRows(logic.GetAccounts());
+        ClearRows(logic.GetTransactions());
+        AddRow(logic.GetAccounts(), {{1011, "1000"}, {1012, "Bank"}, {1013, "1"}, {1017, "V22"}});
+        AddRow(logic.GetAccounts(), {{1011, "3000"}, {1012, "Sales"}, {1013, "4"}});
+        AddRow(logic.GetTransactions(),
+               {{1010, "20240115"}, {1011, "1"}, {1350, "1000"}, {1351, "3000"}, {1352, "122.00"}});
+    };
+    const Case cases[] = {
+        {"VAT into a file without", 100, 110, 100, 100,
+         [&](ContBase& logic) {
+             doubleEntryRows(logic);
+             RowRecord* posted = logic.GetTransactions()->GetRows().RowAt(0);
+             posted->SetCellText(1111, u"V22");
+             posted->SetCellText(1112, u"22.00");
+             logic.GetProperties().vatAccount = u"2200";
+         },
+         none,
+         [](ContBase& logic) {
+             EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1042, 1017}), std::vector<std::string>{});
+             EXPECT_EQ(RowsWithCells(logic.GetTransactions(), {1111, 1112, 1113, 1205, 1206}),
+                       std::vector<std::string>{});
+             EXPECT_EQ(Cell(logic.GetTransactions(), 0, 1352), "122.00");
+             EXPECT_EQ(Text(logic.GetProperties().vatAccount), "");
+         }},
+        {"currencies into a file without", 100, 130, 100, 110,
+         [&](ContBase& logic) {
+             doubleEntryRows(logic);
+             RowRecord* bank = logic.GetAccounts()->GetRows().RowAt(0);
+             bank->SetCellText(1050, u"USD");
+             bank->SetCellText(1051, u"10.00");
+             RowRecord* posted = logic.GetTransactions()->GetRows().RowAt(0);
+             posted->SetCellText(1370, u"USD");
+             posted->SetCellText(1371, u"130.00");
+             posted->SetCellText(1372, u"0.9384615");
+             logic.GetProperties().exchangeProfitAccount = u"6900";
+             logic.GetProperties().exchangeLossAccount = u"6910";
+         },
+         [](ContBase& logic) { logic.GetProperties().exchangeProfitAccount = u"6900"; },
+         [](ContBase& logic) {
+             EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1050, 1051, 1052, 1053, 1054, 1058}),
+                       std::vector<std::string>{});
+             EXPECT_EQ(RowsWithCells(logic.GetTransactions(), {1370, 1371, 1372}),
+                       std::vector<std::string>{});
+             EXPECT_EQ(Text(logic.GetProperties().exchangeProfitAccount), "");
+             EXPECT_EQ(Text(logic.GetProperties().exchangeLossAccount), "");
+         }},
+        {"a VAT code of another rate", 100, 110, 100, 110,
+         [](ContBase& logic) {
+             ClearRows(logic.GetVatCodes());
+             AddRow(logic.GetVatCodes(), {{1011, "V22"}, {1016, "22.00"}});
+         },
+         [](ContBase& logic) {
+             ClearRows(logic.GetVatCodes());
+             AddRow(logic.GetVatCodes(), {{1011, "V22"}, {1016, "21.00"}});
+         },
+         [&shownLines](ContBase& logic) {
+             ODTabDati* codes = logic.GetVatCodes();
+             std::vector<std::string> rates;
+             for (int r = 0; r < codes->GetRowCount(); ++r)
+                 if (Cell(codes, r, 1011) == "V22") rates.push_back(Cell(codes, r, 1016));
+             EXPECT_EQ(rates, (std::vector<std::string>{"21.00", "22.00"}));
+             // The recheck then empties the list; the line was shown.
+             const auto& lines = shownLines.lines;
+             EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) {
+                                         return line.find("Merge: same VAT/Sales tax code") !=
+                                                    std::string::npos &&
+                                                line.find("V22") != std::string::npos;
+                                     }),
+                       1);
+         }},
+        {"second-currency cells of a cash book", 130, 100, 130, 100, none,
+         [](ContBase& logic) {
+             AddRow(logic.GetAccounts(), {{1011, "1020"}, {1055, "1.00"}, {1056, "2.00"}});
+             AddRow(logic.GetCategories(), {{1011, "E1"}, {1057, "3.00"}, {1058, "4.00"}});
+         },
+         [](ContBase& logic) {
+             const std::vector<std::string> none;
+             EXPECT_EQ(RowsWithCells(logic.GetAccounts(), {1055, 1056, 1057, 1058}), none);
+             EXPECT_EQ(RowsWithCells(logic.GetCategories(), {1055, 1056, 1057, 1058}), none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear(true);
+        OrvCartella* otherDocument =
+            list.NewDocument(NewFileDescriptor(c.otherGroup, c.otherKind, 100), false);
+        ASSERT_NE(otherDocument, nullptr);
+        auto* other = dynamic_cast<ContBase*>(otherDocument->GetAction());
+        ASSERT_NE(other, nullptr);
+        c.fillOther(*other);
+        other->RecheckAll();
+        const CStringW path = Path(std::string("other-") + std::to_string(&c - cases) + ".ac2");
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*otherDocument, path));
+        list.Close(otherDocument, false);
+
+        OrvCartella* target = list.NewDocument(NewFileDescriptor(c.group, c.kind, 100), false);
+        ASSERT_NE(target, nullptr);
+        auto* logic = dynamic_cast<ContBase*>(target->GetAction());
+        ASSERT_NE(logic, nullptr);
+        c.fillTarget(*logic);
+        logic->RecheckAll();
+        messages.Clear(true);
+        shownLines.lines.clear();
+        const std::vector<std::string> before = DumpTables(*target);
+
+        prompts.ScriptFile(path);
+        if (c.otherGroup != c.group || c.otherKind != c.kind) prompts.ScriptAnswer(PromptService::kYes);
+        prompts.ScriptAnswer(PromptService::kYes); // cannot be undone step by step
+        prompts.ScriptAnswer(PromptService::kNo);  // headers stay
+        DocumentListMergeDialogs dialogs(list);
+        {
+            CommittingHost host(list);
+            ASSERT_TRUE(CmdMergeFile(*target, dialogs));
+        }
+        EXPECT_EQ(list.GetCount(), 1) << "the other file is closed again";
+        c.check(*logic);
+
+        // Rechecked: a recheck of the result changes nothing.
+        const std::vector<std::string> merged = DumpTables(*target);
+        logic->RecheckAll();
+        EXPECT_EQ(DumpTables(*target), merged);
+
+        ASSERT_EQ(target->GetUndoHistory().GetUndoCount(), 1);
+        ASSERT_TRUE(target->GetUndoHistory().Undo(logic->GetAccounts()));
+        EXPECT_EQ(DumpTables(*target), before);
+        list.Close(target, false);
+    }
+}
+
+TEST_F(FileServicesTest, AnUnreadableOtherFileMergesNothing) {
+    Answering(true);
+    OrvCartella* target = list.NewDocument(NewFileDescriptor(100, 110, 100), false);
+    ASSERT_NE(target, nullptr);
+    const std::vector<std::string> before = DumpTables(*target);
+    const int steps = target->GetUndoHistory().GetUndoCount();
+    const std::string damaged = Folder() + "/damaged.ac2";
+    std::ofstream(damaged) << "not a document";
+    prompts.ScriptFile(Utf8ToText(damaged));
+    DocumentListMergeDialogs dialogs(list);
+    EXPECT_FALSE(CmdMergeFile(*target, dialogs));
+    EXPECT_EQ(DumpTables(*target), before);
+    EXPECT_EQ(target->GetUndoHistory().GetUndoCount(), steps);
     EXPECT_EQ(list.GetCount(), 1);
 }

@@ -310,3 +310,69 @@ TEST_F(SecondCurrencyVatReportTest, TheSecondCurrencyColumnsAreFilledWithItsDeci
 }
 
 } // namespace
+
+namespace {
+
+// A cash book with VAT (130.110) typed in as a user would: sales of 122.00
+// with V22 (due) and purchases of 61.00 with I22 (recoverable), both 22 %
+// included, and one row without a code.
+class CashBookVatReportTest : public AccountingDocumentFixture {
+protected:
+    void Type(ODTabDati* table, const Cells& cells) {
+        ASSERT_TRUE(table->AppendEmptyRow());
+        const int row = table->GetRowCount() - 1;
+        for (const auto& [column, text] : cells) {
+            CStringW typed = Utf8ToText(text);
+            EXPECT_TRUE(table->SetCellText(row, column, typed)) << column << " " << text;
+        }
+        document->UpdateAfterChange(true);
+    }
+};
+
+} // namespace
+
+TEST_F(CashBookVatReportTest, ListsTheCodedTransactionsWithTheirHandWorkedTotals) {
+    document = list.NewDocument(NewFileDescriptor(130, 110, 100), false);
+    ASSERT_NE(document, nullptr);
+    auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+    ASSERT_NE(logic, nullptr);
+    document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    ODTabDati* categories = logic->GetCategories();
+    ODTabDati* transactions = logic->GetTransactions();
+    ODTabDati* codes = logic->GetVatCodes();
+    ODTabDati* report = logic->GetVatReport();
+    ASSERT_TRUE(categories && transactions && codes && report);
+    for (ODTabDati* table : {categories, transactions, codes})
+        ClearRows(table);
+    Type(categories, {{1011, "VAT"}, {1012, "VAT"}});
+    Type(categories, {{1011, "SALES"}, {1012, "Sales"}});
+    Type(categories, {{1011, "GOODS"}, {1012, "Goods"}});
+    Type(codes, {{1011, "V22"}, {1012, "Sales 22"}, {1016, "22"}, {1017, "VAT"}, {1015, "1"}});
+    Type(codes, {{1011, "I22"}, {1012, "Purchases 22"}, {1016, "22"}, {1017, "VAT"}});
+    Type(transactions, {{1010, "20240115"}, {1012, "Sale"}, {1350, "SALES"}, {1351, "122"}, {1111, "V22"}});
+    Type(transactions,
+         {{1010, "20240210"}, {1012, "Purchase"}, {1350, "GOODS"}, {1352, "61"}, {1111, "I22"}});
+    Type(transactions, {{1010, "20240320"}, {1012, "Other"}, {1350, "SALES"}, {1351, "50"}});
+
+    RiassuntoIva builder(logic, CStringW());
+    ASSERT_TRUE(builder.Build());
+    auto row = [&](int column, const char* key) {
+        for (int i = 0; i < report->GetRowCount(); ++i)
+            if (Cell(report, i, column) == key) return i;
+        return -1;
+    };
+    auto amounts = [&](int at) {
+        return Cell(report, at, 1100) + "|" + Cell(report, at, 1132) + "|" + Cell(report, at, 1133) + "|" +
+               Cell(report, at, 1134);
+    };
+    const int sale = row(1010, "20240115");
+    const int purchase = row(1010, "20240210");
+    ASSERT_GE(sale, 0);
+    ASSERT_GE(purchase, 0);
+    EXPECT_EQ(row(1010, "20240320"), -1) << "a row without a code is not listed";
+    // Taxable, recoverable, due and the balance of its code: 122.00 = 100.00 + 22.00 due;
+    // 61.00 = 50.00 + 11.00 recoverable.
+    EXPECT_EQ(amounts(sale), "100.00||22.00|-22.00");
+    EXPECT_EQ(amounts(purchase), "50.00|11.00||11.00");
+    EXPECT_EQ(amounts(row(1135, "_tot_")), "150.00|11.00|22.00|-11.00");
+}
