@@ -51,6 +51,19 @@ bool AccountingSheets::EditPreviousYearFile(ContBase& /*owner*/, CStringW& /*fil
     return false;
 }
 
+bool AccountingSheets::EditBalanceByPeriodOptions(ContBase& /*owner*/, ContiPerPeriodo_Parametri& /*options*/) {
+    return false;
+}
+
+bool AccountingSheets::EditJournalOptions(ContBase& /*owner*/, DatiSelezionaPeriodo& /*period*/) {
+    return false;
+}
+
+bool AccountingSheets::EditAccountingProperties(ContBase& /*owner*/, DocumentBaseData& /*baseData*/,
+                                                AccountingProperties& /*properties*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

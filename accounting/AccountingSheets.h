@@ -17,6 +17,10 @@ class ListaContCampo;
 class ContDoppia;
 class CStringW;
 class DlgCD_RiportaSaldi_Parametri;
+class ContiPerPeriodo_Parametri;
+class DatiSelezionaPeriodo;
+class DocumentBaseData;
+class AccountingProperties;
 
 class AccountingSheets {
 public:
@@ -60,6 +64,16 @@ public:
                                           const CStringW& total);
     // Dialog 5090 "Update opening balances": the previous year's file name.
     virtual bool EditPreviousYearFile(ContBase& owner, CStringW& fileName);
+    // Sheet 5205 "Calculate balances by period": in a cash book or simple
+    // accounting the table first, then the period; the start page.
+    virtual bool EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options);
+    // Sheet 5321 "Journal by period": the period, the sort column and the
+    // start page.
+    virtual bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period);
+    // Sheet 3210 "File and accounting properties": the accounting pages, then
+    // the file's, over the working copies; true on OK (the caller applies them).
+    virtual bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                          AccountingProperties& properties);
 };
 
 // The installed sheets, or the plain ones.

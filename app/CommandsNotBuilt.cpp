@@ -7,10 +7,8 @@ namespace {
 
 // Ascending; each line names the menu item it greys.
 constexpr int kNotBuilt[] = {
-    5012, // Calculate balance by period
     5015, // Create new year
     5016, // Update opening balances
-    5017, // Journal by period
     9032, // Enhanced balance sheet
 };
 

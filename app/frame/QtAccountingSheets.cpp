@@ -1,6 +1,16 @@
 #include "app/frame/QtAccountingSheets.h"
 
+#include "accounting/AccountCardSheet.h"
+#include "accounting/BalanceByPeriodSheet.h"
+#include "accounting/ContiPerPeriodo_Parametri.h"
+#include "accounting/JournalOptionsSheet.h"
+#include "accounting/SchedaConto_Parametri.h"
 #include "accounting/TransactionLockRequest.h"
+#include "app/frame/AccountCardOptionsPageForm.h"
+#include "app/frame/AccountSelectionPageForm.h"
+#include "app/frame/ListPageForm.h"
+#include "app/frame/PP_InputBoxLista.h"
+#include "app/frame/PeriodSheetPage.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
 #include "app/frame/Dlg_ImportaCambi.h"
@@ -77,4 +87,48 @@ bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, Prosp
     if (!owner) owner = GetMainFrame();
     DlgCD_Prospetto form(owner, dialog);
     return form.Run() == OrvDialogWindow::kIdOk;
+}
+
+bool QtAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) {
+    ContiPerPeriodo_Parametri working(options);
+    BalanceByPeriodSheet model(owner, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(BalanceByPeriodSheet::kTitleText), working.GetStartPage());
+    PP_InputBoxLista* tables = nullptr;
+    if (model.withTableChoice) {
+        tables = new PP_InputBoxLista(&sheet, CStringW());
+        tables->helpTopic = BalanceByPeriodSheet::kHelpTopic;
+        tables->Choice().rows = model.tableRows;
+        tables->Choice().result = model.tableKey;
+    }
+    new PeriodSheetPage(&sheet, working.period, BalanceByPeriodSheet::kHelpTopic);
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    model.Finish(sheet.closedPage, tables ? tables->Choice().result : model.tableKey);
+    options = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) {
+    DatiSelezionaPeriodo working(period);
+    JournalOptionsSheet model(owner, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(JournalOptionsSheet::kTitleText), working.GetStartPage());
+    new PeriodSheetPage(&sheet, working, JournalOptionsSheet::kPeriodHelpTopic);
+    new ListPageForm(&sheet, model.sortPage, LoadLangString(PP_SelezionaDaLista::kSortFieldsText));
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    model.Finish(sheet.closedPage);
+    period = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) {
+    SchedaConto_Parametri working(params);
+    AccountCardSheet model(owner, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(AccountCardSheet::kTitleText), working.GetStartPage());
+    new AccountSelectionPageForm(&sheet, model.accountsPage);
+    new PeriodSheetPage(&sheet, working.period, AccountCardSheet::kPeriodHelpTopic);
+    new AccountCardOptionsPageForm(&sheet, model.optionsPage);
+    new ListPageForm(&sheet, model.sortPage, LoadLangString(PP_SelezionaDaLista::kSortFieldsText));
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    model.Finish(sheet.closedPage);
+    params = working;
+    return true;
 }

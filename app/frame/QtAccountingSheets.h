@@ -20,4 +20,10 @@ public:
     bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
     // Dialog 9016 over the item model.
     bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
+    // The command sheets 5205, 5321 and 5341 over copies, given back on OK
+    // with the page shown last as start page.
+    bool EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) override;
+    bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) override;
+    bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) override;
+    bool CanEditAccountCardOptions() const override { return true; }
 };

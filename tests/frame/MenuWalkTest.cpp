@@ -108,6 +108,8 @@ const std::map<int, const char*> kBuilt = {
     {5004, "the VAT/Sales tax report sheet, then the report table"},
     {5010, "the recurring transactions table in the window"},
     {5013, "the account-card sheet, then the cards in the window"},
+    {5012, "the balances-by-period sheet, then the Accounts periods table"},
+    {5017, "the journal sheet, then the journal table"},
     {5018, "searches for the transactions that leave a difference"},
     {5020, "the export dialog, then the transactions as tab-separated text"},
     {5021, "the file dialog, then the link stored in the current transaction"},
