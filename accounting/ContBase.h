@@ -23,6 +23,7 @@ class AccountKeyCounts;
 class ContCampo;
 class ContCassa;
 class ContDoppia;
+class DocumentBaseData;
 class FileTypeTriple;
 class OperazioneUndo;
 struct TransactionLockInfo;
@@ -263,6 +264,19 @@ public:
     // The scroll tip of a transaction, account or rate row; false for a row
     // outside its table or of another table.
     bool GetKeyDescription(int tableId, int row, CStringW& out) override;
+    // The properties sheet over the document's base data and properties;
+    // its OK applied by ApplyPropertiesChange. False on Cancel.
+    bool ShowPropertiesDialog(DialogParent* parent) override;
+    // The sheet's OK (Qt-free, so the sheet and the tests share it): the
+    // document takes workingBase, with lastPage = shownPage, and
+    // workingProperties; before is the record as the sheet found it. With undo
+    // on, one step 3342 takes back base data and properties, and the column
+    // headers when a currency name changed. False only without a document.
+    bool ApplyPropertiesChange(DocumentBaseData workingBase, const AccountingProperties& workingProperties,
+                               const AccountingProperties& before, int shownPage);
+    // Transactions of the previous year's file read for the descriptions
+    // (empty until they are wanted).
+    const RigaList& GetPreviousYearRows() const { return previousYearRows; }
     // 2238: the address fields of Accounts on choice "1"; never in a cash
     // book, nor twice.
     void AddNewFunctionalities() override;
