@@ -1,5 +1,9 @@
 #include "accounting/AccountingSheets.h"
 
+#include "accounting/ContBase.h"
+#include "document/DocumentHost.h"
+#include "document/OrvCartella.h"
+
 namespace {
 
 AccountingSheets* installed = nullptr;
@@ -59,9 +63,11 @@ bool AccountingSheets::EditJournalOptions(ContBase& /*owner*/, DatiSelezionaPeri
     return false;
 }
 
-bool AccountingSheets::EditAccountingProperties(ContBase& /*owner*/, DocumentBaseData& /*baseData*/,
+// Without accounting sheets the document host asks the file's own pages.
+bool AccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
                                                 AccountingProperties& /*properties*/) {
-    return false;
+    OrvCartella* document = owner.GetDocument();
+    return document && GetDocumentHost().ShowBaseDataSheet(nullptr, *document, baseData);
 }
 
 AccountingSheets& GetAccountingSheets() {

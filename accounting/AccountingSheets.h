@@ -71,7 +71,9 @@ public:
     // start page.
     virtual bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period);
     // Sheet 3210 "File and accounting properties": the accounting pages, then
-    // the file's, over the working copies; true on OK (the caller applies them).
+    // the file's, over the working copies; true on OK (the caller applies
+    // them), the page shown last in the base data's lastPage. The plain
+    // service has the document host ask the file's pages alone.
     virtual bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
                                           AccountingProperties& properties);
 };

@@ -1,6 +1,8 @@
 #include "accounting/ScriptedAccountingSheets.h"
 
 #include "accounting/AccountCardSheet.h"
+#include "accounting/AccountingProperties.h"
+#include "document/DocumentBaseData.h"
 #include "accounting/BalanceByPeriodSheet.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
 #include "accounting/JournalOptionsSheet.h"
@@ -342,6 +344,36 @@ bool ScriptedAccountingSheets::EditAccountCardOptions(ContBase& owner, SchedaCon
             return true;
         }
         accountCardShown.back().refusals.push_back(periodPage.errorMessage);
+    }
+    return false;
+}
+
+bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                                        AccountingProperties& properties) {
+    DocumentBaseData workingBase(baseData);
+    AccountingProperties working(properties);
+    AccountingPropertiesSheet sheet(owner, workingBase, working);
+    sheet.Setup();
+    const std::vector<int> dialogs = sheet.PageDialogs();
+    int current = workingBase.lastPage;
+    if (current < 0 || current >= int(dialogs.size())) current = 0;
+    CommandSheetShown shown;
+    shown.titleText = AccountingPropertiesSheet::kTitleText;
+    shown.pageDialogs = dialogs;
+    shown.startPage = current;
+    propertiesShown.push_back(shown);
+    while (auto answer = NextAnswer(propertiesAnswers_)) {
+        PropertiesPages pages{sheet, workingBase, current};
+        if (!(*answer)(pages)) return false;
+        int refused = -1;
+        if (sheet.CanClose(refused)) {
+            workingBase.lastPage = current;
+            baseData = workingBase;
+            properties = working;
+            return true;
+        }
+        current = refused;
+        propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
     }
     return false;
 }

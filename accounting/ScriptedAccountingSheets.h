@@ -6,6 +6,7 @@
 // Cancel when none is left) continues it. Each ask is recorded.
 
 #include "accounting/AccountingSheets.h"
+#include "accounting/AccountingPropertiesSheet.h"
 #include "accounting/PP_SchedaConto_Base.h"
 #include "accounting/PP_SchedaConto_Opzioni.h"
 #include "accounting/PP_SelezionaDaLista.h"
@@ -233,7 +234,23 @@ public:
     bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) override;
     std::vector<CommandSheetShown> accountCardShown;
 
+    // Sheet 3210: the answer types into the accounting pages and the
+    // working base data (the file's pages), sets the page shown, and answers
+    // true for OK. An OK the Accounting page refuses leaves the sheet open
+    // on it for the next answer.
+    struct PropertiesPages {
+        AccountingPropertiesSheet& pages;
+        DocumentBaseData& baseData;
+        int& currentPage;
+    };
+    using PropertiesAnswer = std::function<bool(PropertiesPages&)>;
+    void ScriptProperties(PropertiesAnswer answer) { propertiesAnswers_.push_back(std::move(answer)); }
+    bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                  AccountingProperties& properties) override;
+    std::vector<CommandSheetShown> propertiesShown;
+
 private:
+    std::deque<PropertiesAnswer> propertiesAnswers_;
     std::deque<BalanceByPeriodAnswer> balanceAnswers_;
     std::deque<JournalAnswer> journalAnswers_;
     std::deque<AccountCardAnswer> accountCardAnswers_;
