@@ -1,6 +1,18 @@
 #include "app/frame/QtAccountingSheets.h"
 
 #include "accounting/AccountCardSheet.h"
+#include "accounting/AccountingProperties.h"
+#include "accounting/AccountingPropertiesSheet.h"
+#include "app/frame/AccountingOptionsPageForm.h"
+#include "app/frame/AccountingPageForm.h"
+#include "app/frame/AddressPageForm.h"
+#include "app/frame/Currency2PageForm.h"
+#include "app/frame/ForeignCurrencyPageForm.h"
+#include "app/frame/PP_ChiaveTesto.h"
+#include "app/frame/PP_DatiBase_Password.h"
+#include "app/frame/PP_DatiBase_Varia.h"
+#include "app/frame/VatPageForm.h"
+#include "document/DocumentBaseData.h"
 #include "accounting/BalanceByPeriodSheet.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
 #include "accounting/JournalOptionsSheet.h"
@@ -130,5 +142,30 @@ bool QtAccountingSheets::EditAccountCardOptions(ContBase& owner, SchedaConto_Par
     if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
     model.Finish(sheet.closedPage);
     params = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                                  AccountingProperties& properties) {
+    DocumentBaseData workingBase(baseData);
+    AccountingProperties working(properties);
+    AccountingPropertiesSheet pages(owner, workingBase, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(AccountingPropertiesSheet::kTitleText), workingBase.lastPage);
+    new AccountingPageForm(&sheet, pages.accounting);
+    new AccountingOptionsPageForm(&sheet, pages.options);
+    new AddressPageForm(&sheet, pages.address);
+    if (pages.foreignCurrency) new ForeignCurrencyPageForm(&sheet, *pages.foreignCurrency);
+    if (pages.currency2) new Currency2PageForm(&sheet, *pages.currency2);
+    if (pages.vat) new VatPageForm(&sheet, *pages.vat);
+    new PP_DatiBase_Varia(&sheet, workingBase);
+    new PP_DatiBase_Password(&sheet, workingBase);
+    auto* texts = new PP_ChiaveTesto(&sheet, workingBase.ccVarLibereChiave, workingBase.ccVarLibereValore);
+    texts->helpTopic = AccountingPropertiesSheet::kTextsHelpTopic;
+    texts->keysEditable = true;
+    texts->valuesEditable = true;
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    workingBase.lastPage = sheet.closedPage;
+    baseData = workingBase;
+    properties = working;
     return true;
 }

@@ -26,4 +26,9 @@ public:
     bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) override;
     bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) override;
     bool CanEditAccountCardOptions() const override { return true; }
+    // Sheet 3210 of an accounting file: its accounting pages, then the file's
+    // other settings, password and free texts, over the caller's working
+    // copies; opened on lastPage, the page shown last kept there on OK.
+    bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                  AccountingProperties& properties) override;
 };
