@@ -40,18 +40,15 @@ void PP_SchedaConto_Base::SetSelected(int line, bool on) {
 
 bool PP_SchedaConto_Base::CanClose() {
     options_.alphabeticOrder = alphabetic;
-    ListaContCampo& items = options_.selection.items;
-    // Rows whose mark does not change are left alone.
-    for (int i = 0; i < items.GetCount() && i < int(selected.size()); ++i) {
-        ContCampo row;
-        if (!items.GetAt(i, row)) continue;
-        const bool was = !row.TextEquals(AccountSelectionList::kKeyChosen, CStringW());
-        if (was == selected[size_t(i)]) continue;
-        if (selected[size_t(i)])
-            row.SetText(AccountSelectionList::kKeyChosen, CStringW(u"1"));
+    // Walked node by node: the list has no quick access by index.
+    size_t line = 0;
+    for (const ListNode* node = options_.selection.items.GetFirstNode(); node && line < selected.size();
+         node = node->GetNext(), ++line) {
+        auto* row = static_cast<ContCampo*>(node->GetStorage());
+        if (selected[line])
+            row->SetText(AccountSelectionList::kKeyChosen, CStringW(u"1"));
         else
-            row.RemoveKey(AccountSelectionList::kKeyChosen);
-        items.SetAt(i, row);
+            row->RemoveKey(AccountSelectionList::kKeyChosen);
     }
     return true;
 }
@@ -64,15 +61,14 @@ void PP_SchedaConto_Base::Sort() {
 }
 
 void PP_SchedaConto_Base::Refill() {
-    const ListaContCampo& items = options_.selection.items;
-    const int count = items.GetCount();
-    lines.assign(size_t(count), CStringW());
-    selected.assign(size_t(count), false);
-    for (int i = 0; i < count; ++i) {
-        ContCampo row;
-        if (!items.GetAt(i, row)) continue;
-        row.GetText(AccountSelectionList::kKeyLine, lines[size_t(i)]);
-        selected[size_t(i)] = !row.TextEquals(AccountSelectionList::kKeyChosen, CStringW());
+    lines.clear();
+    selected.clear();
+    for (const ListNode* node = options_.selection.items.GetFirstNode(); node; node = node->GetNext()) {
+        const auto* row = static_cast<const ContCampo*>(node->GetStorage());
+        CStringW line;
+        row->GetText(AccountSelectionList::kKeyLine, line);
+        lines.push_back(line);
+        selected.push_back(!row->TextEquals(AccountSelectionList::kKeyChosen, CStringW()));
     }
 }
 

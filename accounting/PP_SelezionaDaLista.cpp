@@ -7,22 +7,22 @@ void PP_SelezionaDaLista::SetTabStop(int index, int stop) {
 }
 
 void PP_SelezionaDaLista::Setup() {
-    const int count = listRows.GetCount();
-    lines.assign(size_t(count), CStringW());
-    selected.assign(size_t(count), false);
+    lines.clear();
+    selected.clear();
     currentLine = -1;
     changed = false;
-    for (int i = 0; i < count; ++i) {
-        ContCampo row;
-        if (!listRows.GetAt(i, row)) continue;
-        row.GetText(kKeyText, lines[size_t(i)]);
-        CStringW mark;
-        row.GetText(kKeyChosen, mark);
-        selected[size_t(i)] = mark.HasText();
-        if (!multipleSelection && currentLine < 0 && row.TextEquals(kKeyValue, value)) currentLine = i;
+    // Walked node by node: the list has no quick access by index.
+    int line = 0;
+    for (const ListNode* node = listRows.GetFirstNode(); node; node = node->GetNext(), ++line) {
+        const auto* row = static_cast<const ContCampo*>(node->GetStorage());
+        CStringW text;
+        row->GetText(kKeyText, text);
+        lines.push_back(text);
+        selected.push_back(!row->TextEquals(kKeyChosen, CStringW()));
+        if (!multipleSelection && currentLine < 0 && row->TextEquals(kKeyValue, value)) currentLine = line;
     }
     if (!multipleSelection && currentLine >= 0) {
-        selected.assign(size_t(count), false);
+        selected.assign(selected.size(), false);
         selected[size_t(currentLine)] = true;
     }
 }
@@ -56,21 +56,18 @@ void PP_SelezionaDaLista::DoubleClick(int line) {
 }
 
 bool PP_SelezionaDaLista::CanClose() {
-    for (int i = 0; i < listRows.GetCount() && i < int(selected.size()); ++i) {
-        ContCampo row;
-        if (!listRows.GetAt(i, row)) continue;
-        if (selected[size_t(i)])
-            row.SetText(kKeyChosen, CStringW(u"1"));
+    size_t line = 0;
+    CStringW chosen;
+    for (const ListNode* node = listRows.GetFirstNode(); node && line < selected.size();
+         node = node->GetNext(), ++line) {
+        auto* row = static_cast<ContCampo*>(node->GetStorage());
+        if (selected[line])
+            row->SetText(kKeyChosen, CStringW(u"1"));
         else
-            row.RemoveKey(kKeyChosen);
-        listRows.SetAt(i, row);
+            row->RemoveKey(kKeyChosen);
+        if (int(line) == currentLine) row->GetText(kKeyValue, chosen);
     }
-    if (!multipleSelection) {
-        CStringW chosen;
-        ContCampo row;
-        if (currentLine >= 0 && listRows.GetAt(currentLine, row)) row.GetText(kKeyValue, chosen);
-        value = chosen;
-    }
+    if (!multipleSelection) value = chosen;
     return true;
 }
 

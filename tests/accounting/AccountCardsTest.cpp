@@ -178,17 +178,13 @@ protected:
     void TearDown() override {
         SetDocumentHost(previousHost_);
         SetAccountingSheets(previousSheets_);
-        if (windowListSet_) SetWindowList(previousWindows_);
         AccountingDocumentFixture::TearDown();
     }
 
     RecordingWindow& ActiveWindow() {
-        window_ = std::make_unique<RecordingWindow>(document);
-        windows_.window = window_.get();
-        if (!windowListSet_) previousWindows_ = SetWindowList(&windows_);
-        windowListSet_ = true;
-        document->SetActiveWindow(window_.get());
-        return *window_;
+        active_.reset();
+        active_ = std::make_unique<ActiveRecordingWindow>(document);
+        return active_->window;
     }
 
     static CmdExecute_param Request(const std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -206,10 +202,7 @@ private:
     AccountingSheets* previousSheets_ = nullptr;
     DerivedTableHost derivedTables_;
     DocumentHost* previousHost_ = nullptr;
-    std::unique_ptr<RecordingWindow> window_;
-    OneWindowList windows_;
-    WindowList* previousWindows_ = nullptr;
-    bool windowListSet_ = false;
+    std::unique_ptr<ActiveRecordingWindow> active_;
 };
 
 // The double-entry scenario: 20240131 debit 1000 / credit 4000 100; 20240215

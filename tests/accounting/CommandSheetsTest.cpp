@@ -149,16 +149,13 @@ protected:
     void TearDown() override {
         SetDocumentHost(previousHost_);
         SetAccountingSheets(previousSheets_);
-        if (window_) SetWindowList(previousWindows_);
         AccountingDocumentFixture::TearDown();
     }
 
     RecordingWindow& ActiveWindow() {
-        window_ = std::make_unique<RecordingWindow>(document);
-        windows_.window = window_.get();
-        previousWindows_ = SetWindowList(&windows_);
-        document->SetActiveWindow(window_.get());
-        return *window_;
+        active_.reset();
+        active_ = std::make_unique<ActiveRecordingWindow>(document);
+        return active_->window;
     }
 
     // Double entry: 1000 Bank, 4000 Sales, .10 a cost centre; a sale in
@@ -209,9 +206,7 @@ private:
     AccountingSheets* previousSheets_ = nullptr;
     DerivedTableHost derivedTables_;
     DocumentHost* previousHost_ = nullptr;
-    std::unique_ptr<RecordingWindow> window_;
-    OneWindowList windows_;
-    WindowList* previousWindows_ = nullptr;
+    std::unique_ptr<ActiveRecordingWindow> active_;
 };
 
 TEST_F(CommandSheetsTest, BalancesByPeriodInDoubleEntryAskOnlyThePeriod) {
