@@ -250,10 +250,6 @@ public:
     std::vector<CommandSheetShown> propertiesShown;
 
 private:
-    std::deque<PropertiesAnswer> propertiesAnswers_;
-    std::deque<BalanceByPeriodAnswer> balanceAnswers_;
-    std::deque<JournalAnswer> journalAnswers_;
-    std::deque<AccountCardAnswer> accountCardAnswers_;
     std::deque<LockAnswer> lockAnswers_;
     std::deque<ImportFileAnswer> importFileAnswers_;
     std::deque<ImportTransactionsAnswer> importTransactionsAnswers_;
@@ -261,4 +257,8 @@ private:
     std::deque<ImportRatesAnswer> importRatesAnswers_;
     std::deque<CarryForwardAnswer> carryForwardAnswers_;
     std::deque<PreviousYearAnswer> previousYearAnswers_;
+    std::deque<PropertiesAnswer> propertiesAnswers_;
+    std::deque<BalanceByPeriodAnswer> balanceAnswers_;
+    std::deque<JournalAnswer> journalAnswers_;
+    std::deque<AccountCardAnswer> accountCardAnswers_;
 };

@@ -375,4 +375,31 @@ TEST_F(CommandSheetsTest, ACashBookChoosesTheTableBeforeThePeriod) {
     EXPECT_EQ(periods->GetDerived(), ContBase::kCategoriesId);
 }
 
+TEST_F(CommandSheetsTest, AFileWithoutAccountsOrTransactionsAsksAndBuildsNothingItCannot) {
+    document = list.NewDocument(NewFileDescriptor(100, 130, 100), false);
+    ASSERT_NE(document, nullptr);
+    auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(document->DeleteUnit(ContBase::kAccountsId));
+    ASSERT_TRUE(document->DeleteUnit(ContBase::kTransactionsId));
+    logic->BindTables();
+    ActiveWindow();
+    const auto ok = [](auto&) { return true; };
+    sheets.ScriptJournal(ok);
+    EXPECT_FALSE(logic->CmdJournalByPeriod());
+    ASSERT_EQ(sheets.journalShown.size(), 1u);
+    sheets.ScriptBalanceByPeriod(ok);
+    logic->CmdCalculateBalanceByPeriod();
+    EXPECT_EQ(document->GetTable(ContBase::kPeriodTableId), nullptr);
+    sheets.ScriptAccountCards(ok);
+    logic->CmdAccountCategoryCards();
+    ASSERT_EQ(sheets.accountCardShown.size(), 1u);
+    // The properties sheet still opens; its account lists are empty.
+    sheets.ScriptProperties([](ScriptedAccountingSheets::PropertiesPages& p) {
+        EXPECT_EQ(p.pages.foreignCurrency->accountRows.GetCount(), 0);
+        return true;
+    });
+    EXPECT_TRUE(logic->ShowPropertiesDialog(nullptr));
+}
+
 } // namespace
