@@ -2,7 +2,7 @@
 // the account cards (5341): their pages without windows, and the commands
 // answered from a script as a user would answer the sheets.
 #include "AccountingDocumentFixture.h"
-#include "RecordingWindow.h"
+#include "WindowSheetsFixture.h"
 
 #include "accounting/ContCassa.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
@@ -12,7 +12,6 @@
 #include "accounting/SchedaConto_Parametri.h"
 #include "accounting/ScriptedAccountingSheets.h"
 #include "core/ContCampo.h"
-#include "document/DerivedTableHost.h"
 
 #include <string>
 #include <vector>
@@ -139,25 +138,8 @@ TEST(CommandPageModelsTest, TheListPagePreselectsTheValueAndGivesBackTheChosenOn
 }
 
 // Documents with an active window and the scripted sheets installed.
-class CommandSheetsTest : public AccountingDocumentFixture {
+class CommandSheetsTest : public WindowSheetsFixture<ScriptedAccountingSheets> {
 protected:
-    void SetUp() override {
-        AccountingDocumentFixture::SetUp();
-        previousSheets_ = SetAccountingSheets(&sheets);
-        previousHost_ = SetDocumentHost(&derivedTables_);
-    }
-    void TearDown() override {
-        SetDocumentHost(previousHost_);
-        SetAccountingSheets(previousSheets_);
-        AccountingDocumentFixture::TearDown();
-    }
-
-    RecordingWindow& ActiveWindow() {
-        active_.reset();
-        active_ = std::make_unique<ActiveRecordingWindow>(document);
-        return active_->window;
-    }
-
     // Double entry: 1000 Bank, 4000 Sales, .10 a cost centre; a sale in
     // January, one in February (document date in March) and one in April.
     ContBase* DoubleEntry() {
@@ -199,14 +181,6 @@ protected:
         period.TypeEnd(end);
         return true;
     }
-
-    ScriptedAccountingSheets sheets;
-
-private:
-    AccountingSheets* previousSheets_ = nullptr;
-    DerivedTableHost derivedTables_;
-    DocumentHost* previousHost_ = nullptr;
-    std::unique_ptr<ActiveRecordingWindow> active_;
 };
 
 TEST_F(CommandSheetsTest, BalancesByPeriodInDoubleEntryAskOnlyThePeriod) {
