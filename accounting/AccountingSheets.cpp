@@ -1,5 +1,9 @@
 #include "accounting/AccountingSheets.h"
 
+#include "accounting/ContBase.h"
+#include "document/DocumentHost.h"
+#include "document/OrvCartella.h"
+
 namespace {
 
 AccountingSheets* installed = nullptr;
@@ -59,6 +63,21 @@ bool AccountingSheets::EditImportCashBookOptions(const ContBase& /*owner*/,
 bool AccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& /*options*/, bool /*hasCurrencies*/,
                                                 bool& /*print*/, int& /*lastPage*/) {
     return false;
+}
+
+bool AccountingSheets::EditBalanceByPeriodOptions(ContBase& /*owner*/, ContiPerPeriodo_Parametri& /*options*/) {
+    return false;
+}
+
+bool AccountingSheets::EditJournalOptions(ContBase& /*owner*/, DatiSelezionaPeriodo& /*period*/) {
+    return false;
+}
+
+// Without accounting sheets the document host asks the file's own pages.
+bool AccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                                AccountingProperties& /*properties*/) {
+    OrvCartella* document = owner.GetDocument();
+    return document && GetDocumentHost().ShowBaseDataSheet(nullptr, *document, baseData);
 }
 
 AccountingSheets& GetAccountingSheets() {

@@ -19,6 +19,10 @@ class CStringW;
 class DlgCD_RiportaSaldi_Parametri;
 class DlgCD_RiprendiCassa_Parametri;
 class ReportBilancioOpzioni;
+class ContiPerPeriodo_Parametri;
+class DatiSelezionaPeriodo;
+class DocumentBaseData;
+class AccountingProperties;
 
 class AccountingSheets {
 public:
@@ -70,6 +74,18 @@ public:
     // from "Previe&w" and lastPage is the page current when it closed.
     virtual bool EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
                                           int& lastPage);
+    // Sheet 5205 "Calculate balances by period": in a cash book or simple
+    // accounting the table first, then the period; the start page.
+    virtual bool EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options);
+    // Sheet 5321 "Journal by period": the period, the sort column and the
+    // start page.
+    virtual bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period);
+    // Sheet 3210 "File and accounting properties": the accounting pages, then
+    // the file's, over the working copies; true on OK (the caller applies
+    // them), the page shown last in the base data's lastPage. The plain
+    // service has the document host ask the file's pages alone.
+    virtual bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                          AccountingProperties& properties);
 };
 
 // The installed sheets, or the plain ones.

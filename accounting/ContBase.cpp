@@ -181,7 +181,7 @@ void ContBase::MarkMergedTables() {
 
 // Handlers. 2260 and 2261 only hand over to the kind; 5002, 5004 and 5010 are in
 // ContBaseCommands.cpp, 5000 and 5001 in ContBaseLock.cpp, 5019 in ContBaseImport.cpp,
-// 5021-5023 in ContBaseLinks.cpp. The others belong to
+// 5021-5023 in ContBaseLinks.cpp, 5012 and 5017 in ContBasePeriods.cpp. The others belong to
 // commands that are not built yet: they refuse, so no caller takes them for done.
 bool ContBase::CmdRecalculate() {
     RecalculateAll();
@@ -193,9 +193,6 @@ bool ContBase::CmdRecheckAccounting() {
     return true;
 }
 
-bool ContBase::CmdJournalByPeriod() {
-    return false;
-}
 // The dialog and the writer live in the export layer, reached through its launcher.
 bool ContBase::CmdExportAccounting() {
     OrvCartella* document = GetDocument();

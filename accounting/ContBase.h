@@ -427,6 +427,8 @@ public:
     bool CmdRecurringTransactions();
     bool CmdAccountCategoryCards();
     bool CmdJournalByPeriod();
+    // 5012, bound by both kinds' own command tables.
+    bool CmdCalculateBalanceByPeriod();
     bool CmdImportToAccounting();
     bool CmdExportAccounting();
     bool CmdAddLink();

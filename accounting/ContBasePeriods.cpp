@@ -3,6 +3,12 @@
 
 #include "accounting/ContBase.h"
 
+#include "accounting/AccountingSheets.h"
+#include "document/DataUnitPosition.h"
+#include "document/OrvDataView.h"
+#include "document/OrvDataWindow.h"
+#include "document/WindowList.h"
+
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 #include "core/ListaContCampo.h"
@@ -62,6 +68,49 @@ CStringW FullYearDate(const CStringW& date) {
 }
 
 } // namespace
+
+// 5012.
+bool ContBase::CmdCalculateBalanceByPeriod() {
+    OrvCartella* document = GetDocument();
+    if (!document || !document->GetActiveWindow()) return false;
+    ContiPerPeriodo_Parametri edited(properties.balanceByPeriodOptions);
+    edited.period.InitFromTable(properties, transactions);
+    if (!GetAccountingSheets().EditBalanceByPeriodOptions(*this, edited)) return false;
+
+    ContiPerPeriodo_Parametri& stored = properties.balanceByPeriodOptions;
+    if (edited.period.NotEquals(stored.period)) document->SetModified(true);
+    // Double entry has no table choice: its stored id stays as it was.
+    if (IsCashBookFamily()) stored.tableId = edited.tableId;
+    stored.period = edited.period;
+    stored.SetStartPage(edited.GetStartPage());
+    CalculatePeriodBalances(stored.period, true);
+    CreatePeriodTable(stored);
+    return true;
+}
+
+// 5017.
+bool ContBase::CmdJournalByPeriod() {
+    OrvCartella* document = GetDocument();
+    if (!document || !document->GetActiveWindow()) return false;
+    DatiSelezionaPeriodo edited(properties.journalPeriod);
+    edited.InitFromTable(properties, transactions);
+    if (!GetAccountingSheets().EditJournalOptions(*this, edited)) return false;
+    if (edited.NotEquals(properties.journalPeriod)) document->SetModified(true);
+    properties.journalPeriod = edited;
+
+    ODTabDati* journal = BuildJournalTable(true);
+    if (!journal) return false;
+    journal->SetShown(true);
+    OrvDataWindow* window = document->GetActiveWindow();
+    if (!window) return false;
+    DataUnitPosition position;
+    position.unitId = journal->GetUnitId();
+    window->OpenDataUnit(position);
+    if (OrvDataView* view = window->GetCurrentView()) view->RecalcAllRowHeights();
+    if (WindowList* windows = GetWindowList())
+        windows->NotifyDocumentWindows(document, kWindowDerivedTable, 0, 0);
+    return true;
+}
 
 void ContBase::PostPeriodTransactions(const DatiSelezionaPeriodo& /*period*/, bool /*withMessages*/) {}
 

@@ -2,11 +2,11 @@
 // working copies become the document's as one undo step.
 
 #include "accounting/ContBase.h"
+#include "accounting/AccountingSheets.h"
 #include "accounting/ContDoppia.h"
 
 #include "core/CStringW.h"
 #include "document/DocumentBaseData.h"
-#include "document/DocumentHost.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
@@ -45,20 +45,19 @@ std::unique_ptr<OperazioneUndo> NewPropertiesUndoStep(OrvCartella& document) {
 
 } // namespace
 
-bool ContBase::ShowPropertiesDialog(DialogParent* parent) {
+// The sheet is asked of the installed accounting sheets, over the active window.
+bool ContBase::ShowPropertiesDialog(DialogParent* /*parent*/) {
     OrvCartella* document = GetDocument();
     if (!document) return false;
     if (ContDoppia* doubleEntry = AsContDoppia()) doubleEntry->PrepareCurrency2();
     DocumentBaseData workingBase(document->GetBaseData());
     const AccountingProperties before(properties);
     AccountingProperties working(properties);
-    // Until the accounting pages exist the sheet edits the base data only.
-    if (!GetDocumentHost().ShowBaseDataSheet(parent, *document, workingBase)) return false;
+    if (!GetAccountingSheets().EditAccountingProperties(*this, workingBase, working)) return false;
     return ApplyPropertiesChange(workingBase, working, before, workingBase.lastPage);
 }
 
-bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase,
-                                     const AccountingProperties& workingProperties,
+bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase, const AccountingProperties& workingProperties,
                                      const AccountingProperties& before, int shownPage) {
     OrvCartella* document = GetDocument();
     if (!document) return false;

@@ -63,11 +63,10 @@ ContCassa::ContCassa(OrvCartella* document, const NewFileDescriptor& descriptor)
 
 ContCassa::~ContCassa() = default;
 
-// The statement and the balances by period refuse (and are greyed) until
-// they are built.
+// The statement refuses (and is greyed) until it is built.
 bool ContCassa::IsOwnCommandBuilt(int commandId) const {
     return commandId == kCmdSearchTransactionDifference || commandId == kCmdCreateNewYear ||
-           commandId == kCmdUpdateOpeningBalances;
+           commandId == kCmdUpdateOpeningBalances || commandId == kCmdBalanceByPeriod;
 }
 
 bool ContCassa::ExecuteOwnCommand(int commandId) {
@@ -78,6 +77,7 @@ bool ContCassa::ExecuteOwnCommand(int commandId) {
     }
     if (commandId == kCmdCreateNewYear) return CmdCreateNewYear();
     if (commandId == kCmdUpdateOpeningBalances) return CmdUpdateOpeningBalances();
+    if (commandId == kCmdBalanceByPeriod) return CmdCalculateBalanceByPeriod();
     return false;
 }
 

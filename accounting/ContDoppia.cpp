@@ -67,10 +67,11 @@ std::vector<int> ContDoppia::GetMenuItems(int menuId) {
     return {};
 }
 
-// The balances by period and the enhanced balance sheet are not built yet:
-// those commands refuse until then.
+// The enhanced balance sheet is not built yet: it refuses until then.
 bool ContDoppia::ExecuteOwnCommand(int commandId) {
     switch (commandId) {
+    case kCmdBalanceByPeriod:
+        return CmdCalculateBalanceByPeriod();
     case kCmdExternalAccountingReport:
         return CmdExternalAccountingReport();
     case kCmdAccountsWithBalanceOnly:

@@ -81,6 +81,11 @@ CStringW PP_SelezionaPeriodo::ReadDate(const CStringW& text) {
     return date;
 }
 
+bool PP_SelezionaPeriodo::ReadCheckedDate(const CStringW& text, CStringW& date) {
+    date = ReadDate(text);
+    return (text.HasText() ? date.HasText() : true) && CheckDateText(date);
+}
+
 void PP_SelezionaPeriodo::Setup() {
     savedPeriod_ = period_;
     if (!period_.begin.HasText()) period_.begin = period_.firstDate;
@@ -183,10 +188,10 @@ bool PP_SelezionaPeriodo::CanClose() {
         period_.end = savedPeriod_.end;
         return true;
     }
-    CStringW begin = ReadDate(beginText);
-    CStringW end = ReadDate(endText);
-    const bool beginOk = (beginText.HasText() ? begin.HasText() : true) && CheckDateText(begin);
-    const bool endOk = (endText.HasText() ? end.HasText() : true) && CheckDateText(end);
+    CStringW begin;
+    CStringW end;
+    const bool beginOk = ReadCheckedDate(beginText, begin);
+    const bool endOk = ReadCheckedDate(endText, end);
     if (!beginOk || !endOk) {
         if (!beginOk) errorMessage += beginText;
         if (!endOk) {

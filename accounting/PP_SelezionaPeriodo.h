@@ -42,6 +42,11 @@ public:
 
     // The text (key 3) of a list entry.
     static CStringW EntryText(const ListaContCampo& list, int index);
+    // A stored date ("yyyymmdd") in the user's form with a four-digit year.
+    static CStringW ShownDate(const CStringW& date);
+    // A typed date read with the general date input into "yyyymmdd"; false
+    // when it is no valid date. An empty text is accepted and stays empty.
+    static bool ReadCheckedDate(const CStringW& text, CStringW& date);
 
     // Lists: key 1 the number, key 3 the text; entry 0 is empty.
     ListaContCampo years;
@@ -65,7 +70,6 @@ public:
 
 private:
     void RecomputeDates();
-    static CStringW ShownDate(const CStringW& date);
     static CStringW ReadDate(const CStringW& text);
 
     DatiSelezionaPeriodo& period_;

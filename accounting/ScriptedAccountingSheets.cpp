@@ -3,7 +3,14 @@
 #include "accounting/Dlg_ReportBilancio.h"
 #include "accounting/Dlg_ReportMargini.h"
 
+#include "accounting/AccountCardSheet.h"
+#include "accounting/AccountingProperties.h"
+#include "document/DocumentBaseData.h"
+#include "accounting/BalanceByPeriodSheet.h"
+#include "accounting/ContiPerPeriodo_Parametri.h"
+#include "accounting/JournalOptionsSheet.h"
 #include "accounting/PP_BloccaRegistrazioni_Base.h"
+#include "accounting/SchedaConto_Parametri.h"
 #include "accounting/PP_BloccaRegistrazioni_Info.h"
 #include "accounting/TransactionLockRequest.h"
 #include "accounting/Dlg_ImportaCambiModel.h"
@@ -16,6 +23,8 @@
 #include "accounting/Dlg_AggiornaSaldiAperturaModel.h"
 #include "core/ContCampo.h"
 #include "document/OptionRecordEditor.h"
+
+#include <iterator>
 
 namespace {
 
@@ -303,4 +312,130 @@ bool ScriptedAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& o
     print = answer->print;
     lastPage = answer->page;
     return true;
+}
+
+bool ScriptedAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) {
+    ContiPerPeriodo_Parametri working(options);
+    BalanceByPeriodSheet sheet(owner, working);
+    PP_SelezionaPeriodo period(working.period);
+    period.helpTopic = BalanceByPeriodSheet::kHelpTopic;
+    period.Setup();
+    CStringW tableKey = sheet.tableKey;
+    int current = working.GetStartPage();
+    const int pageCount = sheet.withTableChoice ? 2 : 1;
+    if (current < 0 || current >= pageCount) current = 0;
+    CommandSheetShown shown;
+    shown.titleText = BalanceByPeriodSheet::kTitleText;
+    if (sheet.withTableChoice) {
+        shown.pageDialogs.push_back(4025);
+        shown.helpTopics.push_back(BalanceByPeriodSheet::kHelpTopic);
+    }
+    shown.pageDialogs.push_back(PP_SelezionaPeriodo::kDialogId);
+    shown.helpTopics.push_back(period.helpTopic);
+    shown.startPage = current;
+    balanceByPeriodShown.push_back(shown);
+    while (auto answer = NextAnswer(balanceAnswers_)) {
+        BalanceByPeriodPages pages{sheet.tableRows, tableKey, period, current};
+        if (!(*answer)(pages)) return false;
+        if (period.CanClose()) {
+            sheet.Finish(current, tableKey);
+            options = working;
+            return true;
+        }
+        balanceByPeriodShown.back().refusals.push_back(period.errorMessage);
+    }
+    return false;
+}
+
+bool ScriptedAccountingSheets::EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) {
+    DatiSelezionaPeriodo working(period);
+    JournalOptionsSheet sheet(owner, working);
+    PP_SelezionaPeriodo periodPage(working);
+    periodPage.helpTopic = JournalOptionsSheet::kPeriodHelpTopic;
+    periodPage.Setup();
+    sheet.sortPage.Setup();
+    int current = working.GetStartPage();
+    if (current < 0 || current >= 2) current = 0;
+    CommandSheetShown shown;
+    shown.titleText = JournalOptionsSheet::kTitleText;
+    shown.pageDialogs = {PP_SelezionaPeriodo::kDialogId, PP_SelezionaDaLista::kDialogId};
+    shown.helpTopics = {periodPage.helpTopic, sheet.sortPage.helpTopic};
+    shown.startPage = current;
+    journalShown.push_back(shown);
+    while (auto answer = NextAnswer(journalAnswers_)) {
+        JournalPages pages{periodPage, sheet.sortPage, current};
+        if (!(*answer)(pages)) return false;
+        sheet.sortPage.CanClose();
+        if (periodPage.CanClose()) {
+            sheet.Finish(current);
+            period = working;
+            return true;
+        }
+        journalShown.back().refusals.push_back(periodPage.errorMessage);
+    }
+    return false;
+}
+
+bool ScriptedAccountingSheets::EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) {
+    SchedaConto_Parametri working(params);
+    AccountCardSheet sheet(owner, working);
+    PP_SelezionaPeriodo periodPage(working.period);
+    periodPage.helpTopic = AccountCardSheet::kPeriodHelpTopic;
+    sheet.accountsPage.Setup();
+    periodPage.Setup();
+    sheet.optionsPage.Setup();
+    sheet.sortPage.Setup();
+    int current = working.GetStartPage();
+    if (current < 0 || current >= 4) current = 0;
+    CommandSheetShown shown;
+    shown.titleText = AccountCardSheet::kTitleText;
+    shown.pageDialogs.assign(std::begin(AccountCardSheet::kPageDialogs), std::end(AccountCardSheet::kPageDialogs));
+    shown.helpTopics = {PP_SchedaConto_Base::kHelpTopic, periodPage.helpTopic, PP_SchedaConto_Opzioni::kHelpTopic,
+                        sheet.sortPage.helpTopic};
+    shown.startPage = current;
+    accountCardShown.push_back(shown);
+    while (auto answer = NextAnswer(accountCardAnswers_)) {
+        AccountCardPages pages{sheet.accountsPage, periodPage, sheet.optionsPage, sheet.sortPage, current};
+        if (!(*answer)(pages) && !pages.doubleClicked) return false;
+        sheet.accountsPage.CanClose();
+        sheet.optionsPage.CanClose();
+        sheet.sortPage.CanClose();
+        if (periodPage.CanClose()) {
+            sheet.Finish(current);
+            params = working;
+            return true;
+        }
+        accountCardShown.back().refusals.push_back(periodPage.errorMessage);
+    }
+    return false;
+}
+
+bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                                        AccountingProperties& properties) {
+    DocumentBaseData workingBase(baseData);
+    AccountingProperties working(properties);
+    AccountingPropertiesSheet sheet(owner, workingBase, working);
+    sheet.Setup();
+    const std::vector<int> dialogs = sheet.PageDialogs();
+    int current = workingBase.lastPage;
+    if (current < 0 || current >= int(dialogs.size())) current = 0;
+    CommandSheetShown shown;
+    shown.titleText = AccountingPropertiesSheet::kTitleText;
+    shown.pageDialogs = dialogs;
+    shown.startPage = current;
+    propertiesShown.push_back(shown);
+    while (auto answer = NextAnswer(propertiesAnswers_)) {
+        PropertiesPages pages{sheet, workingBase, current};
+        if (!(*answer)(pages)) return false;
+        int refused = -1;
+        if (sheet.CanClose(refused)) {
+            workingBase.lastPage = current;
+            baseData = workingBase;
+            properties = working;
+            return true;
+        }
+        current = refused;
+        propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
+    }
+    return false;
 }

@@ -7,6 +7,11 @@
 
 #include "accounting/AccountingSheets.h"
 #include "accounting/ReportBilancioOpzioni.h"
+#include "accounting/AccountingPropertiesSheet.h"
+#include "accounting/PP_SchedaConto_Base.h"
+#include "accounting/PP_SchedaConto_Opzioni.h"
+#include "accounting/PP_SelezionaDaLista.h"
+#include "accounting/PP_SelezionaPeriodo.h"
 #include "core/CStringW.h"
 
 #include <array>
@@ -232,6 +237,72 @@ public:
                                   int& lastPage) override;
     std::vector<EnhancedSheetShown> enhancedSheetShown;
 
+    // The command sheets 5205, 5321 and 5341. Each scripted answer acts on
+    // the pages as a user would (pages hold what the controls show), sets
+    // the page shown, and answers true for OK; an OK a page refuses leaves
+    // the sheet open for the next answer; none left is Cancel.
+    struct CommandSheetShown {
+        int titleText = 0;
+        // The pages' dialogs and help topics, in sheet order.
+        std::vector<int> pageDialogs;
+        std::vector<int> helpTopics;
+        int startPage = 0;
+        // The message of each refused OK.
+        std::vector<CStringW> refusals;
+    };
+    struct BalanceByPeriodPages {
+        // Choice rows of the table page (empty in double entry), key 1 the
+        // table id; tableKey the id chosen, preselected as the sheet opens.
+        const ListaContCampo& tableRows;
+        CStringW& tableKey;
+        PP_SelezionaPeriodo& period;
+        int& currentPage;
+    };
+    using BalanceByPeriodAnswer = std::function<bool(BalanceByPeriodPages&)>;
+    void ScriptBalanceByPeriod(BalanceByPeriodAnswer answer) { balanceAnswers_.push_back(std::move(answer)); }
+    bool EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) override;
+    std::vector<CommandSheetShown> balanceByPeriodShown;
+
+    struct JournalPages {
+        PP_SelezionaPeriodo& period;
+        PP_SelezionaDaLista& sort;
+        int& currentPage;
+    };
+    using JournalAnswer = std::function<bool(JournalPages&)>;
+    void ScriptJournal(JournalAnswer answer) { journalAnswers_.push_back(std::move(answer)); }
+    bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) override;
+    std::vector<CommandSheetShown> journalShown;
+
+    struct AccountCardPages {
+        PP_SchedaConto_Base& accounts;
+        PP_SelezionaPeriodo& period;
+        PP_SchedaConto_Opzioni& options;
+        PP_SelezionaDaLista& sort;
+        int& currentPage;
+        // Set by a double click on the accounts list: it presses OK.
+        bool doubleClicked = false;
+    };
+    using AccountCardAnswer = std::function<bool(AccountCardPages&)>;
+    void ScriptAccountCards(AccountCardAnswer answer) { accountCardAnswers_.push_back(std::move(answer)); }
+    bool CanEditAccountCardOptions() const override { return true; }
+    bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) override;
+    std::vector<CommandSheetShown> accountCardShown;
+
+    // Sheet 3210: the answer types into the accounting pages and the
+    // working base data (the file's pages), sets the page shown, and answers
+    // true for OK. An OK the Accounting page refuses leaves the sheet open
+    // on it for the next answer.
+    struct PropertiesPages {
+        AccountingPropertiesSheet& pages;
+        DocumentBaseData& baseData;
+        int& currentPage;
+    };
+    using PropertiesAnswer = std::function<bool(PropertiesPages&)>;
+    void ScriptProperties(PropertiesAnswer answer) { propertiesAnswers_.push_back(std::move(answer)); }
+    bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                  AccountingProperties& properties) override;
+    std::vector<CommandSheetShown> propertiesShown;
+
 private:
     std::deque<EnhancedSheetAnswer> enhancedSheetAnswers_;
     std::deque<LockAnswer> lockAnswers_;
@@ -242,4 +313,8 @@ private:
     std::deque<CarryForwardAnswer> carryForwardAnswers_;
     std::deque<PreviousYearAnswer> previousYearAnswers_;
     std::deque<CashBookAnswer> cashBookAnswers_;
+    std::deque<PropertiesAnswer> propertiesAnswers_;
+    std::deque<BalanceByPeriodAnswer> balanceAnswers_;
+    std::deque<JournalAnswer> journalAnswers_;
+    std::deque<AccountCardAnswer> accountCardAnswers_;
 };

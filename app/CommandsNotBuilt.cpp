@@ -7,8 +7,6 @@ namespace {
 
 // Ascending; each line names the menu item it greys.
 constexpr int kNotBuilt[] = {
-    5012, // Calculate balance by period
-    5017, // Journal by period
 };
 
 // Built for accounting files only: other kinds have no targets to offer.

@@ -3,8 +3,9 @@
 // 10,000 and 100,000 rows in the same run. Ten times the rows may cost at
 // most twelve times the time (the ratio is printed). Each figure is the
 // median of several runs, in milliseconds.
+#include "ListBoxTiming.h"
+
 #include "app/frame/DialogControls.h"
-#include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/TLListBox.h"
 #include "core/ContCampo.h"
 #include "core/CoreGlobals.h"
@@ -23,17 +24,6 @@
 namespace {
 
 constexpr int kRuns = 9;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double TimeOnce(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 CStringW Text(const std::string& ascii) {
     const std::u16string units(ascii.begin(), ascii.end());
@@ -74,14 +64,7 @@ Figures Measure(int count) {
         QWidget owner;
         TLListBox list(&owner, 23);
         fills.push_back(TimeOnce([&] { DialogControls::FillListFromRows(&list, rows, last, false); }));
-        boxes.push_back(TimeOnce([&] {
-            DlgInputBoxLista box(nullptr, Text("Account"));
-            box.Choice().rows = rows;
-            box.Choice().result = last;
-            box.show();
-            QApplication::processEvents();
-            box.hide();
-        }));
+        boxes.push_back(TimeListBoxShown(rows, last));
     }
     return {Median(fills), Median(boxes)};
 }

@@ -1,6 +1,28 @@
 #include "app/frame/QtAccountingSheets.h"
 
+#include "accounting/AccountCardSheet.h"
+#include "accounting/AccountingProperties.h"
+#include "accounting/AccountingPropertiesSheet.h"
+#include "app/frame/AccountingOptionsPageForm.h"
+#include "app/frame/AccountingPageForm.h"
+#include "app/frame/AddressPageForm.h"
+#include "app/frame/Currency2PageForm.h"
+#include "app/frame/ForeignCurrencyPageForm.h"
+#include "app/frame/PP_ChiaveTesto.h"
+#include "app/frame/PP_DatiBase_Password.h"
+#include "app/frame/PP_DatiBase_Varia.h"
+#include "app/frame/VatPageForm.h"
+#include "document/DocumentBaseData.h"
+#include "accounting/BalanceByPeriodSheet.h"
+#include "accounting/ContiPerPeriodo_Parametri.h"
+#include "accounting/JournalOptionsSheet.h"
+#include "accounting/SchedaConto_Parametri.h"
 #include "accounting/TransactionLockRequest.h"
+#include "app/frame/AccountCardOptionsPageForm.h"
+#include "app/frame/AccountSelectionPageForm.h"
+#include "app/frame/ListPageForm.h"
+#include "app/frame/PP_InputBoxLista.h"
+#include "app/frame/PeriodSheetPage.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
 #include "app/frame/Dlg_ImportaCambi.h"
@@ -129,5 +151,74 @@ bool QtAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options
     options = edit;
     print = sheet.closedByExtra;
     lastPage = sheet.closedPage;
+    return true;
+}
+
+bool QtAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) {
+    ContiPerPeriodo_Parametri working(options);
+    BalanceByPeriodSheet model(owner, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(BalanceByPeriodSheet::kTitleText), working.GetStartPage());
+    PP_InputBoxLista* tables = nullptr;
+    if (model.withTableChoice) {
+        tables = new PP_InputBoxLista(&sheet, CStringW());
+        tables->helpTopic = BalanceByPeriodSheet::kHelpTopic;
+        tables->Choice().rows = model.tableRows;
+        tables->Choice().result = model.tableKey;
+    }
+    new PeriodSheetPage(&sheet, working.period, BalanceByPeriodSheet::kHelpTopic);
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    model.Finish(sheet.closedPage, tables ? tables->Choice().result : model.tableKey);
+    options = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) {
+    DatiSelezionaPeriodo working(period);
+    JournalOptionsSheet model(owner, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(JournalOptionsSheet::kTitleText), working.GetStartPage());
+    new PeriodSheetPage(&sheet, working, JournalOptionsSheet::kPeriodHelpTopic);
+    new ListPageForm(&sheet, model.sortPage, LoadLangString(PP_SelezionaDaLista::kSortFieldsText));
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    model.Finish(sheet.closedPage);
+    period = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) {
+    SchedaConto_Parametri working(params);
+    AccountCardSheet model(owner, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(AccountCardSheet::kTitleText), working.GetStartPage());
+    new AccountSelectionPageForm(&sheet, model.accountsPage);
+    new PeriodSheetPage(&sheet, working.period, AccountCardSheet::kPeriodHelpTopic);
+    new AccountCardOptionsPageForm(&sheet, model.optionsPage);
+    new ListPageForm(&sheet, model.sortPage, LoadLangString(PP_SelezionaDaLista::kSortFieldsText));
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    model.Finish(sheet.closedPage);
+    params = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                                  AccountingProperties& properties) {
+    DocumentBaseData workingBase(baseData);
+    AccountingProperties working(properties);
+    AccountingPropertiesSheet pages(owner, workingBase, working);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(AccountingPropertiesSheet::kTitleText), workingBase.lastPage);
+    new AccountingPageForm(&sheet, pages.accounting);
+    new AccountingOptionsPageForm(&sheet, pages.options);
+    new AddressPageForm(&sheet, pages.address);
+    if (pages.foreignCurrency) new ForeignCurrencyPageForm(&sheet, *pages.foreignCurrency);
+    if (pages.currency2) new Currency2PageForm(&sheet, *pages.currency2);
+    if (pages.vat) new VatPageForm(&sheet, *pages.vat);
+    new PP_DatiBase_Varia(&sheet, workingBase);
+    new PP_DatiBase_Password(&sheet, workingBase);
+    auto* texts = new PP_ChiaveTesto(&sheet, workingBase.ccVarLibereChiave, workingBase.ccVarLibereValore);
+    texts->helpTopic = AccountingPropertiesSheet::kTextsHelpTopic;
+    texts->keysEditable = true;
+    texts->valuesEditable = true;
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    workingBase.lastPage = sheet.closedPage;
+    baseData = workingBase;
+    properties = working;
     return true;
 }

@@ -35,4 +35,16 @@ public:
     // given back on "Previe&w" or "P&rint".
     bool EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
                                   int& lastPage) override;
+
+    // The command sheets 5205, 5321 and 5341 over copies, given back on OK
+    // with the page shown last as start page.
+    bool EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) override;
+    bool EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) override;
+    bool EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) override;
+    bool CanEditAccountCardOptions() const override { return true; }
+    // Sheet 3210 of an accounting file: its accounting pages, then the file's
+    // other settings, password and free texts, over the caller's working
+    // copies; opened on lastPage, the page shown last kept there on OK.
+    bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
+                                  AccountingProperties& properties) override;
 };

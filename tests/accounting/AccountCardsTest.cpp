@@ -2,6 +2,7 @@
 // of several cards, the expiry-date list, the drill-down of an account cell
 // and the named commands that build a card or the balances by period.
 #include "AccountingDocumentFixture.h"
+#include "WindowSheetsFixture.h"
 #include "RecordingInfoPane.h"
 #include "RecordingWindow.h"
 
@@ -167,30 +168,8 @@ std::string Stored(SchedaConto_Parametri options) {
 }
 
 // Shared by both kinds: the window, the sheets and the request helpers.
-class CardFixture : public AccountingDocumentFixture {
+class CardFixture : public WindowSheetsFixture<ScriptedSheets> {
 protected:
-    void SetUp() override {
-        AccountingDocumentFixture::SetUp();
-        previousSheets_ = SetAccountingSheets(&sheets);
-        // The list of open documents refuses derived tables; the program's host makes them.
-        previousHost_ = SetDocumentHost(&derivedTables_);
-    }
-    void TearDown() override {
-        SetDocumentHost(previousHost_);
-        SetAccountingSheets(previousSheets_);
-        if (windowListSet_) SetWindowList(previousWindows_);
-        AccountingDocumentFixture::TearDown();
-    }
-
-    RecordingWindow& ActiveWindow() {
-        window_ = std::make_unique<RecordingWindow>(document);
-        windows_.window = window_.get();
-        if (!windowListSet_) previousWindows_ = SetWindowList(&windows_);
-        windowListSet_ = true;
-        document->SetActiveWindow(window_.get());
-        return *window_;
-    }
-
     static CmdExecute_param Request(const std::vector<std::pair<std::string, std::string>>& pairs) {
         CmdExecute_param request;
         for (const auto& [name, value] : pairs) {
@@ -199,17 +178,6 @@ protected:
         }
         return request;
     }
-
-    ScriptedSheets sheets;
-
-private:
-    AccountingSheets* previousSheets_ = nullptr;
-    DerivedTableHost derivedTables_;
-    DocumentHost* previousHost_ = nullptr;
-    std::unique_ptr<RecordingWindow> window_;
-    OneWindowList windows_;
-    WindowList* previousWindows_ = nullptr;
-    bool windowListSet_ = false;
 };
 
 // The double-entry scenario: 20240131 debit 1000 / credit 4000 100; 20240215

@@ -270,7 +270,7 @@ TEST_F(ContDoppiaTest, CommandTableAndEnablers) {
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(plainLogic->Find(12345, true, enabled));
 
-    // Commands whose work is not built yet never report success.
+    // Without an active window these commands have nothing to ask or show in.
     for (int id : {5000, 5001, 5004, 5017, 5019, 5020, 5021, 5022, 5023})
         EXPECT_FALSE(vatLogic->ExecuteCommand(id)) << id;
     // The cards need a window to ask and show in.

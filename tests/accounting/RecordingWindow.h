@@ -3,6 +3,7 @@
 // a table; and the window lists that find it for its document.
 
 #include "document/DataUnitPosition.h"
+#include "document/OrvCartella.h"
 #include "document/OrvDataWindow.h"
 #include "document/WindowList.h"
 
@@ -50,4 +51,24 @@ public:
         return nullptr;
     }
     std::vector<std::unique_ptr<RecordingWindow>> windows;
+};
+
+// A recording window made the document's active window, found by a window
+// list that stays installed while it lives. Destroy one before making the
+// next, so that each puts back the list it found.
+class ActiveRecordingWindow {
+public:
+    explicit ActiveRecordingWindow(OrvCartella* document) : window(document), previous_(SetWindowList(&windows_)) {
+        windows_.window = &window;
+        document->SetActiveWindow(&window);
+    }
+    ~ActiveRecordingWindow() { SetWindowList(previous_); }
+    ActiveRecordingWindow(const ActiveRecordingWindow&) = delete;
+    ActiveRecordingWindow& operator=(const ActiveRecordingWindow&) = delete;
+
+    RecordingWindow window;
+
+private:
+    OneWindowList windows_;
+    WindowList* previous_;
 };

@@ -9,7 +9,28 @@
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/DlgAboutTxt.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
+#include "accounting/AccountingProperties.h"
+#include "accounting/PP_DatiBase_Cassa_Multi.h"
+#include "accounting/PP_DatiBase_ContBase_Address.h"
+#include "accounting/PP_DatiBase_ContBase_Base.h"
+#include "accounting/PP_DatiBase_ContBase_Iva.h"
+#include "accounting/PP_DatiBase_ContBase_Opzioni.h"
+#include "accounting/PP_DatiBase_Doppia_Multi.h"
+#include "accounting/PP_SchedaConto_Base.h"
+#include "accounting/PP_SchedaConto_Opzioni.h"
+#include "accounting/PP_SelezionaDaLista.h"
+#include "accounting/SchedaConto_Parametri.h"
+#include "app/frame/AccountCardOptionsPageForm.h"
+#include "app/frame/AccountSelectionPageForm.h"
+#include "app/frame/AccountingOptionsPageForm.h"
+#include "app/frame/AccountingPageForm.h"
+#include "app/frame/AddressPageForm.h"
+#include "app/frame/Currency2PageForm.h"
 #include "app/frame/DlgBloccaRegistrazioni_Base.h"
+#include "app/frame/ForeignCurrencyPageForm.h"
+#include "app/frame/ListPageForm.h"
+#include "app/frame/PeriodSheetPage.h"
+#include "app/frame/VatPageForm.h"
 #include "app/frame/DlgBloccaRegistrazioni_Info.h"
 #include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/DlgCD_RiportaSaldi.h"
@@ -127,6 +148,19 @@ struct DialogData {
     ProspettoItems reportItems{nullptr};
     DlgCD_RiprendiCassa_Parametri importCashBook;
     DlgCD_RiportaSaldi_Parametri carryForward;
+    // The accounting properties pages and the command pages over the file-less logic.
+    AccountingProperties accountingProperties{NewFileDescriptor(100, 100, 100)};
+    PP_DatiBase_ContBase_Base accountingPage{accounting, baseData, accountingProperties};
+    PP_DatiBase_ContBase_Opzioni optionsPage{accounting, baseData, accountingProperties};
+    PP_DatiBase_ContBase_Address addressPage{accounting, accountingProperties};
+    PP_DatiBase_Doppia_Multi foreignCurrencyPage{accounting, accountingProperties};
+    PP_DatiBase_Cassa_Multi currency2Page{accounting, accountingProperties};
+    PP_DatiBase_ContBase_Iva vatPage{accounting, accountingProperties};
+    SchedaConto_Parametri cardOptions;
+    PP_SchedaConto_Base accountsPage{cardOptions};
+    PP_SchedaConto_Opzioni cardOptionsPage{cardOptions};
+    PP_SelezionaDaLista listPage;
+    DatiSelezionaPeriodo period;
 };
 
 struct DialogMaker {
@@ -222,6 +256,30 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData& d) { return std::make_unique<Dlg_ImportaConti>(nullptr, d.importAccounts, false); }},
         {{"Dlg_ImportaCambi"},
          [](DialogData& d) { return std::make_unique<Dlg_ImportaCambi>(nullptr, d.importRates, d.rateDates); }},
+        {{"AccountingPageForm"}, [](DialogData& d) { return SheetWith<AccountingPageForm>(d.accountingPage); }},
+        {{"AccountingOptionsPageForm"},
+         [](DialogData& d) { return SheetWith<AccountingOptionsPageForm>(d.optionsPage); }},
+        {{"AddressPageForm"}, [](DialogData& d) { return SheetWith<AddressPageForm>(d.addressPage); }},
+        {{"ForeignCurrencyPageForm"},
+         [](DialogData& d) { return SheetWith<ForeignCurrencyPageForm>(d.foreignCurrencyPage); }},
+        {{"Currency2PageForm"}, [](DialogData& d) { return SheetWith<Currency2PageForm>(d.currency2Page); }},
+        {{"VatPageForm"}, [](DialogData& d) { return SheetWith<VatPageForm>(d.vatPage); }},
+        {{"AccountSelectionPageForm"},
+         [](DialogData& d) { return SheetWith<AccountSelectionPageForm>(d.accountsPage); }},
+        {{"AccountCardOptionsPageForm"},
+         [](DialogData& d) { return SheetWith<AccountCardOptionsPageForm>(d.cardOptionsPage); }},
+        {{"ListPageForm"},
+         [](DialogData& d) {
+             auto sheet = std::make_unique<TLPropertySheet>(nullptr, W("Journal"));
+             new ListPageForm(sheet.get(), d.listPage, W("Sort Fields"));
+             return std::unique_ptr<QDialog>(std::move(sheet));
+         }},
+        {{"PeriodSheetPage"},
+         [](DialogData& d) {
+             auto sheet = std::make_unique<TLPropertySheet>(nullptr, W("Journal"));
+             new PeriodSheetPage(sheet.get(), d.period, 2261);
+             return std::unique_ptr<QDialog>(std::move(sheet));
+         }},
         {{"VatReportSheet", "PeriodPageForm", "VatOptionsPageForm"},
          [](DialogData& d) { return std::make_unique<VatReportSheet>(nullptr, d.vatOptions, d.sortRows); }},
         {{"Dlg_EsportaFile"},

@@ -3,6 +3,7 @@
 // whole sheet through File > Properties as one undo step.
 #include "AppWindowFixture.h"
 
+#include "accounting/PP_DatiBase_ContBase_Base.h"
 #include "app/frame/PP_ChiaveTesto.h"
 #include "app/frame/PP_DatiBase_Base.h"
 #include "app/frame/PP_DatiBase_Password.h"
@@ -245,11 +246,15 @@ TEST_F(FilePropertiesTest, TheSheetThroughTheMenuIsOneUndoStep) {
             auto* sheet = qobject_cast<TLPropertySheet*>(QApplication::activeModalWidget());
             ASSERT_NE(sheet, nullptr);
             EXPECT_EQ(sheet->windowTitle(), QString::fromStdString(TextToUtf8(LoadLangString(3210))));
-            ASSERT_EQ(sheet->GetPageCount(), 4);
-            const int pages[] = {4028, 4031, 4034, 4090};
-            for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(sheet->GetPage(i)->GetDialogId(), pages[i]);
-            Control<TLEdit>(*sheet->GetPage(0), PP_DatiBase_Base::kControlLeft)
+            // An accounting file: its accounting pages replace "File properties".
+            ASSERT_GE(sheet->GetPageCount(), 6);
+            ASSERT_TRUE(sheet->SetActivePage(0));
+            EXPECT_EQ(sheet->GetPage(0)->GetDialogId(), 5045);
+            const int last = sheet->GetPageCount() - 1;
+            EXPECT_EQ(sheet->GetPage(last)->GetDialogId(), 4090);
+            EXPECT_EQ(sheet->GetPage(last - 1)->GetDialogId(), 4034);
+            EXPECT_EQ(sheet->GetPage(last - 2)->GetDialogId(), 4031);
+            Control<TLEdit>(*sheet->GetPage(0), PP_DatiBase_ContBase_Base::kControlHeaderLeft)
                 ->setText(QStringLiteral("Neu AG"));
             sheet->Button(ok ? OrvDialogWindow::kIdOk : OrvDialogWindow::kIdCancel)->click();
         });

@@ -111,6 +111,8 @@ const std::map<int, const char*> kBuilt = {
     {5013, "the account-card sheet, then the cards in the window"},
     {5015, "the carry-forward dialog, then next year's file in a window"},
     {5016, "the previous-year file and carry-forward dialogs, then the openings as one undo step"},
+    {5012, "the balances-by-period sheet, then the Accounts periods table"},
+    {5017, "the journal sheet, then the journal table"},
     {5018, "searches for the transactions that leave a difference"},
     {5020, "the export dialog, then the transactions as tab-separated text"},
     {5021, "the file dialog, then the link stored in the current transaction"},

@@ -1,0 +1,77 @@
+#include "accounting/PP_DatiBase_Cassa_Multi.h"
+
+#include "accounting/AccountingProperties.h"
+#include "accounting/ContBase.h"
+#include "accounting/ExchangeRateHistory.h"
+#include "core/AmountDecimal.h"
+#include "core/ContCampo.h"
+#include "core/ListaContCampo.h"
+#include "core/LocaleInfo.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+
+PP_DatiBase_Cassa_Multi::PP_DatiBase_Cassa_Multi(const ContBase& owner, AccountingProperties& properties)
+    : owner_(owner), properties_(properties) {}
+
+CStringW PP_DatiBase_Cassa_Multi::ReadNumberInput(const CStringW& typed, int decimals, int roundingType) {
+    CStringW text(typed);
+    text.TrimChar(u' ');
+    text.NormalizeNumberInput();
+    AmountDecimal value;
+    text.ToDecimal(value);
+    CStringW stored;
+    if (value.IsSpecial() || value.IsZero()) return stored;
+    stored.SetDecimal(value, decimals, roundingType, false);
+    return stored;
+}
+
+CStringW PP_DatiBase_Cassa_Multi::ShownNumber(const CStringW& stored, bool userSeparator) {
+    CStringW text(stored);
+    if (text.ContainsChar(u'.')) {
+        text.TrimCharAtSide(true, u'0');
+        text.TrimCharAtSide(true, u'.');
+    }
+    if (userSeparator) {
+        const LocaleInfo* locale = GetLocaleInfoCache();
+        const char16_t separator = locale && locale->DecimalChar() ? locale->DecimalChar() : u'.';
+        if (separator != u'.') text.ReplaceChar(u'.', separator);
+    }
+    return text;
+}
+
+void PP_DatiBase_Cassa_Multi::Setup() {
+    RigaList history;
+    ListaContCampo currencies;
+    if (LoadExchangeRateHistory(history, false)) BuildCurrencyList(history, currencies);
+    currencyCodes.clear();
+    for (int i = 0; i < currencies.GetCount(); ++i) {
+        const CStringW code = currencies.GetTextAt(i);
+        if (code.HasText()) currencyCodes.push_back(code);
+    }
+    symbolText = properties_.currency2;
+    decimalsText.SetInt(properties_.currency2Format.decimals, true);
+    multiplierText = ShownNumber(properties_.currency2Multiplier, false);
+    rateText = ShownNumber(properties_.currency2Rate, true);
+}
+
+bool PP_DatiBase_Cassa_Multi::CanClose() {
+    CStringW symbol(symbolText);
+    symbol.MakeUpper();
+    properties_.currency2 = symbol;
+    const OrvCartella* document = owner_.GetDocument();
+    const AmountFormat fileFormat = document ? document->GetBaseData().amountFormat : AmountFormat();
+    if (properties_.currency2.HasText() && properties_.currency2 == properties_.baseCurrency) {
+        properties_.currency2Format = fileFormat;
+    } else {
+        // Amounts in the second currency are formatted with these decimals:
+        // none below 0, none beyond those of the foreign-currency amounts.
+        int decimals = decimalsText.ToLong();
+        if (decimals < 0) decimals = 0;
+        if (decimals > properties_.currencyFormat.decimals) decimals = properties_.currencyFormat.decimals;
+        properties_.currency2Format.decimals = decimals;
+    }
+    decimalsText.SetInt(properties_.currency2Format.decimals, true);
+    properties_.currency2Multiplier = ReadNumberInput(multiplierText, kStoredDecimals, fileFormat.roundingType);
+    properties_.currency2Rate = ReadNumberInput(rateText, kStoredDecimals, fileFormat.roundingType);
+    return true;
+}

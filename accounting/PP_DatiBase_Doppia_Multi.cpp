@@ -1,0 +1,47 @@
+#include "accounting/PP_DatiBase_Doppia_Multi.h"
+
+#include "accounting/AccountSelectionList.h"
+#include "accounting/AccountingProperties.h"
+#include "accounting/ContBase.h"
+#include "accounting/ExchangeRateHistory.h"
+#include "document/ODTabDati.h"
+#include "document/RigaList.h"
+
+namespace {
+
+CStringW StoredCode(const CStringW& text) {
+    CStringW code(text);
+    code.TrimChar(u' ');
+    code.MakeUpper();
+    return code;
+}
+
+} // namespace
+
+PP_DatiBase_Doppia_Multi::PP_DatiBase_Doppia_Multi(const ContBase& owner, AccountingProperties& properties)
+    : owner_(owner), properties_(properties) {}
+
+void PP_DatiBase_Doppia_Multi::Setup() {
+    AccountSelectionList accounts;
+    accounts.profitAndLossOnly = true;
+    if (properties_.multiCurrency) accounts.currencyFilter = properties_.baseCurrency;
+    accounts.Fill(owner_.GetAccounts(), -1, -1, CStringW(), true);
+    accountRows = accounts.items;
+
+    RigaList history;
+    if (LoadExchangeRateHistory(history, false)) BuildCurrencyList(history, currencyRows);
+    if (const ODTabDati* rates = owner_.GetExchangeRates()) BuildCurrencyList(rates->GetRows(), currencyRows);
+
+    profitAccountText = properties_.exchangeProfitAccount;
+    lossAccountText = properties_.exchangeLossAccount;
+    currency2Text = properties_.currency2;
+    rateValidFromBaseCurrency = properties_.rateValidFromBaseCurrency;
+}
+
+bool PP_DatiBase_Doppia_Multi::CanClose() {
+    properties_.exchangeProfitAccount = StoredCode(profitAccountText);
+    properties_.exchangeLossAccount = StoredCode(lossAccountText);
+    properties_.currency2 = StoredCode(currency2Text);
+    properties_.rateValidFromBaseCurrency = rateValidFromBaseCurrency;
+    return true;
+}
