@@ -1,13 +1,14 @@
 #include "app/CommandsNotBuilt.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
 
-// Ascending; each line names the menu item it greys.
-constexpr int kNotBuilt[] = {
-};
+// Ascending; each entry names the menu item it greys. Every command of the
+// accounting kinds is built now, so the list is empty.
+constexpr std::array<int, 0> kNotBuilt{};
 
 // Built for accounting files only: other kinds have no targets to offer.
 constexpr int kNotBuiltOutsideAccounting[] = {
@@ -29,10 +30,10 @@ bool CommandsNotBuilt::IsFileKindCommand(int commandId) {
 }
 
 const int* CommandsNotBuilt::Ids(int& count) {
-    count = int(std::size(kNotBuilt));
-    return kNotBuilt;
+    count = int(kNotBuilt.size());
+    return kNotBuilt.data();
 }
 
 bool CommandsNotBuilt::Contains(int commandId) {
-    return std::binary_search(std::begin(kNotBuilt), std::end(kNotBuilt), commandId);
+    return std::binary_search(kNotBuilt.begin(), kNotBuilt.end(), commandId);
 }

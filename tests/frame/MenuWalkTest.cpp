@@ -226,10 +226,10 @@ TEST_F(MenuWalkTest, BuiltAccountingAndWindowItemsShowTheirEffect) {
     EXPECT_EQ(activeTableId(), 1000) << "File info";
     ASSERT_TRUE(Frame().RunCommand(5010));
     EXPECT_EQ(activeTableId(), 1001) << "Recurring transactions";
-    // What is not built is greyed whichever link of the road would take it.
+    // What is not built (nothing, once every command is) is greyed whichever
+    // link of the road would take it.
     int count = 0;
     const int* greyed = CommandsNotBuilt::Ids(count);
-    ASSERT_GT(count, 0);
     for (int i = 0; i < count; ++i)
         EXPECT_FALSE(Frame().QueryCommand(greyed[i]).enabled) << greyed[i];
 }
