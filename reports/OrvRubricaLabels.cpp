@@ -87,13 +87,14 @@ bool OrvRubrica::ShowLabelSheet(StruStampaEtichette& layout, bool& again) {
 
     ListaContCampo labels;
     if (!layout.BuildLabels(table, labels)) return true;
+    // Without a printer nothing prints: the table stays as it is.
+    Printer* printer = GetDocumentHost().GetPrinter();
+    if (!printer) return false;
     ClearErrorColumn(table);
 
     CStringW name = table.GetName();
     if (!name.HasText()) name = LoadLangString(kTextPrinter);
     PrintoutEtichette printout(std::u16string(name.Units()), labels, layout);
-    Printer* printer = GetDocumentHost().GetPrinter();
-    if (!printer) return false;
     Printer::JobOptions job;
     job.landscape = layout.landscape;
     printer->SetNextJob(job);

@@ -32,6 +32,10 @@ public:
     // check fails.
     bool Close(Result button);
     void Cancel() { result_ = kCancelled; }
+    // The window's sheet moved to page after running the checks itself.
+    void ShowPage(int page) {
+        if (page >= 0 && page < kPageCount) current_ = page;
+    }
     Result GetResult() const { return result_; }
 
     StampaLabelDlg& PrintPage() { return print_; }

@@ -229,9 +229,9 @@ protected:
     RecordingPrinter printer;
     PrintingHost host;
     int sheets = 0;
+    std::unique_ptr<GridView> view_;
 
 private:
-    std::unique_ptr<GridView> view_;
     std::unique_ptr<TableWindow> window_;
     OneWindowList windows_;
     WindowList* previousWindows_ = nullptr;
@@ -521,16 +521,43 @@ TEST_F(AddressBookTest, PrintingEmptiesTheErrorsColumnAsOneUndoableEdit) {
     EXPECT_EQ(Cells(kName), (std::vector<std::string>{"Name0", "Name1", "Name2"}));
 }
 
+TEST_F(AddressBookTest, ASelectionPastTheRowsOrNoRowsPrintNoPage) {
+    OrvRubrica* book = BookInWindow(3);
+    ASSERT_NE(book, nullptr);
+    view_->firstRow = 7;
+    view_->lastRow = 12;
+    bool offered = false;
+    ScriptSheet(Sheet::kPrint, [&offered](Sheet& sheet) {
+        offered = sheet.PrintPage().Controls().IsEnabled(StampaLabelDlg::kSelectedOnly);
+    });
+    ScriptPrintDialog();
+    EXPECT_TRUE(book->PrintLabels(0));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(printer.jobs, 1);
+    EXPECT_TRUE(printer.pages.empty());
+
+    book->GetTable()->ReplaceAllRows(RigaList());
+    view_->firstRow = view_->lastRow = -1;
+    ScriptSheet(Sheet::kPrint, [&offered](Sheet& sheet) {
+        offered = sheet.PrintPage().Controls().IsEnabled(StampaLabelDlg::kSelectedOnly);
+    });
+    EXPECT_TRUE(book->PrintLabels(0));
+    EXPECT_FALSE(offered);
+    EXPECT_TRUE(printer.pages.empty());
+}
+
 TEST_F(AddressBookTest, WithoutAWindowOrPrinterNothingIsStored) {
     OrvRubrica* book = BookInWindow(3);
     ASSERT_NE(book, nullptr);
     host.printer = nullptr;
+    book->GetTable()->GetRows().RowAt(0)->SetCellText(OrvRubrica::kColumnErrors, CStringW(u"kept"));
     ScriptSheet(Sheet::kPrint, [](Sheet& sheet) {
         sheet.SelectPage(Sheet::kPageSettings);
         sheet.SettingsPage().Controls().SetText(DatiLabelDlg::kPageLeft, CStringW(u"1 cm"));
     });
     EXPECT_FALSE(book->PrintLabels(0));
     EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(Cells(OrvRubrica::kColumnErrors), (std::vector<std::string>{"kept", "", ""}));
     S layout;
     book->GetLayout(0, layout);
     EXPECT_EQ(layout.pageMarginLeft, 0);
