@@ -48,6 +48,8 @@
 #include "app/frame/TLPropertySheet.h"
 #include "app/frame/TPrinterAbortDlgN.h"
 #include "app/frame/VatReportSheet.h"
+#include "reports/StampaEtichetteSheet.h"
+#include "reports/StruStampaEtichette.h"
 #include "core/ContCampo.h"
 #include "core/ExtractionCondition.h"
 #include "core/ListaContCampo.h"
@@ -61,8 +63,6 @@
 #include "document/NewFileDescriptor.h"
 #include "document/TipoVisteList.h"
 #include "export/ConvertTo_Parametri.h"
-#include "reports/StampaEtichetteSheet.h"
-#include "reports/StruStampaEtichette.h"
 #include "services/MessageRecord.h"
 #include "services/ProgramSettings.h"
 #include "services/SearchParams.h"
@@ -143,8 +143,7 @@ template <class Page, class... Args> std::unique_ptr<QDialog> SheetWith(Args&...
 
 const std::vector<DialogMaker>& Dialogs() {
     static const std::vector<DialogMaker> makers = {
-        {{"DlgAboutApplication"},
-         [](DialogData&) { return std::make_unique<DlgAboutApplication>(nullptr, false); }},
+        {{"DlgAboutApplication"}, [](DialogData&) { return std::make_unique<DlgAboutApplication>(nullptr, false); }},
         {{"DlgAboutTxt"}, [](DialogData&) { return std::make_unique<DlgAboutTxt>(nullptr, W("About")); }},
         {{"DlgAvvisaMessaggi"},
          [](DialogData& d) { return std::make_unique<DlgAvvisaMessaggi>(nullptr, d.message); }},
@@ -166,22 +165,15 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData& d) { return std::make_unique<DlgImpostazioniBase>(nullptr, d.settings); }},
         {{"DlgImpostazioniNuova"},
          [](DialogData& d) { return std::make_unique<DlgImpostazioniNuova>(nullptr, d.descriptor); }},
-        {{"DlgInputBox"},
-         [](DialogData&) { return std::make_unique<DlgInputBox>(nullptr, W("Value"), W("1")); }},
-        {{"DlgInputBoxLista"},
-         [](DialogData&) { return std::make_unique<DlgInputBoxLista>(nullptr, W("Choose")); }},
+        {{"DlgInputBox"}, [](DialogData&) { return std::make_unique<DlgInputBox>(nullptr, W("Value"), W("1")); }},
+        {{"DlgInputBoxLista"}, [](DialogData&) { return std::make_unique<DlgInputBoxLista>(nullptr, W("Choose")); }},
         {{"DlgInputBoxMinMax"},
          [](DialogData&) { return std::make_unique<DlgInputBoxMinMax>(nullptr, W("Number"), W("3")); }},
         {{"DlgInputBoxPassword"},
-         [](DialogData&) {
-             return std::make_unique<DlgInputBoxPassword>(nullptr, W("Password"), W("Again"));
-         }},
-        {{"DlgListaCampi"},
-         [](DialogData& d) { return std::make_unique<DlgListaCampi>(nullptr, d.columns, 0, false); }},
+         [](DialogData&) { return std::make_unique<DlgInputBoxPassword>(nullptr, W("Password"), W("Again")); }},
+        {{"DlgListaCampi"}, [](DialogData& d) { return std::make_unique<DlgListaCampi>(nullptr, d.columns, 0, false); }},
         {{"DlgListaViste"},
-         [](DialogData& d) {
-             return std::make_unique<DlgListaViste>(nullptr, W("Accounts"), W("Accounts"), d.views);
-         }},
+         [](DialogData& d) { return std::make_unique<DlgListaViste>(nullptr, W("Accounts"), W("Accounts"), d.views); }},
         {{"DlgModificaTestoCella"},
          [](DialogData&) { return std::make_unique<DlgModificaTestoCella>(nullptr, W("Text")); }},
         {{"DlgOrvCartellaScegliNuova"},
@@ -193,8 +185,7 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData& d) {
              return std::make_unique<DlgScegliPerEstrazione>(nullptr, d.columns, d.extraction, false, 0);
          }},
-        {{"DlgStampaVai"},
-         [](DialogData& d) { return std::make_unique<DlgStampaVai>(nullptr, &d.settings); }},
+        {{"DlgStampaVai"}, [](DialogData& d) { return std::make_unique<DlgStampaVai>(nullptr, &d.settings); }},
         {{"ExportOptionsSheet", "ExportOptionsPageForm"},
          [](DialogData& d) {
              PromptService::ExportSheet request;
@@ -222,23 +213,15 @@ const std::vector<DialogMaker>& Dialogs() {
              return std::unique_ptr<QDialog>(std::move(sheet));
          }},
         {{"TPrinterAbortDlgN"},
-         [](DialogData&) {
-             return std::make_unique<TPrinterAbortDlgN>(nullptr, W("Print"), W("PDF"), W("out.pdf"));
-         }},
+         [](DialogData&) { return std::make_unique<TPrinterAbortDlgN>(nullptr, W("Print"), W("PDF"), W("out.pdf")); }},
         {{"Dlg_ImportaFile"},
-         [](DialogData& d) {
-             return std::make_unique<Dlg_ImportaFile>(nullptr, d.accounting, d.importChoice);
-         }},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaFile>(nullptr, d.accounting, d.importChoice); }},
         {{"Dlg_ImportaMov"},
-         [](DialogData& d) {
-             return std::make_unique<Dlg_ImportaMov>(nullptr, d.accounting, d.importMov, true);
-         }},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaMov>(nullptr, d.accounting, d.importMov, true); }},
         {{"Dlg_ImportaConti"},
          [](DialogData& d) { return std::make_unique<Dlg_ImportaConti>(nullptr, d.importAccounts, false); }},
         {{"Dlg_ImportaCambi"},
-         [](DialogData& d) {
-             return std::make_unique<Dlg_ImportaCambi>(nullptr, d.importRates, d.rateDates);
-         }},
+         [](DialogData& d) { return std::make_unique<Dlg_ImportaCambi>(nullptr, d.importRates, d.rateDates); }},
         {{"VatReportSheet", "PeriodPageForm", "VatOptionsPageForm"},
          [](DialogData& d) { return std::make_unique<VatReportSheet>(nullptr, d.vatOptions, d.sortRows); }},
         {{"Dlg_EsportaFile"},
@@ -259,15 +242,14 @@ const std::vector<DialogMaker>& Dialogs() {
 std::set<std::string> DialogClassesOfTheSources() {
     const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))");
     std::map<std::string, std::string> baseOf;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(ORV_SOURCE_DIR) + "/app/frame")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ORV_SOURCE_DIR) + "/app/frame")) {
         if (entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
         const std::string source = text.str();
-        for (auto it = std::sregex_iterator(source.begin(), source.end(), declaration);
-             it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), declaration); it != std::sregex_iterator();
+             ++it)
             baseOf[(*it)[1]] = (*it)[2];
     }
     std::set<std::string> dialogs;
@@ -276,8 +258,7 @@ std::set<std::string> DialogClassesOfTheSources() {
         for (int depth = 0; depth < 10 && baseOf.count(up); ++depth)
             up = baseOf[up];
         const bool isPageForm = name.size() > 8 && name.compare(name.size() - 8, 8, "PageForm") == 0;
-        if (up == "QDialog" || up == "TLPropertyPage" || (up == "QWidget" && isPageForm))
-            dialogs.insert(name);
+        if (up == "QDialog" || up == "TLPropertyPage" || (up == "QWidget" && isPageForm)) dialogs.insert(name);
     }
     dialogs.erase("OrvDialogWindow");
     dialogs.erase("TLPropertyPage");
@@ -308,10 +289,8 @@ TEST(DialogButtonTextsTest, NoPushButtonIsWithoutTextOrName) {
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (!button->isVisibleTo(dialog.get())) continue;
                 checked.insert(button);
-                const std::string where =
-                    maker.classes.front() + " button " + button->objectName().toStdString();
-                if (QtText::WithoutMnemonics(button->text()).trimmed().isEmpty())
-                    faults.insert(where + " has no text");
+                const std::string where = maker.classes.front() + " button " + button->objectName().toStdString();
+                if (QtText::WithoutMnemonics(button->text()).trimmed().isEmpty()) faults.insert(where + " has no text");
                 QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
                 if (!spoken || spoken->text(QAccessible::Name).trimmed().isEmpty())
                     faults.insert(where + " has no accessible name");
@@ -361,14 +340,10 @@ TEST(DialogButtonTextsTest, MnemonicMarksAreNotReadOut) {
     const struct {
         const char* caption;
         const char* spoken;
-    } cases[] = {{"&OK", "OK"},
-                 {"Save && close", "Save & close"},
-                 {"A&pplication", "Application"},
-                 {"End&", "End"},
-                 {"", ""}};
+    } cases[] = {{"&OK", "OK"}, {"Save && close", "Save & close"}, {"A&pplication", "Application"},
+                 {"End&", "End"}, {"", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(QtText::WithoutMnemonics(QString::fromUtf8(c.caption)).toStdString(), c.spoken)
-            << c.caption;
+        EXPECT_EQ(QtText::WithoutMnemonics(QString::fromUtf8(c.caption)).toStdString(), c.spoken) << c.caption;
 }
 
 } // namespace
