@@ -1,6 +1,7 @@
 #include "app/Pr2App.h"
 
 #include "accounting/AccountingKinds.h"
+#include "reports/RegisterAddressBookKinds.h"
 #include "app/AppDocumentList.h"
 #include "app/TabellaSemplice.h"
 #include "services/MsgMgr.h"
@@ -102,6 +103,7 @@ bool Pr2App::InitInstance() {
     // The accounting kinds come with their layer; the plain table kind is this one's.
     RegisterTabellaSemplice();
     RegisterAccountingKinds();
+    RegisterAddressBookKinds();
     return true;
 }
 

@@ -46,6 +46,12 @@ public:
     // Measures every row again (rows rebuilt under the view); false for a
     // view without row heights.
     virtual bool RecalcAllRowHeights() { return false; }
+    // The rows of the view's selection (indexes, inclusive); false, with -1
+    // and -1, for a view without one.
+    virtual bool GetSelectedRowRange(int& firstRow, int& lastRow) const {
+        firstRow = lastRow = -1;
+        return false;
+    }
 
 private:
     OrvDataUnit* unit_;

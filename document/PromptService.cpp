@@ -188,6 +188,12 @@ bool PromptService::EditPageSetup(ViewPrintSetup& setup, const CStringW& title) 
     return true;
 }
 
+bool PromptService::EditLabelSheet(StampaEtichetteSheet& sheet) {
+    if (!CanAsk()) return false;
+    Record(Kind::kLabelSheet, CStringW(), CStringW());
+    return DoEditLabelSheet(sheet);
+}
+
 int PromptService::CountAsked(Kind kind) const {
     return int(
         std::count_if(asked_.begin(), asked_.end(), [&](const Question& q) { return q.kind == kind; }));
@@ -444,6 +450,10 @@ bool PromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title
     model.Store();
     setup.Assign(model.GetSetup());
     return true;
+}
+
+bool PromptService::DoEditLabelSheet(StampaEtichetteSheet& sheet) {
+    return editLabelSheet_ && editLabelSheet_(sheet);
 }
 
 void PromptService::Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic) {

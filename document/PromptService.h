@@ -43,6 +43,7 @@ class OrvCartella;
 class ProgramSettings;
 class SearchParams;
 class RiassuntoIva_Parametri;
+class StampaEtichetteSheet;
 
 class PromptService {
 public:
@@ -80,7 +81,8 @@ public:
         kRowsTextExport,
         kRowsTextImport,
         kAccountingExport,
-        kPageSetup
+        kPageSetup,
+        kLabelSheet
     };
     // The message warning's answer for its "Don't warn" choice.
     static constexpr int kDontWarn = 10;
@@ -235,6 +237,9 @@ public:
     // The page set-up dialog (4046) on a working copy of a view's print
     // setup, titled with the view's name; given back only on OK.
     bool EditPageSetup(ViewPrintSetup& setup, const CStringW& title);
+    // The label sheet "Label printing" on its model: true when it closed,
+    // the model then holding how (Cancel, Preview or Print).
+    bool EditLabelSheet(StampaEtichetteSheet& sheet);
 
     // The script of the headless service, answered in order per kind of
     // question.
@@ -300,6 +305,9 @@ public:
     void ScriptPageSetup(std::function<bool(DlgDefTabStampaModel&)> edit) {
         editPageSetup_ = std::move(edit);
     }
+    // Works the label sheet as a user works it, closing it itself
+    // (StampaEtichetteSheet::Close); without one the sheet is cancelled.
+    void ScriptLabelSheet(std::function<bool(StampaEtichetteSheet&)> edit) { editLabelSheet_ = std::move(edit); }
 
     // Every question asked (not those refused while silent), oldest first.
     const std::vector<Question>& Asked() const { return asked_; }
@@ -339,6 +347,7 @@ protected:
     virtual bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options);
     virtual bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog);
     virtual bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title);
+    virtual bool DoEditLabelSheet(StampaEtichetteSheet& sheet);
 
 private:
     void Record(Kind kind, const CStringW& text, const CStringW& detail, int helpTopic = 0);
@@ -369,6 +378,7 @@ private:
     std::function<bool(DlgDatiTabImportModel&)> editRowsImport_;
     std::function<bool(Dlg_EsportaFileModel&)> editAccountingExport_;
     std::function<bool(DlgDefTabStampaModel&)> editPageSetup_;
+    std::function<bool(StampaEtichetteSheet&)> editLabelSheet_;
 };
 
 // The installed service, or a headless one with no script.

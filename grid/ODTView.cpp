@@ -403,6 +403,19 @@ void ODTView::Scroll(GridHost::ScrollBar bar, ScrollCode code, int position) {
         EvHScroll(code, position);
 }
 
+bool ODTView::GetSelectedRowRange(int& firstRow, int& lastRow) const {
+    firstRow = lastRow = -1;
+    if (!table_ || table_->GetRowCount() == 0) return false;
+    int firstColumn, lastColumn;
+    SelectionBlock(firstRow, firstColumn, lastRow, lastColumn);
+    lastRow = std::min(lastRow, table_->GetRowCount() - 1);
+    if (firstRow > lastRow) {
+        firstRow = lastRow = -1;
+        return false;
+    }
+    return true;
+}
+
 void ODTView::SelectionBlock(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const {
     const Posizione& topLeft = selection_.GetTopLeft();
     const Posizione& bottomRight = selection_.GetBottomRight();

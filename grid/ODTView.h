@@ -201,6 +201,8 @@ public:
     void ShowCursorAndSelection();
     void HideCursorAndSelection();
     bool RecalcAllRowHeights() override;
+    // The row range of the selection block, cut to the table's rows.
+    bool GetSelectedRowRange(int& firstRow, int& lastRow) const override;
     void GetHintText(CStringW& out, int toolId) const;
     void EvSize(int width, int height);
     void EvVScroll(GridHostClient::ScrollCode code, int position);

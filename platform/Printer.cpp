@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include "platform/Canvas.h"
 #include "platform/PrintProgress.h"
 
 namespace {
@@ -26,4 +27,8 @@ bool Printer::TakeNextJob(JobOptions& options) {
     options = nextJob_;
     hasNextJob_ = false;
     return true;
+}
+
+std::unique_ptr<Canvas> Printer::MakeInfoCanvas() {
+    return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class Canvas;
 class PrintProgress;
 class Printout;
 
@@ -28,6 +29,9 @@ public:
     // GetLastError), or when no PDF file was chosen.
     virtual bool Print(Printout& printout) = 0;
     virtual std::u16string GetLastError() const = 0;
+    // The device of the next job to measure on, without starting a job; null
+    // when there is none.
+    virtual std::unique_ptr<Canvas> MakeInfoCanvas();
 
     void SetProgressMaker(ProgressMaker maker) { progressMaker_ = std::move(maker); }
 

@@ -3,6 +3,7 @@
 // With --examples only the examples are written, with the template list
 // "examples.cfg" that offers them in File > New.
 #include "accounting/AccountingKinds.h"
+#include "reports/RegisterAddressBookKinds.h"
 #include "app/TabellaSemplice.h"
 #include "services/MsgMgr.h"
 #include "core/CoreGlobals.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         SetMsgMgr(&messages);
         RegisterTabellaSemplice();
         RegisterAccountingKinds();
+        RegisterAddressBookKinds();
         const std::string folder = argv[argc - 1];
         std::vector<std::string> countries;
         std::vector<std::string> listed;
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
             }
         }
         UnregisterAccountingKinds();
+        UnregisterAddressBookKinds();
         UnregisterTabellaSemplice();
         SetMsgMgr(nullptr);
     }

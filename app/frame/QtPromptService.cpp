@@ -36,6 +36,7 @@
 #include "document/ODTabDati.h"
 #include "services/SearchParams.h"
 #include "document/DocumentHost.h"
+#include "app/frame/LabelSheetDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -324,4 +325,9 @@ bool QtPromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& tit
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     setup.Assign(box.GetSetup());
     return true;
+}
+
+bool QtPromptService::DoEditLabelSheet(StampaEtichetteSheet& sheet) {
+    LabelSheetDialog dialog(Owner(), sheet);
+    return dialog.Edit();
 }

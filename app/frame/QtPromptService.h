@@ -53,4 +53,5 @@ protected:
     bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog) override;
     // The page set-up dialog 4046 over the active window (a view dialog's too).
     bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) override;
+    bool DoEditLabelSheet(StampaEtichetteSheet& sheet) override;
 };

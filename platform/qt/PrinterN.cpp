@@ -197,6 +197,10 @@ std::unique_ptr<PreviewCanvas> PrinterN::MakePreviewCanvas() {
     return std::make_unique<PreviewCanvas>(page, device, std::move(writer));
 }
 
+std::unique_ptr<Canvas> PrinterN::MakeInfoCanvas() {
+    return MakePreviewCanvas();
+}
+
 bool PrinterN::PrintToPdf(Printout& printout) {
     QSaveFile file(printer_.outputFileName());
     if (!file.open(QIODevice::WriteOnly)) {

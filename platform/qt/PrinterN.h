@@ -39,6 +39,7 @@ public:
     // the PDF's whole sheet at its resolution, or the system printer; in the
     // orientation set for that job (SetNextJob), which stays set for it.
     std::unique_ptr<PreviewCanvas> MakePreviewCanvas();
+    std::unique_ptr<Canvas> MakeInfoCanvas() override;
 
 private:
     // Draws the pages; false when the job was cancelled. copies: how many

@@ -62,6 +62,7 @@
 #include "app/frame/Dlg_ImportaFile.h"
 #include "app/frame/Dlg_ImportaMov.h"
 #include "app/frame/ExportOptionsSheet.h"
+#include "app/frame/LabelSheetDialog.h"
 #include "app/frame/PP_ChiaveTesto.h"
 #include "app/frame/PP_DatiBase_Base.h"
 #include "app/frame/PP_DatiBase_Password.h"
@@ -71,6 +72,8 @@
 #include "app/frame/TLPropertySheet.h"
 #include "app/frame/TPrinterAbortDlgN.h"
 #include "app/frame/VatReportSheet.h"
+#include "reports/StampaEtichetteSheet.h"
+#include "reports/StruStampaEtichette.h"
 #include "core/ContCampo.h"
 #include "core/ExtractionCondition.h"
 #include "core/ListaContCampo.h"
@@ -161,6 +164,8 @@ struct DialogData {
     PP_SchedaConto_Opzioni cardOptionsPage{cardOptions};
     PP_SelezionaDaLista listPage;
     DatiSelezionaPeriodo period;
+    StruStampaEtichette labelLayout;
+    StampaEtichetteSheet labelSheet{columns, labelLayout};
 };
 
 struct DialogMaker {
@@ -297,6 +302,8 @@ const std::vector<DialogMaker>& Dialogs() {
          }},
         {{"Dlg_AggiornaSaldiApertura"},
          [](DialogData&) { return std::make_unique<Dlg_AggiornaSaldiApertura>(nullptr, nullptr, W("2024.qv2")); }},
+        {{"LabelSheetDialog", "LabelPageForm"},
+         [](DialogData& d) { return std::make_unique<LabelSheetDialog>(nullptr, d.labelSheet); }},
     };
     return makers;
 }

@@ -119,6 +119,8 @@ const std::map<int, const char*> kBuilt = {
     {5022, "hands the current row's link to the desktop's opener"},
     {5023, "removes the current transaction's link, one undo step"},
     {5019, "the import dialogs, then the rows imported as one undo step"},
+    {7200, "the label sheet of layout 1, then the labels to the preview or the printer"},
+    {7201, "the label sheet of layout 2, then the labels to the preview or the printer"},
     {9030, "the transactions for the exchange differences"},
     {9006, "the external-report dialog, then the AccountingReport table"},
     {9011, "the accounts with a balance in the AccountingReport table"},
@@ -197,6 +199,8 @@ TEST_F(MenuWalkTest, EveryEnabledItemOfEveryKindIsBuilt) {
         for (int kind : {100, 110, 140, 150})
             files.emplace_back("cash/simple " + std::to_string(group) + "." + std::to_string(kind),
                                NewFileOfKind(group, kind, 100));
+    for (int kind : {100, 110, 120})
+        files.emplace_back("labels " + std::to_string(kind), NewFileOfKind(400, kind, 100));
     for (const auto& [kind, path] : files) {
         ASSERT_FALSE(path.empty()) << kind;
         ASSERT_NE(Client().OpenFile(Utf8ToText(path)), nullptr) << kind;

@@ -1,0 +1,153 @@
+// Labels printed from an address book in the real window, offscreen: menu
+// "Label&1" > "Print label &1...", the sheet "Label printing" worked through
+// its forms, the print dialog answered as it appears, the PDF read back with
+// poppler.
+#include "PdfTools.h"
+#include "WindowCommandFixture.h"
+
+#include "app/frame/DlgStampaVai.h"
+#include "app/frame/LabelPageForm.h"
+#include "app/frame/LabelSheetDialog.h"
+#include "app/frame/TLEdit.h"
+#include "document/NewFileDescriptor.h"
+#include "document/ODTabDati.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "platform/qt/PrinterN.h"
+#include "reports/OrvRubrica.h"
+#include "reports/StampaEtichetteSheet.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+
+namespace {
+
+constexpr int kRows = 18;
+
+// Answers the label sheet and then the print dialog, each once, as they appear.
+class AnswerLabelDialogs {
+public:
+    AnswerLabelDialogs(const char* copies) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, copies] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* sheet = qobject_cast<LabelSheetDialog*>(modal); sheet && !sheetAnswered) {
+                sheetAnswered = true;
+                pages = sheet->Tabs()->count();
+                LabelPageForm* print = sheet->Form(StampaEtichetteSheet::kPagePrint);
+                print->Edit(StampaLabelDlg::kHorizontal)->setText("2");
+                print->Edit(StampaLabelDlg::kVertical)->setText("3");
+                print->Edit(StampaLabelDlg::kCopies)->setText(copies);
+                printCaption = sheet->Button(TLPropertySheet::kIdExtra)->text();
+                sheet->Button(TLPropertySheet::kIdExtra)->click();
+            } else if (auto* box = qobject_cast<DlgStampaVai*>(modal); box && !printAnswered) {
+                printAnswered = true;
+                qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk))->click();
+            }
+        });
+        timer_.start();
+    }
+    bool sheetAnswered = false;
+    bool printAnswered = false;
+    int pages = 0;
+    QString printCaption;
+
+private:
+    QTimer timer_;
+};
+
+class LabelPrintInTheWindowTest : public WindowCommandFixture {
+protected:
+    // An address book of kRows rows named "Person01" ... saved in the folder.
+    std::string AddressBookFile() {
+        const std::filesystem::path target = folder_ / "addresses.qv2";
+        const char* argv[] = {"orvane"};
+        Pr2App maker(1, argv, false);
+        EXPECT_TRUE(maker.InitInstance());
+        OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(400, 120, 100), false);
+        EXPECT_NE(document, nullptr);
+        if (!document) return std::string();
+        ODTabDati* table = document->GetTable(OrvRubrica::kTableId);
+        RigaList rows;
+        for (int i = 1; i <= kRows; ++i) {
+            RowRecord row;
+            row.SetCellText(1011, Utf8ToText(QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString()));
+            row.SetCellText(1018, CStringW(u"Zurich"));
+            rows.Append(row, true);
+        }
+        table->ReplaceAllRows(rows);
+        EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(target.string())));
+        GetDocumentList()->Close(document, false);
+        return target.string();
+    }
+
+    void StartOnAddressBook() {
+        const std::string path = AddressBookFile();
+        ASSERT_FALSE(path.empty());
+        Start({path});
+        Frame().showNormal();
+        Frame().setGeometry(0, 0, 1000, 700);
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        QApplication::processEvents();
+        SetPromptService(&dialogs_);
+    }
+
+    // Prints through the menu into file, the chooser answering with it.
+    void PrintLabels(const std::string& file, const char* copies) {
+        const std::filesystem::path pdf = folder_ / file;
+        PrinterN& printer = GetAppWindow()->GetPrinter();
+        printer.SetPdfFile(std::u16string());
+        printer.SetPdfFileChooser([pdf](std::u16string& path) {
+            path = pdf.u16string();
+            return true;
+        });
+        AnswerLabelDialogs answer(copies);
+        RunMenuCommand(OrvRubrica::kCmdPrintLabel1);
+        EXPECT_TRUE(answer.sheetAnswered);
+        EXPECT_TRUE(answer.printAnswered);
+        EXPECT_EQ(answer.pages, 3);
+        EXPECT_EQ(answer.printCaption, "P&rint");
+    }
+
+    int Pages(const std::string& file) {
+        const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString((folder_ / file).string())});
+        const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+    std::string Text(const std::string& file) {
+        return RunPdfTool("pdftotext", {QString::fromStdString((folder_ / file).string()), "-"});
+    }
+    static int Count(const std::string& text, const std::string& word) {
+        int n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(LabelPrintInTheWindowTest, TheSheetPrintsEachAddressToThePdf) {
+    ASSERT_NO_FATAL_FAILURE(StartOnAddressBook());
+    ASSERT_TRUE(MenuItemEnabled(OrvRubrica::kCmdPrintLabel1));
+    PrintLabels("labels.pdf", "1");
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "labels.pdf"));
+    EXPECT_EQ(Pages("labels.pdf"), 2);
+    const std::string text = Text("labels.pdf");
+    for (int i = 1; i <= kRows; ++i) {
+        const std::string name = QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString();
+        EXPECT_EQ(Count(text, name), 1) << name;
+    }
+
+    PrintLabels("copies.pdf", "3");
+    EXPECT_EQ(Pages("copies.pdf"), 3);
+    const std::string copies = Text("copies.pdf");
+    for (int i = 1; i <= kRows; ++i) {
+        const std::string name = QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString();
+        EXPECT_EQ(Count(copies, name), 3) << name;
+    }
+}
+
+} // namespace
