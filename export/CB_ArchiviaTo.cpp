@@ -9,6 +9,7 @@
 #include "document/ColumnRecord.h"
 #include "document/FileInfo.h"
 #include "document/FileInfoBuilder.h"
+#include "document/OptionRecordEditor.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
@@ -153,13 +154,27 @@ std::vector<int> CB_ArchiviaTo::AccountingSheetPages(int type, bool hasVat) {
 bool CB_ArchiviaTo::AskOptions() {
     // The period and VAT option pages are not hosted by the sheet yet; the
     // sheet edits the format's pages and the include page.
-    return RunOptionSheet(true);
+    return RunOptionSheet(AccountingSheetPages(options_->type, document_ && document_->GetTable(ContBase::kVatCodesId)),
+                          true);
+}
+
+bool CB_ArchiviaTo::EditOptionsInSheet(const PromptService::ExportSheet& sheet) {
+    auto& stored = GetAccountingOptions();
+    const bool confirmed = OptionRecordEditor::Edit(stored, [&](CB_ArchiviaTo_parametri& working) {
+        // The period page starts from the transactions' dates.
+        if (logic_ && logic_->GetTransactions())
+            working.period.InitFromTable(logic_->GetProperties(), logic_->GetTransactions());
+        return GetPromptService().EditExportOptions(sheet, working);
+    });
+    if (confirmed) stored.vatOptions.period.CopyPeriodFrom(stored.period);
+    return confirmed;
 }
 
 bool CB_ArchiviaTo::ShouldExportUnit(const OrvDataUnit* unit) const {
     if (!unit) return false;
     const auto& options = static_cast<const CB_ArchiviaTo_parametri&>(*options_);
     bool write = ArchiviaTo::ShouldExportUnit(unit);
+    if (unit == journal_ && options.includeJournal) write = true;
     if (unit->GetUnitId() == ContBase::kVatReportId && options.includeVatReport) write = true;
     switch (unit->GetUnitId()) {
     case ContBase::kAccountsId:
@@ -289,21 +304,10 @@ bool CB_ArchiviaTo::Export() {
         logic_->GetComputedTransactionColumns(computed);
         transactions->GetViews().AppendColumnsToAll(computed);
     }
-    if (options.includeFileInfo) {
-        FileInfoBuilder info(document_);
-        FillFileInfo(info, false);
-        fileInfoUnit_ = info.GetTable();
-    }
+    MakeFileInfoUnit();
+    if (options.includeJournal) journal_ = logic_->BuildJournalTable(false);
 
-    std::vector<OrvDataUnit*> units;
-    for (int i = 0; i < document_->GetUnitCount(); ++i)
-        if (OrvDataUnit* unit = document_->GetUnitAt(i)) units.push_back(unit);
-    std::stable_sort(units.begin(), units.end(), [](const OrvDataUnit* a, const OrvDataUnit* b) {
-        return a->GetDisplayOrder() < b->GetDisplayOrder();
-    });
-    std::vector<ODTabDati*> tables;
-    for (OrvDataUnit* unit : units)
-        if (unit->IsTable() && ShouldExportUnit(unit)) tables.push_back(static_cast<ODTabDati*>(unit));
+    std::vector<ODTabDati*> tables = TablesToWrite();
     if (options.includeAccountsByPeriod) BuildAccountsPeriods(tables);
     return WriteOutputFile(tables);
 }

@@ -46,6 +46,9 @@ public:
     void ReadCommandParameters(const NamedValues& parameters) override;
     bool Execute(bool askOptions) override { return ArchiviaTo::Execute(askOptions); }
 
+protected:
+    bool EditOptionsInSheet(const PromptService::ExportSheet& sheet) override;
+
 private:
     // The period copies of Accounts and Categories appended to tables; they
     // live in periodTables_ until the file is written. Nothing without a
@@ -53,5 +56,7 @@ private:
     void BuildAccountsPeriods(std::vector<ODTabDati*>& tables);
 
     ContBase* logic_ = nullptr;
+    // The journal this export built (the document keeps it); null before.
+    ODTabDati* journal_ = nullptr;
     std::vector<std::unique_ptr<ODTabDati>> periodTables_;
 };

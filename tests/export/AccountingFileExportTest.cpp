@@ -9,6 +9,7 @@
 #include "document/TipoVisteList.h"
 #include "export/CB_ArchiviaTo.h"
 #include "export/CB_ArchiviaTo_parametri.h"
+#include "export/ConvertToPage.h"
 #include "services/CmdExecute_param.h"
 #include "services/MessageRecord.h"
 
@@ -195,6 +196,79 @@ TEST_F(AccountingFileExportTest, UnwritableTargetFailsAndLeavesTheOldFile) {
     EXPECT_TRUE(fs::is_directory(File("folder.xml")));
     EXPECT_FALSE(fs::exists(File("missing")));
     EXPECT_EQ(ReadAll(File("accounts.qv2")), own);
+}
+
+TEST_F(AccountingFileExportTest, TheDocumentListMakesTheAccountingExporterForAccountingFiles) {
+    ASSERT_NE(Open(kSpringToAutumn), nullptr);
+    std::unique_ptr<WholeFileExporter> exporter = list.MakeWholeFileExporter(*document, kExportExcel);
+    EXPECT_NE(dynamic_cast<CB_ArchiviaTo*>(exporter.get()), nullptr);
+    OrvCartella* plain = Build(kDescription);
+    ASSERT_NE(plain, nullptr);
+    exporter = list.MakeWholeFileExporter(*plain, kExportExcel);
+    EXPECT_NE(exporter, nullptr);
+    EXPECT_EQ(dynamic_cast<CB_ArchiviaTo*>(exporter.get()), nullptr);
+}
+
+TEST_F(AccountingFileExportTest, SheetEditsTheAccountingRecordAndStoresItOnOk) {
+    ASSERT_NE(Open(kSpringToAutumn), nullptr);
+    std::vector<PromptService::ExportSheet> sheets;
+    bool ok = false;
+    prompts.ScriptExportOptions([&](const PromptService::ExportSheet& sheet, ConvertTo_Parametri& options) {
+        sheets.push_back(sheet);
+        auto* accounting = dynamic_cast<CB_ArchiviaTo_parametri*>(&options);
+        EXPECT_NE(accounting, nullptr);
+        if (!accounting) return false;
+        // The period page starts from the transactions' dates.
+        EXPECT_EQ(TextToUtf8(accounting->period.firstDate), "20240302");
+        // The include page edits this very record.
+        std::unique_ptr<ConvertToPage> page = ConvertToPage::Make(5035, document, &options);
+        EXPECT_NE(page, nullptr);
+        if (page) {
+            page->SetupWindow();
+            page->SetChecked(33, false);
+            page->SaveToOptions();
+        }
+        accounting->period.periodOn = true;
+        accounting->period.begin = Utf8ToText("20240401");
+        accounting->period.end = Utf8ToText("20240630");
+        options.displayFile = false;
+        options.SetStartPage(2);
+        return ok;
+    });
+    auto stored = [&] {
+        CB_ArchiviaTo_parametri probe(3);
+        return probe.LoadFromParams(document->GetParamRows(), CStringW(u"VARIA"), CStringW(u"Archiviaexcel"),
+                                    CStringW())
+                   ? std::make_unique<CB_ArchiviaTo_parametri>(probe)
+                   : nullptr;
+    };
+
+    CB_ArchiviaTo cancelled(document, 3);
+    cancelled.LoadOptions();
+    EXPECT_FALSE(cancelled.Execute(true));
+    EXPECT_EQ(stored(), nullptr);
+    EXPECT_FALSE(fs::exists(File("accounts.excel.xml")));
+
+    ok = true;
+    CB_ArchiviaTo accepted(document, 3);
+    accepted.LoadOptions();
+    EXPECT_TRUE(accepted.Execute(true));
+    EXPECT_TRUE(fs::exists(File("accounts.excel.xml")));
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[1].pages, (std::vector<int>{4043, 5035}));
+    EXPECT_TRUE(sheets[1].hideSelection);
+    const auto record = stored();
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->includeTotals);
+    EXPECT_EQ(record->GetStartPage(), 2);
+    EXPECT_TRUE(record->vatOptions.period.periodOn);
+    EXPECT_EQ(TextToUtf8(record->vatOptions.period.end), "20240630");
+
+    CB_ArchiviaTo html(document, 1);
+    html.LoadOptions();
+    html.Execute(true);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[2].pages, (std::vector<int>{4040, 5035, 4041}));
 }
 
 } // namespace
