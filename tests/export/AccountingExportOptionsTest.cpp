@@ -161,7 +161,7 @@ TEST(CB_ArchiviaToParametriTest, UnknownKindsAndHugeCountsAreUsedAsTheDefaults) 
     }
 }
 
-class IncludePageTest : public ::testing::Test {
+class AccountingIncludePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         options.hasAccounts = options.hasCategories = options.hasVatCodes = true;
@@ -182,12 +182,12 @@ protected:
     CB_ArchiviaTo_parametri options{3};
 };
 
-TEST_F(IncludePageTest, OnlyTheAccountingRecordGetsThePage) {
+TEST_F(AccountingIncludePageTest, OnlyTheAccountingRecordGetsThePage) {
     ConvertTo_Parametri plain(3);
     EXPECT_EQ(ConvertToPage::Make(5035, nullptr, &plain), nullptr);
 }
 
-TEST_F(IncludePageTest, ShowsTheOptionsAndStoresEveryControl) {
+TEST_F(AccountingIncludePageTest, ShowsTheOptionsAndStoresEveryControl) {
     options.includeTotals = false;
     options.accountsPeriodKind = 6;
     options.vatPeriodKind = 1;
@@ -220,7 +220,7 @@ TEST_F(IncludePageTest, ShowsTheOptionsAndStoresEveryControl) {
     EXPECT_EQ(options.maxPeriods, 1000);
 }
 
-TEST_F(IncludePageTest, TablesTheFileLacksAreHiddenAndCleared) {
+TEST_F(AccountingIncludePageTest, TablesTheFileLacksAreHiddenAndCleared) {
     options.hasCategories = false;
     options.hasVatCodes = false;
     auto page = Page();
@@ -233,7 +233,7 @@ TEST_F(IncludePageTest, TablesTheFileLacksAreHiddenAndCleared) {
     EXPECT_FALSE(options.includeCategories || options.includeVatReport);
 }
 
-TEST_F(IncludePageTest, PeriodCombosFollowTheirBoxes) {
+TEST_F(AccountingIncludePageTest, PeriodCombosFollowTheirBoxes) {
     options.includeAccountsByPeriod = false;
     auto page = Page();
     EXPECT_FALSE(Control(*page, 40).enabled);
