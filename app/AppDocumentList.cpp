@@ -1,5 +1,6 @@
 #include "app/AppDocumentList.h"
 
+#include "accounting/ContBase.h"
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DerivedTables.h"
@@ -7,6 +8,7 @@
 #include "document/OrvCartella.h"
 #include "document/OrvDataUnit.h"
 #include "export/ArchiviaToNormale.h"
+#include "export/CB_ArchiviaTo.h"
 #include "export/ArchiviaToSingolaTabella.h"
 #include "export/ConvertTabellaToHtml.h"
 
@@ -23,6 +25,8 @@ bool AppDocumentList::CommitMemorizedTextTable(OrvCartella& document) {
 std::unique_ptr<WholeFileExporter> AppDocumentList::MakeWholeFileExporter(OrvCartella& document,
                                                                           int exportType) {
     if (exportType < kExportHtml || exportType > kExportExcel) return nullptr;
+    // An accounting file adds its accounting parts to the same file.
+    if (dynamic_cast<ContBase*>(document.GetAction())) return std::make_unique<CB_ArchiviaTo>(&document, exportType);
     return std::make_unique<ArchiviaToNormale>(&document, exportType);
 }
 

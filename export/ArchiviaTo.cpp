@@ -7,9 +7,12 @@
 #include "core/SystemHelpers.h"
 #include "core/Utf8.h"
 #include "document/DocumentFileUtils.h"
+#include "document/FileInfo.h"
+#include "document/FileInfoBuilder.h"
 #include "document/OptionRecordEditor.h"
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
+#include "document/ODTabDati.h"
 #include "document/OrvDataUnit.h"
 #include "document/PromptService.h"
 #include "export/ConvToExcel.h"
@@ -18,6 +21,8 @@
 #include "services/MsgMgr.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,15 +136,17 @@ std::vector<int> ArchiviaTo::SheetPages(int type, bool wholeFile) {
 }
 
 bool ArchiviaTo::RunOptionSheet(bool wholeFile) {
+    return options_ && RunOptionSheet(SheetPages(options_->type, wholeFile), false);
+}
+
+bool ArchiviaTo::RunOptionSheet(const std::vector<int>& pages, bool hideSelection) {
     if (!options_ || !document_ || !document_->GetActiveWindow()) return false;
     PromptService::ExportSheet sheet;
     sheet.title = title_;
     sheet.document = document_;
-    sheet.pages = SheetPages(options_->type, wholeFile);
-    const bool confirmed = OptionRecordEditor::Edit(*options_, [&](ConvertTo_Parametri& working) {
-        return GetPromptService().EditExportOptions(sheet, working);
-    });
-    if (!confirmed) return false;
+    sheet.pages = pages;
+    sheet.hideSelection = hideSelection;
+    if (!EditOptionsInSheet(sheet)) return false;
     CStringW path;
     options_->GetOutputPath(path, document_);
     if (path.HasText() && FileExists(path)) {
@@ -151,6 +158,33 @@ bool ArchiviaTo::RunOptionSheet(bool wholeFile) {
     }
     if (SaveOptions()) document_->SetModified(true);
     return true;
+}
+
+void ArchiviaTo::MakeFileInfoUnit() {
+    if (!options_ || !options_->includeFileInfo || !document_) return;
+    FileInfoBuilder info(document_);
+    FillFileInfo(info, false);
+    fileInfoUnit_ = info.GetTable();
+}
+
+std::vector<ODTabDati*> ArchiviaTo::TablesToWrite() const {
+    std::vector<OrvDataUnit*> units;
+    if (document_)
+        for (int i = 0; i < document_->GetUnitCount(); ++i)
+            if (OrvDataUnit* unit = document_->GetUnitAt(i)) units.push_back(unit);
+    std::stable_sort(units.begin(), units.end(), [](const OrvDataUnit* a, const OrvDataUnit* b) {
+        return a->GetDisplayOrder() < b->GetDisplayOrder();
+    });
+    std::vector<ODTabDati*> tables;
+    for (OrvDataUnit* unit : units)
+        if (unit->IsTable() && ShouldExportUnit(unit)) tables.push_back(static_cast<ODTabDati*>(unit));
+    return tables;
+}
+
+bool ArchiviaTo::EditOptionsInSheet(const PromptService::ExportSheet& sheet) {
+    return OptionRecordEditor::Edit(*options_, [&](ConvertTo_Parametri& working) {
+        return GetPromptService().EditExportOptions(sheet, working);
+    });
 }
 
 bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables) {

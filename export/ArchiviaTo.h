@@ -9,6 +9,7 @@
 // that cannot be written (a folder, a missing or read-only folder, the
 // document's own file or its backup) is reported with 3061 and the path.
 
+#include "document/PromptService.h"
 #include "export/ConvertTabellaTo.h"
 
 #include <memory>
@@ -56,9 +57,19 @@ protected:
     // (and Yes to replacing an existing output) the options are stored and
     // the document is marked modified. False, nothing stored, otherwise.
     bool RunOptionSheet(bool wholeFile);
+    // The same over the given pages; the selection-only box hidden when asked.
+    bool RunOptionSheet(const std::vector<int>& pages, bool hideSelection);
     // The writer's header, the tables and its footer streamed into the
     // output file; 3061 with the path when the file cannot be made.
     bool WriteOutputFile(const std::vector<ODTabDati*>& tables);
+    // The sheet over a working copy of the options, copied back on OK.
+    virtual bool EditOptionsInSheet(const PromptService::ExportSheet& sheet);
+    // With includeFileInfo: the document's file-information table becomes
+    // the file-info unit.
+    void MakeFileInfoUnit();
+    // The document's tables that ShouldExportUnit accepts, in display order;
+    // units of the same order (or none) keep their place in the document.
+    std::vector<ODTabDati*> TablesToWrite() const;
     // The parameter row's second key: prefix + format name.
     CStringW StoredOptionsKey() const;
 

@@ -36,21 +36,7 @@ void ArchiviaToNormale::ReadCommandParameters(const NamedValues& parameters) {
 
 bool ArchiviaToNormale::Export() {
     if (!document_ || !writer_) return false;
-    if (options_->includeFileInfo) {
-        FileInfoBuilder info(document_);
-        FillFileInfo(info, false);
-        fileInfoUnit_ = info.GetTable();
-    }
-    // Every unit in display order; units of the same order (or none) keep
-    // their place in the document rather than being passed over.
-    std::vector<OrvDataUnit*> units;
-    for (int i = 0; i < document_->GetUnitCount(); ++i)
-        if (OrvDataUnit* unit = document_->GetUnitAt(i)) units.push_back(unit);
-    std::stable_sort(units.begin(), units.end(), [](const OrvDataUnit* a, const OrvDataUnit* b) {
-        return a->GetDisplayOrder() < b->GetDisplayOrder();
-    });
-    std::vector<ODTabDati*> tables;
-    for (OrvDataUnit* unit : units)
-        if (unit->IsTable() && ShouldExportUnit(unit)) tables.push_back(static_cast<ODTabDati*>(unit));
+    MakeFileInfoUnit();
+    std::vector<ODTabDati*> tables = TablesToWrite();
     return WriteOutputFile(tables);
 }

@@ -4,11 +4,13 @@
 #include "document/FileDialogData.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
+#include "export/CB_ArchiviaTo_parametri.h"
 #include "export/ConvertTo_Parametri.h"
 #include "export/DlgConvertToExcel_Base.h"
 #include "export/DlgConvertToHtml_Base.h"
 #include "export/DlgConvertToHtml_Options.h"
 #include "export/DlgConvertToXml_Base.h"
+#include "export/DlgContaConvertTo_Include.h"
 #include "export/Dlg_ConvertTo_IncludeBase.h"
 
 ConvertToPage::ConvertToPage(int dialogId, int helpTopic, OrvCartella* document, ConvertTo_Parametri* options)
@@ -29,6 +31,10 @@ std::unique_ptr<ConvertToPage> ConvertToPage::Make(int dialogId, OrvCartella* do
         return std::make_unique<DlgConvertToExcel_Base>(document, options);
     case Dlg_ConvertTo_IncludeBase::kDialogId:
         return std::make_unique<Dlg_ConvertTo_IncludeBase>(options);
+    case DlgContaConvertTo_Include::kDialogId:
+        if (auto* accounting = dynamic_cast<CB_ArchiviaTo_parametri*>(options))
+            return std::make_unique<DlgContaConvertTo_Include>(accounting);
+        return nullptr;
     default:
         return nullptr;
     }
@@ -88,6 +94,10 @@ void ConvertToPage::SetChecked(int id, bool on) {
 
 void ConvertToPage::SetText(int id, const CStringW& text) {
     if (Control* control = Find(id)) control->text = text;
+}
+
+void ConvertToPage::SetSelected(int id, int row) {
+    if (Control* control = Find(id)) control->selected = row;
 }
 
 void ConvertToPage::SetEnabled(int id, bool on) {

@@ -10,6 +10,7 @@
 #include "core/CStringW.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ConvertTo_Parametri;
@@ -17,7 +18,7 @@ class OrvCartella;
 
 class ConvertToPage {
 public:
-    enum class Kind { kCheck, kEdit, kButton, kLabel, kGroup };
+    enum class Kind { kCheck, kEdit, kButton, kLabel, kGroup, kCombo };
     struct Control {
         int id = 0;
         Kind kind = Kind::kCheck;
@@ -32,6 +33,9 @@ public:
         bool visible = true;
         bool ConvertTo_Parametri::*flag = nullptr;
         CStringW ConvertTo_Parametri::*field = nullptr;
+        // A combo's rows (value, text) and the selected row; -1: none.
+        std::vector<std::pair<int, CStringW>> choices;
+        int selected = -1;
     };
 
     ConvertToPage(int dialogId, int helpTopic, OrvCartella* document, ConvertTo_Parametri* options);
@@ -59,6 +63,7 @@ public:
     // What the user does to a control.
     void SetChecked(int id, bool on);
     void SetText(int id, const CStringW& text);
+    void SetSelected(int id, int row);
 
     // Set by a creator before the sheet runs: the selection-only box (26) is hidden.
     bool hideSelection = false;

@@ -4,6 +4,7 @@
 #include "app/frame/QtText.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,15 @@ void ExportOptionsPageForm::SetupPage() {
         case ConvertToPage::Kind::kLabel:
             widget = new QLabel(Text(control.id), this);
             break;
+        case ConvertToPage::Kind::kCombo: {
+            auto* combo = new QComboBox(this);
+            for (const auto& choice : control.choices) combo->addItem(QtText::ToQString(choice.second));
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, id = control.id](int row) {
+                if (!showing_) model_->SetSelected(id, row);
+            });
+            widget = combo;
+            break;
+        }
         case ConvertToPage::Kind::kGroup: {
             auto* group = new QGroupBox(Text(control.id), this);
             groups[control.id] = new QVBoxLayout(group);
@@ -96,6 +106,7 @@ void ExportOptionsPageForm::ShowModel() {
         widget->setEnabled(control.enabled);
         widget->setVisible(control.visible);
         if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setChecked(control.checked);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->setCurrentIndex(control.selected);
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             const QString text = QtText::ToQString(control.text);
             if (edit->text() != text) edit->setText(text);

@@ -8,10 +8,12 @@
 #include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/QtPromptService.h"
 #include "core/LangString.h"
+#include "export/CB_ArchiviaTo_parametri.h"
 #include "export/ConvertTo_Parametri.h"
 #include "platform/Shell.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,6 +70,43 @@ private:
     std::vector<Handler> handlers_;
     QTimer timer_;
 };
+
+TEST(ExportOptionsSheetTest, AccountingIncludePageDrawsItsPeriodCombosAndStoresThem) {
+    CB_ArchiviaTo_parametri options(3);
+    options.hasAccounts = options.hasVatCodes = options.hasTotals = true;
+    options.includeAccountsByPeriod = false;
+    options.vatPeriodKind = 6;
+    PromptService::ExportSheet request;
+    request.title = W("Export file to MS Excel");
+    request.pages = {4043, 5035};
+    request.hideSelection = true;
+    ExportOptionsSheet sheet(nullptr, request, options);
+    sheet.show();
+    QApplication::processEvents();
+    ASSERT_EQ(sheet.Tabs()->count(), 2);
+    EXPECT_FALSE(Widget<QCheckBox>(sheet, 0, 26)->isVisibleTo(sheet.Page(0)));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    QCheckBox* byPeriod = Widget<QCheckBox>(sheet, 1, 39);
+    QComboBox* accountsKind = Widget<QComboBox>(sheet, 1, 40);
+    QComboBox* vatKind = Widget<QComboBox>(sheet, 1, 42);
+    ASSERT_TRUE(byPeriod && accountsKind && vatKind);
+    // Categories and exchange rates are missing: their boxes are hidden.
+    EXPECT_FALSE(Widget<QCheckBox>(sheet, 1, 31)->isVisibleTo(sheet.Page(1)));
+    EXPECT_FALSE(accountsKind->isEnabled());
+    EXPECT_EQ(vatKind->currentText().toStdString(), "6 Months (Semester)");
+    EXPECT_EQ(accountsKind->count(), 7);
+    byPeriod->click();
+    EXPECT_TRUE(accountsKind->isEnabled());
+    accountsKind->setCurrentIndex(0);
+    Widget<QLineEdit>(sheet, 1, 50)->setText(QStringLiteral("5000"));
+    QTimer::singleShot(0, &sheet, [&] { sheet.Button(OrvDialogWindow::kIdOk)->click(); });
+    EXPECT_TRUE(sheet.Edit());
+    EXPECT_TRUE(options.includeAccountsByPeriod);
+    EXPECT_EQ(options.accountsPeriodKind, -1);
+    EXPECT_EQ(options.vatPeriodKind, 6);
+    EXPECT_EQ(options.maxPeriods, 1000);
+    EXPECT_FALSE(options.includeCategories);
+}
 
 TEST(ExportOptionsSheetTest, PagesEnableFromTheOptionsStoreWhenShownAndOkKeepsTheLastPage) {
     ConvertTo_Parametri options(1);
