@@ -70,13 +70,13 @@ void ItemListBox::SetSelected(int index) {
     Invalidate(EntryRect(selected_));
 }
 
-void ItemListBox::Paint(Canvas& canvas, Colour textColour) const {
+void ItemListBox::PaintAt(Canvas& canvas, int x, int y, Colour textColour) const {
     for (int i = 0; i < Count(); ++i) {
         const ListBoxItem* item = ItemAt(i);
         if (!item) continue;
         int state = (focus_ && i == selected_) ? TSharedStaticLine::kStateFocus : 0;
         if (i == hover_) state |= TSharedStaticLine::kStateHover;
-        item->Draw(canvas, EntryRect(i), true, state, textColour);
+        item->Draw(canvas, EntryRect(i).Offset(x, y), true, state, textColour);
     }
 }
 

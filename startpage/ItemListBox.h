@@ -61,7 +61,9 @@ public:
     // Whether the mouse shows the hand (over an active text).
     bool HandCursor() const { return hover_ >= 0; }
 
-    void Paint(Canvas& canvas, Colour textColour) const;
+    void Paint(Canvas& canvas, Colour textColour) const { PaintAt(canvas, 0, 0, textColour); }
+    // Draws with the list's corner at (x, y) of the canvas.
+    void PaintAt(Canvas& canvas, int x, int y, Colour textColour) const;
 
     void EvMouseMove(int x, int y);
     void EvMouseLeave();

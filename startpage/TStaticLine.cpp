@@ -29,10 +29,10 @@ void TStaticLine::UpdateTextRect(int width, int height) {
     textRect_ = PixelRect::FromSize(0, 0, size.width, size.height);
 }
 
-void TStaticLine::Paint(Canvas& canvas, Colour textColour) const {
+void TStaticLine::PaintAt(Canvas& canvas, int x, int y, Colour textColour) const {
     if (!style_) return;
     const int state = (hover_ ? TSharedStaticLine::kStateHover : 0) | (focus_ ? TSharedStaticLine::kStateFocus : 0);
-    style_->Draw(canvas, textRect_, text_, state, textColour);
+    style_->Draw(canvas, textRect_.Offset(x, y), text_, state, textColour);
 }
 
 void TStaticLine::EvSize(int width, int height) {

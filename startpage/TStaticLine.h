@@ -34,7 +34,8 @@ public:
     bool HasFocus() const { return focus_; }
     bool HandCursor() const { return hover_; }
 
-    void Paint(Canvas& canvas, Colour textColour) const;
+    void Paint(Canvas& canvas, Colour textColour) const { PaintAt(canvas, 0, 0, textColour); }
+    void PaintAt(Canvas& canvas, int x, int y, Colour textColour) const;
     void EvSize(int width, int height);
     void EvMouseMove(int x, int y);
     void EvMouseLeave();
