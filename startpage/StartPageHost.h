@@ -7,6 +7,8 @@
 
 #include <string>
 
+class InternetPortal;
+
 class StartPageHost {
 public:
     virtual ~StartPageHost() = default;
@@ -27,4 +29,16 @@ public:
     virtual std::u16string Text(int id) const = 0;
     // The screen drawing set's 10-point font.
     virtual FontRequest Font10() const = 0;
+
+    // The portal; null when the program has none.
+    virtual InternetPortal* Portal() = 0;
+    // The browser address of a channel (0 news, 1 highlights); empty without a portal host.
+    virtual std::u16string ChannelAddress(int channel) const = 0;
+    // The shipped channel file of the language folder: kind 0 "rssmews.xml", 1 "rsstops.xml".
+    virtual std::string FallbackFile(int kind) const = 0;
+    // The settings DownloadNews and DateLastChannelsUpdate ("yyyymmdd"), and today's date so.
+    virtual bool DownloadNews() const = 0;
+    virtual std::u16string LastChannelsUpdate() const = 0;
+    virtual void SetLastChannelsUpdate(const std::u16string& date) = 0;
+    virtual std::u16string Today() const = 0;
 };

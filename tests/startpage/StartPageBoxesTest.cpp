@@ -1,7 +1,8 @@
 #include "startpage/FilesListBox.h"
 #include "startpage/HighlightBox.h"
 #include "startpage/NewsListBox.h"
-#include "startpage/StartPageHost.h"
+#include "startpage/StartPageStyles.h"
+#include "tests/startpage/FakeStartPageHost.h"
 #include "startpage/StartPageStyles.h"
 
 #include "platform/test/RecordingCanvas.h"
@@ -14,43 +15,6 @@
 #include <vector>
 
 namespace {
-
-class FakeHost : public StartPageHost {
-public:
-    std::u16string RecentFile(int index) const override {
-        return index >= 1 && index <= int(recent.size()) ? recent[size_t(index - 1)] : std::u16string();
-    }
-    void RemoveRecentFile(const std::u16string& path) override {
-        std::replace(recent.begin(), recent.end(), path, std::u16string());
-        calls.push_back(u"remove " + path);
-    }
-    bool OpenFile(const std::u16string& path) override {
-        calls.push_back(u"open " + path);
-        return path.find(u"gone") == std::u16string::npos;
-    }
-    void OpenFileInteractive() override { calls.push_back(u"open dialog"); }
-    void NewFileInteractive() override { calls.push_back(u"new file"); }
-    void OpenPortalLink(const std::u16string& address) override { calls.push_back(u"link " + address); }
-    void ShowStatusText(const std::u16string& text) override { status.push_back(text); }
-    std::u16string Text(int id) const override {
-        static const std::map<int, std::u16string> texts = {
-            {3230, u"Open file"}, {3231, u"Create new file"}, {3232, u"Recent files"},
-            {3233, u"Highlights"}, {3234, u"News"},           {3235, u"More ..."}};
-        const auto it = texts.find(id);
-        return it == texts.end() ? u"?" : prefix + it->second;
-    }
-    FontRequest Font10() const override {
-        FontRequest f;
-        f.face = u"Sans";
-        f.height = -13;  // 16 high, 6-pixel characters
-        return f;
-    }
-
-    std::vector<std::u16string> recent;
-    std::vector<std::u16string> calls;
-    std::vector<std::u16string> status;
-    std::u16string prefix;
-};
 
 class BoxFixture : public ::testing::Test {
 protected:
