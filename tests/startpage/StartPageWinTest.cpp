@@ -6,6 +6,8 @@
 #include "tests/core/TestEnvironment.h"
 #include "tests/startpage/FakeStartPageHost.h"
 
+#include "core/Utf8.h"
+#include "platform/test/LocalHttpServer.h"
 #include "platform/test/ManualGuiThreadPoster.h"
 #include "platform/test/RecordingCanvas.h"
 
@@ -13,7 +15,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -222,6 +226,71 @@ TEST_F(PageFixture, WithoutAPortalTheChannelBoxesStayEmpty) {
     EXPECT_EQ(page.Highlights().List().Count(), 0);
     page.Paint(canvas);
     EXPECT_EQ(canvas.ClipDepth(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real portal at a local server: a failed highlights request leaves the
+// cached entries under a line saying why; a good answer removes the line.
+TEST(StartPageWithPortal, AFailedChannelSaysSoAndKeepsItsEntries) {
+    using namespace std::chrono_literals;
+    ScopedEnvironment environment;
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+        environment.Set(name, std::nullopt);
+    LocalHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    TempFolder cache;
+    ManualGuiThreadPoster poster;
+    PortalContext context;
+    context.host = Utf8ToText("127.0.0.1:" + std::to_string(server.Port()));
+    context.productCode = u"Orvane50";
+    context.versionText = u"5.0.12";
+    context.language = u"ENU";
+    InternetPortal portal(context, cache.Path(), u"Orvane50/5.0.12", &poster);
+    std::ofstream(cache / "highlight", std::ios::binary) << Channel(3);
+    FakeHost host;
+    host.portal = &portal;
+    RecordingCanvas canvas;
+
+    LocalHttpServer::Response failed;
+    failed.status = 500;
+    server.SetResponse("/portal/channel/highlights", failed);
+    LocalHttpServer::Response good;
+    good.body = Channel(2);
+    server.SetResponse("/portal/channel/news", good);
+    const auto ended = [&](const char* name) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (portal.IsRequestRunning(name)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    };
+
+    StartPageWin page(canvas, host);
+    page.SetupWindow(780, 460);
+    ASSERT_TRUE(ended("news") && ended("highlight"));
+    poster.RunPending();
+    EXPECT_EQ(host.lastUpdate, u"20261215");
+    EXPECT_EQ(page.News().List().Count(), 2);
+    page.FillHighlightBox();
+    const auto texts = [&] {
+        std::vector<std::u16string> t;
+        for (int i = 0; i < page.Highlights().List().Count(); ++i) t.push_back(page.Highlights().List().ItemAt(i)->Text());
+        return t;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"Not updated: the portal answered with an error", u"Item 1",
+                                                    u"Item 2", u"Item 3"}));
+    EXPECT_FALSE(page.Highlights().List().ItemAt(0)->HasAction());
+
+    good.body = Channel(1);
+    server.SetResponse("/portal/channel/highlights", good);
+    page.RefreshTexts();
+    ASSERT_TRUE(ended("news") && ended("highlight"));
+    poster.RunPending();
+    EXPECT_EQ(texts(), std::vector<std::u16string>{u"Item 1"});
 }
 
 }  // namespace
