@@ -12,7 +12,7 @@ constexpr int kCreateNewFileText = 3231;
 constexpr int kRecentFilesText = 3232;
 constexpr int kRecentFiles = 8;
 
-}  // namespace
+} // namespace
 
 void FilesListBox::CreateNewFileAction::Execute(const std::u16string&) {
     host_.NewFileInteractive();
@@ -41,10 +41,8 @@ std::u16string FilesListBox::OpenFileNameAction::GetText() const {
 }
 
 FilesListBox::FilesListBox(Canvas& measure, StartPageHost& host, const StartPageStyles& styles)
-    : InfoBox(measure, host, styles, host.Text(kRecentFilesText)),
-      createAction_(host),
-      openDialogAction_(host),
-      openNameAction_(*this),
+    : InfoBox(measure, host, styles, host.Text(kRecentFilesText)), createAction_(host),
+      openDialogAction_(host), openNameAction_(*this),
       openLink_(measure, host.Text(kOpenFileText), 0, 0, &styles.link),
       createLink_(measure, host.Text(kCreateNewFileText), 0, 0, &styles.link) {
     List().SetAction(&openNameAction_);
@@ -81,7 +79,8 @@ void FilesListBox::LayoutInside() {
     const int w = Bounds().Width();
     const int h = Bounds().Height();
     createRect_ = {4 * UnitX(), h - 4 * UnitY() - 10 * UnitY(), w - 4 * UnitX(), h - 4 * UnitY()};
-    openRect_ = {4 * UnitX(), createRect_.top - UnitY() - 10 * UnitY(), w - 4 * UnitX(), createRect_.top - UnitY()};
+    openRect_ = {4 * UnitX(), createRect_.top - UnitY() - 10 * UnitY(), w - 4 * UnitX(),
+                 createRect_.top - UnitY()};
     createLink_.EvSize(createRect_.Width(), createRect_.Height());
     openLink_.EvSize(openRect_.Width(), openRect_.Height());
     PlaceList({4 * UnitX(), PaneRect().bottom + 4 * UnitY(), w - 4 * UnitX(), openRect_.top - 4 * UnitY()});

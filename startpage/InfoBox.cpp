@@ -27,7 +27,8 @@ void InfoBox::SetBounds(const PixelRect& bounds) {
 
 void InfoBox::LayoutInside() {
     pane_ = PixelRect::FromSize(0, 0, bounds_.Width(), 10 * unitY_);
-    PlaceList({4 * unitX_, pane_.bottom + 4 * unitY_, bounds_.Width() - 4 * unitX_, bounds_.Height() - unitY_});
+    PlaceList(
+        {4 * unitX_, pane_.bottom + 4 * unitY_, bounds_.Width() - 4 * unitX_, bounds_.Height() - unitY_});
 }
 
 void InfoBox::PlaceList(const PixelRect& rect) {
@@ -36,7 +37,8 @@ void InfoBox::PlaceList(const PixelRect& rect) {
 }
 
 void InfoBox::AddMoreEntry(const std::u16string& address) {
-    auto item = std::make_unique<ListBoxItem>(host_.Text(3235), &styles_.title, !address.empty(), address, u"");
+    auto item =
+        std::make_unique<ListBoxItem>(host_.Text(3235), &styles_.title, !address.empty(), address, u"");
     item->SetSecondLine(u"", &styles_.description);
     list_.AddItem(std::move(item));
 }
@@ -56,7 +58,8 @@ void InfoBox::Paint(Canvas& canvas) const {
         canvas.DrawTextInRect(heading, title_, *font, Colour(0, 0, 0), TextFormat());
     }
     // The raised edge under the heading and the box's border.
-    canvas.DrawLine(x, y + pane_.bottom - 1, x + pane_.right, y + pane_.bottom - 1, Pen(Colour(160, 160, 160)));
+    canvas.DrawLine(x, y + pane_.bottom - 1, x + pane_.right, y + pane_.bottom - 1,
+                    Pen(Colour(160, 160, 160)));
     const Pen border(Colour(100, 100, 100));
     const int r = bounds_.right - 1;
     const int b = bounds_.bottom - 1;

@@ -38,13 +38,15 @@ int ItemListBox::EntryHeight(int index) const {
 PixelRect ItemListBox::EntryRect(int index) const {
     if (index < 0 || index >= Count()) return {};
     int top = 0;
-    for (int i = 0; i < index; ++i) top += entries_[size_t(i)].height;
+    for (int i = 0; i < index; ++i)
+        top += entries_[size_t(i)].height;
     return PixelRect::FromSize(0, top, width_, entries_[size_t(index)].height);
 }
 
 int ItemListBox::ContentHeight() const {
     int height = 0;
-    for (const Entry& e : entries_) height += e.height;
+    for (const Entry& e : entries_)
+        height += e.height;
     return height;
 }
 

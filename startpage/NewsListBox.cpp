@@ -8,7 +8,8 @@ NewsListBox::NewsListBox(Canvas& measure, StartPageHost& host, const StartPageSt
     List().SetAction(&action_);
 }
 
-void NewsListBox::AddNewsItem(const std::u16string& title, const std::u16string& text, const std::u16string& link) {
+void NewsListBox::AddNewsItem(const std::u16string& title, const std::u16string& text,
+                              const std::u16string& link) {
     auto item = std::make_unique<ListBoxItem>(title, &styles_.title, true, link, u"");
     item->SetSecondLine(text, &styles_.description);
     List().AddItem(std::move(item));

@@ -10,9 +10,8 @@ TextFormat WordBreak() {
 
 constexpr Colour kBlue(0, 0, 255);
 
-}  // namespace
+} // namespace
 
 StartPageStyles::StartPageStyles(const FontRequest& font10)
-    : title(font10, kBlue, TextFormat(), 2),
-      description(font10, Colour(0, 0, 0), WordBreak(), 12),
+    : title(font10, kBlue, TextFormat(), 2), description(font10, Colour(0, 0, 0), WordBreak(), 12),
       link(font10, kBlue, TextFormat(), 4) {}

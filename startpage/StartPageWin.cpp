@@ -36,34 +36,30 @@ bool LoadChannelFile(const std::string& path, Rss2File& file) {
 
 int ReasonText(PortalOutcome outcome) {
     switch (outcome) {
-        case PortalOutcome::kCannotConnect:
-        case PortalOutcome::kTimedOut:
-            return 3237;
-        case PortalOutcome::kHttpStatus:
-            return 3238;
-        case PortalOutcome::kTooLarge:
-        case PortalOutcome::kCutOff:
-            return 3239;
-        case PortalOutcome::kNotRss:
-            return 3240;
-        case PortalOutcome::kCacheNotWritten:
-            return 3241;
-        case PortalOutcome::kNone:
-        case PortalOutcome::kNoHost:
-            break;
+    case PortalOutcome::kCannotConnect:
+    case PortalOutcome::kTimedOut:
+        return 3237;
+    case PortalOutcome::kHttpStatus:
+        return 3238;
+    case PortalOutcome::kTooLarge:
+    case PortalOutcome::kCutOff:
+        return 3239;
+    case PortalOutcome::kNotRss:
+        return 3240;
+    case PortalOutcome::kCacheNotWritten:
+        return 3241;
+    case PortalOutcome::kNone:
+    case PortalOutcome::kNoHost:
+        break;
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 StartPageWin::StartPageWin(Canvas& measure, StartPageHost& host)
-    : host_(host),
-      styles_(host.Font10()),
-      files_(measure, host, styles_),
-      news_(measure, host, styles_),
-      highlights_(measure, host, styles_),
-      caption_(host.Text(kRecentFilesText)) {}
+    : host_(host), styles_(host.Font10()), files_(measure, host, styles_), news_(measure, host, styles_),
+      highlights_(measure, host, styles_), caption_(host.Text(kRecentFilesText)) {}
 
 StartPageWin::~StartPageWin() {
     if (InternetPortal* portal = host_.Portal()) {
@@ -105,25 +101,35 @@ void StartPageWin::AddFailureNote(InfoBox& box, const char* name) {
     if (reason == 0) return;
     const std::u16string& format = host_.Text(kNotUpdatedText);
     const size_t at = format.find(u"%s");
-    std::u16string line = at == std::u16string::npos ? format + u" " + host_.Text(reason)
-                                                     : format.substr(0, at) + host_.Text(reason) + format.substr(at + 2);
+    std::u16string line = at == std::u16string::npos
+                              ? format + u" " + host_.Text(reason)
+                              : format.substr(0, at) + host_.Text(reason) + format.substr(at + 2);
     box.AddNote(line);
 }
 
-void StartPageWin::FillNewsBox() {
-    news_.List().Clear();
+void StartPageWin::FillChannelBox(InfoBox& box, int channel,
+                                  const std::function<void(const Rss2Item&)>& add) {
+    box.List().Clear();
     InternetPortal* portal = host_.Portal();
     if (!portal) return;
-    AddFailureNote(news_, "news");
+    const char* name = channel == 0 ? "news" : "highlight";
+    AddFailureNote(box, name);
     Rss2File fallback;
-    const Rss2File* document = ChannelDocument(portal->GetNews(), 0, fallback);
+    const Rss2File* document =
+        ChannelDocument(channel == 0 ? portal->GetNews() : portal->GetHighlight(), channel, fallback);
     if (!document) {
-        news_.AddMoreEntry(host_.ChannelAddress(0));
+        box.AddMoreEntry(host_.ChannelAddress(channel));
         return;
     }
     int count = 0;
     for (const Rss2Item& item : document->channel.items) {
         if (count++ == kMaxChannelEntries) break;
+        add(item);
+    }
+}
+
+void StartPageWin::FillNewsBox() {
+    FillChannelBox(news_, 0, [this](const Rss2Item& item) {
         std::u16string text;
         if (Text(item.TimeText()) != u"000001") {
             CStringW date = item.DateText();
@@ -131,25 +137,13 @@ void StartPageWin::FillNewsBox() {
         }
         text += Text(ItemDescriptionToPlainText(item));
         news_.AddNewsItem(Text(item.title), text, Text(item.link));
-    }
+    });
 }
 
 void StartPageWin::FillHighlightBox() {
-    highlights_.List().Clear();
-    InternetPortal* portal = host_.Portal();
-    if (!portal) return;
-    AddFailureNote(highlights_, "highlight");
-    Rss2File fallback;
-    const Rss2File* document = ChannelDocument(portal->GetHighlight(), 1, fallback);
-    if (!document) {
-        highlights_.AddMoreEntry(host_.ChannelAddress(1));
-        return;
-    }
-    int count = 0;
-    for (const Rss2Item& item : document->channel.items) {
-        if (count++ == kMaxChannelEntries) break;
+    FillChannelBox(highlights_, 1, [this](const Rss2Item& item) {
         highlights_.AddHighlight(Text(DescriptionToPlainText(item.title)), Text(item.link));
-    }
+    });
 }
 
 void StartPageWin::OnTimer() {

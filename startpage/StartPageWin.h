@@ -12,10 +12,12 @@
 #include "startpage/NewsListBox.h"
 #include "startpage/StartPageStyles.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class Rss2File;
+class Rss2Item;
 
 class StartPageWin {
 public:
@@ -62,6 +64,9 @@ private:
     void OnHighlightArrived();
     // The cached channel, else the language's shipped file; null when neither is valid.
     const Rss2File* ChannelDocument(const Rss2File& cached, int kind, Rss2File& fallback) const;
+    // Refills a channel's box (0 news, 1 highlights): its failure line, then
+    // at most 17 items of its document through add, or "More ...".
+    void FillChannelBox(InfoBox& box, int channel, const std::function<void(const Rss2Item&)>& add);
     // The "Not updated" line of a channel's last failed request, if any.
     void AddFailureNote(InfoBox& box, const char* name);
 

@@ -31,7 +31,8 @@ void TStaticLine::UpdateTextRect(int width, int height) {
 
 void TStaticLine::PaintAt(Canvas& canvas, int x, int y, Colour textColour) const {
     if (!style_) return;
-    const int state = (hover_ ? TSharedStaticLine::kStateHover : 0) | (focus_ ? TSharedStaticLine::kStateFocus : 0);
+    const int state =
+        (hover_ ? TSharedStaticLine::kStateHover : 0) | (focus_ ? TSharedStaticLine::kStateFocus : 0);
     style_->Draw(canvas, textRect_.Offset(x, y), text_, state, textColour);
 }
 

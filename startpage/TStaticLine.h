@@ -17,7 +17,8 @@ public:
     using Invalidator = std::function<void()>;
 
     // The text is measured on the given device (not owned).
-    TStaticLine(Canvas& measure, std::u16string_view text, int width, int height, const TSharedStaticLine* style);
+    TStaticLine(Canvas& measure, std::u16string_view text, int width, int height,
+                const TSharedStaticLine* style);
     TStaticLine(const TStaticLine&) = delete;
     TStaticLine& operator=(const TStaticLine&) = delete;
     virtual ~TStaticLine() = default;

@@ -27,17 +27,22 @@ public:
     void OpenPortalLink(const std::u16string& address) override { calls.push_back(u"link " + address); }
     void ShowStatusText(const std::u16string& text) override { status.push_back(text); }
     std::u16string Text(int id) const override {
-        static const std::map<int, std::u16string> texts = {
-            {3230, u"Open file"}, {3231, u"Create new file"}, {3232, u"Recent files"},
-            {3233, u"Highlights"}, {3234, u"News"},           {3235, u"More ..."},
-            {3236, u"Not updated: %s"}, {3237, u"no answer from the portal"}, {3238, u"the portal answered with an error"}};
+        static const std::map<int, std::u16string> texts = {{3230, u"Open file"},
+                                                            {3231, u"Create new file"},
+                                                            {3232, u"Recent files"},
+                                                            {3233, u"Highlights"},
+                                                            {3234, u"News"},
+                                                            {3235, u"More ..."},
+                                                            {3236, u"Not updated: %s"},
+                                                            {3237, u"no answer from the portal"},
+                                                            {3238, u"the portal answered with an error"}};
         const auto it = texts.find(id);
         return it == texts.end() ? u"?" : prefix + it->second;
     }
     FontRequest Font10() const override {
         FontRequest f;
         f.face = u"Sans";
-        f.height = -13;  // 16 high, 6-pixel characters
+        f.height = -13; // 16 high, 6-pixel characters
         return f;
     }
     InternetPortal* Portal() override { return portal; }

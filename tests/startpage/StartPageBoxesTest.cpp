@@ -3,7 +3,6 @@
 #include "startpage/NewsListBox.h"
 #include "startpage/StartPageStyles.h"
 #include "tests/startpage/FakeStartPageHost.h"
-#include "startpage/StartPageStyles.h"
 
 #include "platform/test/RecordingCanvas.h"
 
@@ -26,17 +25,19 @@ protected:
 
 std::vector<std::u16string> Names(const ItemListBox& list) {
     std::vector<std::u16string> names;
-    for (int i = 0; i < list.Count(); ++i) names.push_back(list.ItemAt(i)->Text());
+    for (int i = 0; i < list.Count(); ++i)
+        names.push_back(list.ItemAt(i)->Text());
     return names;
 }
 
 TEST_F(BoxFixture, RecentFilesAreNamedWithoutFolderAndExtensionInListOrder) {
-    host.recent = {u"/home/a/Books 2026.ac2", u"", u"/d/club.ac2", u"", u"/d/x/Shop.tar.ac2", u"",
-                   u"/noext", u"/d/last.ac2"};
+    host.recent = {u"/home/a/Books 2026.ac2", u"", u"/d/club.ac2", u"",
+                   u"/d/x/Shop.tar.ac2",      u"", u"/noext",      u"/d/last.ac2"};
     FilesListBox box(canvas, host, styles);
     box.SetBounds(PixelRect::FromSize(5, 5, 250, 270));
     box.Fill();
-    EXPECT_EQ(Names(box.List()), (std::vector<std::u16string>{u"Books 2026", u"club", u"Shop.tar", u"noext", u"last"}));
+    EXPECT_EQ(Names(box.List()),
+              (std::vector<std::u16string>{u"Books 2026", u"club", u"Shop.tar", u"noext", u"last"}));
     EXPECT_EQ(box.List().ItemAt(0)->Tooltip(), u"/home/a/Books 2026.ac2");
     EXPECT_EQ(box.List().ItemAt(0)->Data(), u"/home/a/Books 2026.ac2");
     // Every entry is a link line: 16 high plus 4.
@@ -67,8 +68,9 @@ TEST_F(BoxFixture, RecentFileActionsOpenOrForgetTheFile) {
     box.List().EvMouseMove(3, 4);
     EXPECT_EQ(host.status, std::vector<std::u16string>{u"Open file: /d/good.ac2"});
     box.List().EvLButtonDown(3, 4);
-    box.List().EvLButtonDown(3, 24);  // the second entry: it fails to open
-    EXPECT_EQ(host.calls, (std::vector<std::u16string>{u"open /d/good.ac2", u"open /d/gone.ac2", u"remove /d/gone.ac2"}));
+    box.List().EvLButtonDown(3, 24); // the second entry: it fails to open
+    EXPECT_EQ(host.calls,
+              (std::vector<std::u16string>{u"open /d/good.ac2", u"open /d/gone.ac2", u"remove /d/gone.ac2"}));
     EXPECT_EQ(Names(box.List()), std::vector<std::u16string>{u"good"});
 
     host.calls.clear();
@@ -116,9 +118,11 @@ TEST_F(BoxFixture, RefreshTextsRetitlesTheBoxAndItsLinks) {
     EXPECT_EQ(box.CreateLink().TextRect().Width(), 18 * 6);
     box.Paint(canvas);
     std::vector<std::u16string> drawn;
-    for (const CanvasOp& op : canvas.OpsOfKind(CanvasOp::kTextInRect)) drawn.push_back(op.text);
-    EXPECT_EQ(drawn, (std::vector<std::u16string>{u"DE Recent files", u"DE Open file", u"DE Create new file"}));
+    for (const CanvasOp& op : canvas.OpsOfKind(CanvasOp::kTextInRect))
+        drawn.push_back(op.text);
+    EXPECT_EQ(drawn,
+              (std::vector<std::u16string>{u"DE Recent files", u"DE Open file", u"DE Create new file"}));
     EXPECT_EQ(canvas.ClipDepth(), 0);
 }
 
-}  // namespace
+} // namespace

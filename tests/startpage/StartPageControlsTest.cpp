@@ -64,10 +64,8 @@ TEST(TAction, HintJoinsNameAndData) {
 class ListFixture : public ::testing::Test {
 protected:
     ListFixture()
-        : link(Font10()),
-          title(Font10(), Colour(0, 0, 128), TextFormat(), 2),
-          description(Font10(), Colour(0, 0, 0), Wrapped(), 12),
-          list(canvas, 200) {
+        : link(Font10()), title(Font10(), Colour(0, 0, 128), TextFormat(), 2),
+          description(Font10(), Colour(0, 0, 0), Wrapped(), 12), list(canvas, 200) {
         list.SetAction(&action);
         list.SetHintSink([this](const std::u16string& h) { hints.push_back(h); });
     }
@@ -98,14 +96,14 @@ TEST_F(ListFixture, EntriesAreMeasuredAndRemeasuredWhenNarrower) {
     EXPECT_EQ(list.EntryHeight(1), kLine + 2 + 2 * kLine + 12);
     EXPECT_EQ(list.EntryRect(1), PixelRect::FromSize(0, kLine + 4, 200, kLine + 2 + 2 * kLine + 12));
 
-    list.EvSize(70);  // two words a line
+    list.EvSize(70); // two words a line
     EXPECT_EQ(list.EntryHeight(0), kLine + 4);
     EXPECT_EQ(list.EntryHeight(1), kLine + 2 + 4 * kLine + 12);
     EXPECT_EQ(list.ContentHeight(), kLine + 4 + kLine + 2 + 4 * kLine + 12);
 }
 
 TEST_F(ListFixture, OnlyTheFirstLinesTextReactsToTheMouse) {
-    AddLink(u"Books", u"/a/Books.ac2");  // text 30 wide
+    AddLink(u"Books", u"/a/Books.ac2"); // text 30 wide
     AddNews(u"News", u"second line", u"http://p/1");
     const int newsTop = kLine + 4;
     struct Case {
@@ -114,43 +112,45 @@ TEST_F(ListFixture, OnlyTheFirstLinesTextReactsToTheMouse) {
         int hit;
     };
     const Case cases[] = {
-        {1, 3, 0},                       // on the name (the text is 2 pixels down)
-        {5 * kChar - 1, kLine + 1, 0},   // its last pixel
-        {5 * kChar, 3, -1},              // right of the text
-        {1, 1, -1},                      // above the text's reacting band
-        {1, newsTop + 3, 1},             // on the news title
-        {1, newsTop + kLine + 6, -1},    // on its second line
-        {1, 1000, -1},                   // below every entry
+        {1, 3, 0},                     // on the name (the text is 2 pixels down)
+        {5 * kChar - 1, kLine + 1, 0}, // its last pixel
+        {5 * kChar, 3, -1},            // right of the text
+        {1, 1, -1},                    // above the text's reacting band
+        {1, newsTop + 3, 1},           // on the news title
+        {1, newsTop + kLine + 6, -1},  // on its second line
+        {1, 1000, -1},                 // below every entry
     };
-    for (const Case& c : cases) EXPECT_EQ(list.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(list.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 TEST_F(ListFixture, HoverShowsTheHintUntilTheMouseLeavesTheText) {
     AddLink(u"Books", u"/a/Books.ac2");
     list.EvMouseMove(2, 4);
-    list.EvMouseMove(3, 5);  // still the same entry: no second hint
+    list.EvMouseMove(3, 5); // still the same entry: no second hint
     EXPECT_EQ(list.Hover(), 0);
     EXPECT_TRUE(list.HandCursor());
-    list.EvMouseMove(150, 5);  // right of the text
+    list.EvMouseMove(150, 5); // right of the text
     EXPECT_EQ(list.Hover(), -1);
     EXPECT_FALSE(list.HandCursor());
     list.EvMouseMove(2, 4);
     list.EvMouseLeave();
-    EXPECT_EQ(hints, (std::vector<std::u16string>{u"Open file: /a/Books.ac2", u"", u"Open file: /a/Books.ac2", u""}));
+    EXPECT_EQ(hints, (std::vector<std::u16string>{u"Open file: /a/Books.ac2", u"", u"Open file: /a/Books.ac2",
+                                                  u""}));
     EXPECT_EQ(list.Hover(), -1);
 }
 
 TEST_F(ListFixture, ClicksAndEnterRunTheActionWithoutMovingTheSelection) {
     AddLink(u"Books", u"/a/Books.ac2");
     AddLink(u"Club", u"/a/Club.ac2");
-    list.EvKeyDown(ItemListBox::kKeyEnter);  // no selection: nothing
+    list.EvKeyDown(ItemListBox::kKeyEnter); // no selection: nothing
     EXPECT_TRUE(action.runs.empty());
 
-    list.EvLButtonDown(2, kLine + 4 + 4);  // on "Club"; the list takes the focus, selecting the first
+    list.EvLButtonDown(2, kLine + 4 + 4); // on "Club"; the list takes the focus, selecting the first
     EXPECT_EQ(action.runs, std::vector<std::u16string>{u"/a/Club.ac2"});
     EXPECT_TRUE(list.HasFocus());
     EXPECT_EQ(list.Selected(), 0);
-    list.EvLButtonDown(150, 4);  // beside the text: nothing runs
+    list.EvLButtonDown(150, 4); // beside the text: nothing runs
     EXPECT_EQ(action.runs.size(), 1u);
 
     list.EvKeyDown(ItemListBox::kKeyDown);
@@ -230,7 +230,7 @@ TEST_F(ListFixture, HugeTextsWithControlCharactersAreCutAndCleaned) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Text().size(), ListBoxItem::kMaxTextLength);
     EXPECT_EQ(item->Text().substr(0, 8), u"xxx x x ");
-    EXPECT_EQ(item->FirstLineSize().width, 200);  // cut to the list's width
+    EXPECT_EQ(item->FirstLineSize().width, 200); // cut to the list's width
     list.Paint(canvas, Colour());
     EXPECT_EQ(canvas.OpsOfKind(CanvasOp::kTextInRect).size(), 2u);
 }
@@ -245,7 +245,7 @@ TEST(TStaticLine, ReactsOnItsTextOnly) {
     line.SetHintSink([&](const std::u16string& h) { hints.push_back(h); });
     EXPECT_EQ(line.TextRect(), PixelRect::FromSize(0, 0, 15 * kChar, kLine));
 
-    line.EvMouseMove(200, 5);  // right of the text
+    line.EvMouseMove(200, 5); // right of the text
     EXPECT_FALSE(line.IsHover());
     line.EvLButtonDown(200, 5);
     EXPECT_TRUE(action.runs.empty());
@@ -264,4 +264,4 @@ TEST(TStaticLine, ReactsOnItsTextOnly) {
     EXPECT_EQ(canvas.OpsOfKind(CanvasOp::kLine).size(), 4u);
 }
 
-}  // namespace
+} // namespace

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,7 +66,8 @@ protected:
     }
     std::vector<std::u16string> Titles(const InfoBox& box) const {
         std::vector<std::u16string> titles;
-        for (int i = 0; i < box.List().Count(); ++i) titles.push_back(box.List().ItemAt(i)->Text());
+        for (int i = 0; i < box.List().Count(); ++i)
+            titles.push_back(box.List().ItemAt(i)->Text());
         return titles;
     }
 
@@ -123,7 +124,7 @@ TEST_F(PageFixture, WithoutADocumentOneMoreEntryLinksTheChannelWhenAHostIsSet) {
     Write("rssmews.xml", "<html><body/></html>");
     host.newsFile = cache / "rssmews.xml";
     host.highlightFile = cache / "missing.xml";
-    std::filesystem::create_directory(cache / "highlight");  // a folder where the cache file belongs
+    std::filesystem::create_directory(cache / "highlight"); // a folder where the cache file belongs
     for (const bool withHost : {true, false}) {
         host.host = withHost;
         StartPageWin page(canvas, host);
@@ -228,7 +229,7 @@ TEST_F(PageFixture, WithoutAPortalTheChannelBoxesStayEmpty) {
     EXPECT_EQ(canvas.ClipDepth(), 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -237,7 +238,8 @@ namespace {
 TEST(StartPageWithPortal, AFailedChannelSaysSoAndKeepsItsEntries) {
     using namespace std::chrono_literals;
     ScopedEnvironment environment;
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+    for (const char* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
         environment.Set(name, std::nullopt);
     LocalHttpServer server;
     ASSERT_TRUE(server.IsRunning());
@@ -278,11 +280,12 @@ TEST(StartPageWithPortal, AFailedChannelSaysSoAndKeepsItsEntries) {
     page.FillHighlightBox();
     const auto texts = [&] {
         std::vector<std::u16string> t;
-        for (int i = 0; i < page.Highlights().List().Count(); ++i) t.push_back(page.Highlights().List().ItemAt(i)->Text());
+        for (int i = 0; i < page.Highlights().List().Count(); ++i)
+            t.push_back(page.Highlights().List().ItemAt(i)->Text());
         return t;
     };
-    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"Not updated: the portal answered with an error", u"Item 1",
-                                                    u"Item 2", u"Item 3"}));
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"Not updated: the portal answered with an error",
+                                                    u"Item 1", u"Item 2", u"Item 3"}));
     EXPECT_FALSE(page.Highlights().List().ItemAt(0)->HasAction());
 
     good.body = Channel(1);
@@ -293,4 +296,4 @@ TEST(StartPageWithPortal, AFailedChannelSaysSoAndKeepsItsEntries) {
     EXPECT_EQ(texts(), std::vector<std::u16string>{u"Item 1"});
 }
 
-}  // namespace
+} // namespace
