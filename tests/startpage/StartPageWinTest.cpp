@@ -297,3 +297,17 @@ TEST(StartPageWithPortal, AFailedChannelSaysSoAndKeepsItsEntries) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageFixture, TheShippedFilesFillBothBoxes) {
+    host.newsFile = std::string(ORV_SOURCE_DIR) + "/resources/doc/enu/rssmews.xml";
+    host.highlightFile = std::string(ORV_SOURCE_DIR) + "/resources/doc/enu/rsstops.xml";
+    StartPageWin page(canvas, host);
+    page.SetupWindow(780, 460);
+    EXPECT_EQ(page.News().List().Count(), 3);
+    EXPECT_EQ(page.News().List().ItemAt(0)->Text(), u"Welcome to Orvane");
+    EXPECT_EQ(page.Highlights().List().Count(), 3);
+}
+
+}  // namespace
