@@ -310,4 +310,23 @@ TEST_F(PageFixture, TheShippedFilesFillBothBoxes) {
     EXPECT_EQ(page.Highlights().List().Count(), 3);
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+TEST_F(PageFixture, AHugeChannelShowsItsFirst17EntriesCutToAScreen) {
+    std::string xml = "<rss version=\"2.0\"><channel><title>C</title>";
+    xml += "<item><title>" + std::string(1 << 20, 'x') + "</title><description>y</description></item>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<item><title>T</title></item>";
+    // Larger than any cached answer can be: as a shipped file.
+    Write("rssmews.xml", xml + "</channel></rss>");
+    host.newsFile = cache / "rssmews.xml";
+    StartPageWin page(canvas, host);
+    page.SetupWindow(780, 460);
+    ASSERT_EQ(page.News().List().Count(), 17);
+    EXPECT_EQ(page.News().List().ItemAt(0)->Text().size(), ListBoxItem::kMaxTextLength);
+    EXPECT_EQ(page.News().List().ItemAt(0)->FirstLineSize().width, page.News().List().Width());
+}
+
+} // namespace
