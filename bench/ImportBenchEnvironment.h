@@ -8,12 +8,18 @@
 #include "accounting/AccountingKinds.h"
 #include "accounting/AccountingSheets.h"
 #include "accounting/ScriptedAccountingSheets.h"
+#include "core/AmountDecimal.h"
 #include "core/CoreGlobals.h"
+#include "document/DocumentBaseData.h"
+#include "document/NewFileDescriptor.h"
+#include "document/OrvCartella.h"
+#include "document/StoriaUndo.h"
 #include "document/WindowList.h"
 #include "services/MsgMgr.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -40,3 +46,20 @@ struct ImportBenchEnvironment {
     // Empty when it could not be made.
     std::string folder;
 };
+
+// A new document of kind group.100.100 with its logic's tables made and bound,
+// amounts in two decimals and no undo history; logic is set to its logic.
+template <class Logic>
+std::unique_ptr<OrvCartella> NewBenchDocument(int group, Logic*& logic) {
+    const NewFileDescriptor descriptor(group, 100, 100);
+    auto document = std::make_unique<OrvCartella>(descriptor);
+    document->GetBaseData().fileType = descriptor.fileType;
+    auto made = std::make_unique<Logic>(document.get(), descriptor);
+    logic = made.get();
+    document->SetAction(std::move(made));
+    logic->CreateTables();
+    logic->BindTables();
+    document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    document->GetUndoHistory().SetMaximum(0);
+    return document;
+}

@@ -67,16 +67,9 @@ std::string Date(int i) {
 template <class Logic>
 File MakeFile(OneWindowList& windows, int group) {
     File file;
-    const NewFileDescriptor descriptor(group, 100, 100);
-    file.document = std::make_unique<OrvCartella>(descriptor);
-    file.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<Logic>(file.document.get(), descriptor);
-    file.logic = logic.get();
-    file.document->SetAction(std::move(logic));
-    file.logic->CreateTables();
-    file.logic->BindTables();
-    file.document->GetBaseData().amountFormat = AmountFormat(2, 1);
-    file.document->GetUndoHistory().SetMaximum(0);
+    Logic* logic = nullptr;
+    file.document = NewBenchDocument(group, logic);
+    file.logic = logic;
     ODTabDati* accounts = group == 130 ? file.logic->GetCategories() : file.logic->GetAccounts();
     RigaList rows;
     for (int i = 0; i < kAccounts; ++i) {

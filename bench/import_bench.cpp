@@ -63,16 +63,7 @@ std::string Account(int i) {
 
 File MakeFile(OneWindow& windows, int accounts) {
     File file;
-    const NewFileDescriptor descriptor(100, 100, 100);
-    file.document = std::make_unique<OrvCartella>(descriptor);
-    file.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContDoppia>(file.document.get(), descriptor);
-    file.logic = logic.get();
-    file.document->SetAction(std::move(logic));
-    file.logic->CreateTables();
-    file.logic->BindTables();
-    file.document->GetBaseData().amountFormat = AmountFormat(2, 1);
-    file.document->GetUndoHistory().SetMaximum(0);
+    file.document = NewBenchDocument(100, file.logic);
     RigaList rows;
     for (int i = 0; i < accounts; ++i) {
         RowRecord row;
