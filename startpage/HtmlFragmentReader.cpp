@@ -16,19 +16,38 @@ bool IsNameChar(char16_t c) {
 
 // Elements that never hold content: their entry opens no level.
 bool IsVoid(std::u16string_view name) {
-    for (const char16_t* v : {u"br", u"hr", u"img", u"meta", u"link", u"input", u"col", u"area", u"base", u"wbr",
-                              u"param", u"source"})
-        if (name == v) return true;
-    return false;
+    if (name.size() < 2 || name.size() > 6) return false;
+    switch (name[0]) {
+    case u'a':
+        return name == u"area";
+    case u'b':
+        return name == u"br" || name == u"base";
+    case u'c':
+        return name == u"col";
+    case u'h':
+        return name == u"hr";
+    case u'i':
+        return name == u"img" || name == u"input";
+    case u'l':
+        return name == u"link";
+    case u'm':
+        return name == u"meta";
+    case u'p':
+        return name == u"param";
+    case u's':
+        return name == u"source";
+    case u'w':
+        return name == u"wbr";
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
-void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw) {
+void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw, bool condensed) {
+    if (raw.empty()) return;
     // Most texts have nothing to condense and go to the visitor as they are.
-    bool condensed = !raw.empty() && !IsBlank(raw.front()) && !IsBlank(raw.back());
-    for (size_t i = 0; condensed && i < raw.size(); ++i)
-        if (IsBlank(raw[i]) && (raw[i] != u' ' || IsBlank(raw[i + 1]))) condensed = false;
     if (condensed) {
         visitor.Text(raw);
         return;
@@ -53,10 +72,12 @@ bool HtmlFragmentReader::ReadMarkup(Tag& tag, bool& isTag) {
     const std::u16string_view rest = html_.substr(pos_);
     isTag = false;
     // Comments, declarations and processing instructions are passed over.
+    const bool special = rest.size() > 1 && (rest[1] == u'!' || rest[1] == u'?');
     for (const auto& [open, close] : {std::pair<std::u16string_view, std::u16string_view>{u"<!--", u"-->"},
                                       {u"<![CDATA[", u"]]>"},
                                       {u"<?", u"?>"},
                                       {u"<!", u">"}}) {
+        if (!special) break;
         if (rest.substr(0, open.size()) != open) continue;
         const size_t end = rest.find(close, open.size());
         if (end == std::u16string_view::npos) return false;
@@ -169,13 +190,34 @@ bool HtmlFragmentReader::SkipContent(std::u16string_view name) {
     return true;
 }
 
+size_t HtmlFragmentReader::TextEnd(bool& condensed) const {
+    // One pass finds the end of the text and whether its white space is
+    // condensed already: single blanks between words, none at either end.
+    condensed = true;
+    bool afterBlank = true;
+    size_t i = pos_;
+    for (; i < html_.size(); ++i) {
+        const char16_t c = html_[i];
+        if (c == u'<') break;
+        if (c <= u' ' && IsBlank(c)) {
+            if (afterBlank || c != u' ') condensed = false;
+            afterBlank = true;
+        } else {
+            afterBlank = false;
+        }
+    }
+    if (afterBlank) condensed = false;
+    return i;
+}
+
 bool HtmlFragmentReader::Visit(Visitor& visitor) {
     int depth = 0;
     while (pos_ < html_.size()) {
-        const size_t lt = html_.find(u'<', pos_);
-        EmitText(visitor, html_.substr(pos_, lt == std::u16string_view::npos ? std::u16string_view::npos : lt - pos_));
-        if (lt == std::u16string_view::npos) break;
-        pos_ = lt;
+        bool condensed;
+        const size_t end = TextEnd(condensed);
+        EmitText(visitor, html_.substr(pos_, end - pos_), condensed);
+        if (end == html_.size()) break;
+        pos_ = end;
         Tag tag;
         bool isTag = false;
         if (!ReadMarkup(tag, isTag)) return false;

@@ -36,7 +36,10 @@ private:
     };
     // Reads the markup at pos_ ("<"); false when it cannot.
     bool ReadMarkup(Tag& tag, bool& isTag);
-    void EmitText(Visitor& visitor, std::u16string_view raw);
+    // Where the text at pos_ ends (its "<" or the end), and whether its white
+    // space needs no condensing.
+    size_t TextEnd(bool& condensed) const;
+    void EmitText(Visitor& visitor, std::u16string_view raw, bool condensed);
     bool SkipContent(std::u16string_view name);
 
     std::u16string_view html_;

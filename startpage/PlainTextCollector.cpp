@@ -1,6 +1,23 @@
 #include "startpage/PlainTextCollector.h"
 
 #include <algorithm>
+#include <cstdint>
+
+bool PlainTextCollector::Text16::Grow(size_t kept, size_t n) {
+    // The length is what a moved buffer keeps.
+    Keep(kept);
+    return n < UINT32_MAX - 64 && Reserve(static_cast<unsigned>(n + 1));
+}
+
+void PlainTextCollector::Text16::Keep(size_t n) {
+    if (!Chars()) return;
+    SetLengthRaw(static_cast<unsigned>(n));
+    Chars()[n] = 0;
+}
+
+void PlainTextCollector::Reserve(size_t n) {
+    if (n > 0 && used_ + n + 1 > out_.GetCapacity()) out_.Grow(used_, used_ + n);
+}
 
 void PlainTextCollector::LineBreak() {
     Put(u"\n");
@@ -23,9 +40,13 @@ void PlainTextCollector::TrimTrailing(std::u16string_view chars) {
 }
 
 CStringW PlainTextCollector::TakeResult() {
-    out_.Truncate(static_cast<unsigned>(used_));
+    if (used_ == 0) {
+        out_ = Text16();
+    } else {
+        out_.Keep(used_);
+    }
     CStringW result = out_;
-    out_ = CStringW();
+    out_ = Text16();
     used_ = 0;
     separatorPending_ = false;
     return result;
@@ -33,13 +54,12 @@ CStringW PlainTextCollector::TakeResult() {
 
 char16_t* PlainTextCollector::Room(size_t n) {
     const size_t need = used_ + n;
-    if (need > out_.GetLength()) {
+    if (need + 1 > out_.GetCapacity()) {
         // Grown by doubling, so that many small texts cost a linear time.
-        const size_t grown = std::max<size_t>({need, size_t(out_.GetLength()) * 2, 64});
-        if (grown >= UINT32_MAX - 64 || !out_.SetLength(static_cast<unsigned>(grown), u'\0')) return nullptr;
+        const size_t grown = std::max<size_t>({need, size_t(out_.GetCapacity()) * 2, 64});
+        if (!out_.Grow(used_, grown)) return nullptr;
     }
-    char16_t* chars = out_.GetWritableBuffer();
-    return chars ? chars + used_ : nullptr;
+    return out_.Buffer() + used_;
 }
 
 void PlainTextCollector::Put(std::u16string_view units) {

@@ -2,7 +2,7 @@
 // Collects the plain text of a channel's markup: adjacent texts joined by one
 // blank, a line break starting a new line without a blank after it. Texts
 // are written straight into the text handed out at the end, so a large one is
-// never copied.
+// never copied, and the room they are written into is never filled first.
 
 #include "core/CStringW.h"
 
@@ -10,6 +10,9 @@
 
 class PlainTextCollector {
 public:
+    // Room for n units made at once (a caller that knows the bound of what
+    // it will collect spares the regrowing).
+    void Reserve(size_t n);
     void LineBreak();
     void Text(std::u16string_view text);
     // A text that write(char16_t* room) puts into room, at most atMost units,
@@ -35,12 +38,23 @@ public:
     CStringW TakeResult();
 
 private:
+    // A text whose units are written in place, beyond its length, and
+    // counted only when the collection ends.
+    class Text16 : public CStringW {
+    public:
+        // Room for n units (a terminator besides) of which the first kept
+        // were written; false when there is none.
+        bool Grow(size_t kept, size_t n);
+        // The first n units written become the text.
+        void Keep(size_t n);
+        char16_t* Buffer() { return Chars(); }
+    };
+
     // Room for n more units after the collected ones, null when there is none.
     char16_t* Room(size_t n);
     void Put(std::u16string_view units);
 
-    // Its length is the room taken, of which used_ units are collected.
-    CStringW out_;
+    Text16 out_;
     size_t used_ = 0;
     bool separatorPending_ = false;
 };

@@ -36,24 +36,64 @@ const Entity kBasicEntities[] = {{u"quot", 34}, {u"apos", 39}, {u"amp", 38},
 // so a text of many "&" stays one linear pass.
 constexpr size_t kMaxReference = 12;
 
-// The entity names, sorted once, so that a text dense with references is not
-// one scan of the whole table per reference.
-bool LookupEntity(std::u16string_view name, char16_t& out) {
-    using Named = std::pair<std::u16string_view, char16_t>;
-    static const std::vector<Named> sorted = [] {
-        std::vector<Named> all;
+// The entity names in an open-addressed table keyed by the name's letters
+// packed into a number, so that a text dense with references costs one probe
+// or two per reference.
+class EntityTable {
+public:
+    // No name in the table is longer.
+    static constexpr size_t kLongestName = 6;
+
+    EntityTable() {
         for (const Entity& e : kBasicEntities)
-            all.emplace_back(e.name, e.value);
+            Add(e.name, e.value);
         for (size_t i = 0; i < 95; ++i)
-            all.emplace_back(kLatin1Names[i], char16_t(161 + i));
-        std::sort(all.begin(), all.end());
-        return all;
-    }();
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                                     [](const Named& e, std::u16string_view n) { return e.first < n; });
-    if (it == sorted.end() || it->first != name) return false;
-    out = it->second;
-    return true;
+            Add(kLatin1Names[i], char16_t(161 + i));
+    }
+    // The key of a name of 1 to kLongestName ASCII letters and digits; 0 when
+    // it is no such name (and so in no table).
+    template <typename Char>
+    static uint64_t Key(std::basic_string_view<Char> name) {
+        if (name.empty() || name.size() > kLongestName) return 0;
+        uint64_t key = 0;
+        for (size_t i = 0; i < name.size(); ++i) {
+            const auto c = static_cast<uint32_t>(name[i]);
+            if (c == 0 || c >= 0x80) return 0;
+            key |= uint64_t(c) << (8 * i);
+        }
+        return key;
+    }
+    bool Find(uint64_t key, char16_t& out) const {
+        if (key == 0) return false;
+        for (size_t slot = Slot(key);; slot = (slot + 1) % kSlots) {
+            if (slots_[slot].key == key) {
+                out = slots_[slot].value;
+                return true;
+            }
+            if (slots_[slot].key == 0) return false;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 512;
+    struct Slot_ {
+        uint64_t key = 0;
+        char16_t value = 0;
+    };
+    static size_t Slot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 55); }
+    void Add(std::u16string_view name, char16_t value) {
+        const uint64_t key = Key(name);
+        size_t slot = Slot(key);
+        while (slots_[slot].key != 0)
+            slot = (slot + 1) % kSlots;
+        slots_[slot] = {key, value};
+    }
+    Slot_ slots_[kSlots];
+};
+
+bool LookupEntity(std::u16string_view name, char16_t& out) {
+    static const EntityTable table;
+    return table.Find(EntityTable::Key(name), out);
 }
 
 // The code point of "#65" or "#x41"; 0 when it names no character.
@@ -137,10 +177,12 @@ public:
             collector_.LineBreak();
             return true;
         }
-        std::u16string href;
-        if (ownLink_ && name == u"a" && reader.Attribute(u"href", href) && href == *ownLink_) {
-            collector_.Ellipsis();
-            return false;
+        if (ownLink_ && name == u"a") {
+            std::u16string href;
+            if (reader.Attribute(u"href", href) && href == *ownLink_) {
+                collector_.Ellipsis();
+                return false;
+            }
         }
         return true;
     }
@@ -164,6 +206,8 @@ size_t TrimmedLength(const char16_t* text, size_t n) {
 
 CStringW Render(const CStringW& html, const std::u16string_view* ownLink) {
     DescriptionVisitor visitor(ownLink);
+    // The plain text is never longer than the markup it comes from.
+    visitor.Collector().Reserve(html.GetLength());
     HtmlFragmentReader(html.Units()).Visit(visitor);
     PlainTextCollector& collector = visitor.Collector();
     collector.TrimTrailing(u" \n");
@@ -171,32 +215,51 @@ CStringW Render(const CStringW& html, const std::u16string_view* ownLink) {
 }
 
 // The XML reference at text[at] ("&") as one code point; 0 when none begins
-// there (next is then untouched).
+// there (next is then untouched). The five names are matched as they stand.
 uint32_t XmlReference(std::string_view text, size_t at, size_t& next) {
-    const size_t end = ReferenceEnd(text, at);
-    if (end == std::string_view::npos) return 0;
-    const std::string_view body = text.substr(at + 1, end - at - 1);
-    uint32_t c = 0;
-    if (body[0] == '#')
-        c = NumberReference(body);
-    else if (body == "lt")
-        c = '<';
-    else if (body == "gt")
-        c = '>';
-    else if (body == "amp")
-        c = '&';
-    else if (body == "quot")
-        c = '"';
-    else if (body == "apos")
-        c = '\'';
-    if (c != 0) next = end + 1;
-    return c;
+    const std::string_view rest = text.substr(at + 1);
+    const auto named = [&](std::string_view name, uint32_t c) -> uint32_t {
+        if (rest.substr(0, name.size()) != name) return 0;
+        next = at + 1 + name.size();
+        return c;
+    };
+    switch (rest.empty() ? '\0' : rest[0]) {
+    case 'l':
+        return named("lt;", '<');
+    case 'g':
+        return named("gt;", '>');
+    case 'q':
+        return named("quot;", '"');
+    case 'a':
+        if (const uint32_t c = named("amp;", '&')) return c;
+        return named("apos;", '\'');
+    case '#': {
+        const size_t end = ReferenceEnd(text, at);
+        if (end == std::string_view::npos) return 0;
+        const uint32_t c = NumberReference(text.substr(at + 1, end - at - 1));
+        if (c != 0) next = end + 1;
+        return c;
+    }
+    default:
+        return 0;
+    }
 }
 
-// White space as the XML reader collapses it.
-bool IsXmlBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+// What a byte of a text node asks of XmlTextToUnits.
+enum XmlByteKind : unsigned char { kPlainByte, kBlankByte, kAmpersandByte, kMultiByte };
+
+struct XmlByteKinds {
+    constexpr XmlByteKinds() {
+        for (int b = 0x80; b < 0x100; ++b)
+            kind[b] = kMultiByte;
+        // White space as the XML reader collapses it.
+        for (const char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+            kind[static_cast<unsigned char>(c)] = kBlankByte;
+        kind['&'] = kAmpersandByte;
+    }
+    XmlByteKind kind[256] = {};
+};
+constexpr XmlByteKinds kXmlByteKinds;
 
 bool InRange(unsigned char c, unsigned char low, unsigned char high) {
     return c >= low && c <= high;
@@ -257,31 +320,39 @@ size_t Utf8ToUnits(char16_t* out, std::string_view utf8) {
 
 size_t XmlTextToUnits(char16_t* out, std::string_view text) {
     char16_t* q = out;
-    bool blank = false;
     size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if (IsXmlBlank(b)) {
-            blank = q != out;
-            ++i;
-            continue;
-        }
-        if (blank) *q++ = u' ';
-        blank = false;
-        // Plain ASCII, the bulk of a channel, goes through the short loop.
-        while (b < 0x80 && b != '&' && !IsXmlBlank(b)) {
+    const size_t n = text.size();
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        switch (kXmlByteKinds.kind[b]) {
+        case kPlainByte:
             *q++ = b;
-            if (++i == text.size()) break;
-            b = static_cast<unsigned char>(text[i]);
-        }
-        if (i == text.size() || IsXmlBlank(b)) continue;
-        if (b != '&') {
-            q += PutUnits(q, DecodeSequence(text, i));
-        } else if (const uint32_t c = XmlReference(text, i, i)) {
-            q += PutUnits(q, c);
-        } else {
-            *q++ = u'&';
             ++i;
+            break;
+        case kBlankByte: {
+            // A run of white space is one blank between texts, none at the ends.
+            const bool single = b == ' ';
+            ++i;
+            if (single && q != out && i < n && kXmlByteKinds.kind[static_cast<unsigned char>(text[i])] != kBlankByte) {
+                *q++ = u' ';
+                break;
+            }
+            while (i < n && kXmlByteKinds.kind[static_cast<unsigned char>(text[i])] == kBlankByte)
+                ++i;
+            if (q != out && i < n) *q++ = u' ';
+            break;
+        }
+        case kAmpersandByte:
+            if (const uint32_t c = XmlReference(text, i, i)) {
+                q += PutUnits(q, c);
+            } else {
+                *q++ = u'&';
+                ++i;
+            }
+            break;
+        default:
+            q += PutUnits(q, DecodeSequence(text, i));
+            break;
         }
     }
     return size_t(q - out);
