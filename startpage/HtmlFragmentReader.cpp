@@ -45,13 +45,7 @@ bool IsVoid(std::u16string_view name) {
 
 } // namespace
 
-void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw, bool condensed) {
-    if (raw.empty()) return;
-    // Most texts have nothing to condense and go to the visitor as they are.
-    if (condensed) {
-        visitor.Text(raw);
-        return;
-    }
+void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw) {
     std::u16string& text = text_;
     text.clear();
     size_t i = 0;
@@ -190,32 +184,43 @@ bool HtmlFragmentReader::SkipContent(std::u16string_view name) {
     return true;
 }
 
-size_t HtmlFragmentReader::TextEnd(bool& condensed) const {
-    // One pass finds the end of the text and whether its white space is
-    // condensed already: single blanks between words, none at either end.
-    condensed = true;
-    bool afterBlank = true;
-    size_t i = pos_;
-    for (; i < html_.size(); ++i) {
-        const char16_t c = html_[i];
-        if (c == u'<') break;
-        if (c <= u' ' && IsBlank(c)) {
-            if (afterBlank || c != u' ') condensed = false;
-            afterBlank = true;
-        } else {
-            afterBlank = false;
+size_t HtmlFragmentReader::TextEnd(std::u16string_view& condensed) const {
+    // A blank that makes a text need condensing: not a space, or after another.
+    const auto extra = [this](size_t i) {
+        return IsBlank(html_[i]) && (html_[i] != u' ' || (i > pos_ && IsBlank(html_[i - 1])));
+    };
+    // One pass finds the end of the text and counts those blanks.
+    size_t extras = 0;
+    size_t end = pos_;
+    for (; end < html_.size(); ++end) {
+        const char16_t c = html_[end];
+        if (c <= u' ') {
+            if (extra(end)) ++extras;
+        } else if (c == u'<') {
+            break;
         }
     }
-    if (afterBlank) condensed = false;
-    return i;
+    // Blanks at either end are dropped anyway: the text needs condensing
+    // only when some lie between its words.
+    size_t first = pos_;
+    for (; first < end && IsBlank(html_[first]); ++first)
+        extras -= extra(first);
+    size_t last = end;
+    for (; last > first && IsBlank(html_[last - 1]); --last)
+        extras -= extra(last - 1);
+    condensed = extras == 0 ? html_.substr(first, last - first) : std::u16string_view();
+    return end;
 }
 
 bool HtmlFragmentReader::Visit(Visitor& visitor) {
     int depth = 0;
     while (pos_ < html_.size()) {
-        bool condensed;
+        std::u16string_view condensed;
         const size_t end = TextEnd(condensed);
-        EmitText(visitor, html_.substr(pos_, end - pos_), condensed);
+        if (!condensed.empty())
+            visitor.Text(condensed);
+        else
+            EmitText(visitor, html_.substr(pos_, end - pos_));
         if (end == html_.size()) break;
         pos_ = end;
         Tag tag;

@@ -36,10 +36,11 @@ private:
     };
     // Reads the markup at pos_ ("<"); false when it cannot.
     bool ReadMarkup(Tag& tag, bool& isTag);
-    // Where the text at pos_ ends (its "<" or the end), and whether its white
-    // space needs no condensing.
-    size_t TextEnd(bool& condensed) const;
-    void EmitText(Visitor& visitor, std::u16string_view raw, bool condensed);
+    // Where the text at pos_ ends (its "<" or the end); condensed is the
+    // text as the visitor gets it when that is a part of it, else empty.
+    size_t TextEnd(std::u16string_view& condensed) const;
+    // The text with its white space condensed to the visitor, when any is left.
+    void EmitText(Visitor& visitor, std::u16string_view raw);
     bool SkipContent(std::u16string_view name);
 
     std::u16string_view html_;

@@ -319,29 +319,26 @@ size_t Utf8ToUnits(char16_t* out, std::string_view utf8) {
 }
 
 size_t XmlTextToUnits(char16_t* out, std::string_view text) {
+    const auto byte = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto kind = [byte](size_t i) { return kXmlByteKinds.kind[byte(i)]; };
+    const size_t n = text.size();
     char16_t* q = out;
     size_t i = 0;
-    const size_t n = text.size();
+    // White space at the ends is dropped, a run of it inside is one blank.
+    while (i < n && kind(i) == kBlankByte)
+        ++i;
     while (i < n) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        switch (kXmlByteKinds.kind[b]) {
-        case kPlainByte:
-            *q++ = b;
-            ++i;
-            break;
-        case kBlankByte: {
-            // A run of white space is one blank between texts, none at the ends.
-            const bool single = b == ' ';
-            ++i;
-            if (single && q != out && i < n && kXmlByteKinds.kind[static_cast<unsigned char>(text[i])] != kBlankByte) {
-                *q++ = u' ';
-                break;
-            }
-            while (i < n && kXmlByteKinds.kind[static_cast<unsigned char>(text[i])] == kBlankByte)
-                ++i;
-            if (q != out && i < n) *q++ = u' ';
-            break;
+        // The bulk of a text: plain ASCII and single spaces between words.
+        while (kind(i) == kPlainByte || (byte(i) == ' ' && i + 1 < n && kind(i + 1) != kBlankByte)) {
+            *q++ = byte(i);
+            if (++i == n) return size_t(q - out);
         }
+        switch (kind(i)) {
+        case kBlankByte:
+            while (i < n && kind(i) == kBlankByte)
+                ++i;
+            if (i < n) *q++ = u' ';
+            break;
         case kAmpersandByte:
             if (const uint32_t c = XmlReference(text, i, i)) {
                 q += PutUnits(q, c);

@@ -1,4 +1,5 @@
 #include "startpage/HtmlFragmentReader.h"
+#include "startpage/PlainTextCollector.h"
 #include "startpage/Rss2File.h"
 #include "startpage/RssPlainText.h"
 #include "startpage/RssTextVisitor.h"
@@ -150,6 +151,9 @@ TEST(RssPlainText, RendersDescriptions) {
         {"a & b &lt;", "a & b <"},
         {"&amp;eacute;", "&eacute;"},
         {"&unknown; &Eacute; &yuml;", "&unknown; \xC3\x89 \xC3\xBF"},
+        {"&iexcl;&frac14;&sup2;&AElig;&iquest;&nbsp;&quot;&apos;&gt;",
+         "\xC2\xA1\xC2\xBC\xC2\xB2\xC3\x86\xC2\xBF \"'>"},
+        {"&Frac14; &frac15; &eacutee; &eacut; &aelig2; &Amp; &#x; &#;", "&Frac14; &frac15; &eacutee; &eacut; &aelig2; &Amp; &#x; &#;"},
         {"text  \n<br/> \n", "text"},
         {"<b>bold</b> <i>stray</p> tail", "bold stray tail"},
         {"kept <p class=\"x\" broken", "kept"},
@@ -168,6 +172,28 @@ TEST(RssPlainText, RendersDescriptions) {
         plain += (i ? " w&" : "w&") + std::to_string(i);
     }
     EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(html))), plain);
+}
+
+TEST(PlainTextCollector, KeepsWhatItCollectedWhileItsRoomGrows) {
+    PlainTextCollector collector;
+    for (const size_t reserved : {size_t(0), size_t(10)}) {
+        collector.Reserve(reserved);
+        std::string expected;
+        for (int i = 0; i < 2000; ++i) {
+            if (i % 7 == 3) {
+                collector.LineBreak();
+                expected += "\n";
+                continue;
+            }
+            const std::string word = "w" + std::to_string(i);
+            collector.Text(Utf8ToText(word).Units());
+            if (!expected.empty() && expected.back() != '\n') expected += " ";
+            expected += word;
+        }
+        collector.TrimTrailing(u"\n");
+        EXPECT_EQ(U8(collector.TakeResult()), expected);
+        EXPECT_EQ(collector.TakeResult().GetLength(), 0u);
+    }
 }
 
 TEST(RssPlainText, OwnLinkBecomesEllipsis) {
@@ -217,6 +243,20 @@ public:
     std::string log;
 };
 
+// What tinyxml2 with collapsed white space and our reader visit in fragment.
+void ExpectVisitedAlike(const std::string& fragment) {
+    SCOPED_TRACE(::testing::PrintToString(fragment));
+    tinyxml2::XMLDocument document(false, tinyxml2::COLLAPSE_WHITESPACE);
+    const std::string xml = "<root>" + fragment + "</root>";
+    ASSERT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+    TinyXmlLog expected;
+    for (const tinyxml2::XMLNode* n = document.RootElement()->FirstChild(); n; n = n->NextSibling())
+        n->Accept(&expected);
+    ReaderLog seen;
+    EXPECT_TRUE(HtmlFragmentReader(Utf8ToText(fragment).Units()).Visit(seen));
+    ASSERT_EQ(seen.log, expected.log);
+}
+
 TEST(HtmlFragmentReader, VisitsWellFormedFragmentsAsTinyXml) {
     const char* fragments[] = {
         "plain",
@@ -227,17 +267,25 @@ TEST(HtmlFragmentReader, VisitsWellFormedFragmentsAsTinyXml) {
         "<ul><li>1</li><li>2</li></ul>",
         "&amp;lt; stays",
     };
-    for (const char* fragment : fragments) {
-        SCOPED_TRACE(fragment);
-        tinyxml2::XMLDocument document(false, tinyxml2::COLLAPSE_WHITESPACE);
-        const std::string xml = std::string("<root>") + fragment + "</root>";
-        ASSERT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
-        TinyXmlLog expected;
-        for (const tinyxml2::XMLNode* n = document.RootElement()->FirstChild(); n; n = n->NextSibling())
-            n->Accept(&expected);
-        ReaderLog seen;
-        EXPECT_TRUE(HtmlFragmentReader(Utf8ToText(fragment).Units()).Visit(seen));
-        EXPECT_EQ(seen.log, expected.log);
+    for (const char* fragment : fragments)
+        ExpectVisitedAlike(fragment);
+    // Random runs of blanks, words and tags: texts that need no condensing
+    // are passed on as they stand, the others condensed, as tinyxml2 does.
+    const char* pieces[] = {" ", " ", "  ", "\n", "\t", "\r\n", "a", "bc", "&amp;", "<br/>", "<b>", "</b>"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        std::string fragment;
+        int open = 0;
+        for (int n = int(random() % 12); n > 0; --n) {
+            std::string piece = pieces[random() % std::size(pieces)];
+            if (piece == "</b>" && open == 0) piece = "<b/>";
+            open += piece == "<b>" ? 1 : piece == "</b>" ? -1 : 0;
+            fragment += piece;
+        }
+        for (; open > 0; --open)
+            fragment += "</b>";
+        ExpectVisitedAlike(fragment);
+        if (HasFatalFailure()) return;
     }
 }
 
