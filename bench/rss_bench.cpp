@@ -5,6 +5,11 @@
 // tinyxml2 document alone. Each figure is the processor time of the fastest
 // of several runs, so that a neighbour's burst on a shared machine does not
 // decide.
+//
+// tinyxml2 decodes a text only when it is first asked for it, so "alone" is a
+// document whose texts are still undecoded. The figure of the same document
+// with its texts read (newline normalisation, as the reader must have it) is
+// printed beside it for comparison; the limit stays on the first.
 #include "startpage/Rss2File.h"
 #include "startpage/RssPlainText.h"
 
@@ -14,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -63,6 +70,18 @@ double TinyXmlAlone(const std::string& bytes) {
     });
 }
 
+// The same load with the description's text asked for, as any reader of it must.
+double TinyXmlWithText(const std::string& bytes) {
+    return Fastest([&] {
+        tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
+        if (document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) std::abort();
+        const tinyxml2::XMLElement* item = document.FirstChildElement()->FirstChildElement()->FirstChildElement("item");
+        const char* text = item ? item->FirstChildElement("description")->GetText() : nullptr;
+        if (!text) std::abort();
+        sink += std::strlen(text);
+    });
+}
+
 } // namespace
 
 int main() {
@@ -72,12 +91,15 @@ int main() {
     const double fullMs = ReadAndRender(full);
     const double readMs = ReadAlone(full);
     const double tinyMs = TinyXmlAlone(full);
+    const double tinyTextMs = TinyXmlWithText(full);
     const double growth = fullMs / halfMs;
     const double overTiny = fullMs / tinyMs;
     std::printf("read and render 0.5 MiB: %.2f ms\nread and render 1 MiB:   %.2f ms (x%.2f, limit 2.2)\n"
                 "read alone 1 MiB:        %.2f ms\n"
-                "tinyxml2 alone 1 MiB:    %.2f ms (reader x%.2f, limit 3; read alone x%.2f)\n",
-                halfMs, fullMs, growth, readMs, tinyMs, overTiny, readMs / tinyMs);
+                "tinyxml2 alone 1 MiB:    %.2f ms (reader x%.2f, limit 3; read alone x%.2f)\n"
+                "tinyxml2, texts read:    %.2f ms (x%.2f of alone; reader x%.2f of it)\n",
+                halfMs, fullMs, growth, readMs, tinyMs, overTiny, readMs / tinyMs, tinyTextMs, tinyTextMs / tinyMs,
+                fullMs / tinyTextMs);
     const bool ok = growth <= 2.2 && overTiny <= 3.0;
     std::printf("%s\n", ok ? "OK" : "TOO SLOW");
     return ok ? 0 : 1;

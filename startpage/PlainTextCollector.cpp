@@ -15,10 +15,6 @@ void PlainTextCollector::Text16::Keep(size_t n) {
     Chars()[n] = 0;
 }
 
-void PlainTextCollector::Reserve(size_t n) {
-    if (n > 0 && used_ + n + 1 > out_.GetCapacity()) out_.Grow(used_, used_ + n);
-}
-
 void PlainTextCollector::LineBreak() {
     Put(u"\n");
     separatorPending_ = false;

@@ -10,9 +10,6 @@
 
 class PlainTextCollector {
 public:
-    // Room for n units made at once (a caller that knows the bound of what
-    // it will collect spares the regrowing).
-    void Reserve(size_t n);
     void LineBreak();
     void Text(std::u16string_view text);
     // A text that write(char16_t* room) puts into room, at most atMost units,

@@ -206,8 +206,6 @@ size_t TrimmedLength(const char16_t* text, size_t n) {
 
 CStringW Render(const CStringW& html, const std::u16string_view* ownLink) {
     DescriptionVisitor visitor(ownLink);
-    // The plain text is never longer than the markup it comes from.
-    visitor.Collector().Reserve(html.GetLength());
     HtmlFragmentReader(html.Units()).Visit(visitor);
     PlainTextCollector& collector = visitor.Collector();
     collector.TrimTrailing(u" \n");

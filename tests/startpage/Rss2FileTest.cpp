@@ -176,8 +176,7 @@ TEST(RssPlainText, RendersDescriptions) {
 
 TEST(PlainTextCollector, KeepsWhatItCollectedWhileItsRoomGrows) {
     PlainTextCollector collector;
-    for (const size_t reserved : {size_t(0), size_t(10)}) {
-        collector.Reserve(reserved);
+    for (int round = 0; round < 2; ++round) {
         std::string expected;
         for (int i = 0; i < 2000; ++i) {
             if (i % 7 == 3) {
