@@ -66,17 +66,16 @@ bool HtmlFragmentReader::ReadMarkup(Tag& tag, bool& isTag) {
     const std::u16string_view rest = html_.substr(pos_);
     isTag = false;
     // Comments, declarations and processing instructions are passed over.
-    const bool special = rest.size() > 1 && (rest[1] == u'!' || rest[1] == u'?');
-    for (const auto& [open, close] : {std::pair<std::u16string_view, std::u16string_view>{u"<!--", u"-->"},
-                                      {u"<![CDATA[", u"]]>"},
-                                      {u"<?", u"?>"},
-                                      {u"<!", u">"}}) {
-        if (!special) break;
-        if (rest.substr(0, open.size()) != open) continue;
-        const size_t end = rest.find(close, open.size());
-        if (end == std::u16string_view::npos) return false;
-        pos_ += end + close.size();
-        return true;
+    if (rest.size() > 1 && (rest[1] == u'!' || rest[1] == u'?')) {
+        static constexpr std::pair<std::u16string_view, std::u16string_view> kPassedOver[] = {
+            {u"<!--", u"-->"}, {u"<![CDATA[", u"]]>"}, {u"<?", u"?>"}, {u"<!", u">"}};
+        for (const auto& [open, close] : kPassedOver) {
+            if (rest.substr(0, open.size()) != open) continue;
+            const size_t end = rest.find(close, open.size());
+            if (end == std::u16string_view::npos) return false;
+            pos_ += end + close.size();
+            return true;
+        }
     }
     size_t i = 1;
     tag = Tag();
