@@ -133,7 +133,8 @@ size_t ReferenceEnd(std::basic_string_view<Char> text, size_t at) {
     for (size_t i = at + 1; i < text.size() && i <= at + kMaxReference; ++i) {
         const Char c = text[i];
         if (c == ';') return i > at + 1 ? i : std::basic_string_view<Char>::npos;
-        if (c == '&' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '<') break;
+        if (c == '&' || c == '<') break;
+        if (c <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) break;
     }
     return std::basic_string_view<Char>::npos;
 }
