@@ -75,7 +75,8 @@ double TinyXmlWithText(const std::string& bytes) {
     return Fastest([&] {
         tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
         if (document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) std::abort();
-        const tinyxml2::XMLElement* item = document.FirstChildElement()->FirstChildElement()->FirstChildElement("item");
+        const tinyxml2::XMLElement* item =
+            document.FirstChildElement()->FirstChildElement()->FirstChildElement("item");
         const char* text = item ? item->FirstChildElement("description")->GetText() : nullptr;
         if (!text) std::abort();
         sink += std::strlen(text);
@@ -98,8 +99,8 @@ int main() {
                 "read alone 1 MiB:        %.2f ms\n"
                 "tinyxml2 alone 1 MiB:    %.2f ms (reader x%.2f, limit 3; read alone x%.2f)\n"
                 "tinyxml2, texts read:    %.2f ms (x%.2f of alone; reader x%.2f of it)\n",
-                halfMs, fullMs, growth, readMs, tinyMs, overTiny, readMs / tinyMs, tinyTextMs, tinyTextMs / tinyMs,
-                fullMs / tinyTextMs);
+                halfMs, fullMs, growth, readMs, tinyMs, overTiny, readMs / tinyMs, tinyTextMs,
+                tinyTextMs / tinyMs, fullMs / tinyTextMs);
     const bool ok = growth <= 2.2 && overTiny <= 3.0;
     std::printf("%s\n", ok ? "OK" : "TOO SLOW");
     return ok ? 0 : 1;

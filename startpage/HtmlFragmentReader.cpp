@@ -16,31 +16,13 @@ bool IsNameChar(char16_t c) {
 
 // Elements that never hold content: their entry opens no level.
 bool IsVoid(std::u16string_view name) {
+    static constexpr std::u16string_view kVoid[] = {u"br",  u"hr",   u"img",  u"meta", u"link",  u"input",
+                                                    u"col", u"area", u"base", u"wbr",  u"param", u"source"};
+    // Names of other lengths, most of them, are no void element.
     if (name.size() < 2 || name.size() > 6) return false;
-    switch (name[0]) {
-    case u'a':
-        return name == u"area";
-    case u'b':
-        return name == u"br" || name == u"base";
-    case u'c':
-        return name == u"col";
-    case u'h':
-        return name == u"hr";
-    case u'i':
-        return name == u"img" || name == u"input";
-    case u'l':
-        return name == u"link";
-    case u'm':
-        return name == u"meta";
-    case u'p':
-        return name == u"param";
-    case u's':
-        return name == u"source";
-    case u'w':
-        return name == u"wbr";
-    default:
-        return false;
-    }
+    for (const std::u16string_view v : kVoid)
+        if (name == v) return true;
+    return false;
 }
 
 } // namespace

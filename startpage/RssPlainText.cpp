@@ -50,10 +50,9 @@ public:
         for (size_t i = 0; i < 95; ++i)
             Add(kLatin1Names[i], char16_t(161 + i));
     }
-    // The key of a name of 1 to kLongestName ASCII letters and digits; 0 when
+    // The key of a name of 1 to kLongestName ASCII characters; 0 when
     // it is no such name (and so in no table).
-    template <typename Char>
-    static uint64_t Key(std::basic_string_view<Char> name) {
+    static uint64_t Key(std::u16string_view name) {
         if (name.empty() || name.size() > kLongestName) return 0;
         uint64_t key = 0;
         for (size_t i = 0; i < name.size(); ++i) {
@@ -76,7 +75,7 @@ public:
 
 private:
     static constexpr size_t kSlots = 512;
-    struct Slot_ {
+    struct Entry {
         uint64_t key = 0;
         char16_t value = 0;
     };
@@ -88,7 +87,7 @@ private:
             slot = (slot + 1) % kSlots;
         slots_[slot] = {key, value};
     }
-    Slot_ slots_[kSlots];
+    Entry slots_[kSlots];
 };
 
 bool LookupEntity(std::u16string_view name, char16_t& out) {
