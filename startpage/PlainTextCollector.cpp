@@ -36,12 +36,11 @@ void PlainTextCollector::TrimTrailing(std::u16string_view chars) {
 }
 
 CStringW PlainTextCollector::TakeResult() {
-    if (used_ == 0) {
-        out_ = Text16();
-    } else {
+    CStringW result;
+    if (used_ > 0) {
         out_.Keep(used_);
+        result = out_;
     }
-    CStringW result = out_;
     out_ = Text16();
     used_ = 0;
     separatorPending_ = false;
