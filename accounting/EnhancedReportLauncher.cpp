@@ -12,6 +12,10 @@ void EnhancedReportLauncher::RunBalanceSheet(ContDoppia& /*owner*/, bool& again)
     again = false;
 }
 
+void EnhancedReportLauncher::RunEnhancedStatement(ContCassa& /*owner*/, bool& again) {
+    again = false;
+}
+
 EnhancedReportLauncher& GetEnhancedReportLauncher() {
     static EnhancedReportLauncher plain;
     return installed ? *installed : plain;

@@ -1,8 +1,9 @@
 #pragma once
-// How the enhanced balance sheet command reaches its report, which lives in
-// the reports layer above the accounting code. That layer installs its
+// How the enhanced balance sheet and statement commands reach their reports,
+// which live in the reports layer above the accounting code. That layer installs its
 // launcher; until it does, the plain launcher does nothing.
 
+class ContCassa;
 class ContDoppia;
 
 class EnhancedReportLauncher {
@@ -16,6 +17,9 @@ public:
     // the build, then print or preview. again is set when the preview asked
     // for the sheet once more. The plain launcher leaves again clear.
     virtual void RunBalanceSheet(ContDoppia& owner, bool& again);
+    // One run of the enhanced statement of a cash book or simple accounting,
+    // the same steps on its own options and report.
+    virtual void RunEnhancedStatement(ContCassa& owner, bool& again);
 };
 
 // The installed launcher, or the plain one.

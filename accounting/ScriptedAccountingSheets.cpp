@@ -2,6 +2,7 @@
 
 #include "accounting/Dlg_ReportBilancio.h"
 #include "accounting/Dlg_ReportMargini.h"
+#include "accounting/Dlg_ReportSemplice.h"
 
 #include "accounting/AccountCardSheet.h"
 #include "accounting/AccountingProperties.h"
@@ -438,4 +439,31 @@ bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, Documen
         propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
     }
     return false;
+}
+
+bool ScriptedAccountingSheets::EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage) {
+    constexpr int kPages = 4;
+    Dlg_ReportSemplice base(options);
+    Dlg_ReportMargini margins(options.margins);
+    base.LoadControls();
+    margins.Setup();
+    StatementSheetShown shown;
+    shown.record = options;
+    shown.baseEdits = base.edits;
+    shown.baseEditEnabled = base.editEnabled;
+    shown.boxes = base.boxes;
+    shown.boxEnabled = base.boxEnabled;
+    shown.marginEdits = margins.edits;
+    const int start = options.GetStartPage();
+    shown.startPage = start >= 0 && start < kPages ? start : 0;
+    statementSheetShown.push_back(shown);
+    const auto answer = NextAnswer(statementSheetAnswers_);
+    if (!answer) return false;
+    if (answer->edit) answer->edit(base, margins, options);
+    if (!answer->ok) return false;
+    base.StoreOptions();
+    margins.StoreOptions();
+    print = answer->print;
+    lastPage = answer->page;
+    return true;
 }

@@ -3,6 +3,7 @@
 // printed at once or through the preview, whose Setup shows the sheet again.
 #include "../accounting/RecordingWindow.h"
 #include "BalanceSheetFixture.h"
+#include "PreviewHost.h"
 
 #include "accounting/Dlg_ReportBilancio.h"
 #include "accounting/Dlg_ReportMargini.h"
@@ -21,26 +22,6 @@ namespace {
 
 using R = ReportBilancioOpzioni;
 using Answer = ScriptedAccountingSheets::EnhancedSheetAnswer;
-
-// The application printer and a preview answered from a script (0 close).
-class PreviewHost : public DocumentHost {
-public:
-    Printer* GetPrinter() override { return printer; }
-    int PrintPreview(Printer&, Printout& printout, const CStringW& title, bool showSetup) override {
-        previews.push_back(title);
-        setupOffered = showSetup;
-        previewTitle = printout.GetTitle();
-        if (answers.empty()) return 0;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    Printer* printer = nullptr;
-    std::deque<int> answers;
-    std::vector<CStringW> previews;
-    std::u16string previewTitle;
-    bool setupOffered = false;
-};
 
 class ReportBilancioRunTest : public BalanceSheetFixture {
 protected:

@@ -1,0 +1,96 @@
+#include "app/frame/ReportSempliceBasePage.h"
+
+#include "app/frame/OrvDialogWindow.h"
+#include "app/frame/Pr2AppWindow.h"
+#include "app/frame/TLEdit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Model = Dlg_ReportSemplice;
+using R = ReportSempliceOpzioni;
+
+ReportSempliceBasePage::ReportSempliceBasePage(TLPropertySheet* sheet, ReportSempliceOpzioni& options)
+    : TLPropertyPage(sheet, Model::kDialogId, CStringW()), model_(options) {}
+
+void ReportSempliceBasePage::SetupPage() {
+    for (size_t i = 0; i < edits_.size(); ++i)
+        edits_[i] = new TLEdit(this, Model::kEditControls[i]);
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        boxes_[i] = new QCheckBox(Text(Model::kBoxControls[i]), this);
+
+    // Each group a column of labelled edits.
+    auto group = [this](int title, std::initializer_list<int> edits) {
+        auto* box = new QGroupBox(Text(title), this);
+        auto* rows = new QGridLayout(box);
+        int row = 0;
+        for (int edit : edits) {
+            rows->addWidget(new QLabel(Text(Model::kEditControls[size_t(edit)]), box), row, 0);
+            rows->addWidget(edits_[size_t(edit)], row++, 1);
+        }
+        return box;
+    };
+    QGroupBox* header = group(kGroupHeader, {Model::kRow1, Model::kRow2, Model::kRow3, Model::kRow4});
+    QGroupBox* columns = group(kGroupColumns, {Model::kInitialDate, Model::kFinalDate, Model::kPreviousYear});
+
+    auto* pages = new QGroupBox(Text(kGroupPages), this);
+    auto* pageBoxes = new QVBoxLayout(pages);
+    for (int option : {R::kAccounts, R::kCategories, R::kFirstPage, R::kPageBreak})
+        pageBoxes->addWidget(boxes_[size_t(option)]);
+    auto* include = new QGroupBox(Text(kGroupInclude), this);
+    auto* includeBoxes = new QVBoxLayout(include);
+    for (int option : {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear, R::kPercentages})
+        includeBoxes->addWidget(boxes_[size_t(option)]);
+    printer_ = new QPushButton(Text(Model::kPrinterButton), this);
+    connect(printer_, &QPushButton::clicked, this, [] {
+        if (Pr2AppWindow* window = GetAppWindow()) window->PrinterSetup();
+    });
+
+    auto* boxesRow = new QHBoxLayout;
+    boxesRow->addWidget(pages);
+    boxesRow->addWidget(include);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addWidget(columns);
+    layout->addLayout(boxesRow);
+    layout->addWidget(printer_, 0, Qt::AlignLeft);
+    model_.LoadControls();
+    ShowModel();
+}
+
+void ReportSempliceBasePage::showEvent(QShowEvent* event) {
+    TLPropertyPage::showEvent(event);
+    if (!IsBuilt() || !edits_[0]) return;
+    model_.LoadControls();
+    ShowModel();
+}
+
+void ReportSempliceBasePage::ShowModel() {
+    for (size_t i = 0; i < edits_.size(); ++i) {
+        edits_[i]->SetText(model_.edits[i]);
+        edits_[i]->setEnabled(model_.editEnabled[i]);
+    }
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        boxes_[i]->setChecked(model_.boxes[i]);
+        boxes_[i]->setEnabled(model_.boxEnabled[i]);
+    }
+}
+
+bool ReportSempliceBasePage::StoreData() {
+    if (!IsBuilt()) return true;
+    for (size_t i = 0; i < edits_.size(); ++i)
+        model_.edits[i] = edits_[i]->GetText();
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        model_.boxes[i] = boxes_[i]->isChecked();
+    model_.StoreOptions();
+    return true;
+}
+
+void ReportSempliceBasePage::ShowHelp() {
+    OrvDialogWindow::OpenProgramHelp(Model::kHelpTopic);
+}
