@@ -83,15 +83,8 @@ bool ContCassa::ExecuteOwnCommand(int commandId) {
 }
 
 bool ContCassa::CmdEnhancedStatement() {
-    bool ran = false;
-    bool again = false;
-    do {
-        OrvCartella* document = GetDocument();
-        if (!document || !document->GetActiveWindow()) return ran;
-        ran = true;
-        GetEnhancedReportLauncher().RunEnhancedStatement(*this, again);
-    } while (again);
-    return ran;
+    return RunEnhancedReport(
+        *this, [this](EnhancedReportLauncher& launcher, bool& again) { launcher.RunEnhancedStatement(*this, again); });
 }
 
 bool ContCassa::Find(int commandId, bool enableQuery, bool& enabled) {

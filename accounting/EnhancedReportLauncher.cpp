@@ -1,5 +1,8 @@
 #include "accounting/EnhancedReportLauncher.h"
 
+#include "accounting/ContBase.h"
+#include "document/OrvCartella.h"
+
 namespace {
 
 EnhancedReportLauncher* installed = nullptr;
@@ -25,4 +28,16 @@ EnhancedReportLauncher* SetEnhancedReportLauncher(EnhancedReportLauncher* launch
     EnhancedReportLauncher* previous = installed;
     installed = launcher;
     return previous;
+}
+
+bool RunEnhancedReport(ContBase& owner, const std::function<void(EnhancedReportLauncher&, bool& again)>& run) {
+    bool ran = false;
+    bool again = false;
+    do {
+        OrvCartella* document = owner.GetDocument();
+        if (!document || !document->GetActiveWindow()) return ran;
+        ran = true;
+        run(GetEnhancedReportLauncher(), again);
+    } while (again);
+    return ran;
 }

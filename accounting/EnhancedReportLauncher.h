@@ -3,6 +3,9 @@
 // which live in the reports layer above the accounting code. That layer installs its
 // launcher; until it does, the plain launcher does nothing.
 
+#include <functional>
+
+class ContBase;
 class ContCassa;
 class ContDoppia;
 
@@ -27,3 +30,7 @@ EnhancedReportLauncher& GetEnhancedReportLauncher();
 // Installs a launcher (not owned; null restores the plain one); returns the
 // previous one (null when none was installed).
 EnhancedReportLauncher* SetEnhancedReportLauncher(EnhancedReportLauncher* launcher);
+// The menu command of an enhanced report: one run of the installed launcher
+// after another while the last asked for the sheet again. False (nothing
+// shown) when the owner's document has no active data window.
+bool RunEnhancedReport(ContBase& owner, const std::function<void(EnhancedReportLauncher&, bool& again)>& run);

@@ -41,12 +41,7 @@ int ReportBilancioLauncher::YearOf(const CStringW& date) {
 }
 
 void ReportBilancioLauncher::LoadStoredOptions(ContDoppia& owner, ReportBilancioOpzioni& options) {
-    // Without section texts nothing of the sheet was ever confirmed: defaults.
-    if (!owner.GetReportTexts().IsEmpty()) {
-        options.margins = owner.GetReportMargins();
-        options.sectionTexts = owner.GetReportTexts();
-        options.Load(owner.GetReportVariables(), 0);
-    }
+    LoadStoredBags(owner, options, options.margins, options.sectionTexts);
     if (options.texts[R::kHeaderRow1].HasText()) return;
     const OrvCartella* document = owner.GetDocument();
     const AccountingProperties& properties = owner.GetProperties();
@@ -80,6 +75,14 @@ void ReportBilancioLauncher::RunBalanceSheet(ContDoppia& owner, bool& again) {
     builder.GetOptions().Assign(options);
     if (!builder.Build()) return;
     PrintOrPreview(list, print, again);
+}
+
+void ReportBilancioLauncher::LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins,
+                                            ContCampo& texts) {
+    if (owner.GetReportTexts().IsEmpty()) return;
+    margins = owner.GetReportMargins();
+    texts = owner.GetReportTexts();
+    options.Load(owner.GetReportVariables(), 0);
 }
 
 void ReportBilancioLauncher::StoreOptions(ContBase& owner, ParametriDlgCC& options, const ContCampo& margins,

@@ -21,6 +21,9 @@ public:
     static void LoadStoredOptions(ContDoppia& owner, ReportBilancioOpzioni& options);
 
 protected:
+    // The file's three bags into the options; left alone while the texts
+    // bag is empty (nothing of the sheet was ever confirmed).
+    static void LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins, ContCampo& texts);
     // The confirmed options into the file's three bags; the document is
     // marked modified only when one of them changed.
     static void StoreOptions(ContBase& owner, ParametriDlgCC& options, const ContCampo& margins,

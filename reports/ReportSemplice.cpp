@@ -141,10 +141,10 @@ void ReportSemplice::AddAccountsPart() {
     RowRecord total = PartRow(kPartAccounts, kKindTotal);
     total.SetCellText(kCellCode, kAccountsTotal);
     total.SetCellText(kCellText, RowText(R::kRowAccountsTotal));
-    rows_.Append(total, true);
+    AppendCodeRow(total);
     RowRecord change = PartRow(kPartAccounts, kKindResult);
     change.SetCellText(kCellCode, kAccountsChange);
-    rows_.Append(change, true);
+    AppendCodeRow(change);
 }
 
 void ReportSemplice::AddCategoriesPart() {
@@ -186,21 +186,27 @@ void ReportSemplice::AddCategoriesPart() {
     RowRecord total = PartRow(kPartCategories, kKindTotal);
     total.SetCellText(kCellCode, kCategoriesTotal);
     total.SetCellText(kCellText, RowText(R::kRowCategoriesTotal));
-    rows_.Append(total, true);
+    AppendCodeRow(total);
     RowRecord result = PartRow(kPartCategories, kKindResult);
     result.SetCellText(kCellCode, kCategoriesResult);
-    rows_.Append(result, true);
+    AppendCodeRow(result);
     RowRecord difference = PartRow(kPartCategories, kKindDifference);
     difference.SetCellText(kCellCode, kDifferenceCode);
     difference.SetCellText(kCellText, RowText(R::kRowDifference));
-    rows_.Append(difference, true);
+    AppendCodeRow(difference);
 }
 
 RowRecord* ReportSemplice::CodeRow(const char16_t* code) {
+    // The code rows stand where the parts put them: the totals never move rows.
     const CStringW wanted(code);
-    for (int i = 0; i < rows_.GetCount(); ++i)
-        if (rows_.RowAt(i)->CellText(kCellCode) == wanted) return rows_.RowAt(i);
+    for (int i : codeRows_)
+        if (i >= 0 && i < rows_.GetCount() && rows_.RowAt(i)->CellText(kCellCode) == wanted) return rows_.RowAt(i);
     return nullptr;
+}
+
+void ReportSemplice::AppendCodeRow(const RowRecord& row) {
+    codeRows_.push_back(rows_.GetCount());
+    rows_.Append(row, true);
 }
 
 bool ReportSemplice::ComputeTotals() {
@@ -344,6 +350,12 @@ void ReportSemplice::AddFormats() {
 }
 
 void ReportSemplice::AddLines() {
+    const char16_t* formatNames[] = {u"numero", u"des",   u"desTitolo", u"importo1",
+                                     u"perc1",  u"importo2", u"perc2",  u"prec"};
+    for (size_t i = 0; i < textItems_.size(); ++i) {
+        textItems_[i] = ReportItem(ReportItem::kText);
+        textItems_[i].Set(ReportItem::kKeyFormatName, formatNames[i]);
+    }
     for (int i = 0; i < rows_.GetCount(); ++i) {
         StepProgress();
         const RowRecord& row = *rows_.RowAt(i);
@@ -353,13 +365,13 @@ void ReportSemplice::AddLines() {
             continue;
         switch (Cell(row, kCellKind)) {
         case kKindLine:
-            list_->Add(TextItem(u"numero", row.CellText(kCellNumber)));
-            list_->Add(TextItem(u"des", row.CellText(kCellText)));
-            list_->Add(TextItem(u"importo1", PrintedAmount(row.CellText(kCellAmount1), true)));
-            list_->Add(TextItem(u"perc1", row.CellText(kCellPercent1)));
-            list_->Add(TextItem(u"importo2", PrintedAmount(row.CellText(kCellAmount2), true)));
-            list_->Add(TextItem(u"perc2", row.CellText(kCellPercent2)));
-            list_->Add(TextItem(u"prec", PrintedAmount(row.CellText(kCellPrior), false)));
+            list_->Add(TextItem(kNumero, row.CellText(kCellNumber)));
+            list_->Add(TextItem(kDes, row.CellText(kCellText)));
+            list_->Add(TextItem(kImporto1, PrintedAmount(row.CellText(kCellAmount1), true)));
+            list_->Add(TextItem(kPerc1, row.CellText(kCellPercent1)));
+            list_->Add(TextItem(kImporto2, PrintedAmount(row.CellText(kCellAmount2), true)));
+            list_->Add(TextItem(kPerc2, row.CellText(kCellPercent2)));
+            list_->Add(TextItem(kPrec, PrintedAmount(row.CellText(kCellPrior), false)));
             list_->Add(ReportItem(ReportItem::kText, true));
             break;
         case kKindHeading:
@@ -412,15 +424,15 @@ void ReportSemplice::AddTotalLine(const RowRecord& row) {
         item.Set(ReportItem::kKeyFontStyle, u"underline,bold");
         return item;
     };
-    ReportItem title = strong(TextItem(u"desTitolo", row.CellText(kCellText)));
+    ReportItem title = strong(TextItem(kDesTitolo, row.CellText(kCellText)));
     title.Set(ReportItem::kKeyFontSize, u"12");
     title.Set(ReportItem::kKeySpaceAbove, u"40");
     list_->Add(title);
-    list_->Add(strong(TextItem(u"importo1", PrintedAmount(row.CellText(kCellAmount1), true))));
-    list_->Add(TextItem(u"perc1", row.CellText(kCellPercent1)));
-    list_->Add(strong(TextItem(u"importo2", PrintedAmount(row.CellText(kCellAmount2), true))));
-    list_->Add(TextItem(u"perc2", row.CellText(kCellPercent2)));
-    list_->Add(strong(TextItem(u"prec", PrintedAmount(row.CellText(kCellPrior), true))));
+    list_->Add(strong(TextItem(kImporto1, PrintedAmount(row.CellText(kCellAmount1), true))));
+    list_->Add(TextItem(kPerc1, row.CellText(kCellPercent1)));
+    list_->Add(strong(TextItem(kImporto2, PrintedAmount(row.CellText(kCellAmount2), true))));
+    list_->Add(TextItem(kPerc2, row.CellText(kCellPercent2)));
+    list_->Add(strong(TextItem(kPrec, PrintedAmount(row.CellText(kCellPrior), true))));
     list_->Add(ReportItem(ReportItem::kText, true));
 }
 
@@ -437,9 +449,10 @@ CStringW ReportSemplice::PrintedAmount(const CStringW& amount, bool placeholder)
     return text;
 }
 
-ReportItem ReportSemplice::TextItem(const char16_t* format, const CStringW& text, bool lineEnd) const {
-    ReportItem item(ReportItem::kText, lineEnd);
-    item.Set(ReportItem::kKeyFormatName, format);
+ReportItem ReportSemplice::TextItem(int format, const CStringW& text, bool lineEnd) const {
+    // A copy of the format's own item shares its attributes until the text is set.
+    ReportItem item = textItems_[size_t(format)];
+    item.lineEnd = lineEnd;
     if (text.HasText()) item.Set(ReportItem::kKeyText, text);
     return item;
 }

@@ -11,6 +11,9 @@
 #include "document/RigaList.h"
 #include "reports/ReportItem.h"
 
+#include <array>
+#include <vector>
+
 class ContCassa;
 class ODTabDati;
 class ReportItemList;
@@ -73,17 +76,22 @@ private:
     void AddHeadingLine(const RowRecord& row);
     void AddTotalLine(const RowRecord& row);
 
-    // The first report row whose code (cell 3) is code; null when none.
+    // The report row whose code (cell 3) is code; null when none.
     RowRecord* CodeRow(const char16_t* code);
+    void AppendCodeRow(const RowRecord& row);
     bool AnyTransactionHasCategory() const;
     CStringW RowText(int key) const;
     // Thousands separators, or row text 12 for an empty amount when asked.
     CStringW PrintedAmount(const CStringW& amount, bool placeholder) const;
-    ReportItem TextItem(const char16_t* format, const CStringW& text, bool lineEnd = false) const;
+    // The text items' formats, in the order of textItems_.
+    enum TextFormat { kNumero, kDes, kDesTitolo, kImporto1, kPerc1, kImporto2, kPerc2, kPrec, kTextFormatCount };
+    ReportItem TextItem(int format, const CStringW& text, bool lineEnd = false) const;
 
     ContCassa* owner_;
     ReportItemList* list_;
     RigaList rows_;
+    // Where the total, result and difference rows stand.
+    std::vector<int> codeRows_;
     CStringW difference_;
     CStringW accountsStart_;
     CStringW accountsEnd_;
@@ -94,4 +102,5 @@ private:
     CStringW priorTotal_;
     ReportSempliceOpzioni options_;
     AmountFormat format_{2, 1};
+    std::array<ReportItem, kTextFormatCount> textItems_;
 };

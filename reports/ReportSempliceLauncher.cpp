@@ -22,12 +22,7 @@ CStringW FullYearDate(const CStringW& date) {
 } // namespace
 
 void ReportSempliceLauncher::LoadStoredOptions(ContCassa& owner, ReportSempliceOpzioni& options) {
-    // Without row texts nothing of the sheet was ever confirmed: defaults.
-    if (!owner.GetReportTexts().IsEmpty()) {
-        options.margins = owner.GetReportMargins();
-        options.rowTexts = owner.GetReportTexts();
-        options.Load(owner.GetReportVariables(), 0);
-    }
+    LoadStoredBags(owner, options, options.margins, options.rowTexts);
     if (options.texts[R::kHeaderRow1].HasText()) return;
     const OrvCartella* document = owner.GetDocument();
     const AccountingProperties& properties = owner.GetProperties();

@@ -19,10 +19,7 @@ ReportSempliceBasePage::ReportSempliceBasePage(TLPropertySheet* sheet, ReportSem
     : TLPropertyPage(sheet, Model::kDialogId, CStringW()), model_(options) {}
 
 void ReportSempliceBasePage::SetupPage() {
-    for (size_t i = 0; i < edits_.size(); ++i)
-        edits_[i] = new TLEdit(this, Model::kEditControls[i]);
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i] = new QCheckBox(Text(Model::kBoxControls[i]), this);
+    controls_.Create(this, [this](int id) { return Text(id); });
 
     // Each group a column of labelled edits.
     auto group = [this](int title, std::initializer_list<int> edits) {
@@ -31,7 +28,7 @@ void ReportSempliceBasePage::SetupPage() {
         int row = 0;
         for (int edit : edits) {
             rows->addWidget(new QLabel(Text(Model::kEditControls[size_t(edit)]), box), row, 0);
-            rows->addWidget(edits_[size_t(edit)], row++, 1);
+            rows->addWidget(controls_.edits[size_t(edit)], row++, 1);
         }
         return box;
     };
@@ -41,11 +38,11 @@ void ReportSempliceBasePage::SetupPage() {
     auto* pages = new QGroupBox(Text(kGroupPages), this);
     auto* pageBoxes = new QVBoxLayout(pages);
     for (int option : {R::kAccounts, R::kCategories, R::kFirstPage, R::kPageBreak})
-        pageBoxes->addWidget(boxes_[size_t(option)]);
+        pageBoxes->addWidget(controls_.boxes[size_t(option)]);
     auto* include = new QGroupBox(Text(kGroupInclude), this);
     auto* includeBoxes = new QVBoxLayout(include);
     for (int option : {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear, R::kPercentages})
-        includeBoxes->addWidget(boxes_[size_t(option)]);
+        includeBoxes->addWidget(controls_.boxes[size_t(option)]);
     printer_ = new QPushButton(Text(Model::kPrinterButton), this);
     connect(printer_, &QPushButton::clicked, this, [] {
         if (Pr2AppWindow* window = GetAppWindow()) window->PrinterSetup();
@@ -60,33 +57,19 @@ void ReportSempliceBasePage::SetupPage() {
     layout->addLayout(boxesRow);
     layout->addWidget(printer_, 0, Qt::AlignLeft);
     model_.LoadControls();
-    ShowModel();
+    controls_.Show(model_);
 }
 
 void ReportSempliceBasePage::showEvent(QShowEvent* event) {
     TLPropertyPage::showEvent(event);
-    if (!IsBuilt() || !edits_[0]) return;
+    if (!IsBuilt() || !controls_.IsCreated()) return;
     model_.LoadControls();
-    ShowModel();
-}
-
-void ReportSempliceBasePage::ShowModel() {
-    for (size_t i = 0; i < edits_.size(); ++i) {
-        edits_[i]->SetText(model_.edits[i]);
-        edits_[i]->setEnabled(model_.editEnabled[i]);
-    }
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        boxes_[i]->setChecked(model_.boxes[i]);
-        boxes_[i]->setEnabled(model_.boxEnabled[i]);
-    }
+    controls_.Show(model_);
 }
 
 bool ReportSempliceBasePage::StoreData() {
     if (!IsBuilt()) return true;
-    for (size_t i = 0; i < edits_.size(); ++i)
-        model_.edits[i] = edits_[i]->GetText();
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        model_.boxes[i] = boxes_[i]->isChecked();
+    controls_.Read(model_);
     model_.StoreOptions();
     return true;
 }
