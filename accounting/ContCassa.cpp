@@ -83,8 +83,9 @@ bool ContCassa::ExecuteOwnCommand(int commandId) {
 }
 
 bool ContCassa::CmdEnhancedStatement() {
-    return RunEnhancedReport(
-        *this, [this](EnhancedReportLauncher& launcher, bool& again) { launcher.RunEnhancedStatement(*this, again); });
+    return RunEnhancedReport(*this, [this](EnhancedReportLauncher& launcher, bool& again) {
+        launcher.RunEnhancedStatement(*this, again);
+    });
 }
 
 bool ContCassa::Find(int commandId, bool enableQuery, bool& enabled) {

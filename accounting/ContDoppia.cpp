@@ -90,8 +90,9 @@ bool ContDoppia::ExecuteOwnCommand(int commandId) {
 }
 
 bool ContDoppia::CmdEnhancedBalanceSheet() {
-    return RunEnhancedReport(
-        *this, [this](EnhancedReportLauncher& launcher, bool& again) { launcher.RunBalanceSheet(*this, again); });
+    return RunEnhancedReport(*this, [this](EnhancedReportLauncher& launcher, bool& again) {
+        launcher.RunBalanceSheet(*this, again);
+    });
 }
 
 bool ContDoppia::Find(int commandId, bool enableQuery, bool& enabled) {

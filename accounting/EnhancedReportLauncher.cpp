@@ -30,7 +30,8 @@ EnhancedReportLauncher* SetEnhancedReportLauncher(EnhancedReportLauncher* launch
     return previous;
 }
 
-bool RunEnhancedReport(ContBase& owner, const std::function<void(EnhancedReportLauncher&, bool& again)>& run) {
+bool RunEnhancedReport(ContBase& owner,
+                       const std::function<void(EnhancedReportLauncher&, bool& again)>& run) {
     bool ran = false;
     bool again = false;
     do {

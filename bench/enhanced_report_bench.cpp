@@ -111,8 +111,7 @@ int Paginate(ReportItemList& list) {
 
 // The report built and paginated, built alone, and one F9, on a file whose
 // logic the builder takes; what names the report and its rows in the line.
-template <class Builder, class Logic>
-Timings MeasureReport(Logic* logic, int rowCount, const char* what) {
+template <class Builder, class Logic> Timings MeasureReport(Logic* logic, int rowCount, const char* what) {
     Timings t;
     t.report = Best([&] {
         ReportItemList list;
@@ -156,11 +155,12 @@ CashBookBenchFile MakeSimpleFile(int rowCount) {
     const int half = rowCount / 2;
     for (int i = 0; i < half; ++i) {
         const std::string group = std::to_string(i % kSimpleGroups);
-        RowRecord account = CodedRow("A" + std::to_string(100000 + i), "Account " + std::to_string(i), "GA" + group);
+        RowRecord account =
+            CodedRow("A" + std::to_string(100000 + i), "Account " + std::to_string(i), "GA" + group);
         account.SetCellText(1024, Utf8ToText(std::to_string(100 + i % 997) + ".50"));
         accountRows.Append(account, true);
-        categoryRows.Append(CodedRow("C" + std::to_string(100000 + i), "Category " + std::to_string(i), "GC" + group),
-                            true);
+        categoryRows.Append(
+            CodedRow("C" + std::to_string(100000 + i), "Category " + std::to_string(i), "GC" + group), true);
         RowRecord transaction;
         char date[16];
         std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
@@ -207,7 +207,8 @@ int main() {
     const Timings largeStatement = MeasureStatement(kLarge);
     ok = ok && smallStatement.built && largeStatement.built;
     check("statement 20,000 / 10,000", largeStatement.report / smallStatement.report, kMaxRatio);
-    check("statement / F9 at 10,000", smallStatement.report / smallStatement.recalculation, kMaxToRecalculation);
+    check("statement / F9 at 10,000", smallStatement.report / smallStatement.recalculation,
+          kMaxToRecalculation);
     std::printf(ok ? "ok\n" : "TOO SLOW\n");
     return ok ? 0 : 1;
 }

@@ -94,7 +94,8 @@ void ReportBilancioLauncher::StoreOptions(ContBase& owner, ParametriDlgCC& optio
     storedTexts = texts;
     options.Save(storedVariables, 0);
     storedMargins = margins;
-    if (!before[0].Equals(storedVariables) || !before[1].Equals(storedMargins) || !before[2].Equals(storedTexts))
+    if (!before[0].Equals(storedVariables) || !before[1].Equals(storedMargins) ||
+        !before[2].Equals(storedTexts))
         if (OrvCartella* document = owner.GetDocument()) document->SetModified(true);
 }
 

@@ -23,7 +23,8 @@ public:
 protected:
     // The file's three bags into the options; left alone while the texts
     // bag is empty (nothing of the sheet was ever confirmed).
-    static void LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins, ContCampo& texts);
+    static void LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins,
+                               ContCampo& texts);
     // The confirmed options into the file's three bags; the document is
     // marked modified only when one of them changed.
     static void StoreOptions(ContBase& owner, ParametriDlgCC& options, const ContCampo& margins,

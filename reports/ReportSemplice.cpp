@@ -72,7 +72,8 @@ bool ReportSemplice::Build() {
     if (!owner_ || !list_) return false;
     const ODTabDati* accounts = owner_->GetAccounts();
     const ODTabDati* categories = owner_->GetCategories();
-    const int tableRows = (accounts ? accounts->GetRowCount() : 0) + (categories ? categories->GetRowCount() : 0);
+    const int tableRows =
+        (accounts ? accounts->GetRowCount() : 0) + (categories ? categories->GetRowCount() : 0);
     // The table passes, then the percentages and the lines over the report rows.
     ProgressScope progress(3 * tableRows, kDataPreparationText);
     if (options_.IsPeriodSelected()) owner_->CalculatePeriodBalances(options_.period, false);
@@ -200,7 +201,8 @@ RowRecord* ReportSemplice::CodeRow(const char16_t* code) {
     // The code rows stand where the parts put them: the totals never move rows.
     const CStringW wanted(code);
     for (int i : codeRows_)
-        if (i >= 0 && i < rows_.GetCount() && rows_.RowAt(i)->CellText(kCellCode) == wanted) return rows_.RowAt(i);
+        if (i >= 0 && i < rows_.GetCount() && rows_.RowAt(i)->CellText(kCellCode) == wanted)
+            return rows_.RowAt(i);
     return nullptr;
 }
 
@@ -225,7 +227,8 @@ bool ReportSemplice::ComputeTotals() {
     RowRecord* categoriesTotal = CodeRow(kCategoriesTotal);
     RowRecord* categoriesResult = CodeRow(kCategoriesResult);
     RowRecord* difference = CodeRow(kDifferenceCode);
-    if (!accountsTotal || !accountsChange || !categoriesTotal || !categoriesResult || !difference) return false;
+    if (!accountsTotal || !accountsChange || !categoriesTotal || !categoriesResult || !difference)
+        return false;
 
     auto wholeShares = [](RowRecord& total, const CStringW& first, const CStringW& second) {
         if (first.HasText()) total.SetCellText(kCellPercent1, kWhole);
@@ -261,7 +264,8 @@ bool ReportSemplice::ComputeTotals() {
     accountsChange->SetCellText(
         kCellText, RowText(IsNegative(accountsChange_) ? R::kRowEstateDecrease : R::kRowEstateIncrease));
     categoriesResult->SetCellText(kCellAmount2, categoriesResult_);
-    categoriesResult->SetCellText(kCellText, RowText(IsNegative(categoriesResult_) ? R::kRowLoss : R::kRowProfit));
+    categoriesResult->SetCellText(kCellText,
+                                  RowText(IsNegative(categoriesResult_) ? R::kRowLoss : R::kRowProfit));
     categoriesResult->SetCellText(kCellPrior, priorTotal_);
     difference->SetCellText(kCellAmount2, difference_);
     return true;
@@ -290,9 +294,11 @@ void ReportSemplice::ComputePercentages() {
             continue;
         const CStringW* base = bases[part - 1];
         CStringW percentage;
-        FormatPercentage(percentage, row.CellText(kCellAmount1), base[0], kPercentageDecimals, kPercentageLimit);
+        FormatPercentage(percentage, row.CellText(kCellAmount1), base[0], kPercentageDecimals,
+                         kPercentageLimit);
         row.SetCellText(kCellPercent1, percentage);
-        FormatPercentage(percentage, row.CellText(kCellAmount2), base[1], kPercentageDecimals, kPercentageLimit);
+        FormatPercentage(percentage, row.CellText(kCellAmount2), base[1], kPercentageDecimals,
+                         kPercentageLimit);
         row.SetCellText(kCellPercent2, percentage);
     }
 }
@@ -350,8 +356,8 @@ void ReportSemplice::AddFormats() {
 }
 
 void ReportSemplice::AddLines() {
-    const char16_t* formatNames[] = {u"numero", u"des",   u"desTitolo", u"importo1",
-                                     u"perc1",  u"importo2", u"perc2",  u"prec"};
+    const char16_t* formatNames[] = {u"numero", u"des",      u"desTitolo", u"importo1",
+                                     u"perc1",  u"importo2", u"perc2",     u"prec"};
     for (size_t i = 0; i < textItems_.size(); ++i) {
         textItems_[i] = ReportItem(ReportItem::kText);
         textItems_[i].Set(ReportItem::kKeyFormatName, formatNames[i]);

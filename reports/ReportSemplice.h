@@ -84,7 +84,17 @@ private:
     // Thousands separators, or row text 12 for an empty amount when asked.
     CStringW PrintedAmount(const CStringW& amount, bool placeholder) const;
     // The text items' formats, in the order of textItems_.
-    enum TextFormat { kNumero, kDes, kDesTitolo, kImporto1, kPerc1, kImporto2, kPerc2, kPrec, kTextFormatCount };
+    enum TextFormat {
+        kNumero,
+        kDes,
+        kDesTitolo,
+        kImporto1,
+        kPerc1,
+        kImporto2,
+        kPerc2,
+        kPrec,
+        kTextFormatCount
+    };
     ReportItem TextItem(int format, const CStringW& text, bool lineEnd = false) const;
 
     ContCassa* owner_;

@@ -1,16 +1,11 @@
 #include "app/frame/ReportBilancioBasePage.h"
 
 #include "app/frame/OrvDialogWindow.h"
-#include "app/frame/Pr2AppWindow.h"
 #include "app/frame/TLEdit.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using Model = Dlg_ReportBilancio;
 using R = ReportBilancioOpzioni;
@@ -39,29 +34,13 @@ void ReportBilancioBasePage::SetupPage() {
     columnRows->addWidget(controls_.edits[Model::kBalancePrior], 1, 1);
     columnRows->addWidget(controls_.edits[Model::kProfitPrior], 1, 2);
 
-    auto* pages = new QGroupBox(Text(kGroupPages), this);
-    auto* pageBoxes = new QVBoxLayout(pages);
-    for (int option : {R::kAssets, R::kLiabilities, R::kExpenses, R::kRevenue, R::kOffBalanceAssets,
-                       R::kOffBalanceLiab, R::kLossInLiabilities, R::kFirstPage, R::kTwoClassesPerPage})
-        pageBoxes->addWidget(controls_.boxes[size_t(option)]);
-    auto* include = new QGroupBox(Text(kGroupInclude), this);
-    auto* includeBoxes = new QVBoxLayout(include);
-    for (int option : {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear,
-                       R::kPercentages, R::kAccountCurrency})
-        includeBoxes->addWidget(controls_.boxes[size_t(option)]);
-    printer_ = new QPushButton(Text(Model::kPrinterButton), this);
-    connect(printer_, &QPushButton::clicked, this, [] {
-        if (Pr2AppWindow* window = GetAppWindow()) window->PrinterSetup();
-    });
-
-    auto* boxesRow = new QHBoxLayout;
-    boxesRow->addWidget(pages);
-    boxesRow->addWidget(include);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(columns);
-    layout->addLayout(boxesRow);
-    layout->addWidget(printer_, 0, Qt::AlignLeft);
+    printer_ =
+        controls_.Arrange(this, [this](int id) { return Text(id); }, header, columns, kGroupPages,
+                          {R::kAssets, R::kLiabilities, R::kExpenses, R::kRevenue, R::kOffBalanceAssets,
+                           R::kOffBalanceLiab, R::kLossInLiabilities, R::kFirstPage, R::kTwoClassesPerPage},
+                          kGroupInclude,
+                          {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear,
+                           R::kPercentages, R::kAccountCurrency});
     model_.LoadControls();
     controls_.Show(model_);
 }

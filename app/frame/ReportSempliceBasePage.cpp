@@ -1,16 +1,11 @@
 #include "app/frame/ReportSempliceBasePage.h"
 
 #include "app/frame/OrvDialogWindow.h"
-#include "app/frame/Pr2AppWindow.h"
 #include "app/frame/TLEdit.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using Model = Dlg_ReportSemplice;
 using R = ReportSempliceOpzioni;
@@ -35,27 +30,10 @@ void ReportSempliceBasePage::SetupPage() {
     QGroupBox* header = group(kGroupHeader, {Model::kRow1, Model::kRow2, Model::kRow3, Model::kRow4});
     QGroupBox* columns = group(kGroupColumns, {Model::kInitialDate, Model::kFinalDate, Model::kPreviousYear});
 
-    auto* pages = new QGroupBox(Text(kGroupPages), this);
-    auto* pageBoxes = new QVBoxLayout(pages);
-    for (int option : {R::kAccounts, R::kCategories, R::kFirstPage, R::kPageBreak})
-        pageBoxes->addWidget(controls_.boxes[size_t(option)]);
-    auto* include = new QGroupBox(Text(kGroupInclude), this);
-    auto* includeBoxes = new QVBoxLayout(include);
-    for (int option : {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear, R::kPercentages})
-        includeBoxes->addWidget(controls_.boxes[size_t(option)]);
-    printer_ = new QPushButton(Text(Model::kPrinterButton), this);
-    connect(printer_, &QPushButton::clicked, this, [] {
-        if (Pr2AppWindow* window = GetAppWindow()) window->PrinterSetup();
-    });
-
-    auto* boxesRow = new QHBoxLayout;
-    boxesRow->addWidget(pages);
-    boxesRow->addWidget(include);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
-    layout->addWidget(columns);
-    layout->addLayout(boxesRow);
-    layout->addWidget(printer_, 0, Qt::AlignLeft);
+    printer_ = controls_.Arrange(
+        this, [this](int id) { return Text(id); }, header, columns, kGroupPages,
+        {R::kAccounts, R::kCategories, R::kFirstPage, R::kPageBreak}, kGroupInclude,
+        {R::kAccountNumber, R::kZeroBalance, R::kWithTransactions, R::kPriorYear, R::kPercentages});
     model_.LoadControls();
     controls_.Show(model_);
 }

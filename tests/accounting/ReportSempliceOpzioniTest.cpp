@@ -1,7 +1,7 @@
 // The enhanced statement's record (as constructed, stored and read back) and
 // its base page model, whose row 4 and column headings follow the period.
-#include "accounting/Dlg_ReportSemplice.h"
 #include "accounting/ReportSempliceOpzioni.h"
+#include "accounting/Dlg_ReportSemplice.h"
 #include "core/LangString.h"
 #include "core/LocaleInfo.h"
 #include "core/Utf8.h"
@@ -22,7 +22,7 @@ std::string Text(const CStringW& text) {
 
 TEST(ReportSempliceRecord, ConstructedWithRowTextsMarginsAndTheTwoPartsOn) {
     ReportSempliceOpzioni record(nullptr);
-    const std::pair<int, int> texts[] = {{1, 6102}, {2, 6103}, {3, 6104},  {4, 6105},  {5, 6106},  {6, 6107},
+    const std::pair<int, int> texts[] = {{1, 6102}, {2, 6103}, {3, 6104}, {4, 6105},  {5, 6106},  {6, 6107},
                                          {7, 6108}, {8, 6109}, {9, 6110}, {10, 6111}, {11, 6120}, {13, 6121}};
     for (const auto& [key, id] : texts) {
         CStringW text;

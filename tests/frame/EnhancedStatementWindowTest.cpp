@@ -69,7 +69,8 @@ TEST(EnhancedStatementPagesTest, PagesShowTheRecordThePeriodsTextsAndPrintCloses
     std::vector<std::string> groups;
     for (QGroupBox* group : base->findChildren<QGroupBox*>())
         groups.push_back(group->title().toStdString());
-    EXPECT_EQ(groups, (std::vector<std::string>{"Page header", "Column header", "Print pages", "Include in printout"}));
+    EXPECT_EQ(groups, (std::vector<std::string>{"Page header", "Column header", "Print pages",
+                                                "Include in printout"}));
     EXPECT_EQ(Shown(base->Edit(Model::kRow1)), "Acme");
     EXPECT_EQ(Shown(base->Edit(Model::kInitialDate)), "01.01.2024");
     EXPECT_TRUE(base->Box(R::kAccounts)->isChecked());
@@ -124,7 +125,8 @@ protected:
             timedOut = true;
             buttons_.clear();
             for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
                 if (dynamic_cast<TApxPreviewWin*>(widget)) widget->close();
             }
         });
@@ -136,14 +138,16 @@ protected:
     }
     void AnswerStep() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* sheet = qobject_cast<TLPropertySheet*>(modal); sheet && sheet->isVisible() && !sheet->property("answered").toBool()) {
+        if (auto* sheet = qobject_cast<TLPropertySheet*>(modal);
+            sheet && sheet->isVisible() && !sheet->property("answered").toBool()) {
             sheet->setProperty("answered", true);
             sheetTitle = sheet->windowTitle().toStdString();
             std::string tabs;
             for (int i = 0; i < sheet->GetPageCount(); ++i)
                 tabs += sheet->GetPage(i)->windowTitle().toStdString() + "|";
             sheetTabs.push_back(tabs);
-            const int button = sheets < int(buttons_.size()) ? buttons_[size_t(sheets)] : OrvDialogWindow::kIdCancel;
+            const int button =
+                sheets < int(buttons_.size()) ? buttons_[size_t(sheets)] : OrvDialogWindow::kIdCancel;
             ++sheets;
             QTest::mouseClick(sheet->Button(button), Qt::LeftButton);
             return;
@@ -184,8 +188,10 @@ protected:
         type(logic->GetAccounts(), {{1011, u"BANK"}, {1012, u"Bank"}, {1024, u"1000.00"}});
         type(logic->GetCategories(), {{1011, u"SALES"}, {1012, u"Sales"}});
         type(logic->GetCategories(), {{1011, u"RENT"}, {1012, u"Rent"}});
-        type(logic->GetTransactions(), {{1010, u"20240105"}, {1357, u"BANK"}, {1350, u"SALES"}, {1351, u"500.00"}});
-        type(logic->GetTransactions(), {{1010, u"20240110"}, {1357, u"BANK"}, {1350, u"RENT"}, {1352, u"300.00"}});
+        type(logic->GetTransactions(),
+             {{1010, u"20240105"}, {1357, u"BANK"}, {1350, u"SALES"}, {1351, u"500.00"}});
+        type(logic->GetTransactions(),
+             {{1010, u"20240110"}, {1357, u"BANK"}, {1350, u"RENT"}, {1352, u"300.00"}});
     }
     bool timedOut = false;
     int sheets = 0;

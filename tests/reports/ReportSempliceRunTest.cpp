@@ -153,7 +153,9 @@ TEST_F(ReportSempliceRunTest, PrintStoresTheOptionsAndPrintsWithoutThePreview) {
 
 TEST_F(ReportSempliceRunTest, PreviewSetupShowsTheConfirmedOptionsAgainAndClosingPrintsNothing) {
     Answer first = Preview();
-    first.edit = [](Page& base, Dlg_ReportMargini&, ReportSempliceOpzioni&) { base.edits[Page::kRow3] = u"First"; };
+    first.edit = [](Page& base, Dlg_ReportMargini&, ReportSempliceOpzioni&) {
+        base.edits[Page::kRow3] = u"First";
+    };
     sheets.ScriptStatementSheet(first);
     sheets.ScriptStatementSheet(Preview());
     host.answers = {2, 0};

@@ -69,47 +69,76 @@ TEST_F(ReportSempliceTest, CasesWorkedOutByHand) {
     auto percentages = [](ReportSempliceOpzioni& o) { o.options[R::kPercentages] = true; };
     auto defaults = [](ReportSempliceOpzioni&) {};
     const Case cases[] = {
-        {"defaults", year, defaults, 0, true, 0,
-         {"des:Bank importo1:1,000.00 importo2:1,200.00", "desTitolo:Total importo1:1,000.00 importo2:1,200.00",
-          "desTitolo:Estate increase importo2:200.00", "des:Sales importo1:500.00", "des:Rent importo2:300.00",
+        {"defaults",
+         year,
+         defaults,
+         0,
+         true,
+         0,
+         {"des:Bank importo1:1,000.00 importo2:1,200.00",
+          "desTitolo:Total importo1:1,000.00 importo2:1,200.00", "desTitolo:Estate increase importo2:200.00",
+          "des:Sales importo1:500.00", "des:Rent importo2:300.00",
           "desTitolo:Total importo1:500.00 importo2:300.00", "desTitolo:Profit importo2:200.00"}},
-        {"percentages", year, percentages, 0, true, 0,
+        {"percentages",
+         year,
+         percentages,
+         0,
+         true,
+         0,
          {"des:Bank importo1:1,000.00 perc1:100.0 importo2:1,200.00 perc2:100.0",
           "desTitolo:Total importo1:1,000.00 perc1:100.0 importo2:1,200.00 perc2:100.0",
           "desTitolo:Estate increase importo2:200.00 perc2:16.7", "des:Sales importo1:500.00 perc1:100.0",
           "des:Rent importo2:300.00 perc2:100.0",
           "desTitolo:Total importo1:500.00 perc1:100.0 importo2:300.00 perc2:100.0",
           "desTitolo:Profit importo2:200.00 perc2:66.7"}},
-        {"an uncategorised expense, Yes", withUncategorised, defaults, PromptService::kYes, true, 1,
-         {"des:Bank importo1:1,000.00 importo2:1,150.00", "desTitolo:Total importo1:1,000.00 importo2:1,150.00",
-          "desTitolo:Estate increase importo2:150.00", "des:Sales importo1:500.00", "des:Rent importo2:300.00",
+        {"an uncategorised expense, Yes",
+         withUncategorised,
+         defaults,
+         PromptService::kYes,
+         true,
+         1,
+         {"des:Bank importo1:1,000.00 importo2:1,150.00",
+          "desTitolo:Total importo1:1,000.00 importo2:1,150.00", "desTitolo:Estate increase importo2:150.00",
+          "des:Sales importo1:500.00", "des:Rent importo2:300.00",
           "desTitolo:Total importo1:500.00 importo2:300.00", "desTitolo:Profit importo2:200.00",
           "desTitolo:Difference (Error) importo2:-50.00"}},
         {"an uncategorised expense, No", withUncategorised, defaults, PromptService::kNo, false, 1, {}},
-        {"a loss", [this] { PostYear("300.00", "500.00"); }, percentages, 0, true, 0,
+        {"a loss",
+         [this] { PostYear("300.00", "500.00"); },
+         percentages,
+         0,
+         true,
+         0,
          {"des:Bank importo1:1,000.00 perc1:100.0 importo2:800.00 perc2:100.0",
           "desTitolo:Total importo1:1,000.00 perc1:100.0 importo2:800.00 perc2:100.0",
           "desTitolo:Estate decrease importo2:-200.00 perc2:-25.0", "des:Sales importo1:300.00 perc1:100.0",
           "des:Rent importo2:500.00 perc2:100.0",
           "desTitolo:Total importo1:300.00 perc1:100.0 importo2:500.00 perc2:100.0",
           "desTitolo:Loss importo2:-200.00 perc2:-40.0"}},
-        {"a period from 06.01.2024", year,
+        {"a period from 06.01.2024",
+         year,
          [](ReportSempliceOpzioni& o) {
              o.period.periodOn = true;
              o.period.begin = u"20240106";
              o.period.end = u"20241231";
          },
-         0, true, 0,
-         {"des:Bank importo1:1,500.00 importo2:1,200.00", "desTitolo:Total importo1:1,500.00 importo2:1,200.00",
-          "desTitolo:Estate decrease importo2:-300.00", "des:Sales", "des:Rent importo2:300.00",
-          "desTitolo:Total importo2:300.00", "desTitolo:Loss importo2:-300.00"}},
+         0,
+         true,
+         0,
+         {"des:Bank importo1:1,500.00 importo2:1,200.00",
+          "desTitolo:Total importo1:1,500.00 importo2:1,200.00", "desTitolo:Estate decrease importo2:-300.00",
+          "des:Sales", "des:Rent importo2:300.00", "desTitolo:Total importo2:300.00",
+          "desTitolo:Loss importo2:-300.00"}},
         {"categories of group rows only",
          [this] {
              Type(accounts, {{kKey, "BANK"}, {kDescription, "Bank"}, {kOpening, "1000.00"}});
              Type(categories, {{kGroup, "G1"}, {kDescription, "Group"}});
              Type(transactions, {{kDate, "20240120"}, {kAccount, "BANK"}, {kExpenses, "50.00"}});
          },
-         defaults, PromptService::kNo, true, 0,
+         defaults,
+         PromptService::kNo,
+         true,
+         0,
          {"des:Bank importo1:1,000.00 importo2:950.00", "desTitolo:Total importo1:1,000.00 importo2:950.00",
           "desTitolo:Estate decrease importo2:-50.00", "desTitolo:Total", "desTitolo:Profit"}},
     };
@@ -145,7 +174,12 @@ TEST_F(ReportSempliceTest, OptionsShapeTheLayout) {
         bool old;
     };
     const Case cases[] = {
-        {"defaults", [](ReportSempliceOpzioni&) {}, "12", {"des", "desTitolo", "importo1", "importo2"}, 0, true,
+        {"defaults",
+         [](ReportSempliceOpzioni&) {},
+         "12",
+         {"des", "desTitolo", "importo1", "importo2"},
+         0,
+         true,
          false},
         {"number, prior year and percentages",
          [](ReportSempliceOpzioni& o) {
@@ -153,33 +187,53 @@ TEST_F(ReportSempliceTest, OptionsShapeTheLayout) {
              o.options[R::kPriorYear] = true;
              o.options[R::kPercentages] = true;
          },
-         "11", {"des", "desTitolo", "importo1", "importo2", "numero", "perc1", "perc2", "prec"}, 0, true, true},
+         "11",
+         {"des", "desTitolo", "importo1", "importo2", "numero", "perc1", "perc2", "prec"},
+         0,
+         true,
+         true},
         {"number and percentages, no prior year",
          [](ReportSempliceOpzioni& o) {
              o.options[R::kAccountNumber] = true;
              o.options[R::kPercentages] = true;
          },
-         "12", {"des", "desTitolo", "importo1", "importo2", "numero", "perc1", "perc2"}, 0, true, false},
+         "12",
+         {"des", "desTitolo", "importo1", "importo2", "numero", "perc1", "perc2"},
+         0,
+         true,
+         false},
         {"prior year under a period",
          [](ReportSempliceOpzioni& o) {
              o.options[R::kPriorYear] = true;
              o.period.periodOn = true;
              o.period.begin = u"20240101";
          },
-         "12", {"des", "desTitolo", "importo1", "importo2"}, 0, true, false},
+         "12",
+         {"des", "desTitolo", "importo1", "importo2"},
+         0,
+         true,
+         false},
         {"page break after the accounts, zero balances",
          [](ReportSempliceOpzioni& o) {
              o.options[R::kPageBreak] = true;
              o.options[R::kZeroBalance] = true;
          },
-         "12", {"des", "desTitolo", "importo1", "importo2"}, 1, true, true},
+         "12",
+         {"des", "desTitolo", "importo1", "importo2"},
+         1,
+         true,
+         true},
         {"categories only, with a cover",
          [](ReportSempliceOpzioni& o) {
              o.options[R::kAccounts] = false;
              o.options[R::kFirstPage] = true;
              o.texts[R::kHeaderRow1] = u"Acme";
          },
-         "12", {"des", "desTitolo", "importo1", "importo2"}, 1, false, false},
+         "12",
+         {"des", "desTitolo", "importo1", "importo2"},
+         1,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +242,8 @@ TEST_F(ReportSempliceTest, OptionsShapeTheLayout) {
         ASSERT_TRUE(Build());
         EXPECT_EQ(TextToUtf8(Format("0").Get(ReportItem::kKeyFontSize)), c.baseSize);
         std::vector<std::string> shown;
-        for (const char* name : {"des", "desTitolo", "importo1", "importo2", "numero", "perc1", "perc2", "prec"})
+        for (const char* name :
+             {"des", "desTitolo", "importo1", "importo2", "numero", "perc1", "perc2", "prec"})
             if (!Format(name).Get(ReportItem::kKeyHidden).HasText()) shown.push_back(name);
         EXPECT_EQ(shown, c.shownFormats);
         EXPECT_EQ(Items(ReportItem::kPageBreak).size(), size_t(c.pageBreaks));
@@ -196,9 +251,10 @@ TEST_F(ReportSempliceTest, OptionsShapeTheLayout) {
         EXPECT_EQ(std::count(headers.begin(), headers.end(), "desTitolo:Estate"), c.estate ? 1 : 0);
         EXPECT_EQ(std::count(headers.begin(), headers.end(), "desTitolo:Operating result"), 1);
         const std::vector<std::string> lines = Lines();
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [](const std::string& line) { return line.find("des:Old") != std::string::npos; }),
-                  c.old ? 1 : 0);
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("des:Old") != std::string::npos; }),
+            c.old ? 1 : 0);
     }
     // The prior year shown: its heading, the category's amount and the prior result.
     options = ReportSempliceOpzioni(nullptr);
@@ -209,7 +265,8 @@ TEST_F(ReportSempliceTest, OptionsShapeTheLayout) {
     EXPECT_NE(std::find(headers.begin(), headers.end(), "prec:2023"), headers.end());
     const std::vector<std::string> lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "des:Old prec:-40.00"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "desTitolo:Profit importo2:200.00 prec:-40.00"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "desTitolo:Profit importo2:200.00 prec:-40.00"),
+              lines.end());
 }
 
 TEST_F(ReportSempliceTest, EmptyTablesAndBadAmountsStillGiveBothParts) {
