@@ -1,9 +1,8 @@
 // Command 9032 run headless: the stored options read and given first-use
 // texts, the sheet (scripted), the options stored back, then the report
 // printed at once or through the preview, whose Setup shows the sheet again.
-#include "../accounting/RecordingWindow.h"
 #include "BalanceSheetFixture.h"
-#include "PreviewHost.h"
+#include "ReportRunEnvironment.h"
 
 #include "accounting/Dlg_ReportBilancio.h"
 #include "accounting/Dlg_ReportMargini.h"
@@ -28,13 +27,8 @@ protected:
     void SetUp() override {
         BalanceSheetFixture::SetUp();
         PostProfit();
-        previousWindows_ = SetWindowList(&windows_);
-        windows_.windows.push_back(std::make_unique<RecordingWindow>(document));
-        document->SetActiveWindow(windows_.windows.back().get());
-        host.printer = &printer;
-        previousHost_ = SetDocumentHost(&host);
-        previousSheets_ = SetAccountingSheets(&sheets);
-        previousLauncher_ = SetEnhancedReportLauncher(&launcher);
+        run_.Install(launcher);
+        run_.ShowIn(document);
         logic->GetProperties().openingDate = u"20240101";
         logic->GetProperties().closingDate = u"20241231";
         document->GetBaseData().Intestazione1 = u"Acme Ltd";
@@ -43,10 +37,7 @@ protected:
         Answering(true);
     }
     void TearDown() override {
-        SetEnhancedReportLauncher(previousLauncher_);
-        SetAccountingSheets(previousSheets_);
-        SetDocumentHost(previousHost_);
-        SetWindowList(previousWindows_);
+        run_.Restore();
         BalanceSheetFixture::TearDown();
     }
 
@@ -65,17 +56,11 @@ protected:
         return sheets.enhancedSheetShown.at(index).record;
     }
 
-    ScriptedAccountingSheets sheets;
+    ReportRunEnvironment run_;
     ReportBilancioLauncher launcher;
-    RecordingPrinter printer;
-    PreviewHost host;
-
-private:
-    TestWindows windows_;
-    WindowList* previousWindows_ = nullptr;
-    DocumentHost* previousHost_ = nullptr;
-    AccountingSheets* previousSheets_ = nullptr;
-    EnhancedReportLauncher* previousLauncher_ = nullptr;
+    ScriptedAccountingSheets& sheets = run_.sheets;
+    RecordingPrinter& printer = run_.printer;
+    PreviewHost& host = run_.host;
 };
 
 TEST_F(ReportBilancioRunTest, NewFileShowsFirstUseTextsAndPrintPrintsWithoutPreview) {

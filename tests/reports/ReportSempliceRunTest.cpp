@@ -1,8 +1,7 @@
 // Command 5011 run headless: the stored options read and given first-use
 // texts, the sheet (scripted), the options stored back, then the statement
 // printed at once or through the preview, whose Setup shows the sheet again.
-#include "../accounting/RecordingWindow.h"
-#include "PreviewHost.h"
+#include "ReportRunEnvironment.h"
 #include "StatementFixture.h"
 
 #include "accounting/Dlg_ReportMargini.h"
@@ -25,26 +24,18 @@ protected:
     ReportSempliceRunTest() { datePattern = u"dd.mm.yy"; }
     void SetUp() override {
         StatementFixture::SetUp();
-        previousWindows_ = SetWindowList(&windows_);
-        host.printer = &printer;
-        previousHost_ = SetDocumentHost(&host);
-        previousSheets_ = SetAccountingSheets(&sheets);
-        previousLauncher_ = SetEnhancedReportLauncher(&launcher);
+        run_.Install(launcher);
         Answering(true);
         PostYear();
         Prepare();
     }
     void TearDown() override {
-        SetEnhancedReportLauncher(previousLauncher_);
-        SetAccountingSheets(previousSheets_);
-        SetDocumentHost(previousHost_);
-        SetWindowList(previousWindows_);
+        run_.Restore();
         StatementFixture::TearDown();
     }
     // The current file in a window, with its header texts, unmodified.
     void Prepare() {
-        windows_.windows.push_back(std::make_unique<RecordingWindow>(document));
-        document->SetActiveWindow(windows_.windows.back().get());
+        run_.ShowIn(document);
         document->GetBaseData().Intestazione1 = u"Acme Ltd";
         document->GetBaseData().Intestazione2 = u"Accounts 2024";
         document->SetModified(false);
@@ -64,17 +55,11 @@ protected:
         return stored;
     }
 
-    ScriptedAccountingSheets sheets;
+    ReportRunEnvironment run_;
     ReportSempliceLauncher launcher;
-    RecordingPrinter printer;
-    PreviewHost host;
-
-private:
-    TestWindows windows_;
-    WindowList* previousWindows_ = nullptr;
-    DocumentHost* previousHost_ = nullptr;
-    AccountingSheets* previousSheets_ = nullptr;
-    EnhancedReportLauncher* previousLauncher_ = nullptr;
+    ScriptedAccountingSheets& sheets = run_.sheets;
+    RecordingPrinter& printer = run_.printer;
+    PreviewHost& host = run_.host;
 };
 
 TEST_F(ReportSempliceRunTest, NewFilesShowTheFirstUseTextsWithFourDigitYears) {
