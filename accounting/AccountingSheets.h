@@ -89,8 +89,8 @@ public:
                                           AccountingProperties& properties);
     // Sheet 6101 "Enhanced statement" (Base, Period, Margins, Texts) over the
     // record, opened at its start page (the first when out of range). On OK
-    // print tells "P&rint" from "Previe&w" and lastPage is the page current
-    // when it closed.
+    // the base page has brought the period texts up to date, print tells
+    // "P&rint" from "Previe&w" and lastPage is the page current when it closed.
     virtual bool EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage);
 };
 

@@ -16,8 +16,9 @@ Dlg_ReportSemplice::Dlg_ReportSemplice(ReportSempliceOpzioni& options)
     : options_(options), period_(options.period) {}
 
 void Dlg_ReportSemplice::UpdatePeriodTexts() {
-    if (!options_.IsPeriodSelected()) return;
-    if (!options_.period.Equals(period_)) period_ = options_.period;
+    // Texts typed for a period stay until another period is chosen.
+    if (!options_.IsPeriodSelected() || options_.period.Equals(period_)) return;
+    period_ = options_.period;
     options_.texts[R::kHeaderRow4Period] = options_.period.GetPeriodText();
     options_.texts[R::kInitialPeriod] = LocaleDate(options_.period.GetPeriodBegin());
     options_.texts[R::kFinalPeriod] = LocaleDate(options_.period.GetPeriodEnd());

@@ -23,7 +23,7 @@ public:
     // The page keeps its own copy of the record's period as it stands now.
     explicit Dlg_ReportSemplice(ReportSempliceOpzioni& options);
 
-    // With a period on, the page takes the record's period when it changed,
+    // With a period on that differs from the page's copy, the copy takes it
     // and texts 17, 18 and 19 become the period text, its begin and its end.
     void UpdatePeriodTexts();
     // The controls from the record (set-up and each time the page is shown).

@@ -2,7 +2,6 @@
 
 #include "accounting/AccountingSheets.h"
 #include "accounting/ContCassa.h"
-#include "accounting/Dlg_ReportSemplice.h"
 #include "accounting/ReportSempliceOpzioni.h"
 #include "document/OrvCartella.h"
 #include "reports/ReportItemList.h"
@@ -45,9 +44,8 @@ void ReportSempliceLauncher::RunEnhancedStatement(ContCassa& owner, bool& again)
 
     bool print = false;
     int lastPage = 0;
+    // The sheet brings the period texts up to date with its base page.
     if (!GetAccountingSheets().EditEnhancedStatement(options, print, lastPage)) return;
-    // A period chosen while the base page was never shown still names its texts.
-    Dlg_ReportSemplice(options).UpdatePeriodTexts();
     options.SetStartPage(lastPage);
     StoreOptions(owner, options, options.margins, options.rowTexts);
 

@@ -43,7 +43,6 @@
 #include "app/frame/PeriodPropertyPage.h"
 #include "app/frame/ReportBilancioBasePage.h"
 #include "app/frame/ReportMarginiPage.h"
-#include "accounting/Dlg_ReportSemplice.h"
 #include "accounting/ReportSempliceOpzioni.h"
 #include "app/frame/ReportSempliceBasePage.h"
 
@@ -231,14 +230,14 @@ bool QtAccountingSheets::EditEnhancedStatement(ReportSempliceOpzioni& options, b
     TLPropertySheet sheet(DialogOwner(), LoadLangString(kStatementTitleText), edit.GetStartPage());
     sheet.okCaption = LoadLangString(kPreviewCaptionText);
     sheet.extraCaption = LoadLangString(kPrintCaptionText);
-    new ReportSempliceBasePage(&sheet, edit);
+    auto* base = new ReportSempliceBasePage(&sheet, edit);
     new PeriodPropertyPage(&sheet, edit.period, 0);
     new ReportMarginiPage(&sheet, edit.margins);
     auto* texts = new PP_ChiaveTesto(&sheet, edit.defaultRowTexts, edit.rowTexts);
     texts->helpTopic = kSectionTextsHelpTopic;
     if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
-    // A period chosen while the base page was never shown still names its texts.
-    Dlg_ReportSemplice(edit).UpdatePeriodTexts();
+    // A period chosen while the base page was not shown again still names its texts.
+    base->Model().UpdatePeriodTexts();
     options = edit;
     print = sheet.closedByExtra;
     lastPage = sheet.closedPage;

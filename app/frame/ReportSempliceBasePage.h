@@ -29,6 +29,7 @@ public:
     TLEdit* Edit(int index) const { return controls_.edits[size_t(index)]; }
     QCheckBox* Box(int option) const { return controls_.boxes[size_t(option)]; }
     QPushButton* PrinterButton() const { return printer_; }
+    Dlg_ReportSemplice& Model() { return model_; }
 
 protected:
     void SetupPage() override;

@@ -149,13 +149,19 @@ TEST_F(ReportSemplicePageTest, APeriodShowsItsTextsAndDisablesThePriorYearSwitch
     EXPECT_FALSE(page.boxEnabled[R::kPriorYear]);
     EXPECT_TRUE(page.editEnabled[Page::kFinalDate]);
 
-    // Typed under a period: the period's headings change, the year's stay.
+    // Typed under a period: the period's heading changes, the year's stays;
+    // shown again it keeps what was typed, until another period is chosen.
     page.edits[Page::kFinalDate] = u"Period end";
     page.boxes[R::kPercentages] = true;
     page.StoreOptions();
-    EXPECT_EQ(Text(record.texts[R::kFinalPeriod]), "31.12.24") << "regenerated from the period";
+    EXPECT_EQ(Text(record.texts[R::kFinalPeriod]), "Period end");
     EXPECT_EQ(Text(record.texts[R::kFinalDate]), "31.12.2024");
     EXPECT_TRUE(record.options[R::kPercentages]);
+    page.LoadControls();
+    EXPECT_EQ(Edit(page, Page::kFinalDate), "Period end");
+    record.period.end = u"20240630";
+    page.LoadControls();
+    EXPECT_EQ(Edit(page, Page::kFinalDate), "30.06.24");
 
     record.period.periodOn = false;
     page.LoadControls();
@@ -167,7 +173,7 @@ TEST_F(ReportSemplicePageTest, APeriodShowsItsTextsAndDisablesThePriorYearSwitch
     page.edits[Page::kFinalDate] = u"Year end";
     page.StoreOptions();
     EXPECT_EQ(Text(record.texts[R::kFinalDate]), "Year end");
-    EXPECT_EQ(Text(record.texts[R::kFinalPeriod]), "31.12.24");
+    EXPECT_EQ(Text(record.texts[R::kFinalPeriod]), "30.06.24");
 }
 
 } // namespace
