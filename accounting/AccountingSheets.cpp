@@ -80,6 +80,11 @@ bool AccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseDat
     return document && GetDocumentHost().ShowBaseDataSheet(nullptr, *document, baseData);
 }
 
+bool AccountingSheets::EditEnhancedStatement(ReportSempliceOpzioni& /*options*/, bool& /*print*/,
+                                             int& /*lastPage*/) {
+    return false;
+}
+
 AccountingSheets& GetAccountingSheets() {
     static AccountingSheets plain;
     return installed ? *installed : plain;

@@ -19,6 +19,7 @@ class CStringW;
 class DlgCD_RiportaSaldi_Parametri;
 class DlgCD_RiprendiCassa_Parametri;
 class ReportBilancioOpzioni;
+class ReportSempliceOpzioni;
 class ContiPerPeriodo_Parametri;
 class DatiSelezionaPeriodo;
 class DocumentBaseData;
@@ -86,6 +87,11 @@ public:
     // service has the document host ask the file's pages alone.
     virtual bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
                                           AccountingProperties& properties);
+    // Sheet 6101 "Enhanced statement" (Base, Period, Margins, Texts) over the
+    // record, opened at its start page (the first when out of range). On OK
+    // the base page has brought the period texts up to date, print tells
+    // "P&rint" from "Previe&w" and lastPage is the page current when it closed.
+    virtual bool EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage);
 };
 
 // The installed sheets, or the plain ones.

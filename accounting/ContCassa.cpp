@@ -3,6 +3,7 @@
 
 #include "accounting/AccountingSchemas.h"
 #include "accounting/CashBookSchemas.h"
+#include "accounting/EnhancedReportLauncher.h"
 #include "accounting/TipoMovBase.h"
 #include "core/AmountDecimal.h"
 #include "core/StruCampiChiaviSort.h"
@@ -63,10 +64,9 @@ ContCassa::ContCassa(OrvCartella* document, const NewFileDescriptor& descriptor)
 
 ContCassa::~ContCassa() = default;
 
-// The statement refuses (and is greyed) until it is built.
+// Every command of the own table is built.
 bool ContCassa::IsOwnCommandBuilt(int commandId) const {
-    return commandId == kCmdSearchTransactionDifference || commandId == kCmdCreateNewYear ||
-           commandId == kCmdUpdateOpeningBalances || commandId == kCmdBalanceByPeriod;
+    return IsOwnCommand(commandId);
 }
 
 bool ContCassa::ExecuteOwnCommand(int commandId) {
@@ -78,7 +78,14 @@ bool ContCassa::ExecuteOwnCommand(int commandId) {
     if (commandId == kCmdCreateNewYear) return CmdCreateNewYear();
     if (commandId == kCmdUpdateOpeningBalances) return CmdUpdateOpeningBalances();
     if (commandId == kCmdBalanceByPeriod) return CmdCalculateBalanceByPeriod();
+    if (commandId == kCmdEnhancedStatement) return CmdEnhancedStatement();
     return false;
+}
+
+bool ContCassa::CmdEnhancedStatement() {
+    return RunEnhancedReport(*this, [this](EnhancedReportLauncher& launcher, bool& again) {
+        launcher.RunEnhancedStatement(*this, again);
+    });
 }
 
 bool ContCassa::Find(int commandId, bool enableQuery, bool& enabled) {

@@ -47,6 +47,9 @@ public:
     bool ExecuteOwnCommand(int commandId);
     // Whether a command of the own table is built (enabled).
     bool IsOwnCommandBuilt(int commandId) const;
+    // 5011: the enhanced statement, run again while its preview asks for the
+    // sheet once more; false (nothing shown) without an active data window.
+    bool CmdEnhancedStatement();
 
     // OrvAction.
     bool Find(int commandId, bool enableQuery, bool& enabled) override;

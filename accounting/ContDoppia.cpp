@@ -90,15 +90,9 @@ bool ContDoppia::ExecuteOwnCommand(int commandId) {
 }
 
 bool ContDoppia::CmdEnhancedBalanceSheet() {
-    bool ran = false;
-    bool again = false;
-    do {
-        OrvCartella* document = GetDocument();
-        if (!document || !document->GetActiveWindow()) return ran;
-        ran = true;
-        GetEnhancedReportLauncher().RunBalanceSheet(*this, again);
-    } while (again);
-    return ran;
+    return RunEnhancedReport(*this, [this](EnhancedReportLauncher& launcher, bool& again) {
+        launcher.RunBalanceSheet(*this, again);
+    });
 }
 
 bool ContDoppia::Find(int commandId, bool enableQuery, bool& enabled) {

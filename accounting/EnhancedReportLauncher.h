@@ -1,8 +1,12 @@
 #pragma once
-// How the enhanced balance sheet command reaches its report, which lives in
-// the reports layer above the accounting code. That layer installs its
+// How the enhanced balance sheet and statement commands reach their reports,
+// which live in the reports layer above the accounting code. That layer installs its
 // launcher; until it does, the plain launcher does nothing.
 
+#include <functional>
+
+class ContBase;
+class ContCassa;
 class ContDoppia;
 
 class EnhancedReportLauncher {
@@ -16,6 +20,9 @@ public:
     // the build, then print or preview. again is set when the preview asked
     // for the sheet once more. The plain launcher leaves again clear.
     virtual void RunBalanceSheet(ContDoppia& owner, bool& again);
+    // One run of the enhanced statement of a cash book or simple accounting,
+    // the same steps on its own options and report.
+    virtual void RunEnhancedStatement(ContCassa& owner, bool& again);
 };
 
 // The installed launcher, or the plain one.
@@ -23,3 +30,7 @@ EnhancedReportLauncher& GetEnhancedReportLauncher();
 // Installs a launcher (not owned; null restores the plain one); returns the
 // previous one (null when none was installed).
 EnhancedReportLauncher* SetEnhancedReportLauncher(EnhancedReportLauncher* launcher);
+// The menu command of an enhanced report: one run of the installed launcher
+// after another while the last asked for the sheet again. False (nothing
+// shown) when the owner's document has no active data window.
+bool RunEnhancedReport(ContBase& owner, const std::function<void(EnhancedReportLauncher&, bool& again)>& run);

@@ -24,9 +24,13 @@ ReportBilancioOpzioni::ReportBilancioOpzioni(const OrvCartella* document) {
     for (int key = 1; key <= kSectionTextCount; ++key)
         sectionTexts.SetText(key, document ? document->GetLangText(SectionTextId(key)) : LoadLangString(SectionTextId(key)));
     defaultSectionTexts = sectionTexts;
-    for (size_t i = 0; i < std::size(kMarginKeys); ++i)
-        margins.SetText(kMarginKeys[i], CStringW(kMarginDefaults[i]));
+    SetDefaultMargins(margins);
     fontName = CurrentProgramSettings().FontName;
+}
+
+void ReportBilancioOpzioni::SetDefaultMargins(ContCampo& bag) {
+    for (size_t i = 0; i < std::size(kMarginKeys); ++i)
+        bag.SetText(kMarginKeys[i], CStringW(kMarginDefaults[i]));
 }
 
 int ReportBilancioOpzioni::SectionTextId(int key) {

@@ -74,6 +74,8 @@ public:
     static int SectionTextId(int key);
     // Margin keys, tenths of a millimetre; the page format uses the same keys.
     static constexpr int kMarginKeys[] = {1, 2, 3, 4, 7, 8, 10};
+    // The margins of a new record; the enhanced statement starts from them too.
+    static void SetDefaultMargins(ContCampo& margins);
 
     // Without a document: no section texts, margins or font (the stored
     // part alone, as the upgrade and the new year use it).

@@ -2,6 +2,7 @@
 
 #include "accounting/Dlg_ReportBilancio.h"
 #include "accounting/Dlg_ReportMargini.h"
+#include "accounting/Dlg_ReportSemplice.h"
 
 #include "accounting/AccountCardSheet.h"
 #include "accounting/AccountingProperties.h"
@@ -33,6 +34,38 @@ template <class Answer> std::optional<Answer> NextAnswer(std::deque<Answer>& ans
     Answer answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+// The enhanced reports' sheets (Base, Period, Margins, Texts) worked alike:
+// the base and margins pages set up and recorded as shown, the next answer
+// typed in, the pages stored on OK.
+template <class Base, class Record, class Shown, class Answer>
+bool AnswerReportSheet(Base& base, Record& options, std::vector<Shown>& shownLog, std::deque<Answer>& answers,
+                       bool& print, int& lastPage) {
+    constexpr int kPages = 4;
+    Dlg_ReportMargini margins(options.margins);
+    base.LoadControls();
+    margins.Setup();
+    Shown shown;
+    shown.record = options;
+    shown.baseEdits = base.edits;
+    shown.baseEditEnabled = base.editEnabled;
+    shown.boxEnabled = base.boxEnabled;
+    if constexpr (requires { shown.boxShown; }) shown.boxShown = base.boxShown;
+    if constexpr (requires { shown.boxes; }) shown.boxes = base.boxes;
+    shown.marginEdits = margins.edits;
+    const int start = options.GetStartPage();
+    shown.startPage = start >= 0 && start < kPages ? start : 0;
+    shownLog.push_back(shown);
+    const auto answer = NextAnswer(answers);
+    if (!answer) return false;
+    if (answer->edit) answer->edit(base, margins, options);
+    if (!answer->ok) return false;
+    base.StoreOptions();
+    margins.StoreOptions();
+    print = answer->print;
+    lastPage = answer->page;
+    return true;
 }
 
 CStringW RowText(const ListaContCampo& rows, int index, int key) {
@@ -288,30 +321,8 @@ bool ScriptedAccountingSheets::EditImportCashBookOptions(const ContBase& owner, 
 
 bool ScriptedAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies,
                                                         bool& print, int& lastPage) {
-    constexpr int kPages = 4;
     Dlg_ReportBilancio base(options, hasCurrencies);
-    Dlg_ReportMargini margins(options.margins);
-    base.LoadControls();
-    margins.Setup();
-    EnhancedSheetShown shown;
-    shown.record = options;
-    shown.baseEdits = base.edits;
-    shown.baseEditEnabled = base.editEnabled;
-    shown.boxEnabled = base.boxEnabled;
-    shown.boxShown = base.boxShown;
-    shown.marginEdits = margins.edits;
-    const int start = options.GetStartPage();
-    shown.startPage = start >= 0 && start < kPages ? start : 0;
-    enhancedSheetShown.push_back(shown);
-    const auto answer = NextAnswer(enhancedSheetAnswers_);
-    if (!answer) return false;
-    if (answer->edit) answer->edit(base, margins, options);
-    if (!answer->ok) return false;
-    base.StoreOptions();
-    margins.StoreOptions();
-    print = answer->print;
-    lastPage = answer->page;
-    return true;
+    return AnswerReportSheet(base, options, enhancedSheetShown, enhancedSheetAnswers_, print, lastPage);
 }
 
 bool ScriptedAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) {
@@ -438,4 +449,9 @@ bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, Documen
         propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
     }
     return false;
+}
+
+bool ScriptedAccountingSheets::EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage) {
+    Dlg_ReportSemplice base(options);
+    return AnswerReportSheet(base, options, statementSheetShown, statementSheetAnswers_, print, lastPage);
 }

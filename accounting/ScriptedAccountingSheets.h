@@ -7,6 +7,7 @@
 
 #include "accounting/AccountingSheets.h"
 #include "accounting/ReportBilancioOpzioni.h"
+#include "accounting/ReportSempliceOpzioni.h"
 #include "accounting/AccountingPropertiesSheet.h"
 #include "accounting/PP_SchedaConto_Base.h"
 #include "accounting/PP_SchedaConto_Opzioni.h"
@@ -22,6 +23,7 @@
 
 class Dlg_ReportBilancio;
 class Dlg_ReportMargini;
+class Dlg_ReportSemplice;
 
 class ScriptedAccountingSheets : public AccountingSheets {
 public:
@@ -303,6 +305,30 @@ public:
                                   AccountingProperties& properties) override;
     std::vector<CommandSheetShown> propertiesShown;
 
+    // Sheet 6101, worked as sheet 9249 above: the base and margins models set
+    // up, the record at hand (call base.LoadControls() after a period change,
+    // as showing the page does), then "P&rint", "Previe&w" or Cancel.
+    struct StatementSheetAnswer {
+        bool ok = true;
+        bool print = false;
+        int page = 0;
+        std::function<void(Dlg_ReportSemplice& base, Dlg_ReportMargini& margins, ReportSempliceOpzioni& record)>
+            edit;
+    };
+    struct StatementSheetShown {
+        // The record as the sheet got it, and the pages' controls set up.
+        ReportSempliceOpzioni record;
+        std::array<CStringW, 7> baseEdits;
+        std::array<bool, 7> baseEditEnabled{};
+        std::array<bool, ReportSempliceOpzioni::kOptionCount> boxes{};
+        std::array<bool, ReportSempliceOpzioni::kOptionCount> boxEnabled{};
+        std::array<CStringW, 7> marginEdits;
+        int startPage = 0;
+    };
+    void ScriptStatementSheet(const StatementSheetAnswer& answer) { statementSheetAnswers_.push_back(answer); }
+    bool EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage) override;
+    std::vector<StatementSheetShown> statementSheetShown;
+
 private:
     std::deque<EnhancedSheetAnswer> enhancedSheetAnswers_;
     std::deque<LockAnswer> lockAnswers_;
@@ -317,4 +343,5 @@ private:
     std::deque<BalanceByPeriodAnswer> balanceAnswers_;
     std::deque<JournalAnswer> journalAnswers_;
     std::deque<AccountCardAnswer> accountCardAnswers_;
+    std::deque<StatementSheetAnswer> statementSheetAnswers_;
 };

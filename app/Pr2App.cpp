@@ -23,7 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "reports/RiassuntoIvaLauncher.h"
-#include "reports/ReportBilancioLauncher.h"
+#include "reports/ReportSempliceLauncher.h"
 #include "export/AccountingTextExportLauncher.h"
 
 #include <ostream>
@@ -142,7 +142,7 @@ bool Pr2App::CreateAppGlobals() {
         SetVatReportLauncher(vatReportLauncher_.get());
     }
     if (!enhancedReportLauncher_) {
-        enhancedReportLauncher_ = std::make_unique<ReportBilancioLauncher>();
+        enhancedReportLauncher_ = std::make_unique<ReportSempliceLauncher>();
         SetEnhancedReportLauncher(enhancedReportLauncher_.get());
     }
     if (!accountingExportLauncher_) {

@@ -7,6 +7,7 @@
 // - 1,000 rows imported at once (the hooks of each row, then one
 //   after-change pass), at most 3 times one single edit;
 // - the recheck (Shift+F9), linear: 200,000 rows at most 2.2 times 100,000.
+#include "CashBookBench.h"
 #include "CpuTiming.h"
 
 #include "accounting/ContCassa.h"
@@ -69,15 +70,9 @@ struct Bench {
 // A cash book as a loaded file holds it, posted by one recheck.
 Bench MakeFile(int transactionCount) {
     Bench bench;
-    const NewFileDescriptor descriptor(130, 100, 100);
-    bench.document = std::make_unique<OrvCartella>(descriptor);
-    bench.document->GetBaseData().fileType = descriptor.fileType;
-    auto logic = std::make_unique<ContCassa>(bench.document.get(), descriptor);
-    bench.logic = logic.get();
-    bench.document->SetAction(std::move(logic));
-    bench.logic->CreateTables();
-    bench.logic->BindTables();
-    bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    CashBookBenchFile file = MakeCashBookBenchFile(130);
+    bench.document = std::move(file.document);
+    bench.logic = file.logic;
     bench.logic->GetProperties().openingDate = u"20240101";
     bench.logic->GetProperties().closingDate = u"20241231";
     bench.transactions = bench.logic->GetTransactions();

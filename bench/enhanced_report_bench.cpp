@@ -5,10 +5,16 @@
 // and its pagination on the recording canvas (A4 at 254 dpi). It must stay
 // linear (20,000 accounts at most 2.2 times 10,000), and 10,000 accounts at
 // most 5 times one F9 (RecalculateAll) of the same file.
+// The enhanced statement the same way on a simple-accounting file of 10,000
+// (then 20,000) rows, half accounts and half categories, each in 100 groups,
+// with one transaction per category between it and an account, so that both
+// parts give the same result and no question stops the build.
 // Processor time, best of seven runs.
+#include "CashBookBench.h"
 #include "CpuTiming.h"
 #include "DoubleEntryBench.h"
 
+#include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "core/Utf8.h"
 #include "document/DerivedTableHost.h"
@@ -20,6 +26,7 @@
 #include "platform/test/RecordingCanvas.h"
 #include "reports/ReportBilancio.h"
 #include "reports/ReportItemList.h"
+#include "reports/ReportSemplice.h"
 #include "reports/ReportStampa.h"
 
 #include <algorithm>
@@ -89,31 +96,97 @@ struct Timings {
     double buildOnly = 0;
 };
 
-Timings Measure(int accountCount) {
-    DoubleEntryBenchFile bench = MakeFile(accountCount);
+// The list paginated on the recording canvas (A4 at 254 dpi); its page count.
+int Paginate(ReportItemList& list) {
+    RecordingCanvas canvas(254, true);
+    canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
+    ReportStampa printout(u"Bench", list);
+    printout.SetPrintParams(&canvas);
+    printout.BeginPrinting();
+    const int pages = printout.GetPageCount();
+    printout.EndPrinting();
+    printout.SetPrintParams(nullptr);
+    return pages;
+}
+
+// The report built and paginated, built alone, and one F9, on a file whose
+// logic the builder takes; what names the report and its rows in the line.
+template <class Builder, class Logic> Timings MeasureReport(Logic* logic, int rowCount, const char* what) {
     Timings t;
     t.report = Best([&] {
         ReportItemList list;
-        ReportBilancio builder(bench.logic, &list);
+        Builder builder(logic, &list);
         t.built = builder.Build();
-        RecordingCanvas canvas(254, true);
-        canvas.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
-        ReportStampa printout(u"Bench", list);
-        printout.SetPrintParams(&canvas);
-        printout.BeginPrinting();
-        t.pages = printout.GetPageCount();
-        printout.EndPrinting();
-        printout.SetPrintParams(nullptr);
+        t.pages = Paginate(list);
     });
-    t.recalculation = Best([&bench] { bench.logic->RecalculateAll(); });
+    t.recalculation = Best([logic] { logic->RecalculateAll(); });
     t.buildOnly = Best([&] {
         ReportItemList list;
-        ReportBilancio builder(bench.logic, &list);
+        Builder builder(logic, &list);
         builder.Build();
     });
-    std::printf("%6d accounts: balance sheet %8.1f ms (build alone %.1f ms, %d pages%s), F9 %8.1f ms\n",
-                accountCount, t.report, t.buildOnly, t.pages, t.built ? "" : ", NOT BUILT", t.recalculation);
+    std::printf("%6d %s %8.1f ms (build alone %.1f ms, %d pages%s), F9 %8.1f ms\n", rowCount, what, t.report,
+                t.buildOnly, t.pages, t.built ? "" : ", NOT BUILT", t.recalculation);
     return t;
+}
+
+Timings Measure(int accountCount) {
+    DoubleEntryBenchFile bench = MakeFile(accountCount);
+    return MeasureReport<ReportBilancio>(bench.logic, accountCount, "accounts: balance sheet");
+}
+
+RowRecord CodedRow(const std::string& code, const std::string& description, const std::string& group) {
+    RowRecord row;
+    row.SetCellText(1011, Utf8ToText(code));
+    row.SetCellText(1012, Utf8ToText(description));
+    row.SetCellText(1014, Utf8ToText(group));
+    return row;
+}
+
+// rowCount / 2 accounts with openings and as many categories, each table in
+// 100 groups; transaction i moves category i against account i.
+CashBookBenchFile MakeSimpleFile(int rowCount) {
+    constexpr int kSimpleGroups = 100;
+    CashBookBenchFile bench = MakeCashBookBenchFile(ContCassa::kGroupSimple);
+    ODTabDati* accounts = bench.logic->GetAccounts();
+    ODTabDati* categories = bench.logic->GetCategories();
+    ODTabDati* transactions = bench.logic->GetTransactions();
+    RigaList accountRows, categoryRows, transactionRows;
+    const int half = rowCount / 2;
+    for (int i = 0; i < half; ++i) {
+        const std::string group = std::to_string(i % kSimpleGroups);
+        RowRecord account =
+            CodedRow("A" + std::to_string(100000 + i), "Account " + std::to_string(i), "GA" + group);
+        account.SetCellText(1024, Utf8ToText(std::to_string(100 + i % 997) + ".50"));
+        accountRows.Append(account, true);
+        categoryRows.Append(
+            CodedRow("C" + std::to_string(100000 + i), "Category " + std::to_string(i), "GC" + group), true);
+        RowRecord transaction;
+        char date[16];
+        std::snprintf(date, sizeof date, "2024%02d%02d", 1 + i % 12, 1 + i % 28);
+        transaction.SetCellText(1010, Utf8ToText(date));
+        transaction.SetCellText(1357, Utf8ToText("A" + std::to_string(100000 + i)));
+        transaction.SetCellText(1350, Utf8ToText("C" + std::to_string(100000 + i)));
+        transaction.SetCellText(i % 3 == 0 ? 1352 : 1351, Utf8ToText(std::to_string(1 + i % 97) + ".25"));
+        transactionRows.Append(transaction, true);
+    }
+    for (int g = 0; g < kSimpleGroups; ++g) {
+        RowRecord accountGroup, categoryGroup;
+        accountGroup.SetCellText(1010, Utf8ToText("GA" + std::to_string(g)));
+        categoryGroup.SetCellText(1010, Utf8ToText("GC" + std::to_string(g)));
+        accountRows.Append(accountGroup, true);
+        categoryRows.Append(categoryGroup, true);
+    }
+    accounts->ReplaceAllRows(accountRows);
+    categories->ReplaceAllRows(categoryRows);
+    transactions->ReplaceAllRows(transactionRows);
+    bench.logic->RecheckAll();
+    return bench;
+}
+
+Timings MeasureStatement(int rowCount) {
+    CashBookBenchFile bench = MakeSimpleFile(rowCount);
+    return MeasureReport<ReportSemplice>(bench.logic, rowCount, "accounts and categories: statement");
 }
 
 } // namespace
@@ -130,6 +203,12 @@ int main() {
     };
     check("balance sheet 20,000 / 10,000", large.report / small.report, kMaxRatio);
     check("balance sheet / F9 at 10,000", small.report / small.recalculation, kMaxToRecalculation);
+    const Timings smallStatement = MeasureStatement(kSmall);
+    const Timings largeStatement = MeasureStatement(kLarge);
+    ok = ok && smallStatement.built && largeStatement.built;
+    check("statement 20,000 / 10,000", largeStatement.report / smallStatement.report, kMaxRatio);
+    check("statement / F9 at 10,000", smallStatement.report / smallStatement.recalculation,
+          kMaxToRecalculation);
     std::printf(ok ? "ok\n" : "TOO SLOW\n");
     return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
 #include "document/RowRecord.h"
+#include "reports/ReportIntestazione.h"
 #include "reports/ReportItemList.h"
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
@@ -121,9 +122,7 @@ void ReportBilancio::LoadAccountRows() {
 }
 
 void ReportBilancio::ApplyPageFormat() {
-    ReportItem& page = list_->GetPageFormat();
-    for (int key : R::kMarginKeys)
-        page.attributes.CopyKeyFrom(key, options_.margins);
+    ReportIntestazione::ApplyPageFormat(*list_, options_.margins);
 }
 
 void ReportBilancio::AddFormats() {
@@ -182,45 +181,18 @@ void ReportBilancio::AddFormats() {
     }
 }
 
+ReportIntestazione::Rows ReportBilancio::HeaderRows() const {
+    const bool period = options_.IsPeriodSelected();
+    return {options_.texts[R::kHeaderRow1], options_.texts[R::kHeaderRow2], options_.texts[R::kHeaderRow3],
+            options_.texts[period ? R::kHeaderRow4Period : R::kHeaderRow4]};
+}
+
 void ReportBilancio::AddCoverPage() {
-    auto line = [this](const CStringW& text, const char16_t* size) {
-        ReportItem item(ReportItem::kText, true);
-        item.Set(ReportItem::kKeyFontSize, size);
-        item.Set(ReportItem::kKeyText, text);
-        return item;
-    };
-    ReportItem first = line(CStringW(), u"18");
-    first.Set(ReportItem::kKeySpaceAbove, u"400");
-    Add(first);
-    Add(line(options_.texts[R::kHeaderRow1], u"18"));
-    Add(line(options_.texts[R::kHeaderRow2], u"16"));
-    if (options_.texts[R::kHeaderRow3].HasText()) Add(line(options_.texts[R::kHeaderRow3], u"14"));
-    const CStringW& row4 =
-        options_.texts[options_.IsPeriodSelected() ? R::kHeaderRow4Period : R::kHeaderRow4];
-    if (row4.HasText()) Add(line(row4, u"14"));
-    Add(ReportItem(ReportItem::kPageBreak));
+    ReportIntestazione::AddCoverPage(*list_, HeaderRows());
 }
 
 void ReportBilancio::AddPageHeader() {
-    const CStringW& row4 =
-        options_.texts[options_.IsPeriodSelected() ? R::kHeaderRow4Period : R::kHeaderRow4];
-    const struct {
-        const CStringW& text;
-        const char16_t* size;
-    } rows[] = {{options_.texts[R::kHeaderRow1], u"16"},
-                {options_.texts[R::kHeaderRow2], u"14"},
-                {options_.texts[R::kHeaderRow3], u"12"},
-                {row4, u"12"}};
-    // The first row is bold; the rows below keep it while it is printed.
-    const bool bold = rows[0].text.HasText();
-    for (const auto& row : rows) {
-        if (!row.text.HasText()) continue;
-        ReportItem item(ReportItem::kHeadingLine, true);
-        if (bold) item.Set(ReportItem::kKeyFontStyle, u"bold");
-        item.Set(ReportItem::kKeyFontSize, row.size);
-        item.Set(ReportItem::kKeyText, row.text);
-        Add(item);
-    }
+    ReportIntestazione::AddPageHeader(*list_, HeaderRows());
 }
 
 void ReportBilancio::ComputeClassTotals() {

@@ -12,6 +12,7 @@
 #include "core/AmountDecimal.h"
 #include "core/ContCampo.h"
 #include "document/RigaList.h"
+#include "reports/ReportIntestazione.h"
 #include "reports/ReportItem.h"
 
 #include <array>
@@ -62,6 +63,8 @@ private:
     void LoadAccountRows();
     void ApplyPageFormat();
     void AddFormats();
+    // Rows 1 to 4 of the page header, row 4 by the period.
+    ReportIntestazione::Rows HeaderRows() const;
     void AddCoverPage();
     void AddPageHeader();
     void ComputeClassTotals();

@@ -25,14 +25,6 @@ CStringW LocaleDate(const CStringW& date) {
     return text;
 }
 
-// The year of a "yyyymmdd" date; 0 when it has none.
-int YearOf(const CStringW& date) {
-    if (date.GetLength() < 4) return 0;
-    CStringW year;
-    date.Mid(year, 0, 4);
-    return year.ToInt();
-}
-
 CStringW Number(int value) {
     CStringW text;
     text.SetInt(value, true);
@@ -41,13 +33,15 @@ CStringW Number(int value) {
 
 } // namespace
 
+int ReportBilancioLauncher::YearOf(const CStringW& date) {
+    if (date.GetLength() < 4) return 0;
+    CStringW year;
+    date.Mid(year, 0, 4);
+    return year.ToInt();
+}
+
 void ReportBilancioLauncher::LoadStoredOptions(ContDoppia& owner, ReportBilancioOpzioni& options) {
-    // Without section texts nothing of the sheet was ever confirmed: defaults.
-    if (!owner.GetReportTexts().IsEmpty()) {
-        options.margins = owner.GetReportMargins();
-        options.sectionTexts = owner.GetReportTexts();
-        options.Load(owner.GetReportVariables(), 0);
-    }
+    LoadStoredBags(owner, options, options.margins, options.sectionTexts);
     if (options.texts[R::kHeaderRow1].HasText()) return;
     const OrvCartella* document = owner.GetDocument();
     const AccountingProperties& properties = owner.GetProperties();
@@ -74,22 +68,38 @@ void ReportBilancioLauncher::RunBalanceSheet(ContDoppia& owner, bool& again) {
                                                         lastPage))
         return;
     options.SetStartPage(lastPage);
-
-    ContCampo& variables = owner.GetReportVariables();
-    ContCampo& margins = owner.GetReportMargins();
-    ContCampo& texts = owner.GetReportTexts();
-    const ContCampo before[] = {variables, margins, texts};
-    texts = options.sectionTexts;
-    options.Save(variables, 0);
-    margins = options.margins;
-    if (!before[0].Equals(variables) || !before[1].Equals(margins) || !before[2].Equals(texts))
-        document->SetModified(true);
+    StoreOptions(owner, options, options.margins, options.sectionTexts);
 
     ReportItemList list;
     ReportBilancio builder(&owner, &list);
     builder.GetOptions().Assign(options);
     if (!builder.Build()) return;
+    PrintOrPreview(list, print, again);
+}
 
+void ReportBilancioLauncher::LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins,
+                                            ContCampo& texts) {
+    if (owner.GetReportTexts().IsEmpty()) return;
+    margins = owner.GetReportMargins();
+    texts = owner.GetReportTexts();
+    options.Load(owner.GetReportVariables(), 0);
+}
+
+void ReportBilancioLauncher::StoreOptions(ContBase& owner, ParametriDlgCC& options, const ContCampo& margins,
+                                          const ContCampo& texts) {
+    ContCampo& storedVariables = owner.GetReportVariables();
+    ContCampo& storedMargins = owner.GetReportMargins();
+    ContCampo& storedTexts = owner.GetReportTexts();
+    const ContCampo before[] = {storedVariables, storedMargins, storedTexts};
+    storedTexts = texts;
+    options.Save(storedVariables, 0);
+    storedMargins = margins;
+    if (!before[0].Equals(storedVariables) || !before[1].Equals(storedMargins) ||
+        !before[2].Equals(storedTexts))
+        if (OrvCartella* document = owner.GetDocument()) document->SetModified(true);
+}
+
+void ReportBilancioLauncher::PrintOrPreview(ReportItemList& list, bool print, bool& again) {
     Printer* printer = GetDocumentHost().GetPrinter();
     if (!printer) return;
     Printer::JobOptions job;

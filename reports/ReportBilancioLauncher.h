@@ -6,7 +6,12 @@
 
 #include "accounting/EnhancedReportLauncher.h"
 
+class CStringW;
+class ContBase;
+class ContCampo;
+class ParametriDlgCC;
 class ReportBilancioOpzioni;
+class ReportItemList;
 
 class ReportBilancioLauncher : public EnhancedReportLauncher {
 public:
@@ -14,4 +19,19 @@ public:
 
     // The options as the stored bags give them, first-use texts included.
     static void LoadStoredOptions(ContDoppia& owner, ReportBilancioOpzioni& options);
+
+protected:
+    // The file's three bags into the options; left alone while the texts
+    // bag is empty (nothing of the sheet was ever confirmed).
+    static void LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins,
+                               ContCampo& texts);
+    // The confirmed options into the file's three bags; the document is
+    // marked modified only when one of them changed.
+    static void StoreOptions(ContBase& owner, ParametriDlgCC& options, const ContCampo& margins,
+                             const ContCampo& texts);
+    // The built list printed at once, or previewed first: the preview's
+    // "&Setup" sets again, its "&Print" prints. Nothing without a printer.
+    static void PrintOrPreview(ReportItemList& list, bool print, bool& again);
+    // The year of a "yyyymmdd" date; 0 when it has none.
+    static int YearOf(const CStringW& date);
 };

@@ -98,6 +98,7 @@ void ReportStampa::EndPrinting() {
 
 void ReportStampa::ClearWorkingLists() {
     formats_.clear();
+    resolvedFormats_.clear();
     headingLines_.clear();
     headerLines_.clear();
     spareList_.clear();
@@ -162,6 +163,7 @@ const ReportItem* ReportStampa::FindFormat(const CStringW& name) const {
 void ReportStampa::DefineFormat(const ReportItem& item) {
     const CStringW name = item.Get(ReportItem::kKeyFormatName);
     if (!name.HasText()) return;
+    resolvedFormats_.clear();
     for (ReportItem& format : formats_) {
         if (format.attributes.TextEquals(ReportItem::kKeyFormatName, name)) {
             format = item;
@@ -172,6 +174,11 @@ void ReportStampa::DefineFormat(const ReportItem& item) {
 }
 
 bool ReportStampa::ResolveFormat(const CStringW& name, ReportItem& result) const {
+    for (const auto& [resolvedName, resolved] : resolvedFormats_) {
+        if (resolvedName != name) continue;
+        result = resolved;
+        return true;
+    }
     result = ReportItem(ReportItem::kFormat);
     const ReportItem* found = FindFormat(name);
     if (!found) return false;
@@ -186,6 +193,7 @@ bool ReportStampa::ResolveFormat(const CStringW& name, ReportItem& result) const
         MergeFormat(*format, result);
         base = format->Get(ReportItem::kKeyBaseFormat);
     }
+    resolvedFormats_.emplace_back(name, result);
     return true;
 }
 
@@ -222,6 +230,7 @@ void ReportStampa::ApplyLayoutItem(const ReportItem& item) {
         break;
     case ReportItem::kClearFormats:
         formats_.clear();
+        resolvedFormats_.clear();
         break;
     case ReportItem::kClearHeadingLines:
         headingLines_.clear();

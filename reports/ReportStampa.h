@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ReportItemList;
@@ -99,6 +100,9 @@ private:
     bool headerShown_ = false;
     LinePosition line_;
     std::vector<ReportItem> formats_;
+    // Formats with their bases merged in, by name, as cells asked for them;
+    // emptied whenever a format is defined or the formats are cleared.
+    mutable std::vector<std::pair<CStringW, ReportItem>> resolvedFormats_;
     std::vector<ReportItem> headingLines_;
     std::vector<ReportItem> headerLines_;
     std::vector<ReportItem> spareList_;

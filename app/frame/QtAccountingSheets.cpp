@@ -43,6 +43,8 @@
 #include "app/frame/PeriodPropertyPage.h"
 #include "app/frame/ReportBilancioBasePage.h"
 #include "app/frame/ReportMarginiPage.h"
+#include "accounting/ReportSempliceOpzioni.h"
+#include "app/frame/ReportSempliceBasePage.h"
 
 #include <QApplication>
 
@@ -220,5 +222,24 @@ bool QtAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseD
     workingBase.lastPage = sheet.closedPage;
     baseData = workingBase;
     properties = working;
+    return true;
+}
+
+bool QtAccountingSheets::EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage) {
+    ReportSempliceOpzioni edit(options);
+    TLPropertySheet sheet(DialogOwner(), LoadLangString(kStatementTitleText), edit.GetStartPage());
+    sheet.okCaption = LoadLangString(kPreviewCaptionText);
+    sheet.extraCaption = LoadLangString(kPrintCaptionText);
+    auto* base = new ReportSempliceBasePage(&sheet, edit);
+    new PeriodPropertyPage(&sheet, edit.period, 0);
+    new ReportMarginiPage(&sheet, edit.margins);
+    auto* texts = new PP_ChiaveTesto(&sheet, edit.defaultRowTexts, edit.rowTexts);
+    texts->helpTopic = kSectionTextsHelpTopic;
+    if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
+    // A period chosen while the base page was not shown again still names its texts.
+    base->Model().UpdatePeriodTexts();
+    options = edit;
+    print = sheet.closedByExtra;
+    lastPage = sheet.closedPage;
     return true;
 }

@@ -47,4 +47,9 @@ public:
     // copies; opened on lastPage, the page shown last kept there on OK.
     bool EditAccountingProperties(ContBase& owner, DocumentBaseData& baseData,
                                   AccountingProperties& properties) override;
+
+    static constexpr int kStatementTitleText = 6101;
+    // Sheet 6101: Base, Period, Margins and Texts over a copy of the record,
+    // given back on "Previe&w" or "P&rint".
+    bool EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage) override;
 };

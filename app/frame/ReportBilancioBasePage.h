@@ -5,9 +5,8 @@
 // a period chosen on the period page shows its texts here.
 
 #include "accounting/Dlg_ReportBilancio.h"
+#include "app/frame/ReportBasePageControls.h"
 #include "app/frame/TLPropertyPage.h"
-
-#include <array>
 
 class QCheckBox;
 class QPushButton;
@@ -27,8 +26,8 @@ public:
     bool StoreData() override;
     void ShowHelp() override;
 
-    TLEdit* Edit(int index) const { return edits_[size_t(index)]; }
-    QCheckBox* Box(int option) const { return boxes_[size_t(option)]; }
+    TLEdit* Edit(int index) const { return controls_.edits[size_t(index)]; }
+    QCheckBox* Box(int option) const { return controls_.boxes[size_t(option)]; }
     QPushButton* PrinterButton() const { return printer_; }
 
 protected:
@@ -36,10 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ShowModel();
-
     Dlg_ReportBilancio model_;
-    std::array<TLEdit*, Dlg_ReportBilancio::kEditCount> edits_{};
-    std::array<QCheckBox*, ReportBilancioOpzioni::kOptionCount> boxes_{};
+    ReportBasePageControls<Dlg_ReportBilancio> controls_;
     QPushButton* printer_ = nullptr;
 };

@@ -203,17 +203,14 @@ TEST_F(ContCassaTest, EveryVariantIsCreatedSavedAndReopened) {
     }
 }
 
-// The own commands are greyed until they are built (the difference search,
-// the new year, the opening update and the balances by period are); the
-// shared ones reach ContBase.
-TEST_F(ContCassaTest, OwnCommandsAreGreyedAndRecalculationIsReached) {
+// Every own command is built and enabled; the shared ones reach ContBase.
+TEST_F(ContCassaTest, OwnCommandsAreEnabledAndRecalculationIsReached) {
     ContCassa* logic = Logic(NewFile(130, 100));
     ASSERT_NE(logic, nullptr);
     for (int command : {5011, 5012, 5015, 5016, 5018}) {
-        const bool built = command == 5012 || command == 5015 || command == 5016 || command == 5018;
-        bool enabled = !built;
+        bool enabled = false;
         EXPECT_TRUE(logic->Find(command, true, enabled)) << command;
-        EXPECT_EQ(enabled, built) << command;
+        EXPECT_TRUE(enabled) << command;
     }
     bool enabled = false;
     EXPECT_TRUE(logic->Find(ContBase::kCmdRecalculate, true, enabled));

@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(CashBookWindowTest, ACashBookShowsItsPopupsWithRecalculationOnAndTheStatementGreyed) {
+TEST_F(CashBookWindowTest, ACashBookShowsItsPopupsWithRecalculationAndTheStatementOn) {
     const std::string path = NewKindFile(130, 110, "cash.qv2");
     ASSERT_FALSE(path.empty());
     OpenInWindow(path);
@@ -46,11 +46,11 @@ TEST_F(CashBookWindowTest, ACashBookShowsItsPopupsWithRecalculationOnAndTheState
                                                       "Cash&1", "Cash&2", "&Window", "&Help"}));
     EXPECT_TRUE(Frame().QueryCommand(2260).enabled);
     EXPECT_TRUE(Frame().QueryCommand(2261).enabled);
-    EXPECT_FALSE(Frame().QueryCommand(5011).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(5011).enabled);
 }
 
 // The cash-book sample: its Transactions open in the window with the running
-// balance the engine posted; F9 is on, the statement still greyed.
+// balance the engine posted; F9 and the statement are on.
 TEST_F(CashBookWindowTest, TheCashBookSampleShowsItsRunningBalances) {
     const std::filesystem::path target = folder_ / "cashbook.qv2";
     std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "cashbook.qv2", target);
@@ -75,7 +75,7 @@ TEST_F(CashBookWindowTest, TheCashBookSampleShowsItsRunningBalances) {
     }
     EXPECT_EQ(balances, (std::vector<std::string>{"1200.00", "400.00", "335.50", "785.50", "747.30"}));
     EXPECT_TRUE(Frame().QueryCommand(2260).enabled);
-    EXPECT_FALSE(Frame().QueryCommand(5011).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(5011).enabled);
     EXPECT_TRUE(Frame().QueryCommand(5018).enabled);
 
     // F9 from the menu leaves the same balances.

@@ -108,6 +108,7 @@ const std::map<int, const char*> kBuilt = {
     {5003, "the expiry-date list in the window"},
     {5004, "the VAT/Sales tax report sheet, then the report table"},
     {5010, "the recurring transactions table in the window"},
+    {5011, "the enhanced statement's sheet, then the report printed or previewed"},
     {5013, "the account-card sheet, then the cards in the window"},
     {5015, "the carry-forward dialog, then next year's file in a window"},
     {5016, "the previous-year file and carry-forward dialogs, then the openings as one undo step"},

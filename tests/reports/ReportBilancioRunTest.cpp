@@ -1,8 +1,8 @@
 // Command 9032 run headless: the stored options read and given first-use
 // texts, the sheet (scripted), the options stored back, then the report
 // printed at once or through the preview, whose Setup shows the sheet again.
-#include "../accounting/RecordingWindow.h"
 #include "BalanceSheetFixture.h"
+#include "ReportRunEnvironment.h"
 
 #include "accounting/Dlg_ReportBilancio.h"
 #include "accounting/Dlg_ReportMargini.h"
@@ -22,38 +22,13 @@ namespace {
 using R = ReportBilancioOpzioni;
 using Answer = ScriptedAccountingSheets::EnhancedSheetAnswer;
 
-// The application printer and a preview answered from a script (0 close).
-class PreviewHost : public DocumentHost {
-public:
-    Printer* GetPrinter() override { return printer; }
-    int PrintPreview(Printer&, Printout& printout, const CStringW& title, bool showSetup) override {
-        previews.push_back(title);
-        setupOffered = showSetup;
-        previewTitle = printout.GetTitle();
-        if (answers.empty()) return 0;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    Printer* printer = nullptr;
-    std::deque<int> answers;
-    std::vector<CStringW> previews;
-    std::u16string previewTitle;
-    bool setupOffered = false;
-};
-
 class ReportBilancioRunTest : public BalanceSheetFixture {
 protected:
     void SetUp() override {
         BalanceSheetFixture::SetUp();
         PostProfit();
-        previousWindows_ = SetWindowList(&windows_);
-        windows_.windows.push_back(std::make_unique<RecordingWindow>(document));
-        document->SetActiveWindow(windows_.windows.back().get());
-        host.printer = &printer;
-        previousHost_ = SetDocumentHost(&host);
-        previousSheets_ = SetAccountingSheets(&sheets);
-        previousLauncher_ = SetEnhancedReportLauncher(&launcher);
+        run_.Install(launcher);
+        run_.ShowIn(document);
         logic->GetProperties().openingDate = u"20240101";
         logic->GetProperties().closingDate = u"20241231";
         document->GetBaseData().Intestazione1 = u"Acme Ltd";
@@ -62,10 +37,7 @@ protected:
         Answering(true);
     }
     void TearDown() override {
-        SetEnhancedReportLauncher(previousLauncher_);
-        SetAccountingSheets(previousSheets_);
-        SetDocumentHost(previousHost_);
-        SetWindowList(previousWindows_);
+        run_.Restore();
         BalanceSheetFixture::TearDown();
     }
 
@@ -84,17 +56,11 @@ protected:
         return sheets.enhancedSheetShown.at(index).record;
     }
 
-    ScriptedAccountingSheets sheets;
+    ReportRunEnvironment run_;
     ReportBilancioLauncher launcher;
-    RecordingPrinter printer;
-    PreviewHost host;
-
-private:
-    TestWindows windows_;
-    WindowList* previousWindows_ = nullptr;
-    DocumentHost* previousHost_ = nullptr;
-    AccountingSheets* previousSheets_ = nullptr;
-    EnhancedReportLauncher* previousLauncher_ = nullptr;
+    ScriptedAccountingSheets& sheets = run_.sheets;
+    RecordingPrinter& printer = run_.printer;
+    PreviewHost& host = run_.host;
 };
 
 TEST_F(ReportBilancioRunTest, NewFileShowsFirstUseTextsAndPrintPrintsWithoutPreview) {

@@ -236,6 +236,23 @@ TEST_F(ReportStampaTest, AFormatDefinedTwiceChangesOnlyTheItemsAfterIt) {
     EXPECT_EQ(Find(drawn, "Gone"), nullptr);
 }
 
+// Resolved formats are kept by name: a base redefined, or all formats
+// cleared, must still change the items after it.
+TEST_F(ReportStampaTest, ARedefinedBaseOrClearedFormatsChangeTheDerivedFormatAfterThem) {
+    list_.Add(Format("base", {{ReportItem::kKeyFontSize, "8"}}));
+    list_.Add(Format("derived", {{ReportItem::kKeyBaseFormat, "base"}}));
+    list_.Add(Cell("One", true, "derived"));
+    list_.Add(Format("base", {{ReportItem::kKeyFontSize, "30"}}));
+    list_.Add(Cell("Two", true, "derived"));
+    list_.Add(Of(ReportItem::kClearFormats));
+    list_.Add(Cell("Three", true, "derived"));
+    const std::vector<Drawn> drawn = Print();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].fontHeight, -28);
+    EXPECT_EQ(drawn[1].fontHeight, -106);
+    EXPECT_EQ(drawn[2].fontHeight, -35);
+}
+
 TEST_F(ReportStampaTest, EmptyListsLastBreaksAndOrphanCells) {
     EXPECT_TRUE(Print().empty());
     EXPECT_EQ(pages_, 1) << "an empty list prints one empty page";
