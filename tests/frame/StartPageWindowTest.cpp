@@ -149,6 +149,12 @@ TEST_F(StartPageWindowTest, AFreshProfileShowsTheRecentFilesAndTheShippedChannel
     EXPECT_EQ(Page()->NewsList()->geometry().left(),
               page.News().Bounds().left + page.News().ListRect().left);
 
+    // While the page is active: Next window wants a data window, Previous two.
+    const auto enabled = [this](int command) { return Frame().QueryCommand(command).enabled; };
+    EXPECT_FALSE(enabled(ShBaseClient::kCmdNextWindow));
+    EXPECT_FALSE(enabled(ShBaseClient::kCmdPreviousWindow));
+    EXPECT_TRUE(enabled(ShBaseClient::kCmdMessageWindow));
+
     // A recent file's entry: hover names it in the status bar, Enter opens it.
     QtItemListBox* files = Page()->FilesList();
     MoveMouse(files, QPoint(3, 5));
@@ -173,6 +179,10 @@ TEST_F(StartPageWindowTest, AFreshProfileShowsTheRecentFilesAndTheShippedChannel
     ASSERT_TRUE(Frame().RunCommand(ShBaseClient::kCmdStartPage));
     QApplication::processEvents();
     EXPECT_TRUE(PageChild()->isVisible());
+    Client().setActiveSubWindow(PageChild());
+    ASSERT_EQ(Client().GetActiveChild(), PageChild());
+    EXPECT_TRUE(enabled(ShBaseClient::kCmdNextWindow));
+    EXPECT_FALSE(enabled(ShBaseClient::kCmdPreviousWindow));
 }
 
 TEST_F(StartPageWindowTest, ThePortalsAnswersRefillTheBoxesAndAFailureSaysSo) {
