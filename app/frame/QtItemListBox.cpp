@@ -13,10 +13,6 @@
 
 namespace {
 
-QString ToQString(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
 // The entries as rows: the first line names a row, the second describes it.
 class EntryModel : public QAbstractListModel {
 public:
@@ -28,11 +24,11 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return ToQString(item->Text());
+            return QString::fromStdU16String(item->Text());
         case Qt::AccessibleDescriptionRole:
-            return ToQString(item->SecondText());
+            return QString::fromStdU16String(item->SecondText());
         case Qt::ToolTipRole:
-            return item->Tooltip().empty() ? QVariant() : QVariant(ToQString(item->Tooltip()));
+            return item->Tooltip().empty() ? QVariant() : QVariant(QString::fromStdU16String(item->Tooltip()));
         default:
             return {};
         }

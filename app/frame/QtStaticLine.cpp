@@ -20,8 +20,7 @@ QtStaticLine::~QtStaticLine() {
 }
 
 void QtStaticLine::TextChanged() {
-    const std::u16string& text = line_.Text();
-    setAccessibleName(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    setAccessibleName(QString::fromStdU16String(line_.Text()));
     update();
 }
 

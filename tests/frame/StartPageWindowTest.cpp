@@ -21,9 +21,11 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -211,8 +213,12 @@ TEST_F(StartPageWindowTest, ThePortalsAnswersRefillTheBoxesAndAFailureSaysSo) {
     EXPECT_EQ(FirstLines(page.Highlights().List()),
               (std::vector<std::string>{"Not updated: the portal answered with an error", "Cached highlight"}));
     EXPECT_EQ(TextToUtf8(CurrentProgramSettings().DateLastChannelsUpdate), TextToUtf8(GetTodayDate()));
-    for (const std::string& agent : server_.UserAgents())
-        EXPECT_EQ(agent, "Orvane50/5.0.12");
+    std::vector<std::string> paths;
+    for (const std::string& line : server_.RequestLines())
+        paths.push_back(line.substr(0, line.find('?')));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"GET /portal/channel/highlights", "GET /portal/channel/news"}));
+    EXPECT_EQ(server_.UserAgents(), (std::vector<std::string>{"Orvane50/5.0.12", "Orvane50/5.0.12"}));
 
     EXPECT_FALSE(timers_.IsTimerRunning(AppStartPage::kTimerRequestWatch));
     // Timer 0 asks no more today.
@@ -291,6 +297,24 @@ TEST_F(StartPageWindowTest, TabAndShiftTabVisitTheListsAndLinksInOppositeOrders)
     QTest::keyClick(open, Qt::Key_Return);
     ASSERT_GT(prompts_.Asked().size(), asked);
     EXPECT_EQ(prompts_.Asked().back().kind, PromptService::Kind::kFile);
+}
+
+TEST_F(StartPageWindowTest, AWindowSmallerThanTheCanvasScrollsOverIt) {
+    StartWithRecentFiles();
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    ASSERT_NE(Page(), nullptr);
+    PageChild()->showNormal();
+    PageChild()->resize(600, 400);
+    QApplication::processEvents();
+    ASSERT_LT(Page()->viewport()->width(), StartPageWin::kCanvasWidth);
+    EXPECT_EQ(Page()->PageCanvas()->size(), QSize(StartPageWin::kCanvasWidth, StartPageWin::kCanvasHeight));
+    EXPECT_GT(Page()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(Page()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Page()->horizontalScrollBar()->singleStep(), 7);
+    EXPECT_EQ(Page()->verticalScrollBar()->singleStep(), 16);
+    // The news box keeps its smallest size: 515 by 450 at (260, 5).
+    EXPECT_EQ(Page()->Page().News().Bounds(), PixelRect::FromSize(260, 5, 515, 450));
 }
 
 } // namespace
