@@ -171,6 +171,22 @@ TEST_F(StartPageWindowTest, AFreshProfileShowsTheRecentFilesAndTheShippedChannel
     QApplication::processEvents();
     ASSERT_NE(Client().GetActiveDataWindow(), nullptr);
     EXPECT_EQ(GetDocumentList()->GetCount(), 1);
+    // An open file leaves recent list 0 until it closes: the box follows.
+    EXPECT_EQ(FirstLines(page.Files().List()), std::vector<std::string>{"second"});
+    EXPECT_EQ(files->model()->rowCount(), 1);
+    Client().setActiveSubWindow(PageChild());
+    ASSERT_EQ(Client().GetActiveChild(), PageChild());
+    EXPECT_TRUE(enabled(ShBaseClient::kCmdNextWindow));
+    EXPECT_FALSE(enabled(ShBaseClient::kCmdPreviousWindow));
+    // A click on the other file's name opens it too.
+    const QPoint second(3, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, second, files->viewport()->mapToGlobal(second), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(files->viewport(), &press);
+    QApplication::processEvents();
+    EXPECT_EQ(GetDocumentList()->GetCount(), 2);
+    EXPECT_EQ(page.Files().List().Count(), 0);
+    EXPECT_EQ(files->model()->rowCount(), 0);
 
     // Closing the page's child hides it; "&Start page" shows it again.
     PageChild()->close();
@@ -184,7 +200,7 @@ TEST_F(StartPageWindowTest, AFreshProfileShowsTheRecentFilesAndTheShippedChannel
     Client().setActiveSubWindow(PageChild());
     ASSERT_EQ(Client().GetActiveChild(), PageChild());
     EXPECT_TRUE(enabled(ShBaseClient::kCmdNextWindow));
-    EXPECT_FALSE(enabled(ShBaseClient::kCmdPreviousWindow));
+    EXPECT_TRUE(enabled(ShBaseClient::kCmdPreviousWindow));
 }
 
 TEST_F(StartPageWindowTest, ThePortalsAnswersRefillTheBoxesAndAFailureSaysSo) {
