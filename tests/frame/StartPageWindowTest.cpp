@@ -243,6 +243,11 @@ TEST_F(StartPageWindowTest, ThePortalsAnswersRefillTheBoxesAndAFailureSaysSo) {
     ASSERT_TRUE(timers_.Fire(AppStartPage::kTimerRefresh));
     EXPECT_FALSE(window_->GetPortal()->IsRequestRunning("news"));
     EXPECT_EQ(server_.RequestLines().size(), 2u);
+    // A language change asks again whatever the date.
+    Frame().RefreshAfterLanguageChange();
+    ASSERT_TRUE(server_.WaitForRequests(4, 20s));
+    ASSERT_TRUE(ChannelsEnded());
+    EXPECT_EQ(server_.RequestLines().size(), 4u);
 
     ASSERT_TRUE(Frame().RunCommand(ShBaseFrame::kCmdExit));
     Stop();
@@ -304,8 +309,14 @@ TEST_F(StartPageWindowTest, TabAndShiftTabVisitTheListsAndLinksInOppositeOrders)
     EXPECT_EQ(forward, (std::vector<QWidget*>{stops[1], stops[2], stops[3], stops[4], stops[0]}));
     EXPECT_EQ(backward, (std::vector<QWidget*>{stops[4], stops[3], stops[2], stops[1], stops[0]}));
 
-    // Enter on "Open file" asks for a file (the scripted prompt cancels it).
+    // The mouse over "Open file" names its action; Enter on it asks for a
+    // file (the scripted prompt cancels it).
     QtStaticLine* open = Page()->OpenLink();
+    QMouseEvent move(QEvent::MouseMove, QPoint(3, 3), open->mapToGlobal(QPoint(3, 3)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(open, &move);
+    EXPECT_EQ(Frame().statusBar()->currentMessage().toStdString(), "Open file");
+    EXPECT_TRUE(open->Line().IsHover());
     open->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_TRUE(open->Line().HasFocus());
