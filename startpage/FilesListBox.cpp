@@ -79,7 +79,8 @@ void FilesListBox::LayoutInside() {
     const int w = Bounds().Width();
     const int h = Bounds().Height();
     createRect_ = {DialogX(4), h - DialogY(4) - DialogY(10), w - DialogX(4), h - DialogY(4)};
-    openRect_ = {DialogX(4), createRect_.top - DialogY(1) - DialogY(10), w - DialogX(4), createRect_.top - DialogY(1)};
+    openRect_ = {DialogX(4), createRect_.top - DialogY(1) - DialogY(10), w - DialogX(4),
+                 createRect_.top - DialogY(1)};
     createLink_.EvSize(createRect_.Width(), createRect_.Height());
     openLink_.EvSize(openRect_.Width(), openRect_.Height());
     PlaceList({DialogX(4), PaneRect().bottom + DialogY(4), w - DialogX(4), openRect_.top - DialogY(4)});

@@ -35,7 +35,8 @@ void InfoBox::SetBounds(const PixelRect& bounds) {
 
 void InfoBox::LayoutInside() {
     pane_ = PixelRect::FromSize(0, 0, bounds_.Width(), DialogY(10));
-    PlaceList({DialogX(4), pane_.bottom + DialogY(4), bounds_.Width() - DialogX(4), bounds_.Height() - DialogY(1)});
+    PlaceList(
+        {DialogX(4), pane_.bottom + DialogY(4), bounds_.Width() - DialogX(4), bounds_.Height() - DialogY(1)});
 }
 
 void InfoBox::PlaceList(const PixelRect& rect) {

@@ -162,9 +162,10 @@ void StartPageWin::RefreshTexts() {
 void StartPageWin::RequestChannels() {
     InternetPortal* portal = host_.Portal();
     if (!host_.DownloadNews() || !portal) return;
-    pending_[0] = portal->RequestNews([this] { OnNewsArrived(); }) || portal->IsRequestRunning(kChannelName[0]);
-    pending_[1] =
-        portal->RequestHighlight([this] { OnHighlightArrived(); }) || portal->IsRequestRunning(kChannelName[1]);
+    pending_[0] =
+        portal->RequestNews([this] { OnNewsArrived(); }) || portal->IsRequestRunning(kChannelName[0]);
+    pending_[1] = portal->RequestHighlight([this] { OnHighlightArrived(); }) ||
+                  portal->IsRequestRunning(kChannelName[1]);
 }
 
 void StartPageWin::CheckEndedRequests() {

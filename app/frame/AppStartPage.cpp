@@ -42,7 +42,8 @@ AppStartPage::AppStartPage(ShBaseClient& client, TimerScheduler& scheduler,
                            std::function<InternetPortal*()> portal)
     : client_(client), scheduler_(scheduler), portal_(std::move(portal)) {
     commands_.SetEnabler(kCmdNextWindow, [](CommandState& state) { state.enabled = DataWindowCount() >= 1; });
-    commands_.SetEnabler(kCmdPreviousWindow, [](CommandState& state) { state.enabled = DataWindowCount() >= 2; });
+    commands_.SetEnabler(kCmdPreviousWindow,
+                         [](CommandState& state) { state.enabled = DataWindowCount() >= 2; });
     commands_.SetEnabler(kCmdMessageWindow, [](CommandState& state) { state.enabled = true; });
 }
 
@@ -67,8 +68,8 @@ bool AppStartPage::Create() {
     Canvas* measure = CurrentScreenCanvas();
     if (!measure) return false;
     auto* window = new QtStartPageWin(*this, *measure);
-    auto* child =
-        new Pr2MDIChild(client_, window, Pr2MDIChild::Content::kStartPage, LoadLangString(ShBaseClient::kStartPageCaption));
+    auto* child = new Pr2MDIChild(client_, window, Pr2MDIChild::Content::kStartPage,
+                                  LoadLangString(ShBaseClient::kStartPageCaption));
     client_.addSubWindow(child);
     child->hide();
     child_ = child;

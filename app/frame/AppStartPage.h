@@ -21,7 +21,10 @@ class Pr2MDIChild;
 class QtStartPageWin;
 class ShBaseClient;
 
-class AppStartPage : public StartPageService, public StartPageHooks, public StartPageHost, public TimerTarget {
+class AppStartPage : public StartPageService,
+                     public StartPageHooks,
+                     public StartPageHost,
+                     public TimerTarget {
 public:
     // The page's refresh timer (the client's own are 100 to 104).
     static constexpr int kTimerRefresh = 111;

@@ -28,7 +28,8 @@ public:
         case Qt::AccessibleDescriptionRole:
             return QString::fromStdU16String(item->SecondText());
         case Qt::ToolTipRole:
-            return item->Tooltip().empty() ? QVariant() : QVariant(QString::fromStdU16String(item->Tooltip()));
+            return item->Tooltip().empty() ? QVariant()
+                                           : QVariant(QString::fromStdU16String(item->Tooltip()));
         default:
             return {};
         }
@@ -50,7 +51,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         return {list_.Width(), list_.EntryHeight(index.row())};
     }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const ListBoxItem* item = list_.ItemAt(index.row());
         if (!item) return;
         int state = list_.HasFocus() && index.row() == list_.Selected() ? TSharedStaticLine::kStateFocus : 0;

@@ -99,7 +99,8 @@ bool QtStartPageWin::focusNextPrevChild(bool next) {
     for (int i = 0; i < count; ++i)
         if (focus && (focus == stops[size_t(i)] || stops[size_t(i)]->isAncestorOf(focus))) at = i;
     for (int step = 1; step <= count; ++step) {
-        const int i = at < 0 ? (next ? step - 1 : count - step) : ((at + (next ? step : -step)) % count + count) % count;
+        const int i = at < 0 ? (next ? step - 1 : count - step)
+                             : ((at + (next ? step : -step)) % count + count) % count;
         QWidget* stop = stops[size_t(i)];
         if (!stop->isVisible() || !stop->isEnabled()) continue;
         stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -39,8 +39,10 @@ using namespace std::chrono_literals;
 std::string Rss(const std::vector<std::string>& titles) {
     std::string text = "<rss version=\"2.0\"><channel><title>C</title>";
     for (const std::string& title : titles)
-        text += "<item><title>" + title + "</title><link>http://portal/" + title + "</link>"
-                "<description>About " + title + "</description></item>";
+        text += "<item><title>" + title + "</title><link>http://portal/" + title +
+                "</link>"
+                "<description>About " +
+                title + "</description></item>";
     return text + "</channel></rss>";
 }
 
@@ -56,8 +58,8 @@ protected:
     void SetUp() override {
         AppWindowFixture::SetUp();
         ASSERT_TRUE(server_.IsRunning());
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
-                                 "NO_PROXY", "no_proxy"})
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY",
+                                 "all_proxy", "NO_PROXY", "no_proxy"})
             environment_.Set(name, std::nullopt);
         environment_.Set("XDG_CACHE_HOME", (folder_ / "cache").string());
     }
@@ -80,7 +82,8 @@ protected:
         AddRecentFile(0, Utf8ToText(first_));
     }
     static void Cache(const std::string& name, const std::string& bytes) {
-        std::ofstream(TextToUtf8(Pr2App::GetProgramFolder(Pr2App::kFolderPortal)) + name, std::ios::binary) << bytes;
+        std::ofstream(TextToUtf8(Pr2App::GetProgramFolder(Pr2App::kFolderPortal)) + name, std::ios::binary)
+            << bytes;
     }
     QtStartPageWin* Page() const {
         AppStartPage* page = window_->GetStartPage();
@@ -98,7 +101,8 @@ protected:
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
         // The page's watch finds a request that ended without an answer.
-        if (timers_.IsTimerRunning(AppStartPage::kTimerRequestWatch)) timers_.Fire(AppStartPage::kTimerRequestWatch);
+        if (timers_.IsTimerRunning(AppStartPage::kTimerRequestWatch))
+            timers_.Fire(AppStartPage::kTimerRequestWatch);
         return true;
     }
     std::string StatusText() const { return Frame().statusBar()->currentMessage().toStdString(); }
@@ -131,25 +135,27 @@ TEST_F(StartPageWindowTest, AFreshProfileShowsTheRecentFilesAndTheShippedChannel
     EXPECT_EQ(FirstLines(page.Files().List()), (std::vector<std::string>{"company", "second"}));
     EXPECT_EQ(QString::fromStdU16String(page.Files().List().ItemAt(0)->Tooltip()).toStdString(), first_);
     // No portal: the shipped files, and no "More ..." leading nowhere.
-    EXPECT_EQ(FirstLines(page.News().List()),
-              (std::vector<std::string>{"Welcome to Orvane", "Keep your books safe", "News from the portal"}));
+    EXPECT_EQ(
+        FirstLines(page.News().List()),
+        (std::vector<std::string>{"Welcome to Orvane", "Keep your books safe", "News from the portal"}));
     EXPECT_EQ(page.Highlights().List().Count(), 3);
     EXPECT_EQ(server_.RequestLines().size(), 0u);
     // The list view shows the same rows to the keyboard and accessibility tools.
     QAbstractItemModel* rows = Page()->NewsList()->model();
     ASSERT_EQ(rows->rowCount(), 3);
     EXPECT_EQ(rows->index(1, 0).data().toString().toStdString(), "Keep your books safe");
-    EXPECT_NE(rows->index(1, 0).data(Qt::AccessibleDescriptionRole).toString().toStdString().find("Save copies"),
-              std::string::npos);
-    EXPECT_EQ(Page()->FilesList()->model()->index(1, 0).data(Qt::ToolTipRole).toString().toStdString(), second_);
+    EXPECT_NE(
+        rows->index(1, 0).data(Qt::AccessibleDescriptionRole).toString().toStdString().find("Save copies"),
+        std::string::npos);
+    EXPECT_EQ(Page()->FilesList()->model()->index(1, 0).data(Qt::ToolTipRole).toString().toStdString(),
+              second_);
     // A picture of the page for the notes, when asked for.
     if (const char* picture = std::getenv("ORV_START_PAGE_PICTURE")) {
         EXPECT_TRUE(Page()->grab().save(picture));
     }
     // The canvas fills the larger window.
     EXPECT_GT(Page()->PageCanvas()->width(), StartPageWin::kCanvasWidth);
-    EXPECT_EQ(Page()->NewsList()->geometry().left(),
-              page.News().Bounds().left + page.News().ListRect().left);
+    EXPECT_EQ(Page()->NewsList()->geometry().left(), page.News().Bounds().left + page.News().ListRect().left);
 
     // While the page is active: Next window wants a data window, Previous two.
     const auto enabled = [this](int command) { return Frame().QueryCommand(command).enabled; };
@@ -180,8 +186,8 @@ TEST_F(StartPageWindowTest, AFreshProfileShowsTheRecentFilesAndTheShippedChannel
     EXPECT_FALSE(enabled(ShBaseClient::kCmdPreviousWindow));
     // A click on the other file's name opens it too.
     const QPoint second(3, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, second, files->viewport()->mapToGlobal(second), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, second, files->viewport()->mapToGlobal(second),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(files->viewport(), &press);
     QApplication::processEvents();
     EXPECT_EQ(GetDocumentList()->GetCount(), 2);
@@ -224,16 +230,19 @@ TEST_F(StartPageWindowTest, ThePortalsAnswersRefillTheBoxesAndAFailureSaysSo) {
 
     ASSERT_TRUE(server_.WaitForRequests(2, 20s));
     ASSERT_TRUE(ChannelsEnded());
-    EXPECT_EQ(FirstLines(page.News().List()), (std::vector<std::string>{"Fresh one", "Fresh two", "Fresh three"}));
+    EXPECT_EQ(FirstLines(page.News().List()),
+              (std::vector<std::string>{"Fresh one", "Fresh two", "Fresh three"}));
     EXPECT_EQ(Page()->NewsList()->model()->rowCount(), 3);
-    EXPECT_EQ(FirstLines(page.Highlights().List()),
-              (std::vector<std::string>{"Not updated: the portal answered with an error", "Cached highlight"}));
+    EXPECT_EQ(
+        FirstLines(page.Highlights().List()),
+        (std::vector<std::string>{"Not updated: the portal answered with an error", "Cached highlight"}));
     EXPECT_EQ(TextToUtf8(CurrentProgramSettings().DateLastChannelsUpdate), TextToUtf8(GetTodayDate()));
     std::vector<std::string> paths;
     for (const std::string& line : server_.RequestLines())
         paths.push_back(line.substr(0, line.find('?')));
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{"GET /portal/channel/highlights", "GET /portal/channel/news"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"GET /portal/channel/highlights", "GET /portal/channel/news"}));
     EXPECT_EQ(server_.UserAgents(), (std::vector<std::string>{"Orvane50/5.0.12", "Orvane50/5.0.12"}));
 
     EXPECT_FALSE(timers_.IsTimerRunning(AppStartPage::kTimerRequestWatch));
@@ -312,8 +321,8 @@ TEST_F(StartPageWindowTest, TabAndShiftTabVisitTheListsAndLinksInOppositeOrders)
     // The mouse over "Open file" names its action; Enter on it asks for a
     // file (the scripted prompt cancels it).
     QtStaticLine* open = Page()->OpenLink();
-    QMouseEvent move(QEvent::MouseMove, QPoint(3, 3), open->mapToGlobal(QPoint(3, 3)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPoint(3, 3), open->mapToGlobal(QPoint(3, 3)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(open, &move);
     EXPECT_EQ(Frame().statusBar()->currentMessage().toStdString(), "Open file");
     EXPECT_TRUE(open->Line().IsHover());
