@@ -2,35 +2,9 @@
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
-#include "platform/Pen.h"
 
 #include <algorithm>
 #include <memory>
-#include <string>
-
-namespace {
-
-// A single line wider than the width ends in "..." where it is cut, as much
-// of the text kept as fits (never half a surrogate pair).
-std::u16string FitLine(const Font& font, std::u16string_view text, int width) {
-    if (font.TextWidth(text) <= width) return std::u16string(text);
-    const std::u16string_view ellipsis = u"...";
-    size_t low = 0;
-    size_t high = text.size();
-    while (low < high) {
-        const size_t mid = (low + high + 1) / 2;
-        std::u16string candidate(text.substr(0, mid));
-        candidate += ellipsis;
-        if (font.TextWidth(candidate) <= width)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    if (low > 0 && text[low - 1] >= 0xD800 && text[low - 1] < 0xDC00) --low;
-    return std::u16string(text.substr(0, low)) + std::u16string(ellipsis);
-}
-
-} // namespace
 
 TSharedStaticLine::TSharedStaticLine(const FontRequest& font) {
     CreateFonts(font);
@@ -72,15 +46,7 @@ void TSharedStaticLine::Draw(Canvas& canvas, const PixelRect& rect, std::u16stri
         if (format_.wordBreak)
             canvas.DrawTextInRect(rect, text, *font, colour, format_);
         else
-            canvas.DrawTextInRect(rect, FitLine(*font, text, rect.Width()), *font, colour, format_);
+            canvas.DrawTextInRect(rect, FitLineWithEllipsis(text, *font, rect.Width()), *font, colour, format_);
     }
-    if (state & kStateFocus) {
-        const Pen pen(usesColour_ ? colour_ : defaultColour, Pen::kDotted);
-        const int r = rect.right - 1;
-        const int b = rect.bottom - 1;
-        canvas.DrawLine(rect.left, rect.top, r, rect.top, pen);
-        canvas.DrawLine(r, rect.top, r, b, pen);
-        canvas.DrawLine(r, b, rect.left, b, pen);
-        canvas.DrawLine(rect.left, b, rect.left, rect.top, pen);
-    }
+    if (state & kStateFocus) canvas.DrawFocusRect(rect, usesColour_ ? colour_ : defaultColour);
 }
