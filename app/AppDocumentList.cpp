@@ -83,8 +83,11 @@ bool AppDocumentList::GetColumnDisplayName(const DataUnitRef& unit, int column, 
 }
 
 void AppDocumentList::RefreshForLanguage() {
-    DocumentList::RefreshForLanguage();
-    if (reactions_.refreshForLanguage) reactions_.refreshForLanguage();
+    // The window's refresh retitles the start page itself: once per change.
+    if (reactions_.refreshForLanguage)
+        reactions_.refreshForLanguage();
+    else
+        DocumentList::RefreshForLanguage();
 }
 
 void AppDocumentList::ClearFontCache() {

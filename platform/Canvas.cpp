@@ -47,6 +47,37 @@ int64_t CountParagraphLines(std::u16string_view paragraph, const Font& font, int
 
 } // namespace
 
+void Canvas::DrawFocusRect(const PixelRect& rect, Colour colour) {
+    if (rect.IsEmpty()) return;
+    const Pen pen(colour, Pen::kDotted);
+    const int r = rect.right - 1;
+    const int b = rect.bottom - 1;
+    DrawLine(rect.left, rect.top, r, rect.top, pen);
+    DrawLine(r, rect.top, r, b, pen);
+    DrawLine(r, b, rect.left, b, pen);
+    DrawLine(rect.left, b, rect.left, rect.top, pen);
+}
+
+std::u16string FitLineWithEllipsis(std::u16string_view text, const Font& font, int width) {
+    if (font.TextWidth(text) <= width) return std::u16string(text);
+    const std::u16string_view ellipsis = u"...";
+    // The longest start of the text that fits with the ellipsis, found by halving.
+    size_t low = 0;
+    size_t high = text.size();
+    std::u16string candidate;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        candidate.assign(text.substr(0, mid));
+        candidate += ellipsis;
+        if (font.TextWidth(candidate) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0 && text[low - 1] >= 0xD800 && text[low - 1] < 0xDC00) --low;
+    return std::u16string(text.substr(0, low)) + std::u16string(ellipsis);
+}
+
 PageGeometry Canvas::GetPageGeometry() const {
     PageGeometry page;
     page.dpiX = DpiX();

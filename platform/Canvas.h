@@ -19,6 +19,7 @@
 #include "platform/TextFormat.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 class Canvas {
@@ -60,7 +61,15 @@ public:
     // width of 0 or less puts every word on a line of its own. This default
     // breaks at blanks and line feeds and counts the font's height per line.
     virtual int MeasureWrappedTextHeight(std::u16string_view text, const Font& font, int width);
+    // The keyboard focus around the rectangle: a dotted frame on its edge
+    // pixels. This default draws it with four dotted lines.
+    virtual void DrawFocusRect(const PixelRect& rect, Colour colour);
 };
+
+// One line of text cut to fit the width: when it is wider, as much of it as
+// fits followed by "..." (never half a surrogate pair); "..." alone when not
+// even one character fits with it.
+std::u16string FitLineWithEllipsis(std::u16string_view text, const Font& font, int width);
 
 // The screen device that fonts and measures are made with outside painting
 // (the screen drawing set, the screen font cache, row heights). The program

@@ -13,3 +13,7 @@ bool StartPageService::Exists() const {
 void StartPageService::Show(bool /*maximised*/) {}
 
 void StartPageService::RefreshTexts() {}
+
+CommandTarget* StartPageService::GetCommands() {
+    return nullptr;
+}

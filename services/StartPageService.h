@@ -1,9 +1,11 @@
 #pragma once
 // What the client window asks of the start page: make it (hidden), show it,
-// retitle it after a language change. The start page does not exist yet: this
-// first implementation makes nothing, so Exists stays false, Show does
-// nothing and the command "&Start page" stays disabled. The start page's own
-// issue derives from it.
+// retitle it after a language change, and the commands it adds while its
+// child is active. This base makes nothing (a run without the window
+// system): Exists stays false, Show does nothing and "&Start page" stays
+// disabled. The window's start page derives from it.
+
+class CommandTarget;
 
 class StartPageService {
 public:
@@ -20,4 +22,6 @@ public:
     virtual void Show(bool maximised);
     // Retitles the page in the current language.
     virtual void RefreshTexts();
+    // The page's command table while its child is active; null: none.
+    virtual CommandTarget* GetCommands();
 };

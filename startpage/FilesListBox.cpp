@@ -78,12 +78,12 @@ void FilesListBox::LayoutInside() {
     InfoBox::LayoutInside();
     const int w = Bounds().Width();
     const int h = Bounds().Height();
-    createRect_ = {4 * UnitX(), h - 4 * UnitY() - 10 * UnitY(), w - 4 * UnitX(), h - 4 * UnitY()};
-    openRect_ = {4 * UnitX(), createRect_.top - UnitY() - 10 * UnitY(), w - 4 * UnitX(),
-                 createRect_.top - UnitY()};
+    createRect_ = {DialogX(4), h - DialogY(4) - DialogY(10), w - DialogX(4), h - DialogY(4)};
+    openRect_ = {DialogX(4), createRect_.top - DialogY(1) - DialogY(10), w - DialogX(4),
+                 createRect_.top - DialogY(1)};
     createLink_.EvSize(createRect_.Width(), createRect_.Height());
     openLink_.EvSize(openRect_.Width(), openRect_.Height());
-    PlaceList({4 * UnitX(), PaneRect().bottom + 4 * UnitY(), w - 4 * UnitX(), openRect_.top - 4 * UnitY()});
+    PlaceList({DialogX(4), PaneRect().bottom + DialogY(4), w - DialogX(4), openRect_.top - DialogY(4)});
 }
 
 void FilesListBox::Paint(Canvas& canvas) const {

@@ -14,10 +14,18 @@ void InfoBox::OpenUrlAction::Execute(const std::u16string& data) {
 InfoBox::InfoBox(Canvas& measure, StartPageHost& host, const StartPageStyles& styles, std::u16string title)
     : host_(host), styles_(styles), title_(std::move(title)), list_(measure, 0) {
     if (const std::unique_ptr<Font> font = measure.CreateFont(styles.link.FontOf())) {
-        unitX_ = std::max(1, font->Metrics().averageCharWidth / 4);
-        unitY_ = std::max(1, font->Metrics().height / 8);
+        charWidth_ = std::max(1, font->Metrics().averageCharWidth);
+        fontHeight_ = std::max(1, font->Metrics().height);
     }
     list_.SetHintSink([this](const std::u16string& hint) { host_.ShowStatusText(hint); });
+}
+
+int InfoBox::DialogX(int units) const {
+    return (units * charWidth_ + 2) / 4;
+}
+
+int InfoBox::DialogY(int units) const {
+    return (units * fontHeight_ + 4) / 8;
 }
 
 void InfoBox::SetBounds(const PixelRect& bounds) {
@@ -26,9 +34,9 @@ void InfoBox::SetBounds(const PixelRect& bounds) {
 }
 
 void InfoBox::LayoutInside() {
-    pane_ = PixelRect::FromSize(0, 0, bounds_.Width(), 10 * unitY_);
+    pane_ = PixelRect::FromSize(0, 0, bounds_.Width(), DialogY(10));
     PlaceList(
-        {4 * unitX_, pane_.bottom + 4 * unitY_, bounds_.Width() - 4 * unitX_, bounds_.Height() - unitY_});
+        {DialogX(4), pane_.bottom + DialogY(4), bounds_.Width() - DialogX(4), bounds_.Height() - DialogY(1)});
 }
 
 void InfoBox::PlaceList(const PixelRect& rect) {
@@ -54,7 +62,7 @@ void InfoBox::Paint(Canvas& canvas) const {
     canvas.FillRect(bounds_, Colour(255, 255, 255));
     canvas.FillRect(pane_.Offset(x, y), Colour(240, 240, 240));
     if (const std::unique_ptr<Font> font = canvas.CreateFont(styles_.link.FontOf())) {
-        const PixelRect heading{x + 2 * unitX_, y + unitY_, x + pane_.right, y + pane_.bottom};
+        const PixelRect heading{x + DialogX(2), y + DialogY(1), x + pane_.right, y + pane_.bottom};
         canvas.DrawTextInRect(heading, title_, *font, Colour(0, 0, 0), TextFormat());
     }
     // The raised edge under the heading and the box's border.

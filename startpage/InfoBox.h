@@ -2,7 +2,8 @@
 // A bordered box of the start page: a heading pane with the box's title above
 // a list of link entries. Inner distances are in dialog units of the 10-point
 // font: a quarter of its average character width across, an eighth of its
-// height down.
+// height down, converted to pixels rounded (never unit by unit, so that a
+// 15-pixel font still gets a 19-pixel heading).
 
 #include "startpage/ItemListBox.h"
 #include "startpage/TAction.h"
@@ -50,8 +51,9 @@ public:
     virtual void Paint(Canvas& canvas) const;
 
 protected:
-    int UnitX() const { return unitX_; }
-    int UnitY() const { return unitY_; }
+    // Pixels of a distance in dialog units across and down.
+    int DialogX(int units) const;
+    int DialogY(int units) const;
     // Lays out what lies inside the bounds; the base places the pane and a
     // list from 4 units below it to 1 unit above the bottom.
     virtual void LayoutInside();
@@ -65,7 +67,7 @@ private:
     PixelRect bounds_;
     PixelRect pane_;
     PixelRect listRect_;
-    int unitX_ = 1;
-    int unitY_ = 1;
+    int charWidth_ = 4;
+    int fontHeight_ = 8;
     ItemListBox list_;
 };

@@ -10,6 +10,7 @@ int ItemListBox::AddItem(std::unique_ptr<ListBoxItem> item) {
     items_[id] = std::move(item);
     entries_.push_back({id, height});
     Invalidate(EntryRect(Count() - 1));
+    Changed();
     return id;
 }
 
@@ -24,6 +25,7 @@ void ItemListBox::Clear() {
     hover_ = -1;
     selected_ = -1;
     Invalidate({0, 0, width_, 1 << 20});
+    Changed();
 }
 
 ListBoxItem* ItemListBox::ItemAt(int index) const {
@@ -138,6 +140,7 @@ void ItemListBox::EvSize(int width) {
     for (Entry& e : entries_)
         if (ListBoxItem* item = FindItem(e.id)) e.height = item->Measure(measure_, width_);
     Invalidate({0, 0, width_, ContentHeight()});
+    Changed();
 }
 
 void ItemListBox::Invalidate(const PixelRect& rect) const {
@@ -152,4 +155,8 @@ void ItemListBox::Run(int index) const {
     const ListBoxItem* item = ItemAt(index);
     // The action may refill this list: run it on a copy of the data.
     if (item && item->HasAction() && action_) action_->Execute(std::u16string(item->Data()));
+}
+
+void ItemListBox::Changed() const {
+    if (changed_) changed_();
 }

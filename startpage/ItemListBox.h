@@ -25,6 +25,8 @@ public:
     using HintSink = std::function<void(const std::u16string&)>;
     // Asks the host to repaint a rectangle of the list.
     using Invalidator = std::function<void(const PixelRect&)>;
+    // Tells the host that entries came, went or were measured again.
+    using ChangeSink = std::function<void()>;
 
     // Items are measured on the given device (not owned) at the list's width.
     ItemListBox(Canvas& measure, int width);
@@ -35,6 +37,7 @@ public:
     void SetAction(TAction* action) { action_ = action; }
     void SetHintSink(HintSink sink) { hint_ = std::move(sink); }
     void SetInvalidator(Invalidator invalidate) { invalidate_ = std::move(invalidate); }
+    void SetChangeSink(ChangeSink changed) { changed_ = std::move(changed); }
 
     // Takes the item, appends its entry and answers the item's id.
     int AddItem(std::unique_ptr<ListBoxItem> item);
@@ -81,6 +84,7 @@ private:
     void Invalidate(const PixelRect& rect) const;
     void ShowHint(const std::u16string& text) const;
     void Run(int index) const;
+    void Changed() const;
 
     Canvas& measure_;
     int width_;
@@ -93,4 +97,5 @@ private:
     bool focus_ = false;
     HintSink hint_;
     Invalidator invalidate_;
+    ChangeSink changed_;
 };

@@ -34,6 +34,7 @@ public:
     const std::u16string& Data() const { return data_; }
     bool HasAction() const { return hasAction_; }
     bool HasSecondLine() const { return hasSecondLine_; }
+    const std::u16string& SecondText() const { return secondText_; }
 
 private:
     std::u16string text_;

@@ -16,6 +16,8 @@ constexpr int kRecentFilesText = 3232;
 constexpr int kHighlightsText = 3233;
 constexpr int kNewsText = 3234;
 constexpr int kNotUpdatedText = 3236;
+// The portal's names of the two channels' requests.
+const char* const kChannelName[] = {"news", "highlight"};
 // A shipped channel file larger than this is not one of ours.
 constexpr std::streamsize kMaxFallbackBytes = 4 << 20;
 
@@ -63,8 +65,8 @@ StartPageWin::StartPageWin(Canvas& measure, StartPageHost& host)
 
 StartPageWin::~StartPageWin() {
     if (InternetPortal* portal = host_.Portal()) {
-        portal->Cancel("news");
-        portal->Cancel("highlight");
+        portal->Cancel(kChannelName[0]);
+        portal->Cancel(kChannelName[1]);
     }
 }
 
@@ -112,8 +114,7 @@ void StartPageWin::FillChannelBox(InfoBox& box, int channel,
     box.List().Clear();
     InternetPortal* portal = host_.Portal();
     if (!portal) return;
-    const char* name = channel == 0 ? "news" : "highlight";
-    AddFailureNote(box, name);
+    AddFailureNote(box, kChannelName[channel]);
     Rss2File fallback;
     const Rss2File* document =
         ChannelDocument(channel == 0 ? portal->GetNews() : portal->GetHighlight(), channel, fallback);
@@ -161,8 +162,23 @@ void StartPageWin::RefreshTexts() {
 void StartPageWin::RequestChannels() {
     InternetPortal* portal = host_.Portal();
     if (!host_.DownloadNews() || !portal) return;
-    portal->RequestNews([this] { OnNewsArrived(); });
-    portal->RequestHighlight([this] { OnHighlightArrived(); });
+    pending_[0] =
+        portal->RequestNews([this] { OnNewsArrived(); }) || portal->IsRequestRunning(kChannelName[0]);
+    pending_[1] = portal->RequestHighlight([this] { OnHighlightArrived(); }) ||
+                  portal->IsRequestRunning(kChannelName[1]);
+}
+
+void StartPageWin::CheckEndedRequests() {
+    InternetPortal* portal = host_.Portal();
+    for (int channel = 0; channel < 2; ++channel) {
+        if (!pending_[channel] || (portal && portal->IsRequestRunning(kChannelName[channel]))) continue;
+        pending_[channel] = false;
+        if (!portal || ReasonText(portal->GetLastFailure(kChannelName[channel]).outcome) == 0) continue;
+        if (channel == 0)
+            FillNewsBox();
+        else
+            FillHighlightBox();
+    }
 }
 
 bool StartPageWin::ChannelsUpdatedToday() const {
@@ -170,11 +186,13 @@ bool StartPageWin::ChannelsUpdatedToday() const {
 }
 
 void StartPageWin::OnNewsArrived() {
+    pending_[0] = false;
     host_.SetLastChannelsUpdate(host_.Today());
     FillNewsBox();
 }
 
 void StartPageWin::OnHighlightArrived() {
+    pending_[1] = false;
     host_.SetLastChannelsUpdate(host_.Today());
     FillHighlightBox();
 }

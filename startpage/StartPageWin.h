@@ -51,6 +51,11 @@ public:
     void RefreshTexts();
     void RequestChannels();
     bool ChannelsUpdatedToday() const;
+    // The portal answers only with a document: a request that ended without
+    // one is found here (the window asks while HasPendingRequests) and its
+    // box refilled, so that it says why it was not updated.
+    bool HasPendingRequests() const { return pending_[0] || pending_[1]; }
+    void CheckEndedRequests();
 
     FilesListBox& Files() { return files_; }
     NewsListBox& News() { return news_; }
@@ -78,4 +83,6 @@ private:
     std::u16string caption_;
     int canvasWidth_ = kCanvasWidth;
     int canvasHeight_ = kCanvasHeight;
+    // Per channel (0 news, 1 highlights): a request of the page runs.
+    bool pending_[2] = {false, false};
 };

@@ -2,7 +2,6 @@
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
-#include "platform/Pen.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,14 +41,12 @@ int TSharedStaticLine::MeasureHeight(Canvas& canvas, std::u16string_view text, i
 void TSharedStaticLine::Draw(Canvas& canvas, const PixelRect& rect, std::u16string_view text, int state,
                              Colour defaultColour) const {
     const std::unique_ptr<Font> font = canvas.CreateFont((state & kStateHover) ? hoverFont_ : font_);
-    if (font) canvas.DrawTextInRect(rect, text, *font, usesColour_ ? colour_ : defaultColour, format_);
-    if (state & kStateFocus) {
-        const Pen pen(usesColour_ ? colour_ : defaultColour, Pen::kDotted);
-        const int r = rect.right - 1;
-        const int b = rect.bottom - 1;
-        canvas.DrawLine(rect.left, rect.top, r, rect.top, pen);
-        canvas.DrawLine(r, rect.top, r, b, pen);
-        canvas.DrawLine(r, b, rect.left, b, pen);
-        canvas.DrawLine(rect.left, b, rect.left, rect.top, pen);
+    if (font) {
+        const Colour colour = usesColour_ ? colour_ : defaultColour;
+        if (format_.wordBreak)
+            canvas.DrawTextInRect(rect, text, *font, colour, format_);
+        else
+            canvas.DrawTextInRect(rect, FitLineWithEllipsis(text, *font, rect.Width()), *font, colour, format_);
     }
+    if (state & kStateFocus) canvas.DrawFocusRect(rect, usesColour_ ? colour_ : defaultColour);
 }

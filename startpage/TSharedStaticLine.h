@@ -40,7 +40,8 @@ public:
     // as its text (at most the width), wrapped text as wide as the width.
     TextSize MeasureText(Canvas& canvas, std::u16string_view text, int width) const;
     int MeasureHeight(Canvas& canvas, std::u16string_view text, int width) const;
-    // Draws the text in the rectangle; the state's hover bit underlines it,
+    // Draws the text in the rectangle (a single line that does not fit ends
+    // in "..." where it is cut); the state's hover bit underlines it,
     // its focus bit draws a dotted rectangle around it. Without a colour the
     // given default colour is used.
     void Draw(Canvas& canvas, const PixelRect& rect, std::u16string_view text, int state,

@@ -6,6 +6,7 @@
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/FillLanguageList.h"
 #include "app/frame/MsgWin.h"
+#include "app/frame/AppStartPage.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/QtAccountingSheets.h"
 #include "app/frame/QtCaretDisplay.h"
@@ -282,10 +283,11 @@ void Pr2AppWindow::InitMainWindow() {
     app_.GetExecutor().SetDocumentShower([this](OrvCartella& document) {
         if (client_) client_->ShowDocument(&document, kShowNormal);
     });
-    client_->SetStartPage(&startPage_);
+    startPage_ = std::make_unique<AppStartPage>(*client_, *scheduler_, [this] { return portal_.get(); });
+    client_->SetStartPage(startPage_.get());
 
     frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
-    frame_->SetStartPage(&startPage_);
+    frame_->SetStartPage(startPage_.get());
     host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_,
                                                  [this] { return &GetPrinter(); });
     host_->SetPreview([this](Printer& printer, Printout& printout, const CStringW& title, bool showSetup) {
@@ -356,6 +358,10 @@ int Pr2AppWindow::TermInstance() {
     const int exitCode = app_.TermInstance();
     // After the settings were saved: late answers write and call nothing.
     if (client_) client_->SetPortal(nullptr);
+    // The page cancels its channel requests while the portal still exists.
+    if (client_) client_->SetStartPage(nullptr);
+    if (frame_) frame_->SetStartPage(nullptr);
+    startPage_.reset();
     portal_.reset();
     if (AppDocumentList* documents = app_.GetDocuments()) documents->SetWindowReactions({});
     if (host_) {

@@ -6,15 +6,11 @@
 // the first-run language choice, the application's commands (help, web
 // pages, about box) and the start-up continuation run from the client's
 // timer 101. One exists while the window runs (GetAppWindow).
-//
-// The start page and the portal do not exist yet: their services here are
-// the first implementations, which make nothing and never answer.
 
 #include "app/frame/MsgWin.h"
 #include "services/CommandTable.h"
 #include "platform/qt/QtGuiThreadPoster.h"
 #include "startpage/InternetPortal.h"
-#include "services/StartPageService.h"
 #include "services/TimerScheduler.h"
 #include "core/CStringW.h"
 
@@ -22,6 +18,7 @@
 #include <memory>
 #include <string>
 
+class AppStartPage;
 class CaretManager;
 class CommandSocketServer;
 class QSocketNotifier;
@@ -140,7 +137,8 @@ public:
     CommandTable& GetCommandTable() { return commands_; }
     // The portal from the end of InitInstance to TermInstance; null otherwise.
     InternetPortal* GetPortal() { return portal_.get(); }
-    StartPageService& GetStartPage() { return startPage_; }
+    // The start page from the main window's making to TermInstance; null otherwise.
+    AppStartPage* GetStartPage() const { return startPage_.get(); }
     GridWindowList& GetWindows() const { return *windows_; }
     GridViewList& GetViews() const { return *views_; }
 
@@ -195,7 +193,7 @@ private:
     // GUI thread and outlives it.
     std::unique_ptr<QtGuiThreadPoster> poster_;
     std::unique_ptr<InternetPortal> portal_;
-    StartPageService startPage_;
+    std::unique_ptr<AppStartPage> startPage_;
     CommandTable commands_;
     // The client and the message window belong to the frame's widget tree.
     std::unique_ptr<ShBaseFrame> frame_;

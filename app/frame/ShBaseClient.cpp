@@ -150,6 +150,9 @@ void ShBaseClient::RegisterCommands() {
 
 void ShBaseClient::BuildCommandChain(CommandRouter& router) {
     if (QtDataWindow* window = GetActiveDataWindow()) window->AppendCommandChain(router);
+    const Pr2MDIChild* active = GetActiveChild();
+    if (startPage_ && active && active->GetContentKind() == Pr2MDIChild::Content::kStartPage)
+        router.Add(startPage_->GetCommands(), CommandRouter::Role::kDefault);
     router.Add(&commands_, CommandRouter::Role::kDefault);
 }
 

@@ -147,8 +147,9 @@ public:
 
     // Commands.
     CommandTable& GetCommandTable() { return commands_; }
-    // The road of a command: the active data window's links, then this
-    // client's table as a default link. The frame appends its own table.
+    // The road of a command: the active data window's links (or the start
+    // page's table while its child is active), then this client's table as a
+    // default link. The frame appends its own table.
     void BuildCommandChain(CommandRouter& router);
     // A command or an enabling question over that road plus the tables of
     // the frame and the application (default links; null ones skipped).

@@ -11,6 +11,7 @@
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 #include "document/DocumentList.h"
+#include "document/StartPageHooks.h"
 #include "platform/Folders.h"
 #include "platform/MonotonicClock.h"
 #include "tools/SampleDescription.h"
@@ -194,6 +195,34 @@ TEST_F(Pr2AppTest, RunWithoutWindowPrintsTheAnswerAndEndsWithTheErrorCode) {
         EXPECT_EQ(app.RunWithoutWindow(out, err), 7);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(), "007: COMMAND ERROR:Row not found\n");
+    }
+}
+
+// A language change reaches the start page once: through the window's
+// refresh when the window reacts, else from the list itself.
+TEST(AppDocumentListTest, ALanguageChangeRetitlesTheStartPageOnce) {
+    class CountingStartPage : public StartPageHooks {
+    public:
+        void FillRecentFilesBox() override {}
+        void RefreshTexts() override { ++retitles; }
+        int retitles = 0;
+    };
+    class Documents : public AppDocumentList {
+    public:
+        using AppDocumentList::AppDocumentList;
+        using AppDocumentList::RefreshForLanguage;
+    };
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "with the window" : "without");
+        ProgramSettings settings;
+        Documents documents(&settings);
+        CountingStartPage page;
+        documents.SetStartPage(&page);
+        AppDocumentList::WindowReactions reactions;
+        if (window) reactions.refreshForLanguage = [&page] { page.RefreshTexts(); };
+        documents.SetWindowReactions(std::move(reactions));
+        documents.RefreshForLanguage();
+        EXPECT_EQ(page.retitles, 1);
     }
 }
 

@@ -152,7 +152,9 @@ TEST_F(DialogsInTheWindowTest, AStartupOpenWithoutPasswordShowsNoBoxAndFails) {
     QApplication::processEvents();
     EXPECT_TRUE(answers.unexpected.empty());
     EXPECT_EQ(CountMessages(3064), 1);
-    EXPECT_EQ(Client().activeSubWindow(), nullptr);
+    // No document window: the start page alone.
+    EXPECT_EQ(Client().GetActiveDataWindow(), nullptr);
+    EXPECT_EQ(GetDocumentList()->GetCount(), 0);
     EXPECT_NE(app_->GetStartupRequest().errorCode, 0);
 }
 

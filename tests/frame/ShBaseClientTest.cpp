@@ -302,7 +302,7 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     EXPECT_EQ(Client().QueryCommand(ShBaseClient::kCmdWarningMessages).checked, warningsOn);
     ASSERT_TRUE(Client().RouteCommand(ShBaseClient::kCmdWarningMessages));
     EXPECT_EQ(Client().QueryCommand(ShBaseClient::kCmdWarningMessages).checked, !warningsOn);
-    // The start page does not exist yet.
+    // The start page is made by the start's timer 101, which has not run.
     EXPECT_FALSE(enabled(ShBaseClient::kCmdStartPage));
 
     // The kind's logic is on the road of its window only.

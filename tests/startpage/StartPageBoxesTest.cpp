@@ -45,18 +45,45 @@ TEST_F(BoxFixture, RecentFilesAreNamedWithoutFolderAndExtensionInListOrder) {
 }
 
 TEST_F(BoxFixture, InnerLayoutIsInUnitsOfTheFont) {
-    // The recording font: 6-pixel characters (a unit of 1 across), 16 high (2 down).
+    // The recording font: 6-pixel characters (4 units are 6 pixels across), 16 high (2 down).
     FilesListBox files(canvas, host, styles);
     files.SetBounds(PixelRect::FromSize(5, 5, 250, 270));
     EXPECT_EQ(files.PaneRect(), PixelRect::FromSize(0, 0, 250, 20));
-    EXPECT_EQ(files.CreateLinkRect(), (PixelRect{4, 242, 246, 262}));
-    EXPECT_EQ(files.OpenLinkRect(), (PixelRect{4, 220, 246, 240}));
-    EXPECT_EQ(files.ListRect(), (PixelRect{4, 28, 246, 212}));
-    EXPECT_EQ(files.List().Width(), 242);
+    EXPECT_EQ(files.CreateLinkRect(), (PixelRect{6, 242, 244, 262}));
+    EXPECT_EQ(files.OpenLinkRect(), (PixelRect{6, 220, 244, 240}));
+    EXPECT_EQ(files.ListRect(), (PixelRect{6, 28, 244, 212}));
+    EXPECT_EQ(files.List().Width(), 238);
 
     NewsListBox news(canvas, host, styles);
     news.SetBounds(PixelRect::FromSize(260, 5, 515, 450));
-    EXPECT_EQ(news.ListRect(), (PixelRect{4, 28, 511, 448}));
+    EXPECT_EQ(news.ListRect(), (PixelRect{6, 28, 509, 448}));
+}
+
+TEST_F(BoxFixture, TheHeadingAndTheLinksHoldTheirTextWhateverTheFontsHeight) {
+    class SizedHost : public FakeHost {
+    public:
+        FontRequest Font10() const override {
+            FontRequest f = FakeHost::Font10();
+            f.height = height;
+            return f;
+        }
+        int height = -13;
+    };
+    // Whole font heights from 12 to 25 pixels: a unit of an eighth rounded
+    // down would give 10-pixel headings under 15-pixel texts.
+    for (int height = -10; height >= -20; --height) {
+        SCOPED_TRACE(height);
+        SizedHost sized;
+        sized.height = height;
+        const StartPageStyles sizedStyles(sized.Font10());
+        FilesListBox files(canvas, sized, sizedStyles);
+        files.SetBounds(PixelRect::FromSize(5, 5, 250, 270));
+        const int textHeight = canvas.CreateFont(sized.Font10())->Metrics().height;
+        EXPECT_GE(files.PaneRect().Height(), textHeight);
+        EXPECT_GE(files.OpenLinkRect().Height(), textHeight);
+        EXPECT_GE(files.CreateLinkRect().Height(), textHeight);
+        EXPECT_LE(files.OpenLinkRect().bottom, files.CreateLinkRect().top);
+    }
 }
 
 TEST_F(BoxFixture, RecentFileActionsOpenOrForgetTheFile) {

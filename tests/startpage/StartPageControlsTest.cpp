@@ -264,4 +264,30 @@ TEST(TStaticLine, ReactsOnItsTextOnly) {
     EXPECT_EQ(canvas.OpsOfKind(CanvasOp::kLine).size(), 4u);
 }
 
+TEST(TSharedStaticLine, ASingleLineThatDoesNotFitEndsInAnEllipsis) {
+    // 6-pixel characters: "..." takes 18 pixels.
+    const struct {
+        const char16_t* text;
+        int width;
+        const char16_t* drawn;
+    } cases[] = {
+        {u"abcdef", 36, u"abcdef"},    // fits exactly
+        {u"abcdefg", 36, u"abc..."},   // one character over
+        {u"abcdefg", 20, u"..."},      // room for the ellipsis only
+        {u"ab\U0001F600cdef", 36, u"ab\U0001F600..."}, // a pair is one character
+    };
+    const TSharedStaticLine line(Font10());
+    const TSharedStaticLine wrapped(Font10(), Wrapped());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        RecordingCanvas canvas;
+        line.Draw(canvas, PixelRect::FromSize(0, 0, c.width, kLine), c.text, 0);
+        wrapped.Draw(canvas, PixelRect::FromSize(0, 0, c.width, kLine), c.text, 0);
+        const auto texts = canvas.OpsOfKind(CanvasOp::kTextInRect);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].text, c.drawn);
+        EXPECT_EQ(texts[1].text, c.text); // wrapped text is never cut
+    }
+}
+
 } // namespace

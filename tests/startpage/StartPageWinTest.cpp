@@ -277,7 +277,11 @@ TEST(StartPageWithPortal, AFailedChannelSaysSoAndKeepsItsEntries) {
     poster.RunPending();
     EXPECT_EQ(host.lastUpdate, u"20261215");
     EXPECT_EQ(page.News().List().Count(), 2);
-    page.FillHighlightBox();
+    // The failed request posted nothing: the page finds it ended.
+    EXPECT_EQ(page.Highlights().List().Count(), 3);
+    EXPECT_TRUE(page.HasPendingRequests());
+    page.CheckEndedRequests();
+    EXPECT_FALSE(page.HasPendingRequests());
     const auto texts = [&] {
         std::vector<std::u16string> t;
         for (int i = 0; i < page.Highlights().List().Count(); ++i)
