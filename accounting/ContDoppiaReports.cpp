@@ -76,17 +76,30 @@ void Report(const CStringW& subject, int textId) {
     if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(subject, textId);
 }
 
-// The rows that stay, each protected; one empty row when none does.
-RigaList KeptRows(const RigaList& rows) {
-    RigaList kept;
-    for (int i = 0; i < rows.GetCount(); ++i) {
-        const RowRecord* row = rows.RowAt(i);
+// Only the rows marked to stay remain, each protected, moved rather than
+// copied; one empty row when none does.
+void KeepMarkedRows(RigaList& rows) {
+    const int count = rows.GetCount();
+    std::vector<int> order;
+    order.reserve(size_t(count));
+    std::vector<bool> kept(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        RowRecord* row = rows.RowAt(i);
         if (!HasCell(*row, kKeepRowsColumn)) continue;
-        kept.Append(*row, false);
-        kept.RowAt(kept.GetCount() - 1)->SetProtection(RowRecord::kProtected);
+        row->SetProtection(RowRecord::kProtected);
+        kept[size_t(i)] = true;
+        order.push_back(i);
     }
-    if (kept.IsEmpty()) kept.Append(RowRecord(), true);
-    return kept;
+    const int keptCount = int(order.size());
+    if (keptCount == 0) {
+        rows.Clear();
+        rows.Append(RowRecord(), true);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!kept[size_t(i)]) order.push_back(i);
+    rows.Reorder(order);
+    rows.DeleteRange(keptCount, count - keptCount);
 }
 
 } // namespace
@@ -200,66 +213,87 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             columns.FindColumnByName(p.groupingColumnName, column, true))
             p.groupingColumn = column;
     }
-    RigaList groups(report->GetRows());
-    // Each group code to its first row: one lookup per account instead of a scan.
-    RowKeyIndex groupRows;
-    groupRows.Reserve(groups.GetCount());
-    for (int g = 0; g < groups.GetCount(); ++g) {
-        const CStringW code = groups.RowAt(g)->CellText(kGroupColumn);
-        if (code.HasText()) groupRows.AddIfAbsent(code, g);
-    }
-    // The accounts each group takes, in the order of Accounts.
-    std::vector<RigaList> attached(size_t(groups.GetCount()));
+    RigaList& out = report->GetRows();
     {
-        const RigaList& rows = accounts->GetRows();
-        ProgressScope progress(rows.GetCount(), 0);
-        const AccountKeyCounts counts(rows);
-        MsgMgr* messages = GetMsgMgr();
-        TipoContiDoppia account;
-        for (int i = 0; i < rows.GetCount(); ++i) {
-            StepProgress();
-            const RowRecord& row = *rows.RowAt(i);
-            AnalyseAccountRow(accounts, i, row, account, &counts);
-            const CStringW key = p.groupingColumn > 0 ? row.CellText(p.groupingColumn) : CStringW();
-            const int g = key.HasText() && account.account.HasText() ? groupRows.Find(key) : -1;
-            const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
-            if (g < 0) {
-                if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
-                    messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText, i,
-                                            0);
-                continue;
+        const RigaList groups(out);
+        // Each group code to its first row: one lookup per account instead of a scan.
+        RowKeyIndex groupRows;
+        groupRows.Reserve(groups.GetCount());
+        for (int g = 0; g < groups.GetCount(); ++g) {
+            const CStringW code = groups.RowAt(g)->CellText(kGroupColumn);
+            if (code.HasText()) groupRows.AddIfAbsent(code, g);
+        }
+        // The copies of the accounts taken, in the order of Accounts, and the group of each.
+        std::vector<RowRecord> taken;
+        std::vector<int> takenGroup;
+        std::vector<int> groupStart(size_t(groups.GetCount()) + 1, 0);
+        {
+            const RigaList& rows = accounts->GetRows();
+            ProgressScope progress(rows.GetCount(), 0);
+            const AccountKeyCounts counts(rows);
+            MsgMgr* messages = GetMsgMgr();
+            TipoContiDoppia account;
+            taken.reserve(size_t(rows.GetCount()));
+            takenGroup.reserve(size_t(rows.GetCount()));
+            for (int i = 0; i < rows.GetCount(); ++i) {
+                StepProgress();
+                const RowRecord& row = *rows.RowAt(i);
+                AnalyseAccountRow(accounts, i, row, account, &counts);
+                const CStringW key = p.groupingColumn > 0 ? row.CellText(p.groupingColumn) : CStringW();
+                const int g = key.HasText() && account.account.HasText() ? groupRows.Find(key) : -1;
+                const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
+                if (g < 0) {
+                    if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
+                        messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText,
+                                                i, 0);
+                    continue;
+                }
+                const RowRecord& group = *groups.RowAt(g);
+                if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
+                    !hasAmounts)
+                    continue;
+                RowRecord& copy = taken.emplace_back(row, 0);
+                if (p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn))
+                    copy.RemoveColumn(kKeepRowsColumn);
+                else
+                    copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
+                copy.SetCellText(kGrColumn, key);
+                copy.SetSourceRow(i);
+                takenGroup.push_back(g);
+                ++groupStart[size_t(g) + 1];
             }
-            const RowRecord& group = *groups.RowAt(g);
-            if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
-                !hasAmounts)
-                continue;
-            RowRecord copy(row);
-            if (p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn))
-                copy.RemoveColumn(kKeepRowsColumn);
-            else
-                copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
-            copy.SetCellText(kGrColumn, key);
-            copy.SetSourceRow(i);
-            attached[size_t(g)].Append(copy, false);
+        }
+        // The accounts of a group stand above its row, in the order of Accounts.
+        for (size_t g = 0; g + 1 < groupStart.size(); ++g)
+            groupStart[g + 1] += groupStart[g];
+        std::vector<int> byGroup(taken.size());
+        {
+            std::vector<int> next(groupStart.begin(), groupStart.end() - 1);
+            for (size_t k = 0; k < taken.size(); ++k)
+                byGroup[size_t(next[size_t(takenGroup[k])]++)] = int(k);
+        }
+        // Assembled in the table itself: the totals below then write rows no other list shares.
+        out.Clear();
+        out.SetKind(RigaList::kKindRows);
+        for (int g = 0; g < groups.GetCount(); ++g) {
+            for (int k = groupStart[size_t(g)]; k < groupStart[size_t(g) + 1]; ++k)
+                out.Append(taken[size_t(byGroup[size_t(k)])], true);
+            out.Append(*groups.RowAt(g), true);
+            // A group that took an account is kept; the group totals below
+            // mark it "1" again as they sum it.
+            if (groupStart[size_t(g)] < groupStart[size_t(g) + 1])
+                out.SetCellText(out.GetCount() - 1, kKeepRowsColumn, CStringW(u"1"));
         }
     }
-    // The accounts of a group stand above its row. A group that took an
-    // account is kept; the group totals below mark it "1" again as they sum it.
-    RigaList assembled;
-    for (int g = 0; g < groups.GetCount(); ++g) {
-        assembled.AppendAll(attached[size_t(g)], true);
-        assembled.Append(*groups.RowAt(g), true);
-        if (!attached[size_t(g)].IsEmpty())
-            assembled.SetCellText(assembled.GetCount() - 1, kKeepRowsColumn, CStringW(u"1"));
-    }
-    report->ReplaceAllRows(assembled);
+    report->MarkKeyIndexDirty();
     if (!RecalculateGroupTotals(report)) {
         // Groups summing into each other have no totals: no half-built report stays.
         report->ReplaceAllRows(RigaList());
         report->NotifyViews(kNotifyWholeTable, 0, 0);
         return false;
     }
-    report->ReplaceAllRows(KeptRows(report->GetRows()));
+    KeepMarkedRows(out);
+    report->MarkKeyIndexDirty();
     return true;
 }
 
