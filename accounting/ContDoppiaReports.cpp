@@ -213,78 +213,82 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             columns.FindColumnByName(p.groupingColumnName, column, true))
             p.groupingColumn = column;
     }
+    // The report's rows are its groups; the accounts they take are copied
+    // below them and then moved into place, so that no row is copied twice.
     RigaList& out = report->GetRows();
+    const int groupCount = out.GetCount();
+    // Each group code to its first row: one lookup per account instead of a scan.
+    RowKeyIndex groupRows;
+    groupRows.Reserve(groupCount);
+    for (int g = 0; g < groupCount; ++g) {
+        const CStringW code = out.RowAt(g)->CellText(kGroupColumn);
+        if (code.HasText()) groupRows.AddIfAbsent(code, g);
+    }
+    // The group of each account taken, in the order of Accounts; how many each group takes.
+    std::vector<int> takenGroup;
+    std::vector<int> groupStart(size_t(groupCount) + 1, 0);
     {
-        const RigaList groups(out);
-        // Each group code to its first row: one lookup per account instead of a scan.
-        RowKeyIndex groupRows;
-        groupRows.Reserve(groups.GetCount());
-        for (int g = 0; g < groups.GetCount(); ++g) {
-            const CStringW code = groups.RowAt(g)->CellText(kGroupColumn);
-            if (code.HasText()) groupRows.AddIfAbsent(code, g);
-        }
-        // The copies of the accounts taken, in the order of Accounts, and the group of each.
-        std::vector<RowRecord> taken;
-        std::vector<int> takenGroup;
-        std::vector<int> groupStart(size_t(groups.GetCount()) + 1, 0);
-        {
-            const RigaList& rows = accounts->GetRows();
-            ProgressScope progress(rows.GetCount(), 0);
-            const AccountKeyCounts counts(rows);
-            MsgMgr* messages = GetMsgMgr();
-            TipoContiDoppia account;
-            taken.reserve(size_t(rows.GetCount()));
-            takenGroup.reserve(size_t(rows.GetCount()));
-            for (int i = 0; i < rows.GetCount(); ++i) {
-                StepProgress();
-                const RowRecord& row = *rows.RowAt(i);
-                AnalyseAccountRow(accounts, i, row, account, &counts);
-                const CStringW key = p.groupingColumn > 0 ? row.CellText(p.groupingColumn) : CStringW();
-                const int g = key.HasText() && account.account.HasText() ? groupRows.Find(key) : -1;
-                const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
-                if (g < 0) {
-                    if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
-                        messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText,
-                                                i, 0);
-                    continue;
-                }
-                const RowRecord& group = *groups.RowAt(g);
-                if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
-                    !hasAmounts)
-                    continue;
-                RowRecord& copy = taken.emplace_back(row, 0);
-                if (p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn))
-                    copy.RemoveColumn(kKeepRowsColumn);
-                else
-                    copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
-                copy.SetCellText(kGrColumn, key);
-                copy.SetSourceRow(i);
-                takenGroup.push_back(g);
-                ++groupStart[size_t(g) + 1];
+        const RigaList& rows = accounts->GetRows();
+        ProgressScope progress(rows.GetCount(), 0);
+        const AccountKeyCounts counts(rows);
+        MsgMgr* messages = GetMsgMgr();
+        TipoContiDoppia account;
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            StepProgress();
+            const RowRecord& row = *rows.RowAt(i);
+            AnalyseAccountRow(accounts, i, row, account, &counts);
+            const CStringW key = p.groupingColumn > 0 ? row.CellText(p.groupingColumn) : CStringW();
+            const int g = key.HasText() && account.account.HasText() ? groupRows.Find(key) : -1;
+            const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
+            if (g < 0) {
+                if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
+                    messages->ReportValueAt(accounts->GetUnitRef(), account.account, kWithoutGroupingText, i,
+                                            0);
+                continue;
             }
-        }
-        // The accounts of a group stand above its row, in the order of Accounts.
-        for (size_t g = 0; g + 1 < groupStart.size(); ++g)
-            groupStart[g + 1] += groupStart[g];
-        std::vector<int> byGroup(taken.size());
-        {
-            std::vector<int> next(groupStart.begin(), groupStart.end() - 1);
-            for (size_t k = 0; k < taken.size(); ++k)
-                byGroup[size_t(next[size_t(takenGroup[k])]++)] = int(k);
-        }
-        // Assembled in the table itself: the totals below then write rows no other list shares.
-        out.Clear();
-        out.SetKind(RigaList::kKindRows);
-        for (int g = 0; g < groups.GetCount(); ++g) {
-            for (int k = groupStart[size_t(g)]; k < groupStart[size_t(g) + 1]; ++k)
-                out.Append(taken[size_t(byGroup[size_t(k)])], true);
-            out.Append(*groups.RowAt(g), true);
-            // A group that took an account is kept; the group totals below
-            // mark it "1" again as they sum it.
-            if (groupStart[size_t(g)] < groupStart[size_t(g) + 1])
-                out.SetCellText(out.GetCount() - 1, kKeepRowsColumn, CStringW(u"1"));
+            const RowRecord& group = *out.RowAt(g);
+            if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
+                !hasAmounts)
+                continue;
+            const bool totalsOnly = p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn);
+            out.Append(row, false);
+            RowRecord& copy = *out.RowAt(out.GetCount() - 1);
+            copy.SetIndexTag(0);
+            if (totalsOnly)
+                copy.RemoveColumn(kKeepRowsColumn);
+            else
+                copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
+            copy.SetCellText(kGrColumn, key);
+            copy.SetSourceRow(i);
+            takenGroup.push_back(g);
+            ++groupStart[size_t(g) + 1];
         }
     }
+    for (size_t g = 0; g + 1 < groupStart.size(); ++g)
+        groupStart[g + 1] += groupStart[g];
+    // The accounts of a group stand above its row, in the order of Accounts:
+    // before group g's row come the accounts of groups 0..g and g group rows.
+    std::vector<int> order(size_t(out.GetCount()));
+    {
+        std::vector<int> next(groupStart.begin(), groupStart.end() - 1);
+        for (size_t k = 0; k < takenGroup.size(); ++k) {
+            const int g = takenGroup[k];
+            order[size_t(next[size_t(g)]++ + g)] = groupCount + int(k);
+        }
+        for (int g = 0; g < groupCount; ++g)
+            order[size_t(groupStart[size_t(g) + 1] + g)] = g;
+    }
+    out.Reorder(order);
+    // Keys in the final order, as a list filled row by row gives them.
+    for (int i = 0; i < out.GetCount(); ++i)
+        out.RowAt(i)->SetRowKey(i + 1);
+    out.SetLastRowKey(out.GetCount());
+    out.SetKind(RigaList::kKindRows);
+    // A group that took an account is kept; the group totals below mark it
+    // "1" again as they sum it.
+    for (int g = 0; g < groupCount; ++g)
+        if (groupStart[size_t(g)] < groupStart[size_t(g) + 1])
+            out.SetCellText(groupStart[size_t(g) + 1] + g, kKeepRowsColumn, CStringW(u"1"));
     report->MarkKeyIndexDirty();
     if (!RecalculateGroupTotals(report)) {
         // Groups summing into each other have no totals: no half-built report stays.

@@ -23,6 +23,10 @@ void BeginPass(int pass, int rowCount) {
     if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->SetTotal(rowCount * pass);
 }
 
+bool IsWorkingColumn(int column) {
+    return column == TotalsCalculator::kLevelColumn || column == TotalsCalculator::kSortKeyColumn;
+}
+
 void ResetProgressPosition() {
     if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->SetPosition(0);
 }
@@ -116,20 +120,38 @@ int TotalsCalculator::LevelFontStyle(int level, int levelCount) {
     }
 }
 
-TotalsCalculator::Links TotalsCalculator::BuildLinks(const RigaList& rows) const {
+TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& workingColumnsFound) const {
+    // One pass over the rows does what three did (clear the group rows'
+    // amounts, index the group codes, read the totals-into codes): in a large
+    // table each visit of a row costs more than the work done on it. Each row
+    // sees the steps in the order the separate passes gave them.
+    bool groupColumnCleared = false;
+    for (int slot = 0; slot < kAmountSlots; ++slot)
+        groupColumnCleared = groupColumnCleared || (amountColumns[slot] > 0 && amountColumns[slot] == groupColumn);
     RowKeyIndex groups;
-    BuildGroupIndex(rows, groups);
+    groups.Reserve(rows.GetCount());
     Links links;
     const size_t count = size_t(rows.GetCount());
     links.target.assign(count, -1);
     links.subtract.assign(count, false);
     links.code.resize(count);
+    workingColumnsFound = false;
     for (size_t i = 0; i < count; ++i) {
+        RowRecord& row = *rows.RowAt(int(i));
+        const CStringW group = GroupCodeOf(row);
+        if (group.HasText()) {
+            for (int slot = 0; slot < kAmountSlots; ++slot)
+                if (amountColumns[slot] > 0) row.RemoveColumn(amountColumns[slot]);
+            // A group column among the amounts is gone now and indexes nothing.
+            if (!groupColumnCleared) groups.AddIfAbsent(group, int(i));
+        }
         bool subtract = false;
-        links.code[i] = TotalsIntoCodeOf(*rows.RowAt(int(i)), subtract);
+        links.code[i] = TotalsIntoCodeOf(row, subtract);
         links.subtract[i] = subtract;
-        if (links.code[i].HasText()) links.target[i] = groups.Find(links.code[i]);
+        if (!workingColumnsFound && row.HasAnyColumn(kLevelColumn, kSortKeyColumn, 0)) workingColumnsFound = true;
     }
+    for (size_t i = 0; i < count; ++i)
+        if (links.code[i].HasText()) links.target[i] = groups.Find(links.code[i]);
     return links;
 }
 
@@ -198,8 +220,8 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
 
 bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitForMessages) {
     if (!rows) return false;
-    ClearGroupRowAmounts(rows);
-    const Links links = BuildLinks(*rows);
+    bool workingColumnsFound = false;
+    const Links links = PrepareRows(*rows, workingColumnsFound);
     ProgressScope progress(rows->GetCount(), kProgressText);
     std::vector<int> levels;
     const int levelCount = ComputeLevels(*rows, links, unitForMessages, levels);
@@ -210,8 +232,14 @@ bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitFor
         // The table's key index points at the old row positions.
         if (unitForMessages && &unitForMessages->GetRows() == rows) unitForMessages->MarkKeyIndexDirty();
     }
-    rows->RemoveColumnFromAll(kLevelColumn);
-    rows->RemoveColumnFromAll(kSortKeyColumn);
+    // The working columns are kept in memory now; a row holds them only when
+    // it came with them, or when an amount or mark column is one of them.
+    for (int slot = 0; slot < kAmountSlots; ++slot)
+        workingColumnsFound = workingColumnsFound || IsWorkingColumn(amountColumns[slot]);
+    if (workingColumnsFound || IsWorkingColumn(markColumn)) {
+        rows->RemoveColumnFromAll(kLevelColumn);
+        rows->RemoveColumnFromAll(kSortKeyColumn);
+    }
     return true;
 }
 
