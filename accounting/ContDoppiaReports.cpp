@@ -230,7 +230,9 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
     {
         const RigaList& rows = accounts->GetRows();
         ProgressScope progress(rows.GetCount(), 0);
-        const AccountKeyCounts counts(rows);
+        // The report reads the account's code, kind and amounts, nothing that
+        // depends on the other rows: no counts are made for it.
+        const AccountKeyCounts counts;
         MsgMgr* messages = GetMsgMgr();
         TipoContiDoppia account;
         for (int i = 0; i < rows.GetCount(); ++i) {
