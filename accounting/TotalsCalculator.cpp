@@ -11,6 +11,7 @@
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
+#include <deque>
 #include <string_view>
 
 namespace {
@@ -128,13 +129,18 @@ TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& work
     bool groupColumnCleared = false;
     for (int slot = 0; slot < kAmountSlots; ++slot)
         groupColumnCleared = groupColumnCleared || (amountColumns[slot] > 0 && amountColumns[slot] == groupColumn);
+    // Sized by the group rows as they come: in a table of accounts they are few.
     RowKeyIndex groups;
-    groups.Reserve(rows.GetCount());
     Links links;
     const size_t count = size_t(rows.GetCount());
     links.target.assign(count, -1);
     links.subtract.assign(count, false);
-    links.code.resize(count);
+    links.hasCode.assign(count, false);
+    // The totals-into codes, looked up once every group is indexed: views of
+    // the cells (a row changes only while it is prepared, before its code is
+    // read), or of a cleaned copy kept here.
+    std::vector<std::u16string_view> codes(count);
+    std::deque<CStringW> cleaned;
     workingColumnsFound = false;
     for (size_t i = 0; i < count; ++i) {
         RowRecord& row = *rows.RowAt(int(i));
@@ -145,13 +151,17 @@ TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& work
             // A group column among the amounts is gone now and indexes nothing.
             if (!groupColumnCleared) groups.AddIfAbsent(group, int(i));
         }
-        bool subtract = false;
-        links.code[i] = TotalsIntoCodeOf(row, subtract);
-        links.subtract[i] = subtract;
+        if (signPrefix || !row.GetCellView(totalsIntoColumn, codes[i])) {
+            bool subtract = false;
+            const CStringW code = TotalsIntoCodeOf(row, subtract);
+            links.subtract[i] = subtract;
+            codes[i] = code.HasText() ? cleaned.emplace_back(code).Characters() : std::u16string_view();
+        }
+        links.hasCode[i] = !codes[i].empty();
         if (!workingColumnsFound && row.HasAnyColumn(kLevelColumn, kSortKeyColumn, 0)) workingColumnsFound = true;
     }
     for (size_t i = 0; i < count; ++i)
-        if (links.code[i].HasText()) links.target[i] = groups.Find(links.code[i]);
+        if (links.hasCode[i]) links.target[i] = groups.Find(codes[i]);
     return links;
 }
 
@@ -160,11 +170,16 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
     const int count = rows.GetCount();
     levels.assign(size_t(count), 0);
     MsgMgr* messages = unit ? GetMsgMgr() : nullptr;
-    CStringW lastCode;
+    // The rows are as PrepareRows left them, so a code is read again from its row.
+    const auto codeOf = [&](int i) {
+        bool subtract = false;
+        return i < 0 ? CStringW() : TotalsIntoCodeOf(*rows.RowAt(i), subtract);
+    };
+    int lastCodeRow = -1;
     for (int pass = 1;; ++pass) {
         if (pass >= kMaxPasses) {
             // Only a cycle of totals-into codes (or an absurdly deep tree) gets here.
-            if (messages) messages->ReportValueInUnit(unit->GetUnitRef(), lastCode, kInfiniteLoopText);
+            if (messages) messages->ReportValueInUnit(unit->GetUnitRef(), codeOf(lastCodeRow), kInfiniteLoopText);
             if (unit) unit->GetViews().RemoveColumnFromAll(kLevelColumn);
             rows.RemoveColumnFromAll(kLevelColumn);
             return 0;
@@ -174,9 +189,8 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
         for (int i = 0; i < count; ++i) {
             StepProgress();
             if (levels[size_t(i)] != pass - 1) continue;
-            const CStringW& code = links.code[size_t(i)];
-            if (!code.HasText()) continue;
-            lastCode = code;
+            if (!links.hasCode[size_t(i)]) continue;
+            lastCodeRow = i;
             const int target = links.target[size_t(i)];
             if (target >= 0) {
                 levels[size_t(target)] = pass;
@@ -184,7 +198,7 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
             } else if (pass == 1 && messages && reportMissingGroups) {
                 // Every row is seen in the first pass; a row whose level rises is
                 // seen again and must not repeat its message.
-                messages->ReportValueAt(unit->GetUnitRef(), code, kGroupNotFoundText, i, 0);
+                messages->ReportValueAt(unit->GetUnitRef(), codeOf(i), kGroupNotFoundText, i, 0);
             }
         }
         if (!changed) return pass;

@@ -79,7 +79,8 @@ private:
     struct Links {
         std::vector<int> target;
         std::vector<bool> subtract;
-        std::vector<CStringW> code;
+        // The row has a totals-into code (found or not).
+        std::vector<bool> hasCode;
     };
     // Clears the group rows' amounts and links every row to its group row, in
     // one pass; workingColumnsFound tells whether a row holds a working column.
