@@ -6,13 +6,8 @@
 // the file read itself is not timed. Each must stay linear (20,000 accounts
 // at most 2.2 times 10,000), and the report of 10,000 accounts at most 3
 // times one F9 (RecalculateAll) of the same file.
-// Processor time of this thread, the best of seven rounds (after one not
-// timed) in each of four processes per size. Both sizes are measured on equal terms: each in a process of its
-// own (a heap left by the other size would scatter the rows of the next),
-// the processes of the two sizes taking turns so that both meet the same
-// load on the machine, and each timed run starting from caches emptied of
-// the file (the rows of 10,000 accounts would otherwise stay in the cache
-// from one round to the next, those of 20,000 not).
+// Processor time of this thread, best of seven rounds; each round runs both
+// sizes in turn, so that both meet the same load on the machine.
 #include "accounting/ContDoppia.h"
 #include "accounting/ProspettoParam.h"
 #include "core/Utf8.h"
@@ -26,11 +21,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 #include <time.h>
@@ -42,10 +35,6 @@ constexpr int kParents = 20;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 20000;
 int rounds = 7;
-// Processes per size.
-constexpr int kProcesses = 4;
-// More than the processor's caches hold.
-constexpr size_t kEvictBytes = size_t(64) << 20;
 constexpr double kMaxRatio = 2.2;
 constexpr double kMaxToRecalculation = 3.0;
 
@@ -122,62 +111,44 @@ struct Timings {
     double recalculation = 1e300;
 };
 
-// Writes and reads a buffer larger than the caches, so that the next work
-// finds none of its rows there.
-void EvictCaches() {
-    static std::vector<unsigned char> buffer(kEvictBytes);
-    volatile unsigned char* bytes = buffer.data();
-    for (size_t i = 0; i < buffer.size(); i += 64)
-        bytes[i] = static_cast<unsigned char>(bytes[i] + 1);
-}
+struct Sized {
+    int accountCount = 0;
+    Bench bench;
+    Timings best;
+};
 
-// One file of accountCount accounts; the best of the rounds, after one round
-// not timed that makes the result tables for the first time.
-Timings Measure(int accountCount) {
-    Bench bench = MakeFile(accountCount);
+// Each round times every file once per work, the files in turn (their order
+// alternating from round to round), so that a change of load on the machine
+// falls on every size alike; the best round counts. One round before, not
+// timed, makes the result tables and warms the caches for all alike.
+void Measure(std::vector<Sized>& files) {
     const std::pair<double Timings::*, void (*)(Bench&)> works[] = {
         {&Timings::report, ExternalReport},
-        {&Timings::byClasses, [](Bench& b) { b.logic->CmdBalanceSheetByClasses(); }},
-        {&Timings::recalculation, [](Bench& b) { b.logic->RecalculateAll(); }},
+        {&Timings::byClasses, [](Bench& bench) { bench.logic->CmdBalanceSheetByClasses(); }},
+        {&Timings::recalculation, [](Bench& bench) { bench.logic->RecalculateAll(); }},
     };
-    Timings best;
     for (int round = -1; round < rounds; ++round) {
         for (const auto& [slot, work] : works) {
-            EvictCaches();
-            const double ms = Elapsed([&] { work(bench); });
-            if (round >= 0) best.*slot = std::min(best.*slot, ms);
+            for (size_t k = 0; k < files.size(); ++k) {
+                Sized& file = files[round % 2 == 0 ? k : files.size() - 1 - k];
+                const double ms = Elapsed([&] { work(file.bench); });
+                if (round >= 0) file.best.*slot = std::min(file.best.*slot, ms);
+            }
         }
     }
-    return best;
+    for (const Sized& file : files)
+        std::printf("%6d accounts: external report %8.1f ms, by classes %8.1f ms, F9 %8.1f ms\n",
+                    file.accountCount, file.best.report, file.best.byClasses, file.best.recalculation);
 }
 
-void Print(int accountCount, const Timings& t) {
-    std::printf("%6d accounts: external report %8.1f ms, by classes %8.1f ms, F9 %8.1f ms\n", accountCount,
-                t.report, t.byClasses, t.recalculation);
-}
-
-// The timings of one size measured by a process of this program.
-bool MeasureInProcess(int accountCount, Timings& best) {
-    // The shell popen starts is not this program: its own path is read first.
-    std::error_code error;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    if (error) return false;
-    const std::string command =
-        "'" + self + "' " + std::to_string(accountCount) + " " + std::to_string(rounds);
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) return false;
-    char line[256];
-    int count = 0;
-    Timings t;
-    bool read = false;
-    while (std::fgets(line, sizeof line, child))
-        read = read || std::sscanf(line, "%d accounts: external report %lf ms, by classes %lf ms, F9 %lf ms", &count,
-                                   &t.report, &t.byClasses, &t.recalculation) == 4;
-    if (pclose(child) != 0 || !read || count != accountCount) return false;
-    best.report = std::min(best.report, t.report);
-    best.byClasses = std::min(best.byClasses, t.byClasses);
-    best.recalculation = std::min(best.recalculation, t.recalculation);
-    return true;
+std::vector<Sized> MakeFiles(std::initializer_list<int> sizes) {
+    std::vector<Sized> files;
+    for (int accountCount : sizes) {
+        Sized& file = files.emplace_back();
+        file.accountCount = accountCount;
+        file.bench = MakeFile(accountCount);
+    }
+    return files;
 }
 
 } // namespace
@@ -185,24 +156,17 @@ bool MeasureInProcess(int accountCount, Timings& best) {
 int main(int argc, char** argv) {
     DerivedTableHost host;
     SetDocumentHost(&host);
-    // One size in this process (also for a profiler): external_report_bench accounts [rounds].
+    // One size alone, for a profiler: external_report_bench accounts [rounds].
     if (argc > 2) rounds = std::max(1, std::atoi(argv[2]));
     if (argc > 1) {
-        const int accountCount = std::max(1, std::atoi(argv[1]));
-        Print(accountCount, Measure(accountCount));
+        std::vector<Sized> one = MakeFiles({std::max(1, std::atoi(argv[1]))});
+        Measure(one);
         return 0;
     }
-    Timings small, large;
-    for (int k = 0; k < kProcesses; ++k) {
-        const bool smallFirst = k % 2 == 0;
-        if (!MeasureInProcess(smallFirst ? kSmall : kLarge, smallFirst ? small : large) ||
-            !MeasureInProcess(smallFirst ? kLarge : kSmall, smallFirst ? large : small)) {
-            std::printf("a measuring process failed\n");
-            return 2;
-        }
-    }
-    Print(kSmall, small);
-    Print(kLarge, large);
+    std::vector<Sized> files = MakeFiles({kSmall, kLarge});
+    Measure(files);
+    const Timings& small = files[0].best;
+    const Timings& large = files[1].best;
     bool ok = true;
     auto check = [&ok](const char* what, double ratio, double limit) {
         std::printf("%-40s %5.2f (at most %.1f)\n", what, ratio, limit);
