@@ -128,7 +128,8 @@ TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& work
     // sees the steps in the order the separate passes gave them.
     bool groupColumnCleared = false;
     for (int slot = 0; slot < kAmountSlots; ++slot)
-        groupColumnCleared = groupColumnCleared || (amountColumns[slot] > 0 && amountColumns[slot] == groupColumn);
+        groupColumnCleared =
+            groupColumnCleared || (amountColumns[slot] > 0 && amountColumns[slot] == groupColumn);
     // Sized by the group rows as they come: in a table of accounts they are few.
     RowKeyIndex groups;
     Links links;
@@ -158,7 +159,8 @@ TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& work
             codes[i] = code.HasText() ? cleaned.emplace_back(code).Characters() : std::u16string_view();
         }
         links.hasCode[i] = !codes[i].empty();
-        if (!workingColumnsFound && row.HasAnyColumn(kLevelColumn, kSortKeyColumn, 0)) workingColumnsFound = true;
+        if (!workingColumnsFound && row.HasAnyColumn(kLevelColumn, kSortKeyColumn, 0))
+            workingColumnsFound = true;
     }
     for (size_t i = 0; i < count; ++i)
         if (links.hasCode[i]) links.target[i] = groups.Find(codes[i]);
@@ -179,7 +181,8 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
     for (int pass = 1;; ++pass) {
         if (pass >= kMaxPasses) {
             // Only a cycle of totals-into codes (or an absurdly deep tree) gets here.
-            if (messages) messages->ReportValueInUnit(unit->GetUnitRef(), codeOf(lastCodeRow), kInfiniteLoopText);
+            if (messages)
+                messages->ReportValueInUnit(unit->GetUnitRef(), codeOf(lastCodeRow), kInfiniteLoopText);
             if (unit) unit->GetViews().RemoveColumnFromAll(kLevelColumn);
             rows.RemoveColumnFromAll(kLevelColumn);
             return 0;

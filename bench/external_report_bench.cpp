@@ -19,14 +19,14 @@
 #include "document/RowRecord.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <utility>
 #include <vector>
-#include <time.h>
 
 namespace {
 

@@ -135,7 +135,8 @@ TEST(TotalsCalculatorTest, WorkingColumnsARowBroughtAreGoneAfterTheRun) {
     EXPECT_TRUE(calculator.RecalculateGroupTotals(&rows, nullptr));
     EXPECT_EQ(CellOf(rows, 1, kAmount), "10.00");
     for (int i = 0; i < rows.GetCount(); ++i)
-        EXPECT_FALSE(rows.RowAt(i)->HasAnyColumn(TotalsCalculator::kLevelColumn, TotalsCalculator::kSortKeyColumn, 0))
+        EXPECT_FALSE(
+            rows.RowAt(i)->HasAnyColumn(TotalsCalculator::kLevelColumn, TotalsCalculator::kSortKeyColumn, 0))
             << "row " << i;
 }
 

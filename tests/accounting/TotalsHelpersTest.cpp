@@ -257,7 +257,8 @@ TEST_F(TableHelpersTest, DifferenceColumnsAtOnceEqualOneAfterTheOther) {
         ComputeDifferenceColumn(inTurn, kA, kB2, kResult2, AmountFormat(2, 1));
         for (int r = 0; r < int(c.rows.size()); ++r)
             for (int column : columns)
-                EXPECT_EQ(Cell(together, r, column), Cell(inTurn, r, column)) << "row " << r << " column " << column;
+                EXPECT_EQ(Cell(together, r, column), Cell(inTurn, r, column))
+                    << "row " << r << " column " << column;
     }
     ComputeDifferenceColumns(nullptr, differences, AmountFormat(2, 1));
 }
