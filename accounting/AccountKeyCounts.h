@@ -16,6 +16,10 @@ public:
     static constexpr int kGroupColumn = 1010;
     static constexpr int kCodeColumn = 1011;
 
+    // Nothing counted: every key reads as absent. For a pass that reads
+    // none of what the counts decide (a repeated group or code, the Gr row),
+    // which then costs no scan of the table.
+    AccountKeyCounts() : groupColumn_(kGroupColumn), codeColumn_(kCodeColumn) {}
     // groupColumn is keyed by its first ':'-part, codeColumn by its whole text.
     explicit AccountKeyCounts(const RigaList& rows, int groupColumn = kGroupColumn,
                               int codeColumn = kCodeColumn);

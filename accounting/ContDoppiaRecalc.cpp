@@ -165,8 +165,9 @@ bool ContDoppia::RecalculateGroupTotals(ODTabDati* table) {
         currencyColumns.ClearGroupRowAmounts(&table->GetRows());
     }
     const bool summed = calculator.RecalculateTable(table);
-    ComputeDifferenceColumn(table, kBalanceColumn, kBudgetColumn, kBudgetDifferenceColumn, format);
-    ComputeDifferenceColumn(table, kBalanceColumn, kPriorColumn, kPriorDifferenceColumn, format);
+    const DifferenceColumns differences[] = {{kBalanceColumn, kBudgetColumn, kBudgetDifferenceColumn},
+                                             {kBalanceColumn, kPriorColumn, kPriorDifferenceColumn}};
+    ComputeDifferenceColumns(table, differences, format);
 
     for (int i = 0; i < slot; ++i)
         table->NotifyViews(kNotifyColumnChanged, calculator.amountColumns[i], 0);

@@ -76,17 +76,30 @@ void Report(const CStringW& subject, int textId) {
     if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(subject, textId);
 }
 
-// The rows that stay, each protected; one empty row when none does.
-RigaList KeptRows(const RigaList& rows) {
-    RigaList kept;
-    for (int i = 0; i < rows.GetCount(); ++i) {
-        const RowRecord* row = rows.RowAt(i);
+// Only the rows marked to stay remain, each protected, moved rather than
+// copied; one empty row when none does.
+void KeepMarkedRows(RigaList& rows) {
+    const int count = rows.GetCount();
+    std::vector<int> order;
+    order.reserve(size_t(count));
+    std::vector<bool> kept(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        RowRecord* row = rows.RowAt(i);
         if (!HasCell(*row, kKeepRowsColumn)) continue;
-        kept.Append(*row, false);
-        kept.RowAt(kept.GetCount() - 1)->SetProtection(RowRecord::kProtected);
+        row->SetProtection(RowRecord::kProtected);
+        kept[size_t(i)] = true;
+        order.push_back(i);
     }
-    if (kept.IsEmpty()) kept.Append(RowRecord(), true);
-    return kept;
+    const int keptCount = int(order.size());
+    if (keptCount == 0) {
+        rows.Clear();
+        rows.Append(RowRecord(), true);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!kept[size_t(i)]) order.push_back(i);
+    rows.Reorder(order);
+    rows.DeleteRange(keptCount, count - keptCount);
 }
 
 } // namespace
@@ -200,20 +213,26 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             columns.FindColumnByName(p.groupingColumnName, column, true))
             p.groupingColumn = column;
     }
-    RigaList groups(report->GetRows());
+    // The report's rows are its groups; the accounts they take are copied
+    // below them and then moved into place, so that no row is copied twice.
+    RigaList& out = report->GetRows();
+    const int groupCount = out.GetCount();
     // Each group code to its first row: one lookup per account instead of a scan.
     RowKeyIndex groupRows;
-    groupRows.Reserve(groups.GetCount());
-    for (int g = 0; g < groups.GetCount(); ++g) {
-        const CStringW code = groups.RowAt(g)->CellText(kGroupColumn);
+    groupRows.Reserve(groupCount);
+    for (int g = 0; g < groupCount; ++g) {
+        const CStringW code = out.RowAt(g)->CellText(kGroupColumn);
         if (code.HasText()) groupRows.AddIfAbsent(code, g);
     }
-    // The accounts each group takes, in the order of Accounts.
-    std::vector<RigaList> attached(size_t(groups.GetCount()));
+    // The group of each account taken, in the order of Accounts; how many each group takes.
+    std::vector<int> takenGroup;
+    std::vector<int> groupStart(size_t(groupCount) + 1, 0);
     {
         const RigaList& rows = accounts->GetRows();
         ProgressScope progress(rows.GetCount(), 0);
-        const AccountKeyCounts counts(rows);
+        // The report reads the account's code, kind and amounts, nothing that
+        // depends on the other rows: no counts are made for it.
+        const AccountKeyCounts counts;
         MsgMgr* messages = GetMsgMgr();
         TipoContiDoppia account;
         for (int i = 0; i < rows.GetCount(); ++i) {
@@ -229,37 +248,58 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
                                             0);
                 continue;
             }
-            const RowRecord& group = *groups.RowAt(g);
+            const RowRecord& group = *out.RowAt(g);
             if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
                 !hasAmounts)
                 continue;
-            RowRecord copy(row);
-            if (p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn))
+            const bool totalsOnly = p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn);
+            out.Append(row, false);
+            RowRecord& copy = *out.RowAt(out.GetCount() - 1);
+            copy.SetIndexTag(0);
+            if (totalsOnly)
                 copy.RemoveColumn(kKeepRowsColumn);
             else
                 copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
             copy.SetCellText(kGrColumn, key);
             copy.SetSourceRow(i);
-            attached[size_t(g)].Append(copy, false);
+            takenGroup.push_back(g);
+            ++groupStart[size_t(g) + 1];
         }
     }
-    // The accounts of a group stand above its row. A group that took an
-    // account is kept; the group totals below mark it "1" again as they sum it.
-    RigaList assembled;
-    for (int g = 0; g < groups.GetCount(); ++g) {
-        assembled.AppendAll(attached[size_t(g)], true);
-        assembled.Append(*groups.RowAt(g), true);
-        if (!attached[size_t(g)].IsEmpty())
-            assembled.SetCellText(assembled.GetCount() - 1, kKeepRowsColumn, CStringW(u"1"));
+    for (size_t g = 0; g + 1 < groupStart.size(); ++g)
+        groupStart[g + 1] += groupStart[g];
+    // The accounts of a group stand above its row, in the order of Accounts:
+    // before group g's row come the accounts of groups 0..g and g group rows.
+    std::vector<int> order(size_t(out.GetCount()));
+    {
+        std::vector<int> next(groupStart.begin(), groupStart.end() - 1);
+        for (size_t k = 0; k < takenGroup.size(); ++k) {
+            const int g = takenGroup[k];
+            order[size_t(next[size_t(g)]++ + g)] = groupCount + int(k);
+        }
+        for (int g = 0; g < groupCount; ++g)
+            order[size_t(groupStart[size_t(g) + 1] + g)] = g;
     }
-    report->ReplaceAllRows(assembled);
+    out.Reorder(order);
+    // Keys in the final order, as a list filled row by row gives them.
+    for (int i = 0; i < out.GetCount(); ++i)
+        out.RowAt(i)->SetRowKey(i + 1);
+    out.SetLastRowKey(out.GetCount());
+    out.SetKind(RigaList::kKindRows);
+    // A group that took an account is kept; the group totals below mark it
+    // "1" again as they sum it.
+    for (int g = 0; g < groupCount; ++g)
+        if (groupStart[size_t(g)] < groupStart[size_t(g) + 1])
+            out.SetCellText(groupStart[size_t(g) + 1] + g, kKeepRowsColumn, CStringW(u"1"));
+    report->MarkKeyIndexDirty();
     if (!RecalculateGroupTotals(report)) {
         // Groups summing into each other have no totals: no half-built report stays.
         report->ReplaceAllRows(RigaList());
         report->NotifyViews(kNotifyWholeTable, 0, 0);
         return false;
     }
-    report->ReplaceAllRows(KeptRows(report->GetRows()));
+    KeepMarkedRows(out);
+    report->MarkKeyIndexDirty();
     return true;
 }
 

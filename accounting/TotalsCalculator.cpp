@@ -11,6 +11,7 @@
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
+#include <deque>
 #include <string_view>
 
 namespace {
@@ -21,6 +22,10 @@ const char16_t kSortKeyEnd[] = u".ZZZZ";
 // One pass over the rows: the phase's total grows by a row count per pass.
 void BeginPass(int pass, int rowCount) {
     if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->SetTotal(rowCount * pass);
+}
+
+bool IsWorkingColumn(int column) {
+    return column == TotalsCalculator::kLevelColumn || column == TotalsCalculator::kSortKeyColumn;
 }
 
 void ResetProgressPosition() {
@@ -116,20 +121,49 @@ int TotalsCalculator::LevelFontStyle(int level, int levelCount) {
     }
 }
 
-TotalsCalculator::Links TotalsCalculator::BuildLinks(const RigaList& rows) const {
+TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& workingColumnsFound) const {
+    // One pass over the rows does what three did (clear the group rows'
+    // amounts, index the group codes, read the totals-into codes): in a large
+    // table each visit of a row costs more than the work done on it. Each row
+    // sees the steps in the order the separate passes gave them.
+    bool groupColumnCleared = false;
+    for (int slot = 0; slot < kAmountSlots; ++slot)
+        groupColumnCleared =
+            groupColumnCleared || (amountColumns[slot] > 0 && amountColumns[slot] == groupColumn);
+    // Sized by the group rows as they come: in a table of accounts they are few.
     RowKeyIndex groups;
-    BuildGroupIndex(rows, groups);
     Links links;
     const size_t count = size_t(rows.GetCount());
     links.target.assign(count, -1);
     links.subtract.assign(count, false);
-    links.code.resize(count);
+    links.hasCode.assign(count, false);
+    // The totals-into codes, looked up once every group is indexed: views of
+    // the cells (a row changes only while it is prepared, before its code is
+    // read), or of a cleaned copy kept here.
+    std::vector<std::u16string_view> codes(count);
+    std::deque<CStringW> cleaned;
+    workingColumnsFound = false;
     for (size_t i = 0; i < count; ++i) {
-        bool subtract = false;
-        links.code[i] = TotalsIntoCodeOf(*rows.RowAt(int(i)), subtract);
-        links.subtract[i] = subtract;
-        if (links.code[i].HasText()) links.target[i] = groups.Find(links.code[i]);
+        RowRecord& row = *rows.RowAt(int(i));
+        const CStringW group = GroupCodeOf(row);
+        if (group.HasText()) {
+            for (int slot = 0; slot < kAmountSlots; ++slot)
+                if (amountColumns[slot] > 0) row.RemoveColumn(amountColumns[slot]);
+            // A group column among the amounts is gone now and indexes nothing.
+            if (!groupColumnCleared) groups.AddIfAbsent(group, int(i));
+        }
+        if (signPrefix || !row.GetCellView(totalsIntoColumn, codes[i])) {
+            bool subtract = false;
+            const CStringW code = TotalsIntoCodeOf(row, subtract);
+            links.subtract[i] = subtract;
+            codes[i] = code.HasText() ? cleaned.emplace_back(code).Characters() : std::u16string_view();
+        }
+        links.hasCode[i] = !codes[i].empty();
+        if (!workingColumnsFound && row.HasAnyColumn(kLevelColumn, kSortKeyColumn, 0))
+            workingColumnsFound = true;
     }
+    for (size_t i = 0; i < count; ++i)
+        if (links.hasCode[i]) links.target[i] = groups.Find(codes[i]);
     return links;
 }
 
@@ -138,11 +172,17 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
     const int count = rows.GetCount();
     levels.assign(size_t(count), 0);
     MsgMgr* messages = unit ? GetMsgMgr() : nullptr;
-    CStringW lastCode;
+    // The rows are as PrepareRows left them, so a code is read again from its row.
+    const auto codeOf = [&](int i) {
+        bool subtract = false;
+        return i < 0 ? CStringW() : TotalsIntoCodeOf(*rows.RowAt(i), subtract);
+    };
+    int lastCodeRow = -1;
     for (int pass = 1;; ++pass) {
         if (pass >= kMaxPasses) {
             // Only a cycle of totals-into codes (or an absurdly deep tree) gets here.
-            if (messages) messages->ReportValueInUnit(unit->GetUnitRef(), lastCode, kInfiniteLoopText);
+            if (messages)
+                messages->ReportValueInUnit(unit->GetUnitRef(), codeOf(lastCodeRow), kInfiniteLoopText);
             if (unit) unit->GetViews().RemoveColumnFromAll(kLevelColumn);
             rows.RemoveColumnFromAll(kLevelColumn);
             return 0;
@@ -152,9 +192,8 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
         for (int i = 0; i < count; ++i) {
             StepProgress();
             if (levels[size_t(i)] != pass - 1) continue;
-            const CStringW& code = links.code[size_t(i)];
-            if (!code.HasText()) continue;
-            lastCode = code;
+            if (!links.hasCode[size_t(i)]) continue;
+            lastCodeRow = i;
             const int target = links.target[size_t(i)];
             if (target >= 0) {
                 levels[size_t(target)] = pass;
@@ -162,7 +201,7 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
             } else if (pass == 1 && messages && reportMissingGroups) {
                 // Every row is seen in the first pass; a row whose level rises is
                 // seen again and must not repeat its message.
-                messages->ReportValueAt(unit->GetUnitRef(), code, kGroupNotFoundText, i, 0);
+                messages->ReportValueAt(unit->GetUnitRef(), codeOf(i), kGroupNotFoundText, i, 0);
             }
         }
         if (!changed) return pass;
@@ -198,8 +237,8 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
 
 bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitForMessages) {
     if (!rows) return false;
-    ClearGroupRowAmounts(rows);
-    const Links links = BuildLinks(*rows);
+    bool workingColumnsFound = false;
+    const Links links = PrepareRows(*rows, workingColumnsFound);
     ProgressScope progress(rows->GetCount(), kProgressText);
     std::vector<int> levels;
     const int levelCount = ComputeLevels(*rows, links, unitForMessages, levels);
@@ -210,8 +249,14 @@ bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitFor
         // The table's key index points at the old row positions.
         if (unitForMessages && &unitForMessages->GetRows() == rows) unitForMessages->MarkKeyIndexDirty();
     }
-    rows->RemoveColumnFromAll(kLevelColumn);
-    rows->RemoveColumnFromAll(kSortKeyColumn);
+    // The working columns are kept in memory now; a row holds them only when
+    // it came with them, or when an amount or mark column is one of them.
+    for (int slot = 0; slot < kAmountSlots; ++slot)
+        workingColumnsFound = workingColumnsFound || IsWorkingColumn(amountColumns[slot]);
+    if (workingColumnsFound || IsWorkingColumn(markColumn)) {
+        rows->RemoveColumnFromAll(kLevelColumn);
+        rows->RemoveColumnFromAll(kSortKeyColumn);
+    }
     return true;
 }
 

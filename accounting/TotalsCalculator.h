@@ -7,7 +7,7 @@
 //
 // A plain record: the caller fills the configuration before each run; nothing
 // is kept between runs. Group codes are looked up through a hash index built
-// once per run, so a run costs (levels + 1) scans of the rows per phase.
+// once per run; each row is visited once before the sums and once in them.
 
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
@@ -79,9 +79,12 @@ private:
     struct Links {
         std::vector<int> target;
         std::vector<bool> subtract;
-        std::vector<CStringW> code;
+        // The row has a totals-into code (found or not).
+        std::vector<bool> hasCode;
     };
-    Links BuildLinks(const RigaList& rows) const;
+    // Clears the group rows' amounts and links every row to its group row, in
+    // one pass; workingColumnsFound tells whether a row holds a working column.
+    Links PrepareRows(RigaList& rows, bool& workingColumnsFound) const;
     // Levels into `levels`; the level count, or 0 after a cycle (reported).
     int ComputeLevels(RigaList& rows, const Links& links, ODTabDati* unit, std::vector<int>& levels) const;
     void SumByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels, int levelCount) const;

@@ -9,6 +9,8 @@
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
+#include <vector>
+
 namespace {
 
 constexpr char16_t kColon = u':';
@@ -51,23 +53,53 @@ bool TakeSignPrefix(CStringW& code, char16_t prefix) {
     return minus;
 }
 
+namespace {
+
+// Every row's resultColumn becomes columnA - columnB.
+void FillDifferenceColumn(RigaList& rows, const DifferenceColumns& columns, AmountFormat format) {
+    ProgressScope progress(rows.GetCount(), 0);
+    ProgressIndicator* indicator = GetProgressIndicator();
+    CStringW a, b;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        RowRecord* row = rows.RowAt(i);
+        row->GetCellText(columns.columnA, a);
+        row->GetCellText(columns.columnB, b);
+        a.SubtractAmount(b, format.decimals, format.roundingType);
+        row->SetCellText(columns.resultColumn, a);
+        if (indicator) indicator->Step(1);
+    }
+}
+
+} // namespace
+
 void ComputeDifferenceColumn(ODTabDati* table, int columnA, int columnB, int resultColumn,
                              AmountFormat format) {
     if (!table || columnA == 0 || columnB == 0 || resultColumn == 0) return;
     RigaList& rows = table->GetRows();
     rows.RemoveColumnFromAll(resultColumn);
     if (!rows.AnyRowHasColumns(columnB, 0, 0)) return;
-    ProgressScope progress(rows.GetCount(), 0);
-    ProgressIndicator* indicator = GetProgressIndicator();
-    CStringW a, b;
+    FillDifferenceColumn(rows, {columnA, columnB, resultColumn}, format);
+}
+
+void ComputeDifferenceColumns(ODTabDati* table, std::span<const DifferenceColumns> differences,
+                              AmountFormat format) {
+    if (!table) return;
+    std::vector<DifferenceColumns> used;
+    for (const DifferenceColumns& d : differences)
+        if (d.columnA != 0 && d.columnB != 0 && d.resultColumn != 0) used.push_back(d);
+    if (used.empty()) return;
+    // One visit of each row clears every result and looks for every second column.
+    RigaList& rows = table->GetRows();
+    std::vector<bool> withSecond(used.size(), false);
     for (int i = 0; i < rows.GetCount(); ++i) {
         RowRecord* row = rows.RowAt(i);
-        row->GetCellText(columnA, a);
-        row->GetCellText(columnB, b);
-        a.SubtractAmount(b, format.decimals, format.roundingType);
-        row->SetCellText(resultColumn, a);
-        if (indicator) indicator->Step(1);
+        for (size_t k = 0; k < used.size(); ++k) {
+            row->RemoveColumn(used[k].resultColumn);
+            if (!withSecond[k] && row->Values().HasAnyKey(used[k].columnB, 0, 0)) withSecond[k] = true;
+        }
     }
+    for (size_t k = 0; k < used.size(); ++k)
+        if (withSecond[k]) FillDifferenceColumn(rows, used[k], format);
 }
 
 void FormatPercentage(CStringW& out, const CStringW& value, const CStringW& base, int decimals, int limit) {

@@ -6,6 +6,8 @@
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
 
+#include <span>
+
 class ListaContCampo;
 class ODTabDati;
 class RigaList;
@@ -26,6 +28,16 @@ bool TakeSignPrefix(CStringW& code, char16_t prefix);
 // Nothing when a column id is 0.
 void ComputeDifferenceColumn(ODTabDati* table, int columnA, int columnB, int resultColumn,
                              AmountFormat format);
+// ComputeDifferenceColumn of each entry in turn, where no entry reads or
+// writes another's result column: the rows are visited once for all of them,
+// and again only for an entry whose columnB some row holds.
+struct DifferenceColumns {
+    int columnA = 0;
+    int columnB = 0;
+    int resultColumn = 0;
+};
+void ComputeDifferenceColumns(ODTabDati* table, std::span<const DifferenceColumns> differences,
+                              AmountFormat format);
 
 // value / base * 100 with decimals (rounding type 1); empty when value or base
 // is empty or base is zero; "****" when limit > 0 and the integer part is limit or more.

@@ -6,7 +6,8 @@
 // the file read itself is not timed. Each must stay linear (20,000 accounts
 // at most 2.2 times 10,000), and the report of 10,000 accounts at most 3
 // times one F9 (RecalculateAll) of the same file.
-// Processor time of this thread, best of seven runs.
+// Processor time of this thread, best of seven rounds; each round runs both
+// sizes in turn, so that both meet the same load on the machine.
 #include "accounting/ContDoppia.h"
 #include "accounting/ProspettoParam.h"
 #include "core/Utf8.h"
@@ -19,10 +20,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <time.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,7 +34,7 @@ constexpr int kGroups = 500;
 constexpr int kParents = 20;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 20000;
-constexpr int kRounds = 7;
+int rounds = 7;
 constexpr double kMaxRatio = 2.2;
 constexpr double kMaxToRecalculation = 3.0;
 
@@ -87,46 +91,82 @@ double ThreadMilliseconds() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-double Best(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = ThreadMilliseconds();
-        work();
-        best = std::min(best, ThreadMilliseconds() - start);
-    }
-    return best;
+double Elapsed(const std::function<void()>& work) {
+    const double start = ThreadMilliseconds();
+    work();
+    return ThreadMilliseconds() - start;
+}
+
+void ExternalReport(Bench& bench) {
+    ODTabDati* report = bench.document->CreateDerivedTable(ContDoppia::kAccountingReportId, 100);
+    report->ReplaceAllRows(bench.groups);
+    ProspettoParam options;
+    options.groupingColumn = 1015;
+    bench.logic->ComputeAccountingReport(report, options);
 }
 
 struct Timings {
-    double report = 0;
-    double byClasses = 0;
-    double recalculation = 0;
+    double report = 1e300;
+    double byClasses = 1e300;
+    double recalculation = 1e300;
 };
 
-Timings Measure(int accountCount) {
-    Bench bench = MakeFile(accountCount);
-    Timings t;
-    t.report = Best([&bench] {
-        ODTabDati* report = bench.document->CreateDerivedTable(ContDoppia::kAccountingReportId, 100);
-        report->ReplaceAllRows(bench.groups);
-        ProspettoParam options;
-        options.groupingColumn = 1015;
-        bench.logic->ComputeAccountingReport(report, options);
-    });
-    t.byClasses = Best([&bench] { bench.logic->CmdBalanceSheetByClasses(); });
-    t.recalculation = Best([&bench] { bench.logic->RecalculateAll(); });
-    std::printf("%6d accounts: external report %8.1f ms, by classes %8.1f ms, F9 %8.1f ms\n", accountCount,
-                t.report, t.byClasses, t.recalculation);
-    return t;
+struct Sized {
+    int accountCount = 0;
+    Bench bench;
+    Timings best;
+};
+
+// Each round times every file once per work, the files in turn (their order
+// alternating from round to round), so that a change of load on the machine
+// falls on every size alike; the best round counts. One round before, not
+// timed, makes the result tables and warms the caches for all alike.
+void Measure(std::vector<Sized>& files) {
+    const std::pair<double Timings::*, void (*)(Bench&)> works[] = {
+        {&Timings::report, ExternalReport},
+        {&Timings::byClasses, [](Bench& bench) { bench.logic->CmdBalanceSheetByClasses(); }},
+        {&Timings::recalculation, [](Bench& bench) { bench.logic->RecalculateAll(); }},
+    };
+    for (int round = -1; round < rounds; ++round) {
+        for (const auto& [slot, work] : works) {
+            for (size_t k = 0; k < files.size(); ++k) {
+                Sized& file = files[round % 2 == 0 ? k : files.size() - 1 - k];
+                const double ms = Elapsed([&] { work(file.bench); });
+                if (round >= 0) file.best.*slot = std::min(file.best.*slot, ms);
+            }
+        }
+    }
+    for (const Sized& file : files)
+        std::printf("%6d accounts: external report %8.1f ms, by classes %8.1f ms, F9 %8.1f ms\n",
+                    file.accountCount, file.best.report, file.best.byClasses, file.best.recalculation);
+}
+
+std::vector<Sized> MakeFiles(std::initializer_list<int> sizes) {
+    std::vector<Sized> files;
+    for (int accountCount : sizes) {
+        Sized& file = files.emplace_back();
+        file.accountCount = accountCount;
+        file.bench = MakeFile(accountCount);
+    }
+    return files;
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     DerivedTableHost host;
     SetDocumentHost(&host);
-    const Timings small = Measure(kSmall);
-    const Timings large = Measure(kLarge);
+    // One size alone, for a profiler: external_report_bench accounts [rounds].
+    if (argc > 2) rounds = std::max(1, std::atoi(argv[2]));
+    if (argc > 1) {
+        std::vector<Sized> one = MakeFiles({std::max(1, std::atoi(argv[1]))});
+        Measure(one);
+        return 0;
+    }
+    std::vector<Sized> files = MakeFiles({kSmall, kLarge});
+    Measure(files);
+    const Timings& small = files[0].best;
+    const Timings& large = files[1].best;
     bool ok = true;
     auto check = [&ok](const char* what, double ratio, double limit) {
         std::printf("%-40s %5.2f (at most %.1f)\n", what, ratio, limit);

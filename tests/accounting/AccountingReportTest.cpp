@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -267,6 +268,19 @@ TEST_F(AccountingReportTest, AnAccountRowCopyKeepsItsGroupAndOriginalRow) {
     EXPECT_TRUE(report->IsShown());
     EXPECT_FALSE(report->IsSaved());
     EXPECT_FALSE(booksDocument->IsModified());
+}
+
+TEST_F(AccountingReportTest, EachReportRowHasItsOwnKeyAndARowAddedLaterANewOne) {
+    ProspettoParam p = Options("report.qv2", kGr1);
+    p.includeZeroBalance = true;
+    ASSERT_TRUE(Build(p));
+    RigaList& rows = Report()->GetRows();
+    std::set<int> keys;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        keys.insert(rows.RowAt(i)->GetRowKey());
+    EXPECT_EQ(int(keys.size()), rows.GetCount());
+    rows.Append(RowRecord(), true);
+    EXPECT_EQ(keys.count(rows.RowAt(rows.GetCount() - 1)->GetRowKey()), 0u);
 }
 
 TEST_F(AccountingReportTest, TheGroupingColumnIsFoundByXmlNameThenByName) {

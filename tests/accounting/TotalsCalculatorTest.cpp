@@ -126,6 +126,20 @@ TEST(TotalsCalculatorTest, EverySlotIsTotalledWithItsOwnFormatAndTheMarkIsSet) {
     EXPECT_EQ(CellOf(rows, 3, kMark), "");
 }
 
+TEST(TotalsCalculatorTest, WorkingColumnsARowBroughtAreGoneAfterTheRun) {
+    RigaList rows = MakeRows({{"", "G", "4"}, {"G", "", ""}, {"", "G", "6"}});
+    rows.SetCellText(0, TotalsCalculator::kLevelColumn, T("3"));
+    rows.SetInputText(1, TotalsCalculator::kSortKeyColumn, T("x"));
+    rows.SetCellText(2, TotalsCalculator::kSortKeyColumn, T("1.ZZZZ"));
+    TotalsCalculator calculator = MakeCalculator();
+    EXPECT_TRUE(calculator.RecalculateGroupTotals(&rows, nullptr));
+    EXPECT_EQ(CellOf(rows, 1, kAmount), "10.00");
+    for (int i = 0; i < rows.GetCount(); ++i)
+        EXPECT_FALSE(
+            rows.RowAt(i)->HasAnyColumn(TotalsCalculator::kLevelColumn, TotalsCalculator::kSortKeyColumn, 0))
+            << "row " << i;
+}
+
 TEST(TotalsCalculatorTest, LevelFontStyles) {
     struct StyleCase {
         int level;

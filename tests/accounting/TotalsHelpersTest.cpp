@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,42 @@ TEST_F(TableHelpersTest, DifferenceColumnOnlyWhenTheSecondColumnIsUsed) {
     ComputeDifferenceColumn(table, kA, 0, kResult, AmountFormat(2, 1));
     EXPECT_EQ(Cell(table, 0, kResult), u"kept");
     ComputeDifferenceColumn(nullptr, kA, kB, kResult, AmountFormat(2, 1));
+}
+
+TEST_F(TableHelpersTest, DifferenceColumnsAtOnceEqualOneAfterTheOther) {
+    // Two results from one first column, as the balance against budget and prior year.
+    constexpr int kB2 = 1023;
+    constexpr int kResult2 = 1024;
+    struct Case {
+        const char* name;
+        // Per row: A, B, B2, stale result, stale result 2.
+        std::vector<std::vector<const char*>> rows;
+    };
+    const Case cases[] = {
+        {"neither second column", {{"10", "", "", "old", "old"}, {"4", "", "", "", "old"}}},
+        {"only the first in a later row", {{"10", "", "", "old", "old"}, {"4", "1", "", "", "old"}}},
+        {"only the second in a later row", {{"10", "", "", "old", ""}, {"4", "", "2.5", "old", "old"}}},
+        {"both", {{"10", "3", "", "old", "old"}, {"", "", "7", "", ""}, {"1.005", "1", "1", "", ""}}},
+    };
+    const DifferenceColumns differences[] = {{kA, kB, kResult}, {kA, kB2, kResult2}, {kA, 0, kB}};
+    const int columns[] = {kA, kB, kB2, kResult, kResult2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ODTabDati* together = MakeTable(int(c.rows.size()), 100);
+        ODTabDati* inTurn = MakeTable(int(c.rows.size()), 101);
+        for (ODTabDati* table : {together, inTurn})
+            for (size_t r = 0; r < c.rows.size(); ++r)
+                for (size_t k = 0; k < std::size(columns); ++k)
+                    table->GetRows().SetCellText(int(r), columns[k], T(c.rows[r][k]));
+        ComputeDifferenceColumns(together, differences, AmountFormat(2, 1));
+        ComputeDifferenceColumn(inTurn, kA, kB, kResult, AmountFormat(2, 1));
+        ComputeDifferenceColumn(inTurn, kA, kB2, kResult2, AmountFormat(2, 1));
+        for (int r = 0; r < int(c.rows.size()); ++r)
+            for (int column : columns)
+                EXPECT_EQ(Cell(together, r, column), Cell(inTurn, r, column))
+                    << "row " << r << " column " << column;
+    }
+    ComputeDifferenceColumns(nullptr, differences, AmountFormat(2, 1));
 }
 
 TEST_F(TableHelpersTest, ListTableColumnsSortedByName) {
