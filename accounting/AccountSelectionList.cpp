@@ -1,9 +1,10 @@
 #include "accounting/AccountSelectionList.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "core/StruCampiChiaviSort.h"
 #include "document/ODTabDati.h"
+#include "document/RowKeyIndex.h"
 
 namespace {
 
@@ -11,10 +12,6 @@ constexpr int kAccountColumn = 1011;
 constexpr int kDescriptionColumn = 1012;
 constexpr int kBClassColumn = 1013;
 constexpr int kCurrencyColumn = 1050;
-
-std::u16string Units(const CStringW& text) {
-    return std::u16string(text.GetData(), text.GetLength());
-}
 
 } // namespace
 
@@ -44,35 +41,81 @@ CStringW AccountSelectionList::MakeSortText(const CStringW& code) {
     return text;
 }
 
+bool AccountSelectionList::Passes(const ODTabDati* table, int row, CStringW& code) const {
+    table->GetCellText(row, kAccountColumn, code);
+    if (!code.HasText() || code.GetAt(0) == u':') return false;
+    CStringW value;
+    if (balanceSheetOnly || profitAndLossOnly) {
+        table->GetCellText(row, kBClassColumn, value);
+        const int bclass = value.ToLong();
+        if (balanceSheetOnly && bclass != 1 && bclass != 2) return false;
+        if (profitAndLossOnly && bclass != 3 && bclass != 4) return false;
+    }
+    if (currencyFilter.HasText()) {
+        table->GetCellText(row, kCurrencyColumn, value);
+        if (value != currencyFilter) return false;
+    }
+    return true;
+}
+
+void AccountSelectionList::ForEachCode(std::initializer_list<ODTabDati*> tables,
+                                       const std::function<void(const CStringW& code)>& take) const {
+    // Without filters a code is listed at the first row holding it, which
+    // tables keyed by their codes answer from their index: no set of the
+    // codes seen is built then.
+    const bool byIndex =
+        !balanceSheetOnly && !profitAndLossOnly && !currencyFilter.HasText() &&
+        std::all_of(tables.begin(), tables.end(), [](ODTabDati* table) {
+            return !table || (table->GetKeyColumn() == kAccountColumn && table->RebuildKeyIndex(false));
+        });
+    RowKeyIndex known;
+    if (!byIndex) {
+        int rows = 0;
+        for (const ODTabDati* table : tables)
+            if (table) rows += table->GetRowCount();
+        known.Reserve(rows);
+    }
+    CStringW code;
+    for (auto table = tables.begin(); table != tables.end(); ++table) {
+        if (!*table) continue;
+        for (int row = 0; row < (*table)->GetRowCount(); ++row) {
+            if (!Passes(*table, row, code)) continue;
+            bool first = true;
+            if (byIndex) {
+                int found = -1;
+                // The row holds the code: an index that misses it was left behind by a change.
+                if (!(*table)->FindRowByKey(kAccountColumn, code, found)) {
+                    (*table)->RebuildKeyIndex(true);
+                    (*table)->FindRowByKey(kAccountColumn, code, found);
+                }
+                first = found == row;
+                for (auto earlier = tables.begin(); first && earlier != table; ++earlier)
+                    first = !*earlier || !(*earlier)->FindRowByKey(kAccountColumn, code, found);
+            } else {
+                first = known.AddIfAbsent(code, known.GetCount());
+            }
+            if (first) take(code);
+        }
+    }
+}
+
 bool AccountSelectionList::Fill(const ODTabDati* table, int firstChosenRow, int lastChosenRow,
                                 const CStringW& currentText, bool tabSeparated) {
     if (!table) return false;
-    std::unordered_set<std::u16string> known;
-    for (int i = 0; i < items.GetCount(); ++i) {
+    RowKeyIndex known;
+    known.Reserve(items.GetCount() + table->GetRowCount());
+    // Walked in order: reaching an item by its index walks the list again.
+    items.ForEach([&known](void* element) {
         CStringW code;
-        ContCampo item;
-        items.GetAt(i, item);
-        item.GetText(kKeyCode, code);
-        known.insert(Units(code));
-    }
+        static_cast<const ContCampo*>(element)->GetText(kKeyCode, code);
+        if (code.HasText()) known.AddIfAbsent(code, known.GetCount());
+    });
     const bool categories = table->GetUnitId() == 101;
     for (int row = 0; row < table->GetRowCount(); ++row) {
         CStringW code;
-        table->GetCellText(row, kAccountColumn, code);
-        if (!code.HasText() || code.GetAt(0) == u':') continue;
-        CStringW value;
-        if (balanceSheetOnly || profitAndLossOnly) {
-            table->GetCellText(row, kBClassColumn, value);
-            const int bclass = value.ToLong();
-            if (balanceSheetOnly && bclass != 1 && bclass != 2) continue;
-            if (profitAndLossOnly && bclass != 3 && bclass != 4) continue;
-        }
-        if (currencyFilter.HasText()) {
-            table->GetCellText(row, kCurrencyColumn, value);
-            if (value != currencyFilter) continue;
-        }
-        if (!known.insert(Units(code)).second) continue;
+        if (!Passes(table, row, code) || !known.AddIfAbsent(code, known.GetCount())) continue;
 
+        CStringW value;
         CStringW line(code);
         line += u' ';
         if (tabSeparated) line += u'\t';

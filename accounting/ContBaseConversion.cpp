@@ -261,25 +261,13 @@ void DiscardConvertedDocument(OrvAction* logic) {
 
 bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebitCredit) {
     if (!source || !target || !source->GetDocument() || !target->GetDocument()) return true;
-    AccountSelectionList list;
-    list.Fill(source->GetAccounts(), -1, -1, CStringW(), false);
-    list.Fill(source->GetCategories(), -1, -1, CStringW(), false);
-
     const AmountFormat sourceFormat = source->GetDocument()->GetBaseData().amountFormat;
     const AmountFormat targetFormat = target->GetDocument()->GetBaseData().amountFormat;
     const AmountFormat format = targetFormat.decimals > sourceFormat.decimals ? targetFormat : sourceFormat;
 
-    // The list is walked in order: reaching an item by its index walks the list again.
-    std::vector<CStringW> codes;
-    list.items.ForEach([&codes](void* element) {
-        CStringW code;
-        if (static_cast<const ContCampo*>(element)->GetText(AccountSelectionList::kKeyCode, code))
-            codes.push_back(code);
-    });
-
     MsgMgr* messages = GetMsgMgr();
     bool same = true;
-    for (const CStringW& code : codes) {
+    const auto compare = [&](const CStringW& code) {
         int sourceTable = 0;
         int sourceRow = -1;
         int targetTable = 0;
@@ -300,11 +288,13 @@ bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebi
                 differs = debit != Reformatted(to, targetRow, kDebitColumn, format, false) ||
                           credit != Reformatted(to, targetRow, kCreditColumn, format, false);
         }
-        if (!differs) continue;
+        if (!differs) return;
         same = false;
         const ODTabDati* at = source->GetAccountTable(sourceTable);
         if (!at) at = source->GetAccounts();
         if (messages && at) messages->ReportValueAt(at->GetUnitRef(), code, kBalanceDiffersText, sourceRow, kAccountColumn);
-    }
+    };
+    // Only the codes of the list are read, each while its row is at hand: the list's items are not made.
+    AccountSelectionList().ForEachCode({source->GetAccounts(), source->GetCategories()}, compare);
     return same;
 }

@@ -5,6 +5,8 @@
 // accounts. Each must stay linear (twice the rows at most 2.2 times the
 // time), and a conversion may take at most 3 times the recheck of the file
 // it made. Processor time, best of several rounds; undo is off.
+// "convert_bench compare N ROUNDS" times only the comparison over N accounts
+// (a profiler's run of one size).
 #include "BenchClock.h"
 #include "DoubleEntryBench.h"
 
@@ -34,6 +36,7 @@ constexpr int kLarge = 200000;
 constexpr int kSmallAccounts = 10000;
 constexpr int kLargeAccounts = 20000;
 constexpr int kRounds = 3;
+constexpr int kComparisonSamples = 8;
 constexpr int kBalanceAccounts = 150;
 constexpr int kProfitLossAccounts = 150;
 
@@ -122,15 +125,21 @@ void MeasureComparison(DocumentList& list, int accounts, Times& best) {
     simpleKind.fileType = FileTypeTriple(110, 110, 100);
     OrvCartella* simple = ContCassa::CreateFromDoubleEntry(source, simpleKind, false);
     auto* target = simple ? dynamic_cast<ContBase*>(simple->GetAction()) : nullptr;
-    // A comparison takes some hundredths of a second: timed several times.
-    for (int repeat = 0; repeat < 5; ++repeat) {
+    // An untimed first run builds the key indexes the new file left to build.
+    // Each sample then compares 20,000 accounts (the smaller file twice), so
+    // that both sizes are timed over the same length of time: in a shorter
+    // sample a busy machine interrupts less, which favoured the smaller size.
+    const int calls = std::max(1, kLargeAccounts / accounts);
+    bool same = CompareAccountBalances(source, target, true);
+    for (int sample = 0; same && sample < kComparisonSamples; ++sample) {
         const double start = CpuSeconds();
-        const bool same = CompareAccountBalances(source, target, true);
-        best.compare = std::min(best.compare, CpuSeconds() - start);
-        if (!same) {
-            std::fprintf(stderr, "balances differ\n");
-            std::exit(1);
-        }
+        for (int call = 0; call < calls; ++call)
+            same = CompareAccountBalances(source, target, true) && same;
+        best.compare = std::min(best.compare, (CpuSeconds() - start) / calls);
+    }
+    if (!same) {
+        std::fprintf(stderr, "balances differ\n");
+        std::exit(1);
     }
     CloseAll(list);
 }
@@ -143,12 +152,23 @@ void Check(const char* what, double ratio, double limit, bool& ok) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     ProgramSettings settings;
     DocumentList list(&settings);
     SetDocumentHost(&list);
     SetDocumentList(&list);
     RegisterAccountingKinds();
+
+    if (argc == 4 && std::string(argv[1]) == "compare") {
+        Times only;
+        for (int round = 0; round < std::atoi(argv[3]); ++round)
+            MeasureComparison(list, std::atoi(argv[2]), only);
+        std::printf("balance comparison, %s accounts: %.4f s\n", argv[2], only.compare);
+        UnregisterAccountingKinds();
+        SetDocumentList(nullptr);
+        SetDocumentHost(nullptr);
+        return 0;
+    }
 
     Times small;
     Times large;

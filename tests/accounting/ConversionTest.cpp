@@ -8,6 +8,7 @@
 #include "../document/DocumentListFixture.h"
 #include "RecordingWindow.h"
 
+#include "accounting/AccountSelectionList.h"
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
@@ -549,6 +550,91 @@ TEST_F(ConversionTest, TheBalanceComparisonReportsEachDifferenceAtTheSourceRow) 
     EXPECT_EQ(Messages(kBalanceDiffers).size(), 1u);
     // Neither file changed.
     EXPECT_EQ(Of(categories, "4000", kBalance), "200.001");
+}
+
+// The comparison walks the codes of the selection list without making its
+// items; the codes must be those a filled list holds, in its order, whether
+// the tables answer from their key index or not.
+TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
+    auto rows = [](const std::vector<std::pair<std::string, std::string>>& codes) {
+        RigaList list;
+        for (const auto& [code, bclass] : codes) {
+            RowRecord row;
+            row.SetCellText(kKey, Utf8ToText(code));
+            row.SetCellText(kBClass, Utf8ToText(bclass));
+            row.SetCellText(kAccountCurrency, Utf8ToText(bclass == "1" ? "EUR" : ""));
+            list.Append(row, true);
+        }
+        return list;
+    };
+    auto filled = [](AccountSelectionList list, ODTabDati* accounts, ODTabDati* categories) {
+        list.Fill(accounts, -1, -1, CStringW(), false);
+        list.Fill(categories, -1, -1, CStringW(), false);
+        std::vector<std::string> codes;
+        for (int i = 0; i < list.items.GetCount(); ++i) {
+            ContCampo item;
+            list.items.GetAt(i, item);
+            CStringW code;
+            item.GetText(AccountSelectionList::kKeyCode, code);
+            codes.push_back(TextToUtf8(code));
+        }
+        return codes;
+    };
+    auto walked = [](const AccountSelectionList& list, ODTabDati* accounts, ODTabDati* categories) {
+        std::vector<std::string> codes;
+        list.ForEachCode({accounts, categories}, [&codes](const CStringW& code) { codes.push_back(TextToUtf8(code)); });
+        return codes;
+    };
+    using Codes = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool unkeyed;         // the Categories table without a key column
+        bool balanceSheet;    // only classes 1 and 2
+        const char* currency; // only accounts in that currency
+        Codes expected;
+    };
+    // 7000 comes first as an expense, then as an asset (in EUR, as every
+    // class 1): filtered, it is listed at its second row. BOTH is an account
+    // and a category.
+    const std::vector<Case> cases = {
+        {"all", false, false, "", {"1000", "7000", "2000", "BOTH", "4000", "5000"}},
+        {"unkeyed", true, false, "", {"1000", "7000", "2000", "BOTH", "4000", "5000"}},
+        {"balance sheet", false, true, "", {"1000", "2000", "7000"}},
+        {"currency", false, false, "EUR", {"1000", "7000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContBase* book = Open(110, 110);
+        ASSERT_NE(book, nullptr);
+        ODTabDati* accounts = book->GetAccounts();
+        ODTabDati* categories = book->GetCategories();
+        ASSERT_NE(categories, nullptr);
+        accounts->ReplaceAllRows(rows({{"1000", "1"},
+                                       {"", "1"},
+                                       {":1", ""},
+                                       {"7000", "3"},
+                                       {"2000", "2"},
+                                       {"1000", "2"},
+                                       {"7000", "1"},
+                                       {"BOTH", "3"}}));
+        categories->ReplaceAllRows(rows({{"4000", "4"}, {"BOTH", "4"}, {"4000", "3"}, {"5000", "3"}}));
+        if (c.unkeyed) categories->SetKeyColumn(0);
+        AccountSelectionList list;
+        list.balanceSheetOnly = c.balanceSheet;
+        list.currencyFilter = Utf8ToText(c.currency);
+        EXPECT_EQ(walked(list, accounts, categories), c.expected);
+        EXPECT_EQ(filled(list, accounts, categories), c.expected);
+
+        // A row added behind the key index's back is listed all the same.
+        RowRecord added;
+        added.SetCellText(kKey, u"6000");
+        added.SetCellText(kBClass, u"2");
+        categories->GetRows().Append(added, true);
+        Codes more = c.expected;
+        if (!c.currency[0]) more.push_back("6000");
+        EXPECT_EQ(walked(list, accounts, categories), more);
+        EXPECT_EQ(filled(list, accounts, categories), more);
+    }
 }
 
 TEST_F(ConversionTest, SettingsCopyKeepsWhatBelongsToTheKind) {
