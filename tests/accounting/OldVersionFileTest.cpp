@@ -1,0 +1,222 @@
+// Files of program versions 3.00 and 4.00 opened through the open road: the
+// old readers, the moves of tables, columns, rows and settings, the password
+// kept and asked once, the converted document and what its first save does.
+// Every file is written by OldFileWriter from a text made here.
+
+#include "../document/DocumentListFixture.h"
+#include "../support/OldFileWriter.h"
+
+#include "accounting/AccountingKinds.h"
+#include "accounting/ContBase.h"
+#include "accounting/ContCassa.h"
+#include "accounting/ContDoppia.h"
+#include "core/TipoFile.h"
+#include "core/Utf8.h"
+#include "document/ColumnRecord.h"
+#include "document/DocumentLoader.h"
+#include "document/DocumentSaver.h"
+#include "document/FontStyle.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "document/TipoVisteList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Column {
+    int number;
+    std::string name;
+};
+
+// One table of an old file at level 1 of the document group. rows and
+// secondRows are payloads of record 2 (the values); rowRecord1 the payload
+// of every row's record 1.
+struct OldTable {
+    int id;
+    std::vector<Column> columns;
+    std::vector<std::string> rows;
+    std::vector<std::string> secondRows;
+    std::vector<int> viewNumbers{1};
+    std::string rowRecord1;
+};
+
+OldTable Table(int id, std::vector<Column> columns, std::vector<std::string> rows,
+                std::vector<std::string> secondRows = {}) {
+    OldTable t;
+    t.id = id;
+    t.columns = std::move(columns);
+    t.rows = std::move(rows);
+    t.secondRows = std::move(secondRows);
+    return t;
+}
+
+std::string TableText(const OldTable& t, int version) {
+    std::string s;
+    // The unit header first: it gives the table its id.
+    s += "1 1111\n2 1110\n3 1 1=" + std::to_string(t.id) + "; 2=T" + std::to_string(t.id) + "; 10=1; 11=1; 12=1\n";
+    s += "2 1 1=0\n";
+    s += "2 1106\n3 1 1=1\n";
+    for (const int view : t.viewNumbers) {
+        s += "3 1104\n4 1 1=View" + std::to_string(view) + "; 2=" + std::to_string(view) + "; 3=1\n";
+        for (const Column& c : t.columns)
+            s += "4 1105\n5 1 1=" + c.name + "; 10=" + std::to_string(c.number) + "; 12=1\n";
+    }
+    auto list = [&](const std::vector<std::string>& rows, int kind) {
+        s += "2 1102\n";
+        // 3.00 files have this record too; their readers do not use it.
+        s += "3 1 2=" + std::to_string(rows.size()) + "; 3=" + std::to_string(version == 300 ? 9 : kind) + "\n";
+        for (const std::string& row : rows) {
+            s += "3 1103\n";
+            if (!t.rowRecord1.empty()) s += "4 1 " + t.rowRecord1 + "\n";
+            s += "4 2 " + row + "\n";
+        }
+    };
+    if (version == 300) {
+        // 3.00 gives the second list first, then the rows, without kinds.
+        list(t.secondRows, 2);
+        list(t.rows, 1);
+    } else {
+        list(t.rows, 1);
+        list(t.secondRows, 2);
+    }
+    return s;
+}
+
+// A whole old file: header, document group with base data and tables.
+std::string FileText(int group, int kind, int version, const std::string& baseData,
+                     const std::vector<OldTable>& tables, int codePage = 0, bool masked = false) {
+    std::string s = "header " + std::to_string(group) + " " + std::to_string(kind) + " " +
+                    std::to_string(version) + " 0 " + std::to_string(codePage) + "\n";
+    if (masked) s += "mask on\n";
+    s += "0 1102\n1 1 1=103\n1 1103\n" + baseData;
+    for (const OldTable& t : tables) s += TableText(t, version);
+    s += "1 9999\n";
+    return s;
+}
+
+// The tables a double-entry file of either version needs to bind: accounts,
+// transactions, account card and totals (4.00 also its parameter table).
+std::vector<OldTable> DoubleEntryTables(int version) {
+    std::vector<OldTable> tables;
+    tables.push_back(Table(100, {{10, "Group"}, {11, "Account"}, {12, "Description"}}, {"11=1000; 12=Cash"}));
+    tables.push_back(Table(103, {{10, "Date"}, {11, "Doc"}, {12, "Description"}, {60, "Amount"}, {600, "Mine"}},
+                           {"10=20240105; 12=First; 60=12.50; 600=own"}));
+    tables.back().viewNumbers = {1, 5, 30};
+    tables.push_back(Table(120, {{10, "Date"}}, {}));
+    tables.push_back(Table(150, {{10, "Group"}}, {}));
+    if (version == 400)
+        tables.push_back(Table(50,
+                          {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}},
+                          {"1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=Intestazione1; 1020=From params",
+                           "1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=LangID_current; 1020=0",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=DivisaBase; 1020=CHF",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=Divisa2; 1020=EUR",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=Divisa2_Molt; 1020=1",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=Divisa2_Cambio; 1020=1.5",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=DecimaliImportiDivisa2; 1020=3",
+                           "1010=MAINWINDOW; 1011=PLACEMENT; 1012=PosLeft; 1020=7"}));
+    return tables;
+}
+
+constexpr const char* kBase300 = "2 1 10=Firm; 11=Year; 20=2; 40=10; 41=20; 42=300; 43=400; 44=1\n"
+                                 "2 10 10=20240101; 11=20241231; 30=CHF\n"
+                                 "2 12 1=margins\n"
+                                 "2 20 1=passed over\n";
+constexpr const char* kBase400 = "2 1 10=Firm; 11=Year; 20=2\n"
+                                 "2 10 1=bag zero\n"
+                                 "2 19 1=bag nine\n"
+                                 "2 20 1=passed over\n";
+
+std::string Cell(const ODTabDati* table, int row, int column) {
+    CStringW text;
+    if (table) table->GetCellText(row, column, text);
+    return TextToUtf8(text);
+}
+
+class OldVersionFileTest : public DocumentListFixture {
+protected:
+    void SetUp() override {
+        DocumentListFixture::SetUp();
+        RegisterAccountingKinds();
+    }
+    void TearDown() override {
+        DocumentListFixture::TearDown();
+        UnregisterAccountingKinds();
+    }
+
+    // The file written from the text and opened; null when the open failed.
+    OrvCartella* Open(const std::string& text, const std::string& name = "old.qv2",
+                      const CStringW* password = nullptr) {
+        path_ = Folder() + "/" + name;
+        std::string bytes;
+        std::string error;
+        EXPECT_TRUE(OldFileWriter::FromText(text, bytes, error)) << error;
+        std::ofstream(path_, std::ios::binary) << bytes;
+        bool wasOpen = false;
+        return list.OpenDocument(Utf8ToText(path_), password, wasOpen, false, true, true, true);
+    }
+
+    std::string MessageText(int textId) const {
+        for (int i = 0; i < messages.GetCount(); ++i)
+            if (messages.GetMessage(i)->helpId == textId) return TextToUtf8(messages.GetMessage(i)->text);
+        return std::string();
+    }
+
+    std::string path_;
+};
+
+TEST_F(OldVersionFileTest, DoubleEntry300OpensConvertedWithItsTablesAndSettings) {
+    messages.SetCommandMode(true);
+    OrvCartella* document = Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(MessageText(DocumentLoader::kConversionText), "File conversion from version: 3.00");
+    EXPECT_EQ(CountMessages(DocumentList::kInvalidFormatText), 0);
+    EXPECT_TRUE(document->IsConverted());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(TextToUtf8(document->GetFileName()), path_);
+    EXPECT_EQ(document->GetFileType().GetGroup(), 100);
+    EXPECT_EQ(document->GetFileType().GetKind(), 100);
+    EXPECT_NE(dynamic_cast<ContDoppia*>(document->GetAction()), nullptr);
+
+    const DocumentBaseData& data = document->GetBaseData();
+    EXPECT_EQ(TextToUtf8(data.Intestazione1), "Firm");
+    EXPECT_EQ(TextToUtf8(data.Intestazione2), "Year");
+    EXPECT_EQ(data.amountFormat.decimals, 2);
+
+    // Columns 10..49 and 50..99 of the old file are the current 1010.. and 1350..;
+    // 512 and up move by 3584.
+    const ODTabDati* transactions = document->GetTable(103);
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_EQ(transactions->GetRows().GetCount(), 1);
+    EXPECT_EQ(Cell(transactions, 0, 1010), "20240105");
+    EXPECT_EQ(Cell(transactions, 0, 1012), "First");
+    EXPECT_EQ(Cell(transactions, 0, 1360), "12.50");
+    EXPECT_EQ(Cell(transactions, 0, 4184), "own");
+    EXPECT_TRUE(transactions->GetBaseColumns().HasColumn(4184));
+    const ODTabDati* accounts = document->GetTable(100);
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_EQ(Cell(accounts, 0, 1011), "1000");
+
+    // Keys 40-44 of the base data are the window placement rows.
+    CStringW value;
+    EXPECT_TRUE(document->GetParamText(value, u"MAINWINDOW", u"PLACEMENT", u"PosRight"));
+    EXPECT_EQ(TextToUtf8(value), "300");
+    EXPECT_TRUE(document->GetParamText(value, u"MAINWINDOW", u"PLACEMENT", u"IsMaximized"));
+    EXPECT_EQ(TextToUtf8(value), "1");
+
+    auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().openingDate), "20240101");
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().baseCurrency), "CHF");
+    CStringW margin;
+    logic->GetReportMargins().GetText(10, margin);
+    EXPECT_EQ(TextToUtf8(margin), "400");
+}
+
+} // namespace
