@@ -154,6 +154,10 @@ public:
     // and ends with FinishLoad.
     bool UpgradeFromVersion300();
     bool UpgradeFromVersion400();
+    // The old trees read into the loader's document as they are, called on
+    // the first record (the 3.00 one also checks the password).
+    bool ReadVersion300Document();
+    bool ReadVersion400Document();
     // The working bags (base-data records 10 to 19 of an older file).
     const ContCampo& GetWorkingBag(int n) const { return workingBags_[n]; }
 
@@ -184,8 +188,6 @@ private:
     void ReplaceDocument(std::unique_ptr<OrvCartella> document);
     // "File conversion from version: ..." with the warning dialog on.
     void ReportConversion(const char16_t* versionText) const;
-    // 8-bit values read as their byte values take the file's code page.
-    void DecodeLegacyPayload(ContCampo& bag) const;
     // Reports text id with "@1" = version "." sub-version and the file's path.
     void ReportVersionMessage(int textId) const;
     // The progress bar follows the stream position while loading.

@@ -111,8 +111,6 @@ void DocumentLoader::ReportConversion(const char16_t* versionText) const {
                                        file_->GetPath(), text, kConversionText));
 }
 
-void DocumentLoader::DecodeLegacyPayload(ContCampo&) const {}
-
 void DocumentLoader::ReplaceDocument(std::unique_ptr<OrvCartella> document) {
     // The caller keeps the document it gave us until Load ends and then takes
     // ours: the one it gave is ours to destroy from here on.
@@ -120,14 +118,28 @@ void DocumentLoader::ReplaceDocument(std::unique_ptr<OrvCartella> document) {
     document_ = document.release();
 }
 
+bool DocumentLoader::ReadVersion300Document() {
+    // Its texts are 8-bit, in the code page the header names; the records
+    // read from here on take it (the look-ahead record is a group opener).
+    file_->SetLegacyCodePage(LegacyCodePage::FromHeaderValue(uint32_t(header_.codePage)));
+    oldVersion_ = kOld300;
+    const bool read = ReadOldDocument();
+    oldVersion_ = 0;
+    return read;
+}
+
+bool DocumentLoader::ReadVersion400Document() {
+    oldVersion_ = kOld400;
+    const bool read = ReadOldDocument();
+    oldVersion_ = 0;
+    return read;
+}
+
 bool DocumentLoader::UpgradeFromVersion300() {
     if (!document_) return false;
     // The password box names the file.
     document_->SetFileName(file_->GetPath());
-    oldVersion_ = kOld300;
-    const bool read = ReadOldDocument();
-    oldVersion_ = 0;
-    if (!read) return false;
+    if (!ReadVersion300Document()) return false;
     ReportConversion(u"3.00");
 
     // Only the language is asked; a run without dialogs takes the program's
@@ -212,10 +224,7 @@ void DocumentLoader::RenumberColumnIds(OrvCartella& document) {
 bool DocumentLoader::UpgradeFromVersion400() {
     if (!document_) return false;
     document_->SetFileName(file_->GetPath());
-    oldVersion_ = kOld400;
-    const bool read = ReadOldDocument();
-    oldVersion_ = 0;
-    if (!read || !ConvertVersion400Document(*document_)) return false;
+    if (!ReadVersion400Document() || !ConvertVersion400Document(*document_)) return false;
 
     CStringW marker;
     if (document_->GetDocumentBag().GetText(kDocumentBagMarkerKey, marker) && marker == CStringW(kVatReportMarker)) {

@@ -14,6 +14,11 @@
 #include "core/Utf8.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentLoader.h"
+#include "document/FileKinds.h"
+#include "document/NewFileDescriptor.h"
+#include "document/TipoFileKovrel.h"
+#include "services/ProgramSettings.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentSaver.h"
 #include "document/FontStyle.h"
 #include "document/ODTabDati.h"
@@ -24,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +224,173 @@ TEST_F(OldVersionFileTest, DoubleEntry300OpensConvertedWithItsTablesAndSettings)
     CStringW margin;
     logic->GetReportMargins().GetText(10, margin);
     EXPECT_EQ(TextToUtf8(margin), "400");
+}
+
+// The old readers on their own: the tree of an old file read into a
+// double-entry document as it stands, before any conversion.
+struct ReadResult {
+    bool read = false;
+    std::unique_ptr<OrvCartella> document;
+    ContCampo bags[DocumentLoader::kWorkingBagCount];
+};
+
+ReadResult ReadOld(const std::string& text, const std::string& path) {
+    ReadResult result;
+    std::string bytes;
+    std::string error;
+    if (!OldFileWriter::FromText(text, bytes, error)) return result;
+    std::ofstream(path, std::ios::binary) << bytes;
+    result.document = std::make_unique<OrvCartella>(NewFileDescriptor(100, 100, 100));
+    result.document->SetAction(CreateFileKindLogic(result.document.get(), NewFileDescriptor(100, 100, 100)));
+    TipoFileKovrel file(Utf8ToText(path));
+    DocumentLoader loader(&file, result.document.get());
+    if (!file.Open(TipoFile::kRead, false) || !ReadDocumentFileHeader(file, loader.GetHeader())) return result;
+    file.SetFormatVersion(loader.GetHeader().formatVersion);
+    if (!file.ReadRecord()) return result;
+    result.read = loader.GetHeader().formatVersion == 400 ? loader.ReadVersion400Document()
+                                                           : loader.ReadVersion300Document();
+    for (int i = 0; i < DocumentLoader::kWorkingBagCount; ++i) result.bags[i] = loader.GetWorkingBag(i);
+    return result;
+}
+
+TEST_F(OldVersionFileTest, OldReadersTakeTheirOwnKeys) {
+    struct Case {
+        int version;
+        int protection;
+        int style;
+        std::vector<int> views;
+    };
+    // 3.00: views 2-29 are raised by 10, styles converted; both: protection 2 is none.
+    const Case cases[] = {{300, 0, 140 + kFontStyleBold, {1, 15, 30}}, {400, 0, 7, {1, 5, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        OldTable t = Table(103, {{10, "Date"}, {12, "Description"}}, {"10=20240101; 12=Row"});
+        t.viewNumbers = {1, 5, 30};
+        t.rowRecord1 = "1=0; 3=2; 5=7; 6=44";
+        const std::string base = c.version == 300 ? kBase300 : kBase400;
+        ReadResult r = ReadOld(FileText(100, 100, c.version, base, {t}), Folder() + "/read.qv2");
+        ASSERT_TRUE(r.read);
+        const ODTabDati* table = r.document->GetTable(103);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetRows().GetCount(), 1);
+        const RowRecord* row = table->GetRows().RowAt(0);
+        EXPECT_EQ(row->GetProtection(), c.protection);
+        EXPECT_EQ(row->GetStyle(), c.style);
+        std::vector<int> views;
+        for (int i = 0; const ColonnaList* view = table->GetViews().ViewAt(i); ++i) views.push_back(view->GetViewNumber());
+        EXPECT_EQ(views, c.views);
+        EXPECT_EQ(Cell(table, 0, 12), "Row");
+        // Base-data records 10 to 19 fill the working bags; 20 is passed over.
+        CStringW text;
+        r.bags[0].GetText(c.version == 300 ? 30 : 1, text);
+        EXPECT_EQ(TextToUtf8(text), c.version == 300 ? "CHF" : "bag zero");
+        if (c.version == 400) {
+            r.bags[9].GetText(1, text);
+            EXPECT_EQ(TextToUtf8(text), "bag nine");
+        }
+    }
+}
+
+TEST_F(OldVersionFileTest, Version300TextsDecodeThroughTheHeadersCodePage) {
+    struct Case {
+        int codePage;
+        std::u16string expected;
+    };
+    const Case cases[] = {{1251, u"\u0410b"}, {0, u"\u00C0b"}, {1252, u"\u00C0b"}, {1300, u"\u00C0b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const OldTable t = Table(103, {{12, "Description"}}, {"12=\\xC0b"});
+        ReadResult r = ReadOld(FileText(100, 100, 300, kBase300, {t}, c.codePage, true), Folder() + "/cp.qv2");
+        ASSERT_TRUE(r.read);
+        CStringW text;
+        r.document->GetTable(103)->GetCellText(0, 12, text);
+        EXPECT_EQ(std::u16string(text.Units()), c.expected);
+    }
+}
+
+TEST_F(OldVersionFileTest, TheLanguageIsAskedAndCancelFailsTheOpen) {
+    Answering(true);
+    settings.Round05Up = 3;
+    CurrentProgramSettings().Round05Up = 3;
+    int asked = 0;
+    prompts.ScriptNewFileSettings([&](NewFileDescriptor& descriptor) {
+        ++asked;
+        EXPECT_EQ(descriptor.roundingType, 1);
+        return false;
+    });
+    EXPECT_EQ(Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300))), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list.GetLastOpenFailure(), DocumentList::kInvalidFormatText);
+    EXPECT_EQ(list.GetCount(), 0);
+
+    // OK: the choices become the program's defaults (rounding 1 with them).
+    prompts.ScriptNewFileSettings([&](NewFileDescriptor&) { return true; });
+    OrvCartella* document = Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300)), "second.qv2");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(CurrentProgramSettings().Round05Up, 1);
+    EXPECT_EQ(document->GetBaseData().amountFormat.roundingType, 1);
+}
+
+TEST_F(OldVersionFileTest, ASilentOpenLeavesTheProgramDefaultsAlone) {
+    CurrentProgramSettings().Round05Up = 3;
+    int asked = 0;
+    prompts.ScriptNewFileSettings([&](NewFileDescriptor&) {
+        ++asked;
+        return true;
+    });
+    OrvCartella* document = Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(CurrentProgramSettings().Round05Up, 3);
+    EXPECT_EQ(document->GetBaseData().amountFormat.roundingType, 1);
+}
+
+TEST_F(OldVersionFileTest, AProtectedVersion300FileAsksOnceAndKeepsItsPassword) {
+    std::string base = kBase300;
+    base.replace(base.find("20=2"), 4, "20=2; 21=SECRET");
+    const std::string text = FileText(100, 100, 300, base, DoubleEntryTables(300));
+    Answering(true);
+    prompts.ScriptNewFileSettings([](NewFileDescriptor&) { return true; });
+    prompts.ScriptPassword(CStringW(u"secret"));
+    OrvCartella* document = Open(text);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPassword), 1);
+    const CStringW& stored = document->GetBaseData().PW;
+    EXPECT_TRUE(DocumentBaseData::IsProtectedForm(stored));
+    EXPECT_TRUE(DocumentBaseData::PasswordMatches(stored, CStringW(u"Secret")));
+    EXPECT_FALSE(DocumentBaseData::PasswordMatches(stored, CStringW(u"other")));
+
+    // Given with the open: no box; a wrong one refuses the file.
+    list.CloseAllWithoutQuestion();
+    prompts.ClearAsked();
+    const CStringW given(u"SECRET");
+    ASSERT_NE(Open(text, "given.qv2", &given), nullptr);
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPassword), 0);
+    const CStringW wrong(u"wrong");
+    EXPECT_EQ(Open(text, "wrong.qv2", &wrong), nullptr);
+    EXPECT_EQ(CountMessages(DocumentList::kInvalidPasswordText), 1);
+}
+
+TEST_F(OldVersionFileTest, CashBookAndVatReportTablesMove) {
+    // A cash book's old table 100 holds what is now table 101.
+    {
+        std::vector<OldTable> tables{Table(100, {{11, "Category"}, {12, "Description"}}, {"11=C1; 12=Food"}),
+                                     Table(103, {{10, "Date"}, {12, "Description"}}, {"10=20240101; 12=Lunch"})};
+        OrvCartella* document = Open(FileText(130, 100, 300, kBase300, tables), "cash.qv2");
+        ASSERT_NE(document, nullptr);
+        EXPECT_NE(dynamic_cast<ContCassa*>(document->GetAction()), nullptr);
+        ASSERT_NE(document->GetTable(101), nullptr);
+        EXPECT_EQ(Cell(document->GetTable(101), 0, 1011), "C1");
+        EXPECT_EQ(Cell(document->GetTable(103), 0, 1012), "Lunch");
+    }
+    // A VAT report's 1350 (old 50) is its 1351.
+    {
+        std::vector<OldTable> tables{Table(103, {{10, "Date"}, {50, "Amount"}}, {"10=20240101; 50=8.00"})};
+        OrvCartella* document = Open(FileText(135, 100, 300, kBase300, tables), "vat.qv2");
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(Cell(document->GetTable(103), 0, 1351), "8.00");
+        EXPECT_EQ(Cell(document->GetTable(103), 0, 1350), "");
+    }
 }
 
 } // namespace
