@@ -393,4 +393,106 @@ TEST_F(OldVersionFileTest, CashBookAndVatReportTablesMove) {
     }
 }
 
+TEST_F(OldVersionFileTest, DoubleEntry400ConvertsInPlace) {
+    messages.SetCommandMode(true);
+    OrvCartella* document = Open(FileText(100, 100, 400, kBase400, DoubleEntryTables(400)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(MessageText(DocumentLoader::kConversionText), "File conversion from version: 4.00");
+    EXPECT_TRUE(document->IsConverted());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(TextToUtf8(document->GetVersions().created), "40000");
+    // The template made for the layouts is never among the open documents.
+    EXPECT_EQ(list.GetCount(), 1);
+    // The parameter rows moved to the current key columns and were read.
+    EXPECT_EQ(TextToUtf8(document->GetBaseData().Intestazione1), "From params");
+    CStringW value;
+    EXPECT_TRUE(document->GetParamText(value, u"MAINWINDOW", u"PLACEMENT", u"PosLeft"));
+    EXPECT_EQ(TextToUtf8(value), "7");
+    const ODTabDati* transactions = document->GetTable(103);
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_EQ(transactions->GetRows().GetCount(), 1);
+    EXPECT_EQ(Cell(transactions, 0, 1010), "20240105");
+    EXPECT_EQ(Cell(transactions, 0, 1012), "First");
+    EXPECT_EQ(Cell(transactions, 0, 4184), "own");
+    EXPECT_EQ(transactions->GetDisplayOrder(), 3);
+    EXPECT_EQ(document->GetTable(100)->GetDisplayOrder(), 1);
+}
+
+TEST_F(OldVersionFileTest, FixedSecondCurrencyBecomesAnExchangeRateRow) {
+    OrvCartella* document = Open(FileText(100, 140, 400, kBase400, DoubleEntryTables(400)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetFileType().GetGroup(), 100);
+    EXPECT_EQ(document->GetFileType().GetKind(), 120);
+    const ODTabDati* rates = document->GetTable(105);
+    ASSERT_NE(rates, nullptr);
+    ASSERT_GE(rates->GetRows().GetCount(), 1);
+    const std::pair<int, const char*> expected[] = {{1018, "CHF"}, {1010, "EUR"}, {1013, "1"}, {1014, "1.5"},
+                                                    {1015, "1.5"}, {1020, "1"},   {1022, "3"}};
+    for (const auto& [column, text] : expected) EXPECT_EQ(Cell(rates, 0, column), text) << column;
+    CStringW rate;
+    EXPECT_FALSE(document->GetParamText(rate, u"CONTADATIBASE", u"DIVISA", u"Divisa2_Cambio") && rate.HasText());
+}
+
+TEST_F(OldVersionFileTest, VatReport400KeepsItsTransactionsAndVatCodes) {
+    std::vector<OldTable> tables{Table(100, {{11, "Category"}}, {"11=C1"}),
+                                 Table(103, {{10, "Date"}, {50, "Amount"}}, {"10=20240101; 50=8.00"}),
+                                 Table(110, {{11, "Code"}}, {"11=V8"}),
+                                 Table(50, {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}},
+                                       {"1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=PW; 1020=KEY"})};
+    const CStringW password(u"key");
+    OrvCartella* document = Open(FileText(135, 100, 400, kBase400, tables), "vat.qv2", &password);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(Cell(document->GetTable(103), 0, 1351), "8.00");
+    ASSERT_NE(document->GetTable(110), nullptr);
+    EXPECT_EQ(Cell(document->GetTable(110), 0, 1011), "V8");
+    EXPECT_TRUE(DocumentBaseData::IsProtectedForm(document->GetBaseData().PW));
+    EXPECT_TRUE(DocumentBaseData::PasswordMatches(document->GetBaseData().PW, password));
+
+    // Without the password nothing opens.
+    list.CloseAllWithoutQuestion();
+    EXPECT_EQ(Open(FileText(135, 100, 400, kBase400, tables), "vat2.qv2"), nullptr);
+    EXPECT_EQ(CountMessages(DocumentList::kInvalidPasswordText), 1);
+}
+
+// Damaged old files: every cut and a run of byte flips end as a document or
+// as a refused file, never a crash (the sanitizers watch) or a hang.
+TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
+    for (const int version : {300, 400}) {
+        SCOPED_TRACE(version);
+        // As small as a file of each version that opens can be.
+        std::vector<OldTable> tables{Table(103, {{12, "T"}}, {"12=Row"})};
+        if (version == 400)
+            for (const int id : {100, 120, 150, 50}) tables.push_back(Table(id, {{10, "C"}}, {}));
+        for (OldTable& t : tables) t.viewNumbers.clear();
+        std::string bytes;
+        std::string error;
+        const std::string base = "2 1 10=F; 20=2\n2 10 1=B\n";
+        ASSERT_TRUE(OldFileWriter::FromText(FileText(100, 100, version, base, tables, 0, version == 300), bytes,
+                                            error))
+            << error;
+        const std::string path = Folder() + "/damaged.qv2";
+        auto openBytes = [&](const std::string& content) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+            bool wasOpen = false;
+            OrvCartella* document = list.OpenDocument(Utf8ToText(path), nullptr, wasOpen, false, false, false, true);
+            const int failure = list.GetLastOpenFailure();
+            list.CloseAllWithoutQuestion();
+            return document ? 0 : failure;
+        };
+        ASSERT_EQ(openBytes(bytes), 0);
+        for (size_t cut = 100; cut < bytes.size(); ++cut)
+            ASSERT_EQ(openBytes(bytes.substr(0, cut)), DocumentList::kInvalidFormatText) << "cut at " << cut;
+        uint32_t seed = 12345;
+        for (int flip = 0; flip < 200; ++flip) {
+            std::string damaged = bytes;
+            seed = seed * 1103515245 + 12345;
+            const size_t at = 100 + (seed >> 8) % (bytes.size() - 100);
+            damaged[at] = char(damaged[at] ^ (1 + (seed >> 3) % 255));
+            const int result = openBytes(damaged);
+            EXPECT_TRUE(result == 0 || result == DocumentList::kInvalidFormatText) << "flip at " << at;
+        }
+    }
+}
+
 } // namespace
