@@ -495,4 +495,20 @@ TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
     }
 }
 
+// The old files of the loader's fuzz corpus open with the accounting kinds,
+// so that fuzzing starts from inputs that reach the conversions.
+TEST_F(OldVersionFileTest, TheFuzzCorpusFilesOfOldVersionsOpen) {
+    const char* names[] = {"version300_double_entry.qv2", "version300_cash_book_vat.qv2",
+                           "version400_second_currency.qv2", "version400_vat_report.qv2"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        bool wasOpen = false;
+        const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/fuzz/corpus/" + name;
+        const std::string copy = Folder() + "/" + name;
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream(copy, std::ios::binary) << in.rdbuf();
+        EXPECT_NE(list.OpenDocument(Utf8ToText(copy), nullptr, wasOpen, false, false, false, true), nullptr);
+    }
+}
+
 } // namespace
