@@ -88,24 +88,6 @@ void MoveTable(OrvCartella& document, int from, int to) {
     document.AddUnit(std::move(moved));
 }
 
-// The exchange rates of a 3.00 file: a multiplier of its own sign convention.
-void ConvertExchangeRateRows(OrvCartella& document, bool doubleEntry) {
-    ODTabDati* rates = document.GetTable(ContBase::kExchangeRatesId);
-    if (!rates) return;
-    ForEachRow(rates->GetRows(), [&](RowRecord& row) {
-        if (!row.HasAnyColumn(kRateCurrency, kRateFixed, kRateRate)) return;
-        CStringW multiplier = row.CellText(kRateMultiplier);
-        AmountDecimal value;
-        if (!multiplier.HasText() || value.SetText(multiplier).IsZero()) {
-            row.SetCellText(kRateMultiplier, CStringW(u"-1"));
-        } else {
-            multiplier.ToggleSign();
-            row.SetCellText(kRateMultiplier, multiplier);
-        }
-        if (doubleEntry) row.RemoveColumn(kRateOldColumn);
-    });
-}
-
 } // namespace
 
 std::unique_ptr<ODTabDati> ContBase::CreateAccountsTable() const {
@@ -162,7 +144,7 @@ bool ContBase::ConvertOldTransactions300() {
             for (const int column : {kTxDebit, kTxDebitAccount2, kTxCredit, kTxCreditAccount2})
                 row.RemoveColumn(column);
         });
-    if (IsDoubleEntry()) ConvertExchangeRateRows(*document, true);
+    if (IsDoubleEntry()) ConvertOldExchangeRateRows(*document, true);
     return true;
 }
 
@@ -383,4 +365,21 @@ void ApplyVatReportMarker(OrvCartella& document) {
     if (!table) return;
     table->GetRows().RenameColumn(1350, 1351);
     table->GetSecondRows().RenameColumn(1350, 1351);
+}
+
+void ConvertOldExchangeRateRows(OrvCartella& document, bool doubleEntry) {
+    ODTabDati* rates = document.GetTable(ContBase::kExchangeRatesId);
+    if (!rates) return;
+    ForEachRow(rates->GetRows(), [&](RowRecord& row) {
+        if (!row.HasAnyColumn(kRateCurrency, kRateFixed, kRateRate)) return;
+        CStringW multiplier = row.CellText(kRateMultiplier);
+        AmountDecimal value;
+        if (!multiplier.HasText() || value.SetText(multiplier).IsZero()) {
+            row.SetCellText(kRateMultiplier, CStringW(u"-1"));
+        } else {
+            multiplier.ToggleSign();
+            row.SetCellText(kRateMultiplier, multiplier);
+        }
+        if (doubleEntry) row.RemoveColumn(kRateOldColumn);
+    });
 }

@@ -597,7 +597,9 @@ bool DocumentLoader::ReadOldBaseData(DocumentBaseData& data) {
             }
         }
         data.amountFormat.decimals = bag.GetLong(20);
+        // 3.00 kept the default style in its own numbering, as its rows did.
         data.StileDefault = bag.GetInt(kDefaultStyleKey);
+        if (oldVersion_ == kOld300) data.StileDefault = ConvertOldStyle(data.StileDefault);
         return Taken::kRecord;
     });
 }

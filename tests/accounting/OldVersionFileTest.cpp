@@ -455,6 +455,25 @@ TEST_F(OldVersionFileTest, VatReport400KeepsItsTransactionsAndVatCodes) {
     EXPECT_EQ(CountMessages(DocumentList::kInvalidPasswordText), 1);
 }
 
+TEST_F(OldVersionFileTest, Version300ExchangeRatesAndTransactionCurrencies) {
+    std::vector<OldTable> tables = DoubleEntryTables(300);
+    tables[1] = Table(103, {{10, "Date"}, {70, "Currency"}}, {"10=20240105; 70=EUR", "10=20240106; 70=CHF"});
+    tables.push_back(Table(105, {{10, "Currency"}, {13, "Multiplier"}, {14, "Rate"}, {19, "Old"}},
+                           {"10=EUR; 13=2; 14=1.1; 19=x", "10=USD; 14=0.9"}));
+    OrvCartella* document = Open(FileText(100, 120, 300, kBase300, tables));
+    ASSERT_NE(document, nullptr);
+    const ODTabDati* rates = document->GetTable(105);
+    ASSERT_NE(rates, nullptr);
+    ASSERT_EQ(rates->GetRows().GetCount(), 2);
+    EXPECT_EQ(Cell(rates, 0, 1013), "-2");
+    EXPECT_EQ(Cell(rates, 0, 1019), "");
+    EXPECT_EQ(Cell(rates, 1, 1013), "-1");
+    // A transaction in a currency other than the basic one takes its multiplier.
+    const ODTabDati* transactions = document->GetTable(103);
+    EXPECT_EQ(Cell(transactions, 0, 1373), "-2");
+    EXPECT_EQ(Cell(transactions, 1, 1373), "");
+}
+
 // Damaged old files: every cut and a run of byte flips end as a document or
 // as a refused file, never a crash (the sanitizers watch) or a hang.
 TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
