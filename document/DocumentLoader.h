@@ -177,7 +177,6 @@ private:
     template <class Pick> bool ReadRowListInto(Pick pick);
 
     // The older formats (DocumentLoaderOldVersions.cpp).
-    bool ReadOldDocument();
     bool ReadOldBaseData(DocumentBaseData& data);
     bool ConvertVersion300Document(OrvCartella& target, OrvCartella& old);
     bool ConvertVersion400Document(OrvCartella& document);

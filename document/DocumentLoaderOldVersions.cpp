@@ -122,15 +122,17 @@ bool DocumentLoader::ReadVersion300Document() {
     // Its texts are 8-bit, in the code page the header names; the records
     // read from here on take it (the look-ahead record is a group opener).
     file_->SetLegacyCodePage(LegacyCodePage::FromHeaderValue(uint32_t(header_.codePage)));
+    if (file_->GetTag() != kTagDocument) return false;
     oldVersion_ = kOld300;
-    const bool read = ReadOldDocument();
+    const bool read = ReadDocument();
     oldVersion_ = 0;
     return read;
 }
 
 bool DocumentLoader::ReadVersion400Document() {
+    if (file_->GetTag() != kTagDocument) return false;
     oldVersion_ = kOld400;
-    const bool read = ReadOldDocument();
+    const bool read = ReadDocument();
     oldVersion_ = 0;
     return read;
 }

@@ -113,9 +113,11 @@ bool DocumentLoader::ReadDocument() {
         switch (tag) {
         case 1:
             document.SetMainTableId(bag.GetInt(1));
-            document.SetCarriedDocumentNumber(bag.GetInt(2));
+            if (oldVersion_ == 0) document.SetCarriedDocumentNumber(bag.GetInt(2));
             return Taken::kRecord;
         case 2: {
+            // Older files have no version texts, properties or document row lists.
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             OrvCartella::VersionTexts& versions = document.GetVersions();
             versions.created = GetText(bag, 1);
             versions.lastSaved = GetText(bag, 2);
@@ -124,6 +126,7 @@ bool DocumentLoader::ReadDocument() {
             return Taken::kRecord;
         }
         case 5: {
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             ContCampo properties = bag;
             // Keys 1000 and 1001 come from files of older program versions.
             CStringW lastSaved;
@@ -136,11 +139,15 @@ bool DocumentLoader::ReadDocument() {
             return Taken::kRecord;
         }
         case kTagRowList: {
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             const bool read = ReadRowListInto([&](int kind) { return document.GetRowList(kind); });
             return read ? Taken::kChild : Taken::kFailed;
         }
-        case kTagBaseData:
-            return ReadBaseDataRecord(document.GetBaseData()) ? Taken::kChild : Taken::kFailed;
+        case kTagBaseData: {
+            DocumentBaseData& data = document.GetBaseData();
+            const bool read = oldVersion_ != 0 ? ReadOldBaseData(data) : ReadBaseDataRecord(data);
+            return read ? Taken::kChild : Taken::kFailed;
+        }
         case kTagKind:
             return SkipKindGroup() ? Taken::kChild : Taken::kFailed;
         case kTagTable: {
@@ -541,37 +548,8 @@ bool DocumentLoader::ReadFieldType(FieldTypeInfo& type) {
     });
 }
 
-// The document group of the older formats: no version texts, properties or
-// document row lists.
-bool DocumentLoader::ReadOldDocument() {
-    if (!document_ || file_->GetTag() != kTagDocument) return false;
-    OrvCartella& document = *document_;
-    bool ended = false;
-    const bool ok = ReadGroup(kTagDocument, [&](int tag) {
-        switch (tag) {
-        case 1:
-            document.SetMainTableId(file_->GetPayload().GetInt(1));
-            return Taken::kRecord;
-        case kTagBaseData:
-            return ReadOldBaseData(document.GetBaseData()) ? Taken::kChild : Taken::kFailed;
-        case kTagKind:
-            return SkipKindGroup() ? Taken::kChild : Taken::kFailed;
-        case kTagTable: {
-            std::unique_ptr<ODTabDati> table;
-            if (!ReadTable(table)) return Taken::kFailed;
-            document.AddUnit(std::move(table));
-            return Taken::kChild;
-        }
-        case kTagEnd:
-            ended = true;
-            return Taken::kEnd;
-        default:
-            return Taken::kNotHandled;
-        }
-    });
-    return ok && ended;
-}
-
+// The base data of the older formats: their own keys, the working bags,
+// and (3.00) the password check and the window placement.
 bool DocumentLoader::ReadOldBaseData(DocumentBaseData& data) {
     return ReadGroup(kTagBaseData, [&](int tag) {
         const ContCampo& bag = file_->GetPayload();
