@@ -10,22 +10,22 @@
 #include "accounting/ContBase.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
+#include "core/FileUtils.h"
 #include "core/TipoFile.h"
 #include "core/Utf8.h"
 #include "document/ColumnRecord.h"
+#include "document/DocumentHost.h"
 #include "document/DocumentLoader.h"
 #include "document/FileKinds.h"
-#include "document/NewFileDescriptor.h"
-#include "document/TipoFileKovrel.h"
-#include "services/ProgramSettings.h"
-#include "document/DocumentHost.h"
-#include "document/DocumentSaver.h"
 #include "document/FontStyle.h"
+#include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
+#include "document/TipoFileKovrel.h"
 #include "document/TipoVisteList.h"
+#include "services/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +187,8 @@ TEST_F(OldVersionFileTest, DoubleEntry300OpensConvertedWithItsTablesAndSettings)
     EXPECT_TRUE(document->IsConverted());
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(TextToUtf8(document->GetFileName()), path_);
+    // The open road's lock stays with the converted document, and goes with it.
+    EXPECT_TRUE(IsFileReadOnlyOrLocked(Utf8ToText(path_)));
     EXPECT_EQ(document->GetFileType().GetGroup(), 100);
     EXPECT_EQ(document->GetFileType().GetKind(), 100);
     EXPECT_NE(dynamic_cast<ContDoppia*>(document->GetAction()), nullptr);
@@ -224,6 +226,9 @@ TEST_F(OldVersionFileTest, DoubleEntry300OpensConvertedWithItsTablesAndSettings)
     CStringW margin;
     logic->GetReportMargins().GetText(10, margin);
     EXPECT_EQ(TextToUtf8(margin), "400");
+
+    ASSERT_TRUE(list.CloseDocument(document));
+    EXPECT_FALSE(IsFileReadOnlyOrLocked(Utf8ToText(path_)));
 }
 
 // The old readers on their own: the tree of an old file read into a
