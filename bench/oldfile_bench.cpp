@@ -5,7 +5,7 @@
 // same run. The conversion must be linear (200,000 at most 2.2 times 100,000)
 // and take at most 3 times the load and recheck of the converted file.
 //
-//   oldfile_bench [folder]      processor time, best of 2 per measurement
+//   oldfile_bench [folder]      processor time of one run per measurement
 //
 // Exit code 0 when every limit holds, 1 otherwise.
 #include "BenchClock.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kRuns = 2;
+constexpr int kRuns = 1;
 constexpr int kAccounts = 200;
 constexpr double kLinearLimit = 2.2;
 constexpr double kLoadLimit = 3.0;
@@ -180,6 +180,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, error);
     if (error) return 2;
 
+    // Each line as soon as it is measured: a run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool ok = true;
     for (const Generator& generator : Generators()) {
         double conversion[2] = {};
