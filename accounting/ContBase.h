@@ -162,6 +162,14 @@ public:
     bool ExecuteCellCommand(CellCommandRequest& request) override;
     bool BindTables() override;
     void UpgradeAfterLoad() override;
+    // Files of program versions 3.00 and 4.00 (ContBaseOldVersions.cpp).
+    void RenumberOldColumnIds(ContCampo* bags) override;
+    bool ConvertOldTransactions300() override;
+    void ConvertOldSettings(int version, const ContCampo* bags, OrvCartella& old,
+                            const RigaList* oldParams) override;
+    void ConvertOldTables(int version) override;
+    void FinishOldConversion300() override;
+    bool ConvertOldLayouts400(OrvCartella& templateDocument) override;
 
     // Operations of the accounting kinds.
     virtual bool CheckAllTransactions();
@@ -415,6 +423,15 @@ public:
     // The schema builders' options for this file: its language, amount formats
     // and kind flags. Empty defaults without a document.
     SchemaOptions MakeSchemaOptions() const;
+    // A new table 100 of the kind's standard layout; the caller adds it.
+    std::unique_ptr<ODTabDati> CreateAccountsTable() const;
+    // The kind's standard columns of the transactions table.
+    void GetStandardTransactionColumns(ColonnaList& out) const;
+    // The settings are read from these rows instead of the parameter table
+    // (null: from the table again).
+    void SetSettingsSource(const RigaList* rows) { settingsSource_ = rows; }
+    // Set when a converted file's accounts table had more than 200 rows.
+    bool IsLargeFile() const { return largeFile_; }
 
     // Command handlers (false: not carried out or not available yet).
     bool CmdRecalculate();
@@ -620,6 +637,8 @@ protected:
     ODTabDati* accountCard = nullptr;
     ODTabDati* vatReport = nullptr;
     ODTabDati* totals = nullptr;
+    const RigaList* settingsSource_ = nullptr;
+    bool largeFile_ = false;
 };
 
 // Brings the table and column texts of document up to date from templateDocument,
@@ -627,6 +646,15 @@ protected:
 // both were created in the same language), view names; column 1 of every view
 // becomes system-protected. Tables the template lacks stay as they are.
 void UpdateTableTextsFrom(OrvCartella& document, const OrvCartella& templateDocument);
+
+// The marker of a cash book that stands for a VAT report ("DICHIVA" under key
+// 2000 of the document bag): every transaction's 1350 moves to 1351. Nothing
+// for other documents.
+void ApplyVatReportMarker(OrvCartella& document);
+// The exchange rates (table 105) of a 3.00 file: a multiplier that is empty
+// or zero becomes -1, any other changes its sign; a double entry also drops
+// the old column 1019.
+void ConvertOldExchangeRateRows(OrvCartella& document, bool doubleEntry);
 
 // The second header lines and the period attributes (101-104) of the period
 // columns 1030-1034 of table, all empty when the period is off. Nothing without a table.

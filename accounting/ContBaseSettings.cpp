@@ -139,6 +139,7 @@ void ContBase::LoadKindSettings() {
     OrvAction::LoadKindSettings();
     OrvCartella* document = GetDocument();
     const RigaList* params = document ? document->GetParamRows() : nullptr;
+    if (settingsSource_) params = settingsSource_;
     if (!params) return;
     properties.Read(params);
     // A bag keeps only its own values, not the keys of the row it came from.

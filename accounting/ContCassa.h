@@ -9,6 +9,7 @@
 #include "accounting/PostingBatch.h"
 #include "accounting/TipoMovCassa.h"
 
+#include <array>
 #include <vector>
 
 class AccountKeyCounts;
@@ -50,6 +51,12 @@ public:
     // 5011: the enhanced statement, run again while its preview asks for the
     // sheet once more; false (nothing shown) without an active data window.
     bool CmdEnhancedStatement();
+
+    // The four VAT options of a converted file: a file with VAT has the
+    // first off and the others on.
+    static constexpr int kVatOptionCount = 4;
+    void SetVatOptionsForVat() { vatOptions_ = {false, true, true, true}; }
+    bool GetVatOption(int index) const { return index >= 0 && index < kVatOptionCount && vatOptions_[index]; }
 
     // OrvAction.
     bool Find(int commandId, bool enableQuery, bool& enabled) override;
@@ -200,6 +207,7 @@ public:
     void NormaliseTransactionRows();
 
 private:
+    std::array<bool, kVatOptionCount> vatOptions_{};
     // The hooks of one table behind CellChanging and CellChanged, inside the
     // change-notification guard; false when the guard refuses.
     bool RunHook(int tableId, int row, int column, bool after);

@@ -17,6 +17,7 @@ class AccountKeyCounts;
 class CellCommandRequest;
 class ProspettoParam;
 class TipoContiDoppia;
+class RowRecord;
 class TipoMovDoppia;
 
 class DlgCD_RiportaSaldi_Parametri;
@@ -94,6 +95,8 @@ public:
     bool WriteTransactionSideAmounts(RowRecord& row, const TipoMovDoppia& analysis);
     // The typed amounts re-rounded to the current decimals.
     void SetAmountDecimals();
+    // The exchange-rate row (table 105) of the currency code; true with the row when found.
+    bool FindCurrency(const CStringW& code, RowRecord* out) const;
     // False only for a balanced file whose Totals row "00" is empty.
     bool HasAccountingDifferences() const;
     // An account of class 1 to 4 in a foreign currency with an exchange

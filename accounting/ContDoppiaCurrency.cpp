@@ -3,6 +3,10 @@
 
 #include "accounting/ContDoppia.h"
 #include "accounting/TableCurrencyConverter.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
 
 CurrencyConverter& ContDoppia::GetCurrencyConverter() {
     if (!currencyConverter_) currencyConverter_ = std::make_unique<TableCurrencyConverter>(*this);
@@ -55,4 +59,18 @@ bool ContDoppia::ConvertToCurrency2(const CStringW& currency, const CStringW& am
     out.Clear();
     auto* converter = dynamic_cast<TableCurrencyConverter*>(&GetCurrencyConverter());
     return converter && converter->ConvertToCurrency2(currency, amountInCurrency, amountInBasic, out);
+}
+
+bool ContDoppia::FindCurrency(const CStringW& code, RowRecord* out) const {
+    const OrvCartella* document = GetDocument();
+    const ODTabDati* rates = exchangeRates ? exchangeRates : document ? document->GetTable(kExchangeRatesId) : nullptr;
+    if (!rates || !code.HasText()) return false;
+    const RigaList& rows = rates->GetRows();
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const RowRecord* row = rows.RowAt(i);
+        if (!row || !row->CellEquals(1010, code)) continue;
+        if (out) *out = *row;
+        return true;
+    }
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "accounting/StoricoCambi.h"
 
+#include "accounting/ContBase.h"
+
 #include "accounting/AccountingSchemas.h"
 #include "core/DateUtils.h"
 #include "core/StruCampiChiaviSort.h"
@@ -196,5 +198,10 @@ bool StoricoCambi::SortRates(int first, int second, int third) {
     for (int i = 0; i < 3; ++i)
         request.ascending[i] = true;
     rates_->Sort(request);
+    return true;
+}
+
+bool StoricoCambi::ConvertOldTransactions300() {
+    if (OrvCartella* document = GetDocument()) ConvertOldExchangeRateRows(*document, false);
     return true;
 }

@@ -56,6 +56,8 @@ public:
     int GetMenuResource(int index) override;
     int GetMenuCaption(int index) override;
     bool BindTables() override;
+    // A 3.00 file's rates take the current sign of their multiplier.
+    bool ConvertOldTransactions300() override;
 
 private:
     // Sorts the rates table ascending by the three columns.

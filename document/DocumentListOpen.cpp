@@ -123,6 +123,7 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     }
 
     DocumentLoader loader(&file, document.get());
+    loader.SetPasswordCheck(checkPassword, password);
     const bool loaded = loader.Load();
     // A conversion replaces the document it was given by one it made.
     if (loader.GetDocument() != document.get()) {
@@ -149,7 +150,9 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
 
     file.Close();
     document->SetFileName(path);
-    if (checkPassword && !CheckPassword(*document, password ? *password : CStringW())) {
+    // A conversion that asked for the password while reading is not asked again.
+    if (checkPassword && !loader.IsPasswordChecked() &&
+        !CheckPassword(*document, password ? *password : CStringW())) {
         lastOpenFailure_ = kInvalidPasswordText;
         return nullptr;
     }

@@ -61,9 +61,9 @@ bool DocumentLoader::Load() {
     const int s = header_.subVersion;
     bool result = false;
     if ((v == 0 || v == kVersion300) && s == 0) {
-        result = RefuseOldVersion(u"3.00");
+        result = UpgradeFromVersion300();
     } else if (v == kVersion400) {
-        result = RefuseOldVersion(u"4.00");
+        result = UpgradeFromVersion400();
     } else if (v == TipoFileKovrel::kCurrentFormatVersion) {
         if (s != 0) ReportVersionMessage(kSubVersionWarning);
         result = document_ && ReadDocument();
@@ -90,11 +90,9 @@ bool DocumentLoader::Save() {
     return WriteDocumentFileHeader(*file_, header_) && WriteDocument();
 }
 
-bool DocumentLoader::RefuseOldVersion(const char16_t* versionText) {
-    // The conversions of these versions are not built yet: say which version
-    // the file has rather than only that it cannot be read.
-    ReportUnconvertedVersion(file_->GetPath(), versionText);
-    return false;
+void DocumentLoader::SetPasswordCheck(bool check, const CStringW* given) {
+    checkPassword_ = check;
+    givenPassword_ = given ? *given : CStringW();
 }
 
 void DocumentLoader::ReportVersionMessage(int textId) const {

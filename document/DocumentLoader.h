@@ -1,9 +1,10 @@
 #pragma once
 // Reads a whole document file into an OrvCartella and writes one out. Load
 // checks the header, chooses the reader by format version (500 is read by the
-// record-tree reader; the older formats 0/300 and 400 are recognised and
-// refused until their conversions exist; anything newer is refused with
-// message 3119) and finishes by binding the document to its kind's logic.
+// record-tree reader; the older formats 0/300 and 400 are read by the same
+// readers in their older forms and converted into a new document, see
+// DocumentLoaderOldVersions.cpp; anything newer is refused with message 3119)
+// and finishes by binding the document to its kind's logic.
 // Save writes the header and the record tree.
 //
 // The tree readers and writers (DocumentLoaderRead.cpp, DocumentLoaderWrite.cpp)
@@ -67,6 +68,8 @@ public:
     static constexpr int kNewerVersionMessage = 3119;
     static constexpr int kConversionText = 3141;
     static constexpr int kIncompatibleMessage = 3057;
+    // Base-data records 10 to 19 of the older formats: the working bags.
+    static constexpr int kWorkingBagCount = 10;
 
     // Neither is owned. With a document, the header takes its file type.
     DocumentLoader(TipoFileKovrel* file, OrvCartella* document);
@@ -80,6 +83,12 @@ public:
     bool FinishLoad();
     // Header and record tree into the file opened for writing.
     bool Save();
+
+    // The password given to the open (null: none, the box asks) and whether
+    // it is checked at all. The 3.00 conversion checks it while reading.
+    void SetPasswordCheck(bool check, const CStringW* given);
+    // Whether this load checked the file's password already.
+    bool IsPasswordChecked() const { return passwordChecked_; }
 
     OrvCartella* GetDocument() const { return document_; }
     DocumentFileHeader& GetHeader() { return header_; }
@@ -140,6 +149,18 @@ public:
     bool WriteFieldType(const FieldTypeInfo& type);
     bool ReadFieldType(FieldTypeInfo& type);
 
+    // The conversions of the older formats. Each replaces the loader's
+    // document by a new one of the current model (the old one is destroyed)
+    // and ends with FinishLoad.
+    bool UpgradeFromVersion300();
+    bool UpgradeFromVersion400();
+    // The old trees read into the loader's document as they are, called on
+    // the first record (the 3.00 one also checks the password).
+    bool ReadVersion300Document();
+    bool ReadVersion400Document();
+    // The working bags (base-data records 10 to 19 of an older file).
+    const ContCampo& GetWorkingBag(int n) const { return workingBags_[n]; }
+
 private:
     // How a group reader took the record at its base level.
     enum class Taken { kRecord, kChild, kNotHandled, kEnd, kFailed };
@@ -155,8 +176,17 @@ private:
     // list's record 1 told its kind (null: the rows are dropped).
     template <class Pick> bool ReadRowListInto(Pick pick);
 
-    // The older formats: recognised, reported, refused (false).
-    bool RefuseOldVersion(const char16_t* versionText);
+    // The older formats (DocumentLoaderOldVersions.cpp).
+    bool ReadOldBaseData(DocumentBaseData& data);
+    bool ConvertVersion300Document(OrvCartella& target, OrvCartella& old);
+    bool ConvertVersion400Document(OrvCartella& document);
+    void RenumberColumnIds(OrvCartella& document);
+    void Convert300Settings(OrvCartella& target, OrvCartella& old);
+    void Convert400Settings(OrvCartella& document);
+    // The old document goes; the new one becomes the loader's document.
+    void ReplaceDocument(std::unique_ptr<OrvCartella> document);
+    // "File conversion from version: ..." with the warning dialog on.
+    void ReportConversion(const char16_t* versionText) const;
     // Reports text id with "@1" = version "." sub-version and the file's path.
     void ReportVersionMessage(int textId) const;
     // The progress bar follows the stream position while loading.
@@ -167,6 +197,14 @@ private:
     DocumentFileHeader header_;
     // File positions are divided by this to fit the progress bar's int range.
     int64_t progressScale_ = 1;
+    // 0 while the current format is read; 300 or 400 while an older one is.
+    int oldVersion_ = 0;
+    ContCampo workingBags_[kWorkingBagCount];
+    // "MAINWINDOW"/"PLACEMENT" rows of a 3.00 file, for the new parameter table.
+    RigaList workingRows_;
+    bool checkPassword_ = true;
+    CStringW givenPassword_;
+    bool passwordChecked_ = false;
 };
 
 // Whether the file at path begins as a version-2.02 file: no header, a first

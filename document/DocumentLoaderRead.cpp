@@ -10,14 +10,18 @@
 #include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentBaseData.h"
+#include "document/DocumentList.h"
 #include "document/DocumentLoader.h"
 #include "document/FieldTypeInfo.h"
+#include "document/FontStyle.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "document/TipoFileKovrel.h"
 #include "document/TipoVisteList.h"
 #include "document/ViewPrintSetup.h"
+
+#include <iterator>
 
 namespace {
 
@@ -33,6 +37,45 @@ CStringW GetText(const ContCampo& bag, int key) {
 
 // Progress follows the position every this many rows.
 constexpr int kRowsPerProgressUpdate = 15;
+
+// Format versions whose readers differ in what they take.
+constexpr int kOld300 = 300;
+constexpr int kOld400 = 400;
+// Rows of older files: a protection of 2 reads as none.
+constexpr int kOldProtectionNone = 2;
+// Views 2 to 29 of 3.00 files are the current 12 to 39.
+constexpr int kOldViewFirst = 2;
+constexpr int kOldViewLast = 29;
+constexpr int kOldViewShift = 10;
+// Print set-up of older files: nine include flags, no texts 7 and 8.
+constexpr int kOldIncludeFlags = 9;
+
+// Base-data records 10 to 19 of older files: the loader's working bags.
+constexpr int kBaseDataFirstBag = 10;
+// Keys 40 to 44 of a 3.00 base-data record: the window placement.
+constexpr int kPlacementFirstKey = 40;
+constexpr const char16_t* kPlacementItems[] = {u"PosLeft", u"PosTop", u"PosRight", u"PosBottom",
+                                               u"IsMaximized"};
+constexpr const char16_t* kPlacementSection = u"MAINWINDOW";
+constexpr const char16_t* kPlacementGroup = u"PLACEMENT";
+// The default style: key 25 of the base data, as 4.00 files keep it.
+constexpr int kDefaultStyleKey = 25;
+
+// The 3.00 row style as the style word of the current format.
+int ConvertOldStyle(int style) {
+    struct Style {
+        int size;
+        bool bold;
+        bool italic;
+    };
+    static constexpr Style kStyles[] = {{0, false, false},   {0, true, false},   {0, false, true},
+                                        {120, false, false}, {120, true, false}, {120, false, true},
+                                        {140, false, false}, {140, true, false}, {140, false, true},
+                                        {80, false, false},  {80, true, false},  {80, false, true}};
+    if (style < 0 || style >= int(std::size(kStyles))) return 0;
+    const Style& s = kStyles[style];
+    return MakeFontStyle(s.size, s.bold, s.italic);
+}
 
 } // namespace
 
@@ -70,9 +113,11 @@ bool DocumentLoader::ReadDocument() {
         switch (tag) {
         case 1:
             document.SetMainTableId(bag.GetInt(1));
-            document.SetCarriedDocumentNumber(bag.GetInt(2));
+            if (oldVersion_ == 0) document.SetCarriedDocumentNumber(bag.GetInt(2));
             return Taken::kRecord;
         case 2: {
+            // Older files have no version texts, properties or document row lists.
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             OrvCartella::VersionTexts& versions = document.GetVersions();
             versions.created = GetText(bag, 1);
             versions.lastSaved = GetText(bag, 2);
@@ -81,6 +126,7 @@ bool DocumentLoader::ReadDocument() {
             return Taken::kRecord;
         }
         case 5: {
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             ContCampo properties = bag;
             // Keys 1000 and 1001 come from files of older program versions.
             CStringW lastSaved;
@@ -93,11 +139,15 @@ bool DocumentLoader::ReadDocument() {
             return Taken::kRecord;
         }
         case kTagRowList: {
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             const bool read = ReadRowListInto([&](int kind) { return document.GetRowList(kind); });
             return read ? Taken::kChild : Taken::kFailed;
         }
-        case kTagBaseData:
-            return ReadBaseDataRecord(document.GetBaseData()) ? Taken::kChild : Taken::kFailed;
+        case kTagBaseData: {
+            DocumentBaseData& data = document.GetBaseData();
+            const bool read = oldVersion_ != 0 ? ReadOldBaseData(data) : ReadBaseDataRecord(data);
+            return read ? Taken::kChild : Taken::kFailed;
+        }
         case kTagKind:
             return SkipKindGroup() ? Taken::kChild : Taken::kFailed;
         case kTagTable: {
@@ -165,7 +215,7 @@ template <class Pick> bool DocumentLoader::ReadRowListInto(Pick pick) {
     int kind = 0;
     int rowsRead = 0;
     const bool ok = ReadGroup(kTagRowList, [&](int tag) {
-        if (tag == 1) {
+        if (tag == 1 && oldVersion_ != kOld300) {
             const ContCampo& bag = file_->GetPayload();
             lastRowKey = bag.GetLong(2);
             kind = bag.GetInt(3);
@@ -213,7 +263,12 @@ bool DocumentLoader::ReadRow(RowRecord& row) {
         case 1: {
             // Every row has this record: its eight numbers in one walk.
             int a[8];
-            bag.GetLongs(1, 8, a);
+            bag.GetLongs(1, oldVersion_ == kOld300 ? 7 : 8, a);
+            if (oldVersion_ == kOld300) a[7] = 0;
+            if (oldVersion_ != 0) {
+                if (a[2] == kOldProtectionNone) a[2] = 0;
+                if (oldVersion_ == kOld300) a[4] = ConvertOldStyle(a[4]);
+            }
             row.SetWrappedLines(a[0]);
             row.SetReservedB(a[1]);
             row.SetProtection(a[2]);
@@ -231,9 +286,11 @@ bool DocumentLoader::ReadRow(RowRecord& row) {
             row.SetInputTexts(bag);
             return Taken::kRecord;
         case 4:
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             row.SetExtraBag1(bag);
             return Taken::kRecord;
         case 5:
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             row.SetExtraBag2(bag);
             return Taken::kRecord;
         default:
@@ -249,6 +306,7 @@ bool DocumentLoader::ReadTable(std::unique_ptr<ODTabDati>& table) {
         if (!table) table = std::make_unique<ODTabDati>(document_, unitId);
         return *table;
     };
+    int rowListGroups = 0;
     const bool ok = ReadGroup(kTagTable, [&](int tag) {
         switch (tag) {
         case 1: {
@@ -266,7 +324,13 @@ bool DocumentLoader::ReadTable(std::unique_ptr<ODTabDati>& table) {
         }
         case kTagRowList: {
             ODTabDati& t = ensure(0);
+            // 3.00 tables give their lists by order: the second list, then the rows.
+            const int order = rowListGroups++;
             const bool read = ReadRowListInto([&](int kind) -> RigaList* {
+                if (oldVersion_ == kOld300) {
+                    if (order == 0) return &t.GetSecondRows();
+                    return order == 1 ? &t.GetRows() : nullptr;
+                }
                 if (kind == RigaList::kKindRows) return &t.GetRows();
                 if (kind == RigaList::kKindSecondRows) return &t.GetSecondRows();
                 return nullptr;
@@ -296,9 +360,11 @@ bool DocumentLoader::ReadUnitHeader(UnitHeader& out) {
             out.hasRecord = true;
             out.unitId = bag.GetInt(1);
             out.name = GetText(bag, 2);
-            out.xmlName = GetText(bag, 3);
-            out.caption = GetText(bag, 4);
-            out.description = GetText(bag, 5);
+            if (oldVersion_ != kOld300) out.xmlName = GetText(bag, 3);
+            if (oldVersion_ == 0) {
+                out.caption = GetText(bag, 4);
+                out.description = GetText(bag, 5);
+            }
             out.saveRows = GetBool(bag, 10);
             out.saveStructure = GetBool(bag, 11);
             out.shown = GetBool(bag, 12);
@@ -308,6 +374,7 @@ bool DocumentLoader::ReadUnitHeader(UnitHeader& out) {
             out.displayOrder = bag.GetInt(24);
             return Taken::kRecord;
         case 5:
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             out.hasProperties = true;
             out.properties = bag;
             return Taken::kRecord;
@@ -340,9 +407,10 @@ bool DocumentLoader::ReadViews(TipoVisteList& views) {
         switch (tag) {
         case 1:
             views.RestoreCurrentViewNumber(bag.GetInt(1));
-            views.SetLinesPerRow(bag.GetInt(2));
+            if (oldVersion_ != kOld300) views.SetLinesPerRow(bag.GetInt(2));
             return Taken::kRecord;
         case 2:
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             views.SetReservedBag(bag);
             return Taken::kRecord;
         case kTagView: {
@@ -363,8 +431,15 @@ bool DocumentLoader::ReadView(ColonnaList& view) {
         switch (tag) {
         case 1:
             view.SetViewName(GetText(bag, 1), false);
+            if (oldVersion_ == kOld300) {
+                int number = bag.GetInt(2);
+                if (number >= kOldViewFirst && number <= kOldViewLast) number += kOldViewShift;
+                view.SetViewNumber(number);
+                return Taken::kRecord;
+            }
             view.SetViewNumber(bag.GetInt(2));
             view.SetVisible(GetBool(bag, 3));
+            if (oldVersion_ != 0) return Taken::kRecord;
             view.SetViewXmlName(GetText(bag, 4));
             view.SetSystemView(GetBool(bag, 5));
             return Taken::kRecord;
@@ -401,13 +476,15 @@ bool DocumentLoader::ReadPrintSetup(ViewPrintSetup& setup) {
             setup.MarginBottom = bag.GetLong(4);
             return Taken::kRecord;
         case 3:
-            for (int flag = 0; flag < ViewPrintSetup::kIncludeFlagCount; ++flag)
+            for (int flag = 0; flag < (oldVersion_ != 0 ? kOldIncludeFlags : ViewPrintSetup::kIncludeFlagCount);
+                 ++flag)
                 setup.SetInclude(flag, GetBool(bag, flag + 1));
             return Taken::kRecord;
         case 10:
         case 11:
         case 12:
         case 13: {
+            if (tag == 13 && oldVersion_ != 0) return Taken::kNotHandled;
             const int first = 2 * (tag - 10) + 1;
             setup.SetPrintText(first, GetText(bag, 1));
             if (first + 1 <= ViewPrintSetup::kPrintTextCount) setup.SetPrintText(first + 1, GetText(bag, 2));
@@ -439,10 +516,13 @@ bool DocumentLoader::ReadColumn(ColumnRecord& column) {
             column.WrapText = GetBool(bag, 13);
             column.Style = bag.GetInt(14);
             column.Header2 = GetText(bag, 15);
+            if (oldVersion_ == kOld300) return Taken::kRecord;
             column.ID = GetText(bag, 16);
+            if (oldVersion_ != 0) return Taken::kRecord;
             column.ReservedFlag = GetBool(bag, 17);
             return Taken::kRecord;
         case 2:
+            if (oldVersion_ != 0) return Taken::kNotHandled;
             column.Attributes = bag;
             return Taken::kRecord;
         case kTagFieldType:
@@ -464,6 +544,40 @@ bool DocumentLoader::ReadFieldType(FieldTypeInfo& type) {
         type.MinLength = bag.GetInt(5);
         type.Decimals = bag.GetInt(6);
         type.UpperCase = GetBool(bag, 7);
+        return Taken::kRecord;
+    });
+}
+
+// The base data of the older formats: their own keys, the working bags,
+// and (3.00) the password check and the window placement.
+bool DocumentLoader::ReadOldBaseData(DocumentBaseData& data) {
+    return ReadGroup(kTagBaseData, [&](int tag) {
+        const ContCampo& bag = file_->GetPayload();
+        if (tag >= kBaseDataFirstBag && tag < kBaseDataFirstBag + kWorkingBagCount) {
+            workingBags_[tag - kBaseDataFirstBag] = bag;
+            return Taken::kRecord;
+        }
+        if (tag != 1) return Taken::kNotHandled;
+        data.Intestazione1 = GetText(bag, 10);
+        data.Intestazione2 = GetText(bag, 11);
+        data.PW = GetText(bag, 21);
+        if (oldVersion_ == kOld300) {
+            // The password is asked for before anything else of the file is used.
+            if (checkPassword_) {
+                if (!DocumentList::CheckPassword(*document_, givenPassword_)) return Taken::kFailed;
+                passwordChecked_ = true;
+            }
+            for (int i = 0; i < int(std::size(kPlacementItems)); ++i) {
+                CStringW value;
+                if (bag.GetText(kPlacementFirstKey + i, value))
+                    workingRows_.SetParamText(value, CStringW(kPlacementSection), CStringW(kPlacementGroup),
+                                              CStringW(kPlacementItems[i]));
+            }
+        }
+        data.amountFormat.decimals = bag.GetLong(20);
+        // 3.00 kept the default style in its own numbering, as its rows did.
+        data.StileDefault = bag.GetInt(kDefaultStyleKey);
+        if (oldVersion_ == kOld300) data.StileDefault = ConvertOldStyle(data.StileDefault);
         return Taken::kRecord;
     });
 }

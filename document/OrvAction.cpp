@@ -363,3 +363,19 @@ void OrvAction::RefreshMemorizedTexts(int tableId) {
     memorized->SetModified(false);
     memorized->NotifyViews(kNotifyWholeTable, 0, 0);
 }
+
+void OrvAction::RenumberOldColumnIds(ContCampo*) {}
+
+bool OrvAction::ConvertOldTransactions300() {
+    return true;
+}
+
+void OrvAction::ConvertOldSettings(int, const ContCampo*, OrvCartella&, const RigaList*) {}
+
+void OrvAction::ConvertOldTables(int) {}
+
+void OrvAction::FinishOldConversion300() {}
+
+bool OrvAction::ConvertOldLayouts400(OrvCartella&) {
+    return true;
+}

@@ -16,6 +16,7 @@
 #include "core/CStringW.h"
 
 class CellCommandRequest;
+class ContCampo;
 class CmdExecute_param;
 class DialogParent;
 class FileInfoBuilder;
@@ -117,6 +118,29 @@ public:
     // True when the loaded tables are usable.
     virtual bool BindTables();
     virtual void UpgradeAfterLoad();
+
+    // The kind's steps of the conversion of files of program versions 3.00
+    // and 4.00 (DocumentLoaderOldVersions.cpp). bags: the loader's ten working
+    // bags (base-data records 10 to 19 of the old file). The base does nothing.
+    // On the logic of the document read from the old file, after the common
+    // renumbering of its columns.
+    virtual void RenumberOldColumnIds(ContCampo* bags);
+    // 3.00, on the old document's logic: its transaction columns and exchange
+    // rates; false fails the conversion.
+    virtual bool ConvertOldTransactions300();
+    // On the logic of the document that takes the old file's settings (3.00:
+    // the new document, old the old one; 4.00: old is its own document and
+    // oldParams the rows its parameter table had).
+    virtual void ConvertOldSettings(int version, const ContCampo* bags, OrvCartella& old,
+                                    const RigaList* oldParams);
+    // On the old document's logic after the settings: the kind's own rows and
+    // tables (simple-accounting rows, the cash books' table 100).
+    virtual void ConvertOldTables(int version);
+    // 3.00, on the new document's logic once it took the old tables.
+    virtual void FinishOldConversion300();
+    // 4.00, with the template made like the document: the tables' layouts;
+    // false fails the conversion.
+    virtual bool ConvertOldLayouts400(OrvCartella& templateDocument);
 
     // After a table took rows or structure from another document: when the
     // memorized-text table serves tableId it takes that table's views and

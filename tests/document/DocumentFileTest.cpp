@@ -231,12 +231,12 @@ TEST_F(DocumentFileTest, VersionsAreReadWarnedOrRefused) {
         {-1, 0, false, "Newer file version (-1.0). Impossible to read the data.", 3119},
         {300, 1, false, "", 0},
         {350, 0, false, "", 0},
-        {300, 0, false, "File conversion from version: 3.00. Cannot open file: incompatible type or version",
-         3057},
-        {0, 0, false, "File conversion from version: 3.00. Cannot open file: incompatible type or version",
-         3057},
-        {400, 7, false, "File conversion from version: 4.00. Cannot open file: incompatible type or version",
-         3057},
+        // A tree of the current format is no 3.00 tree (other record headers):
+        // the conversion's reader refuses it before anything is said.
+        {300, 0, false, "", 0},
+        {0, 0, false, "", 0},
+        // 4.00 shares the record headers: the tree converts, whatever the sub-version.
+        {400, 7, true, "File conversion from version: 4.00", 3141},
     };
     const std::string versioned = Path("versioned.qv2");
     for (const Case& c : cases) {

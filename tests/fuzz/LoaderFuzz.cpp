@@ -88,7 +88,13 @@ void LoadFile(const CStringW& path) {
     if (!logic) return;
     document->SetAction(std::move(logic));
     DocumentLoader loader(&file, document.get());
-    if (loader.Load()) {
+    const bool loaded = loader.Load();
+    // A conversion replaces the document it was given by one it made.
+    if (loader.GetDocument() != document.get()) {
+        (void)document.release();
+        document.reset(loader.GetDocument());
+    }
+    if (loaded && document) {
         // A loaded document must also save: the writer walks what the reader built.
         TipoFileKovrel out(path + CStringW(u".out"));
         if (out.Open(TipoFile::kWriteUpdate, false)) {

@@ -1,0 +1,538 @@
+// Files of program versions 3.00 and 4.00 opened through the open road: the
+// old readers, the moves of tables, columns, rows and settings, the password
+// kept and asked once, the converted document and what its first save does.
+// Every file is written by OldFileWriter from a text made here.
+
+#include "../document/DocumentListFixture.h"
+#include "../support/OldFileWriter.h"
+
+#include "accounting/AccountingKinds.h"
+#include "accounting/ContBase.h"
+#include "accounting/ContCassa.h"
+#include "accounting/ContDoppia.h"
+#include "core/FileUtils.h"
+#include "core/TipoFile.h"
+#include "core/Utf8.h"
+#include "document/ColumnRecord.h"
+#include "document/DocumentHost.h"
+#include "document/DocumentLoader.h"
+#include "document/FileKinds.h"
+#include "document/FontStyle.h"
+#include "document/NewFileDescriptor.h"
+#include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "document/TipoFileKovrel.h"
+#include "document/TipoVisteList.h"
+#include "services/ProgramSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Column {
+    int number;
+    std::string name;
+};
+
+// One table of an old file at level 1 of the document group. rows and
+// secondRows are payloads of record 2 (the values); rowRecord1 the payload
+// of every row's record 1.
+struct OldTable {
+    int id;
+    std::vector<Column> columns;
+    std::vector<std::string> rows;
+    std::vector<std::string> secondRows;
+    std::vector<int> viewNumbers{1};
+    std::string rowRecord1;
+};
+
+OldTable Table(int id, std::vector<Column> columns, std::vector<std::string> rows,
+                std::vector<std::string> secondRows = {}) {
+    OldTable t;
+    t.id = id;
+    t.columns = std::move(columns);
+    t.rows = std::move(rows);
+    t.secondRows = std::move(secondRows);
+    return t;
+}
+
+std::string TableText(const OldTable& t, int version) {
+    std::string s;
+    // The unit header first: it gives the table its id.
+    s += "1 1111\n2 1110\n3 1 1=" + std::to_string(t.id) + "; 2=T" + std::to_string(t.id) + "; 10=1; 11=1; 12=1\n";
+    s += "2 1 1=0\n";
+    s += "2 1106\n3 1 1=1\n";
+    for (const int view : t.viewNumbers) {
+        s += "3 1104\n4 1 1=View" + std::to_string(view) + "; 2=" + std::to_string(view) + "; 3=1\n";
+        for (const Column& c : t.columns)
+            s += "4 1105\n5 1 1=" + c.name + "; 10=" + std::to_string(c.number) + "; 12=1\n";
+    }
+    auto list = [&](const std::vector<std::string>& rows, int kind) {
+        s += "2 1102\n";
+        // 3.00 files have this record too; their readers do not use it.
+        s += "3 1 2=" + std::to_string(rows.size()) + "; 3=" + std::to_string(version == 300 ? 9 : kind) + "\n";
+        for (const std::string& row : rows) {
+            s += "3 1103\n";
+            if (!t.rowRecord1.empty()) s += "4 1 " + t.rowRecord1 + "\n";
+            s += "4 2 " + row + "\n";
+        }
+    };
+    if (version == 300) {
+        // 3.00 gives the second list first, then the rows, without kinds.
+        list(t.secondRows, 2);
+        list(t.rows, 1);
+    } else {
+        list(t.rows, 1);
+        list(t.secondRows, 2);
+    }
+    return s;
+}
+
+// A whole old file: header, document group with base data and tables.
+std::string FileText(int group, int kind, int version, const std::string& baseData,
+                     const std::vector<OldTable>& tables, int codePage = 0, bool masked = false) {
+    std::string s = "header " + std::to_string(group) + " " + std::to_string(kind) + " " +
+                    std::to_string(version) + " 0 " + std::to_string(codePage) + "\n";
+    if (masked) s += "mask on\n";
+    s += "0 1102\n1 1 1=103\n1 1103\n" + baseData;
+    for (const OldTable& t : tables) s += TableText(t, version);
+    s += "1 9999\n";
+    return s;
+}
+
+// The tables a double-entry file of either version needs to bind: accounts,
+// transactions, account card and totals (4.00 also its parameter table).
+std::vector<OldTable> DoubleEntryTables(int version) {
+    std::vector<OldTable> tables;
+    tables.push_back(Table(100, {{10, "Group"}, {11, "Account"}, {12, "Description"}}, {"11=1000; 12=Cash"}));
+    tables.push_back(Table(103, {{10, "Date"}, {11, "Doc"}, {12, "Description"}, {60, "Amount"}, {600, "Mine"}},
+                           {"10=20240105; 12=First; 60=12.50; 600=own"}));
+    tables.back().viewNumbers = {1, 5, 30};
+    tables.push_back(Table(120, {{10, "Date"}}, {}));
+    tables.push_back(Table(150, {{10, "Group"}}, {}));
+    if (version == 400)
+        tables.push_back(Table(50,
+                          {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}},
+                          {"1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=Intestazione1; 1020=From params",
+                           "1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=LangID_current; 1020=0",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=DivisaBase; 1020=CHF",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=Divisa2; 1020=EUR",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=Divisa2_Molt; 1020=1",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=Divisa2_Cambio; 1020=1.5",
+                           "1010=CONTADATIBASE; 1011=DIVISA; 1012=DecimaliImportiDivisa2; 1020=3",
+                           "1010=MAINWINDOW; 1011=PLACEMENT; 1012=PosLeft; 1020=7"}));
+    return tables;
+}
+
+constexpr const char* kBase300 = "2 1 10=Firm; 11=Year; 20=2; 40=10; 41=20; 42=300; 43=400; 44=1\n"
+                                 "2 10 10=20240101; 11=20241231; 30=CHF\n"
+                                 "2 12 1=margins\n"
+                                 "2 20 1=passed over\n";
+constexpr const char* kBase400 = "2 1 10=Firm; 11=Year; 20=2\n"
+                                 "2 10 1=bag zero\n"
+                                 "2 19 1=bag nine\n"
+                                 "2 20 1=passed over\n";
+
+std::string Cell(const ODTabDati* table, int row, int column) {
+    CStringW text;
+    if (table) table->GetCellText(row, column, text);
+    return TextToUtf8(text);
+}
+
+class OldVersionFileTest : public DocumentListFixture {
+protected:
+    void SetUp() override {
+        DocumentListFixture::SetUp();
+        RegisterAccountingKinds();
+    }
+    void TearDown() override {
+        DocumentListFixture::TearDown();
+        UnregisterAccountingKinds();
+    }
+
+    // The file written from the text and opened; null when the open failed.
+    OrvCartella* Open(const std::string& text, const std::string& name = "old.qv2",
+                      const CStringW* password = nullptr) {
+        path_ = Folder() + "/" + name;
+        std::string bytes;
+        std::string error;
+        EXPECT_TRUE(OldFileWriter::FromText(text, bytes, error)) << error;
+        std::ofstream(path_, std::ios::binary) << bytes;
+        bool wasOpen = false;
+        return list.OpenDocument(Utf8ToText(path_), password, wasOpen, false, true, true, true);
+    }
+
+    std::string MessageText(int textId) const {
+        for (int i = 0; i < messages.GetCount(); ++i)
+            if (messages.GetMessage(i)->helpId == textId) return TextToUtf8(messages.GetMessage(i)->text);
+        return std::string();
+    }
+
+    std::string path_;
+};
+
+TEST_F(OldVersionFileTest, DoubleEntry300OpensConvertedWithItsTablesAndSettings) {
+    messages.SetCommandMode(true);
+    OrvCartella* document = Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(MessageText(DocumentLoader::kConversionText), "File conversion from version: 3.00");
+    EXPECT_EQ(CountMessages(DocumentList::kInvalidFormatText), 0);
+    EXPECT_TRUE(document->IsConverted());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(TextToUtf8(document->GetFileName()), path_);
+    // The open road's lock stays with the converted document, and goes with it.
+    EXPECT_TRUE(IsFileReadOnlyOrLocked(Utf8ToText(path_)));
+    EXPECT_EQ(document->GetFileType().GetGroup(), 100);
+    EXPECT_EQ(document->GetFileType().GetKind(), 100);
+    EXPECT_NE(dynamic_cast<ContDoppia*>(document->GetAction()), nullptr);
+
+    const DocumentBaseData& data = document->GetBaseData();
+    EXPECT_EQ(TextToUtf8(data.Intestazione1), "Firm");
+    EXPECT_EQ(TextToUtf8(data.Intestazione2), "Year");
+    EXPECT_EQ(data.amountFormat.decimals, 2);
+
+    // Columns 10..49 and 50..99 of the old file are the current 1010.. and 1350..;
+    // 512 and up move by 3584.
+    const ODTabDati* transactions = document->GetTable(103);
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_EQ(transactions->GetRows().GetCount(), 1);
+    EXPECT_EQ(Cell(transactions, 0, 1010), "20240105");
+    EXPECT_EQ(Cell(transactions, 0, 1012), "First");
+    EXPECT_EQ(Cell(transactions, 0, 1360), "12.50");
+    EXPECT_EQ(Cell(transactions, 0, 4184), "own");
+    EXPECT_TRUE(transactions->GetBaseColumns().HasColumn(4184));
+    const ODTabDati* accounts = document->GetTable(100);
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_EQ(Cell(accounts, 0, 1011), "1000");
+
+    // Keys 40-44 of the base data are the window placement rows.
+    CStringW value;
+    EXPECT_TRUE(document->GetParamText(value, u"MAINWINDOW", u"PLACEMENT", u"PosRight"));
+    EXPECT_EQ(TextToUtf8(value), "300");
+    EXPECT_TRUE(document->GetParamText(value, u"MAINWINDOW", u"PLACEMENT", u"IsMaximized"));
+    EXPECT_EQ(TextToUtf8(value), "1");
+
+    auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().openingDate), "20240101");
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().baseCurrency), "CHF");
+    CStringW margin;
+    logic->GetReportMargins().GetText(10, margin);
+    EXPECT_EQ(TextToUtf8(margin), "400");
+
+    ASSERT_TRUE(list.CloseDocument(document));
+    EXPECT_FALSE(IsFileReadOnlyOrLocked(Utf8ToText(path_)));
+}
+
+// The old readers on their own: the tree of an old file read into a
+// double-entry document as it stands, before any conversion.
+struct ReadResult {
+    bool read = false;
+    std::unique_ptr<OrvCartella> document;
+    ContCampo bags[DocumentLoader::kWorkingBagCount];
+};
+
+ReadResult ReadOld(const std::string& text, const std::string& path) {
+    ReadResult result;
+    std::string bytes;
+    std::string error;
+    if (!OldFileWriter::FromText(text, bytes, error)) return result;
+    std::ofstream(path, std::ios::binary) << bytes;
+    result.document = std::make_unique<OrvCartella>(NewFileDescriptor(100, 100, 100));
+    result.document->SetAction(CreateFileKindLogic(result.document.get(), NewFileDescriptor(100, 100, 100)));
+    TipoFileKovrel file(Utf8ToText(path));
+    DocumentLoader loader(&file, result.document.get());
+    if (!file.Open(TipoFile::kRead, false) || !ReadDocumentFileHeader(file, loader.GetHeader())) return result;
+    file.SetFormatVersion(loader.GetHeader().formatVersion);
+    if (!file.ReadRecord()) return result;
+    result.read = loader.GetHeader().formatVersion == 400 ? loader.ReadVersion400Document()
+                                                           : loader.ReadVersion300Document();
+    for (int i = 0; i < DocumentLoader::kWorkingBagCount; ++i) result.bags[i] = loader.GetWorkingBag(i);
+    return result;
+}
+
+TEST_F(OldVersionFileTest, OldReadersTakeTheirOwnKeys) {
+    struct Case {
+        int version;
+        int protection;
+        int style;
+        std::vector<int> views;
+    };
+    // 3.00: views 2-29 are raised by 10, styles converted; both: protection 2 is none.
+    const Case cases[] = {{300, 0, 140 + kFontStyleBold, {1, 15, 30}}, {400, 0, 7, {1, 5, 30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        OldTable t = Table(103, {{10, "Date"}, {12, "Description"}}, {"10=20240101; 12=Row"});
+        t.viewNumbers = {1, 5, 30};
+        t.rowRecord1 = "1=0; 3=2; 5=7; 6=44";
+        const std::string base = c.version == 300 ? kBase300 : kBase400;
+        ReadResult r = ReadOld(FileText(100, 100, c.version, base, {t}), Folder() + "/read.qv2");
+        ASSERT_TRUE(r.read);
+        const ODTabDati* table = r.document->GetTable(103);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetRows().GetCount(), 1);
+        const RowRecord* row = table->GetRows().RowAt(0);
+        EXPECT_EQ(row->GetProtection(), c.protection);
+        EXPECT_EQ(row->GetStyle(), c.style);
+        std::vector<int> views;
+        for (int i = 0; const ColonnaList* view = table->GetViews().ViewAt(i); ++i) views.push_back(view->GetViewNumber());
+        EXPECT_EQ(views, c.views);
+        EXPECT_EQ(Cell(table, 0, 12), "Row");
+        // Base-data records 10 to 19 fill the working bags; 20 is passed over.
+        CStringW text;
+        r.bags[0].GetText(c.version == 300 ? 30 : 1, text);
+        EXPECT_EQ(TextToUtf8(text), c.version == 300 ? "CHF" : "bag zero");
+        if (c.version == 400) {
+            r.bags[9].GetText(1, text);
+            EXPECT_EQ(TextToUtf8(text), "bag nine");
+        }
+    }
+}
+
+TEST_F(OldVersionFileTest, Version300TextsDecodeThroughTheHeadersCodePage) {
+    struct Case {
+        int codePage;
+        std::u16string expected;
+    };
+    const Case cases[] = {{1251, u"\u0410b"}, {0, u"\u00C0b"}, {1252, u"\u00C0b"}, {1300, u"\u00C0b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const OldTable t = Table(103, {{12, "Description"}}, {"12=\\xC0b"});
+        ReadResult r = ReadOld(FileText(100, 100, 300, kBase300, {t}, c.codePage, true), Folder() + "/cp.qv2");
+        ASSERT_TRUE(r.read);
+        CStringW text;
+        r.document->GetTable(103)->GetCellText(0, 12, text);
+        EXPECT_EQ(std::u16string(text.Units()), c.expected);
+    }
+}
+
+TEST_F(OldVersionFileTest, TheLanguageIsAskedAndCancelFailsTheOpen) {
+    Answering(true);
+    settings.Round05Up = 3;
+    CurrentProgramSettings().Round05Up = 3;
+    int asked = 0;
+    prompts.ScriptNewFileSettings([&](NewFileDescriptor& descriptor) {
+        ++asked;
+        EXPECT_EQ(descriptor.roundingType, 1);
+        return false;
+    });
+    EXPECT_EQ(Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300))), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list.GetLastOpenFailure(), DocumentList::kInvalidFormatText);
+    EXPECT_EQ(list.GetCount(), 0);
+
+    // OK: the choices become the program's defaults (rounding 1 with them).
+    prompts.ScriptNewFileSettings([&](NewFileDescriptor&) { return true; });
+    OrvCartella* document = Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300)), "second.qv2");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(CurrentProgramSettings().Round05Up, 1);
+    EXPECT_EQ(document->GetBaseData().amountFormat.roundingType, 1);
+}
+
+TEST_F(OldVersionFileTest, ASilentOpenLeavesTheProgramDefaultsAlone) {
+    CurrentProgramSettings().Round05Up = 3;
+    int asked = 0;
+    prompts.ScriptNewFileSettings([&](NewFileDescriptor&) {
+        ++asked;
+        return true;
+    });
+    OrvCartella* document = Open(FileText(100, 100, 300, kBase300, DoubleEntryTables(300)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(CurrentProgramSettings().Round05Up, 3);
+    EXPECT_EQ(document->GetBaseData().amountFormat.roundingType, 1);
+}
+
+TEST_F(OldVersionFileTest, AProtectedVersion300FileAsksOnceAndKeepsItsPassword) {
+    std::string base = kBase300;
+    base.replace(base.find("20=2"), 4, "20=2; 21=SECRET");
+    const std::string text = FileText(100, 100, 300, base, DoubleEntryTables(300));
+    Answering(true);
+    prompts.ScriptNewFileSettings([](NewFileDescriptor&) { return true; });
+    prompts.ScriptPassword(CStringW(u"secret"));
+    OrvCartella* document = Open(text);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPassword), 1);
+    const CStringW& stored = document->GetBaseData().PW;
+    EXPECT_TRUE(DocumentBaseData::IsProtectedForm(stored));
+    EXPECT_TRUE(DocumentBaseData::PasswordMatches(stored, CStringW(u"Secret")));
+    EXPECT_FALSE(DocumentBaseData::PasswordMatches(stored, CStringW(u"other")));
+
+    // Given with the open: no box; a wrong one refuses the file.
+    list.CloseAllWithoutQuestion();
+    prompts.ClearAsked();
+    const CStringW given(u"SECRET");
+    ASSERT_NE(Open(text, "given.qv2", &given), nullptr);
+    EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kPassword), 0);
+    const CStringW wrong(u"wrong");
+    EXPECT_EQ(Open(text, "wrong.qv2", &wrong), nullptr);
+    EXPECT_EQ(CountMessages(DocumentList::kInvalidPasswordText), 1);
+}
+
+TEST_F(OldVersionFileTest, CashBookAndVatReportTablesMove) {
+    // A cash book's old table 100 holds what is now table 101.
+    {
+        std::vector<OldTable> tables{Table(100, {{11, "Category"}, {12, "Description"}}, {"11=C1; 12=Food"}),
+                                     Table(103, {{10, "Date"}, {12, "Description"}}, {"10=20240101; 12=Lunch"})};
+        OrvCartella* document = Open(FileText(130, 100, 300, kBase300, tables), "cash.qv2");
+        ASSERT_NE(document, nullptr);
+        EXPECT_NE(dynamic_cast<ContCassa*>(document->GetAction()), nullptr);
+        ASSERT_NE(document->GetTable(101), nullptr);
+        EXPECT_EQ(Cell(document->GetTable(101), 0, 1011), "C1");
+        EXPECT_EQ(Cell(document->GetTable(103), 0, 1012), "Lunch");
+    }
+    // A VAT report's 1350 (old 50) is its 1351.
+    {
+        std::vector<OldTable> tables{Table(103, {{10, "Date"}, {50, "Amount"}}, {"10=20240101; 50=8.00"})};
+        OrvCartella* document = Open(FileText(135, 100, 300, kBase300, tables), "vat.qv2");
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(Cell(document->GetTable(103), 0, 1351), "8.00");
+        EXPECT_EQ(Cell(document->GetTable(103), 0, 1350), "");
+    }
+}
+
+TEST_F(OldVersionFileTest, DoubleEntry400ConvertsInPlace) {
+    messages.SetCommandMode(true);
+    OrvCartella* document = Open(FileText(100, 100, 400, kBase400, DoubleEntryTables(400)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(MessageText(DocumentLoader::kConversionText), "File conversion from version: 4.00");
+    EXPECT_TRUE(document->IsConverted());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(TextToUtf8(document->GetVersions().created), "40000");
+    // The template made for the layouts is never among the open documents.
+    EXPECT_EQ(list.GetCount(), 1);
+    // The parameter rows moved to the current key columns and were read.
+    EXPECT_EQ(TextToUtf8(document->GetBaseData().Intestazione1), "From params");
+    CStringW value;
+    EXPECT_TRUE(document->GetParamText(value, u"MAINWINDOW", u"PLACEMENT", u"PosLeft"));
+    EXPECT_EQ(TextToUtf8(value), "7");
+    const ODTabDati* transactions = document->GetTable(103);
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_EQ(transactions->GetRows().GetCount(), 1);
+    EXPECT_EQ(Cell(transactions, 0, 1010), "20240105");
+    EXPECT_EQ(Cell(transactions, 0, 1012), "First");
+    EXPECT_EQ(Cell(transactions, 0, 4184), "own");
+    EXPECT_EQ(transactions->GetDisplayOrder(), 3);
+    EXPECT_EQ(document->GetTable(100)->GetDisplayOrder(), 1);
+}
+
+TEST_F(OldVersionFileTest, FixedSecondCurrencyBecomesAnExchangeRateRow) {
+    OrvCartella* document = Open(FileText(100, 140, 400, kBase400, DoubleEntryTables(400)));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetFileType().GetGroup(), 100);
+    EXPECT_EQ(document->GetFileType().GetKind(), 120);
+    const ODTabDati* rates = document->GetTable(105);
+    ASSERT_NE(rates, nullptr);
+    ASSERT_GE(rates->GetRows().GetCount(), 1);
+    const std::pair<int, const char*> expected[] = {{1018, "CHF"}, {1010, "EUR"}, {1013, "1"}, {1014, "1.5"},
+                                                    {1015, "1.5"}, {1020, "1"},   {1022, "3"}};
+    for (const auto& [column, text] : expected) EXPECT_EQ(Cell(rates, 0, column), text) << column;
+    CStringW rate;
+    EXPECT_FALSE(document->GetParamText(rate, u"CONTADATIBASE", u"DIVISA", u"Divisa2_Cambio") && rate.HasText());
+}
+
+TEST_F(OldVersionFileTest, VatReport400KeepsItsTransactionsAndVatCodes) {
+    std::vector<OldTable> tables{Table(100, {{11, "Category"}}, {"11=C1"}),
+                                 Table(103, {{10, "Date"}, {50, "Amount"}}, {"10=20240101; 50=8.00"}),
+                                 Table(110, {{11, "Code"}}, {"11=V8"}),
+                                 Table(50, {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}},
+                                       {"1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=PW; 1020=KEY"})};
+    const CStringW password(u"key");
+    OrvCartella* document = Open(FileText(135, 100, 400, kBase400, tables), "vat.qv2", &password);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(Cell(document->GetTable(103), 0, 1351), "8.00");
+    ASSERT_NE(document->GetTable(110), nullptr);
+    EXPECT_EQ(Cell(document->GetTable(110), 0, 1011), "V8");
+    EXPECT_TRUE(DocumentBaseData::IsProtectedForm(document->GetBaseData().PW));
+    EXPECT_TRUE(DocumentBaseData::PasswordMatches(document->GetBaseData().PW, password));
+
+    // Without the password nothing opens.
+    list.CloseAllWithoutQuestion();
+    EXPECT_EQ(Open(FileText(135, 100, 400, kBase400, tables), "vat2.qv2"), nullptr);
+    EXPECT_EQ(CountMessages(DocumentList::kInvalidPasswordText), 1);
+}
+
+TEST_F(OldVersionFileTest, Version300ExchangeRatesAndTransactionCurrencies) {
+    std::vector<OldTable> tables = DoubleEntryTables(300);
+    tables[1] = Table(103, {{10, "Date"}, {70, "Currency"}}, {"10=20240105; 70=EUR", "10=20240106; 70=CHF"});
+    tables.push_back(Table(105, {{10, "Currency"}, {13, "Multiplier"}, {14, "Rate"}, {19, "Old"}},
+                           {"10=EUR; 13=2; 14=1.1; 19=x", "10=USD; 14=0.9"}));
+    OrvCartella* document = Open(FileText(100, 120, 300, kBase300, tables));
+    ASSERT_NE(document, nullptr);
+    const ODTabDati* rates = document->GetTable(105);
+    ASSERT_NE(rates, nullptr);
+    ASSERT_EQ(rates->GetRows().GetCount(), 2);
+    EXPECT_EQ(Cell(rates, 0, 1013), "-2");
+    EXPECT_EQ(Cell(rates, 0, 1019), "");
+    EXPECT_EQ(Cell(rates, 1, 1013), "-1");
+    // A transaction in a currency other than the basic one takes its multiplier.
+    const ODTabDati* transactions = document->GetTable(103);
+    EXPECT_EQ(Cell(transactions, 0, 1373), "-2");
+    EXPECT_EQ(Cell(transactions, 1, 1373), "");
+}
+
+// Damaged old files: every cut and a run of byte flips end as a document or
+// as a refused file, never a crash (the sanitizers watch) or a hang.
+TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
+    for (const int version : {300, 400}) {
+        SCOPED_TRACE(version);
+        // As small as a file of each version that opens can be.
+        std::vector<OldTable> tables{Table(103, {{12, "T"}}, {"12=Row"})};
+        if (version == 400)
+            for (const int id : {100, 120, 150, 50}) tables.push_back(Table(id, {{10, "C"}}, {}));
+        for (OldTable& t : tables) t.viewNumbers.clear();
+        std::string bytes;
+        std::string error;
+        const std::string base = "2 1 10=F; 20=2\n2 10 1=B\n";
+        ASSERT_TRUE(OldFileWriter::FromText(FileText(100, 100, version, base, tables, 0, version == 300), bytes,
+                                            error))
+            << error;
+        const std::string path = Folder() + "/damaged.qv2";
+        auto openBytes = [&](const std::string& content) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+            bool wasOpen = false;
+            OrvCartella* document = list.OpenDocument(Utf8ToText(path), nullptr, wasOpen, false, false, false, true);
+            const int failure = list.GetLastOpenFailure();
+            list.CloseAllWithoutQuestion();
+            return document ? 0 : failure;
+        };
+        ASSERT_EQ(openBytes(bytes), 0);
+        for (size_t cut = 100; cut < bytes.size(); ++cut)
+            ASSERT_EQ(openBytes(bytes.substr(0, cut)), DocumentList::kInvalidFormatText) << "cut at " << cut;
+        uint32_t seed = 12345;
+        for (int flip = 0; flip < 200; ++flip) {
+            std::string damaged = bytes;
+            seed = seed * 1103515245 + 12345;
+            const size_t at = 100 + (seed >> 8) % (bytes.size() - 100);
+            damaged[at] = char(damaged[at] ^ (1 + (seed >> 3) % 255));
+            const int result = openBytes(damaged);
+            EXPECT_TRUE(result == 0 || result == DocumentList::kInvalidFormatText) << "flip at " << at;
+        }
+    }
+}
+
+// The old files of the loader's fuzz corpus open with the accounting kinds,
+// so that fuzzing starts from inputs that reach the conversions.
+TEST_F(OldVersionFileTest, TheFuzzCorpusFilesOfOldVersionsOpen) {
+    const char* names[] = {"version300_double_entry.qv2", "version300_cash_book_vat.qv2",
+                           "version400_second_currency.qv2", "version400_vat_report.qv2"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        bool wasOpen = false;
+        const std::string path = std::string(ORV_SOURCE_DIR) + "/tests/fuzz/corpus/" + name;
+        const std::string copy = Folder() + "/" + name;
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream(copy, std::ios::binary) << in.rdbuf();
+        EXPECT_NE(list.OpenDocument(Utf8ToText(copy), nullptr, wasOpen, false, false, false, true), nullptr);
+    }
+}
+
+} // namespace
