@@ -53,12 +53,28 @@ CStringW TotalsCalculator::TotalsIntoCodeOf(const RowRecord& row, bool& subtract
     return code;
 }
 
+bool TotalsCalculator::GroupCodeView(const RowRecord& row, std::u16string_view& code) const {
+    if (!row.GetCellView(groupColumn, code)) return false;
+    code = code.substr(0, code.find(kColon));
+    return true;
+}
+
+bool TotalsCalculator::HasGroupCode(const RowRecord& row) const {
+    std::u16string_view code;
+    return GroupCodeView(row, code) ? !code.empty() : GroupCodeOf(row).HasText();
+}
+
 void TotalsCalculator::BuildGroupIndex(const RigaList& rows, RowKeyIndex& index) const {
     index.Clear();
     index.Reserve(rows.GetCount());
     for (int i = 0; i < rows.GetCount(); ++i) {
-        const CStringW code = GroupCodeOf(*rows.RowAt(i));
-        if (code.HasText()) index.AddIfAbsent(code, i);
+        const RowRecord& row = *rows.RowAt(i);
+        std::u16string_view code;
+        if (GroupCodeView(row, code)) {
+            if (!code.empty()) index.AddIfAbsent(code, i);
+        } else if (const CStringW copy = GroupCodeOf(row); copy.HasText()) {
+            index.AddIfAbsent(copy, i);
+        }
     }
 }
 
@@ -66,7 +82,7 @@ void TotalsCalculator::ClearGroupRowAmounts(RigaList* rows) const {
     if (!rows) return;
     for (int i = 0; i < rows->GetCount(); ++i) {
         RowRecord& row = *rows->RowAt(i);
-        if (!GroupCodeOf(row).HasText()) continue;
+        if (!HasGroupCode(row)) continue;
         for (int slot = 0; slot < kAmountSlots; ++slot)
             if (amountColumns[slot] > 0) row.RemoveColumn(amountColumns[slot]);
     }
@@ -116,19 +132,54 @@ int TotalsCalculator::LevelFontStyle(int level, int levelCount) {
     }
 }
 
-TotalsCalculator::Links TotalsCalculator::BuildLinks(const RigaList& rows) const {
-    RowKeyIndex groups;
-    BuildGroupIndex(rows, groups);
+bool TotalsCalculator::ClearAndIndexGroups(RigaList& rows, RowKeyIndex& groups) const {
+    bool workingColumns = false;
+    groups.Clear();
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        RowRecord& row = *rows.RowAt(i);
+        workingColumns = workingColumns || row.HasAnyColumn(kLevelColumn, kSortKeyColumn, kLevelColumn);
+        std::u16string_view code;
+        CStringW copy;
+        if (!GroupCodeView(row, code)) {
+            copy = GroupCodeOf(row);
+            code = copy.Characters();
+        }
+        if (code.empty()) continue;
+        // Indexed before the amounts go: the view is into the row.
+        groups.AddIfAbsent(code, i);
+        for (int slot = 0; slot < kAmountSlots; ++slot)
+            if (amountColumns[slot] > 0) row.RemoveColumn(amountColumns[slot]);
+    }
+    return workingColumns;
+}
+
+TotalsCalculator::Links TotalsCalculator::BuildLinks(const RigaList& rows, const RowKeyIndex& groups) const {
     Links links;
     const size_t count = size_t(rows.GetCount());
     links.target.assign(count, -1);
     links.subtract.assign(count, false);
     links.code.resize(count);
+    // Rows in a run mostly name the group of the row before: that code and
+    // its target are shared rather than copied and looked up again.
+    std::u16string_view previousCell;
+    size_t previous = count;
     for (size_t i = 0; i < count; ++i) {
+        const RowRecord& row = *rows.RowAt(int(i));
+        std::u16string_view cell;
+        const bool inPlace = row.GetCellView(totalsIntoColumn, cell);
+        if (inPlace && cell.empty()) continue;
+        if (inPlace && previous < count && cell == previousCell) {
+            links.code[i] = links.code[previous];
+            links.subtract[i] = links.subtract[previous];
+            links.target[i] = links.target[previous];
+            continue;
+        }
         bool subtract = false;
-        links.code[i] = TotalsIntoCodeOf(*rows.RowAt(int(i)), subtract);
+        links.code[i] = TotalsIntoCodeOf(row, subtract);
         links.subtract[i] = subtract;
         if (links.code[i].HasText()) links.target[i] = groups.Find(links.code[i]);
+        previous = inPlace ? i : count;
+        previousCell = cell;
     }
     return links;
 }
@@ -183,7 +234,7 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
             anyRow = true;
             RowRecord& row = *rows.RowAt(i);
             if (styleByLevel) {
-                const bool isGroup = level == 0 && GroupCodeOf(row).HasText();
+                const bool isGroup = level == 0 && HasGroupCode(row);
                 row.SetStyle(LevelFontStyle(isGroup ? 1 : level, levelCount));
             }
             const int target = links.target[size_t(i)];
@@ -198,8 +249,24 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
 
 bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitForMessages) {
     if (!rows) return false;
-    ClearGroupRowAmounts(rows);
-    const Links links = BuildLinks(*rows);
+    RowKeyIndex groups;
+    bool workingColumns = IsWorkingColumn(markColumn);
+    bool amountInGroupColumn = false;
+    for (int column : amountColumns) {
+        workingColumns = workingColumns || (column > 0 && IsWorkingColumn(column));
+        amountInGroupColumn = amountInGroupColumn || (column > 0 && column == groupColumn);
+    }
+    if (amountInGroupColumn) {
+        // Clearing the amounts clears the group codes too: the index comes after.
+        for (int i = 0; i < rows->GetCount(); ++i)
+            workingColumns =
+                workingColumns || rows->RowAt(i)->HasAnyColumn(kLevelColumn, kSortKeyColumn, kLevelColumn);
+        ClearGroupRowAmounts(rows);
+        BuildGroupIndex(*rows, groups);
+    } else {
+        workingColumns = ClearAndIndexGroups(*rows, groups) || workingColumns;
+    }
+    const Links links = BuildLinks(*rows, groups);
     ProgressScope progress(rows->GetCount(), kProgressText);
     std::vector<int> levels;
     const int levelCount = ComputeLevels(*rows, links, unitForMessages, levels);
@@ -210,8 +277,12 @@ bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitFor
         // The table's key index points at the old row positions.
         if (unitForMessages && &unitForMessages->GetRows() == rows) unitForMessages->MarkKeyIndexDirty();
     }
-    rows->RemoveColumnFromAll(kLevelColumn);
-    rows->RemoveColumnFromAll(kSortKeyColumn);
+    // Only this run writes the working columns (the tree sort removes its
+    // own): rows that came without them need no walk.
+    if (workingColumns) {
+        rows->RemoveColumnFromAll(kLevelColumn);
+        rows->RemoveColumnFromAll(kSortKeyColumn);
+    }
     return true;
 }
 

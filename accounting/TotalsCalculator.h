@@ -13,6 +13,7 @@
 #include "core/CStringW.h"
 #include "document/RowKeyIndex.h"
 
+#include <string_view>
 #include <vector>
 
 class ODTabDati;
@@ -81,7 +82,16 @@ private:
         std::vector<bool> subtract;
         std::vector<CStringW> code;
     };
-    Links BuildLinks(const RigaList& rows) const;
+    // groups: the index BuildGroupIndex makes.
+    Links BuildLinks(const RigaList& rows, const RowKeyIndex& groups) const;
+    // ClearGroupRowAmounts and BuildGroupIndex in one walk over the rows; true
+    // when a row holds a working column.
+    bool ClearAndIndexGroups(RigaList& rows, RowKeyIndex& groups) const;
+    static bool IsWorkingColumn(int column) { return column == kLevelColumn || column == kSortKeyColumn; }
+    // GroupCodeOf without a copy where the cell can be read in place; false
+    // when it cannot (code is then empty).
+    bool GroupCodeView(const RowRecord& row, std::u16string_view& code) const;
+    bool HasGroupCode(const RowRecord& row) const;
     // Levels into `levels`; the level count, or 0 after a cycle (reported).
     int ComputeLevels(RigaList& rows, const Links& links, ODTabDati* unit, std::vector<int>& levels) const;
     void SumByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels, int levelCount) const;
