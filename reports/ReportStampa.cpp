@@ -375,7 +375,8 @@ int64_t ReportStampa::MeasureLine(const std::vector<const ReportItem*>& line) {
                 copy = cell->Get(ReportItem::kKeyText);
                 text = std::u16string_view(copy.GetData(), copy.GetLength());
             }
-            if (!text.empty()) h = std::max<int64_t>(h, canvas_->MeasureWrappedTextHeight(text, *font_, measure.width));
+            if (!text.empty())
+                h = std::max<int64_t>(h, canvas_->MeasureWrappedTextHeight(text, *font_, measure.width));
         }
         h += measure.spaces;
         height = std::max(height, h);
