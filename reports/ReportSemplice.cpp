@@ -94,8 +94,8 @@ bool ReportSemplice::Build() {
 
 RowRecord ReportSemplice::PartRow(int part, int kind) const {
     RowRecord row;
-    row.SetCellText(kCellPart, Number(part));
-    row.SetCellText(kCellKind, Number(kind));
+    row.SetCellInt(kCellPart, part);
+    row.SetCellInt(kCellKind, kind);
     return row;
 }
 
