@@ -9,7 +9,8 @@
 // (then 20,000) rows, half accounts and half categories, each in 100 groups,
 // with one transaction per category between it and an account, so that both
 // parts give the same result and no question stops the build.
-// Processor time, best of seven runs.
+// Processor time, best of seven runs; the two sizes take turns run by run, so
+// that both see the same load on the machine.
 #include "CashBookBench.h"
 #include "CpuTiming.h"
 #include "DoubleEntryBench.h"
@@ -34,6 +35,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -81,11 +84,15 @@ DoubleEntryBenchFile MakeFile(int accountCount) {
     return bench;
 }
 
-double Best(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round)
-        best = std::min(best, Time(work));
-    return best;
+// The best time of each work, the works taking turns round by round.
+std::pair<double, double> BestInTurns(const std::function<void()>& first,
+                                      const std::function<void()>& second) {
+    double best[2] = {1e300, 1e300};
+    for (int round = 0; round < kRounds; ++round) {
+        best[0] = std::min(best[0], Time(first));
+        best[1] = std::min(best[1], Time(second));
+    }
+    return {best[0], best[1]};
 }
 
 struct Timings {
@@ -109,30 +116,46 @@ int Paginate(ReportItemList& list) {
     return pages;
 }
 
-// The report built and paginated, built alone, and one F9, on a file whose
-// logic the builder takes; what names the report and its rows in the line.
-template <class Builder, class Logic> Timings MeasureReport(Logic* logic, int rowCount, const char* what) {
-    Timings t;
-    t.report = Best([&] {
-        ReportItemList list;
-        Builder builder(logic, &list);
-        t.built = builder.Build();
-        t.pages = Paginate(list);
-    });
-    t.recalculation = Best([logic] { logic->RecalculateAll(); });
-    t.buildOnly = Best([&] {
-        ReportItemList list;
-        Builder builder(logic, &list);
-        builder.Build();
-    });
-    std::printf("%6d %s %8.1f ms (build alone %.1f ms, %d pages%s), F9 %8.1f ms\n", rowCount, what, t.report,
-                t.buildOnly, t.pages, t.built ? "" : ", NOT BUILT", t.recalculation);
-    return t;
+// The report built and paginated, built alone, and one F9, on two files
+// whose logics the builder takes, in turns; what names the report and its rows
+// in the lines.
+template <class Builder, class Logic>
+std::pair<Timings, Timings> MeasureReports(Logic* smallLogic, int smallCount, Logic* largeLogic,
+                                           int largeCount, const char* what) {
+    Timings t[2];
+    Logic* logics[2] = {smallLogic, largeLogic};
+    auto report = [&](int i) {
+        return [&, i] {
+            ReportItemList list;
+            Builder builder(logics[i], &list);
+            t[i].built = builder.Build();
+            t[i].pages = Paginate(list);
+        };
+    };
+    auto recalculation = [&](int i) { return [&, i] { logics[i]->RecalculateAll(); }; };
+    auto buildOnly = [&](int i) {
+        return [&, i] {
+            ReportItemList list;
+            Builder builder(logics[i], &list);
+            builder.Build();
+        };
+    };
+    std::tie(t[0].report, t[1].report) = BestInTurns(report(0), report(1));
+    std::tie(t[0].recalculation, t[1].recalculation) = BestInTurns(recalculation(0), recalculation(1));
+    std::tie(t[0].buildOnly, t[1].buildOnly) = BestInTurns(buildOnly(0), buildOnly(1));
+    const int counts[2] = {smallCount, largeCount};
+    for (int i : {0, 1})
+        std::printf("%6d %s %8.1f ms (build alone %.1f ms, %d pages%s), F9 %8.1f ms\n", counts[i], what,
+                    t[i].report, t[i].buildOnly, t[i].pages, t[i].built ? "" : ", NOT BUILT",
+                    t[i].recalculation);
+    return {t[0], t[1]};
 }
 
-Timings Measure(int accountCount) {
-    DoubleEntryBenchFile bench = MakeFile(accountCount);
-    return MeasureReport<ReportBilancio>(bench.logic, accountCount, "accounts: balance sheet");
+std::pair<Timings, Timings> Measure(int smallCount, int largeCount) {
+    DoubleEntryBenchFile small = MakeFile(smallCount);
+    DoubleEntryBenchFile large = MakeFile(largeCount);
+    return MeasureReports<ReportBilancio>(small.logic, smallCount, large.logic, largeCount,
+                                          "accounts: balance sheet");
 }
 
 RowRecord CodedRow(const std::string& code, const std::string& description, const std::string& group) {
@@ -184,9 +207,11 @@ CashBookBenchFile MakeSimpleFile(int rowCount) {
     return bench;
 }
 
-Timings MeasureStatement(int rowCount) {
-    CashBookBenchFile bench = MakeSimpleFile(rowCount);
-    return MeasureReport<ReportSemplice>(bench.logic, rowCount, "accounts and categories: statement");
+std::pair<Timings, Timings> MeasureStatement(int smallCount, int largeCount) {
+    CashBookBenchFile small = MakeSimpleFile(smallCount);
+    CashBookBenchFile large = MakeSimpleFile(largeCount);
+    return MeasureReports<ReportSemplice>(small.logic, smallCount, large.logic, largeCount,
+                                          "accounts and categories: statement");
 }
 
 } // namespace
@@ -194,8 +219,7 @@ Timings MeasureStatement(int rowCount) {
 int main() {
     DerivedTableHost host;
     SetDocumentHost(&host);
-    const Timings small = Measure(kSmall);
-    const Timings large = Measure(kLarge);
+    const auto [small, large] = Measure(kSmall, kLarge);
     bool ok = small.built && large.built;
     auto check = [&ok](const char* what, double ratio, double limit) {
         std::printf("%-40s %5.2f (at most %.1f)\n", what, ratio, limit);
@@ -203,8 +227,7 @@ int main() {
     };
     check("balance sheet 20,000 / 10,000", large.report / small.report, kMaxRatio);
     check("balance sheet / F9 at 10,000", small.report / small.recalculation, kMaxToRecalculation);
-    const Timings smallStatement = MeasureStatement(kSmall);
-    const Timings largeStatement = MeasureStatement(kLarge);
+    const auto [smallStatement, largeStatement] = MeasureStatement(kSmall, kLarge);
     ok = ok && smallStatement.built && largeStatement.built;
     check("statement 20,000 / 10,000", largeStatement.report / smallStatement.report, kMaxRatio);
     check("statement / F9 at 10,000", smallStatement.report / smallStatement.recalculation,

@@ -5,6 +5,7 @@
 
 #include "reports/ReportItem.h"
 
+#include <algorithm>
 #include <vector>
 
 class ReportItemList {
@@ -16,6 +17,8 @@ public:
 
     // Appends a copy.
     void Add(const ReportItem& item) { items_.push_back(item); }
+    // Room for count items in all, so that a long report is not copied as it grows.
+    void Reserve(int count) { items_.reserve(size_t(std::max(count, 0))); }
     int Count() const { return int(items_.size()); }
     ReportItem& At(int index) { return items_[size_t(index)]; }
     const ReportItem& At(int index) const { return items_[size_t(index)]; }

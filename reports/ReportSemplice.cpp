@@ -58,7 +58,7 @@ bool IsNegative(const CStringW& amount) {
 }
 
 int Cell(const RowRecord& row, int cell) {
-    return row.CellText(cell).ToInt();
+    return row.GetCellInt(cell);
 }
 
 } // namespace
@@ -94,8 +94,8 @@ bool ReportSemplice::Build() {
 
 RowRecord ReportSemplice::PartRow(int part, int kind) const {
     RowRecord row;
-    row.SetCellText(kCellPart, Number(part));
-    row.SetCellText(kCellKind, Number(kind));
+    row.SetCellInt(kCellPart, part);
+    row.SetCellInt(kCellKind, kind);
     return row;
 }
 
@@ -358,6 +358,8 @@ void ReportSemplice::AddFormats() {
 void ReportSemplice::AddLines() {
     const char16_t* formatNames[] = {u"numero", u"des",      u"desTitolo", u"importo1",
                                      u"perc1",  u"importo2", u"perc2",     u"prec"};
+    // A line's seven cells and its end; headings and totals take a few more.
+    list_->Reserve(list_->Count() + 8 * rows_.GetCount() + 64);
     for (size_t i = 0; i < textItems_.size(); ++i) {
         textItems_[i] = ReportItem(ReportItem::kText);
         textItems_[i].Set(ReportItem::kKeyFormatName, formatNames[i]);

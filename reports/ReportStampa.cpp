@@ -16,6 +16,8 @@ namespace {
 constexpr int kDefaultFontSize = 10;
 // Fonts kept at once; a report uses a handful.
 constexpr size_t kMaxFonts = 64;
+// Cell measures kept at once; a report repeats a few dozen.
+constexpr size_t kMaxCellMeasures = 4096;
 // Coordinates handed to the canvas stay far inside the int range, so that a
 // rectangle's width never overflows: a measure that large is off the page.
 constexpr int64_t kCoordinateLimit = int64_t(1) << 29;
@@ -90,6 +92,7 @@ void ReportStampa::PrintPage(int page, Canvas& canvas) {
 }
 
 void ReportStampa::EndPrinting() {
+    cellMeasures_.clear();
     font_ = nullptr;
     fonts_.clear();
     fontsCanvas_ = nullptr;
@@ -99,6 +102,7 @@ void ReportStampa::EndPrinting() {
 void ReportStampa::ClearWorkingLists() {
     formats_.clear();
     resolvedFormats_.clear();
+    cellMeasures_.clear();
     headingLines_.clear();
     headerLines_.clear();
     spareList_.clear();
@@ -164,6 +168,7 @@ void ReportStampa::DefineFormat(const ReportItem& item) {
     const CStringW name = item.Get(ReportItem::kKeyFormatName);
     if (!name.HasText()) return;
     resolvedFormats_.clear();
+    cellMeasures_.clear();
     for (ReportItem& format : formats_) {
         if (format.attributes.TextEquals(ReportItem::kKeyFormatName, name)) {
             format = item;
@@ -231,6 +236,7 @@ void ReportStampa::ApplyLayoutItem(const ReportItem& item) {
     case ReportItem::kClearFormats:
         formats_.clear();
         resolvedFormats_.clear();
+        cellMeasures_.clear();
         break;
     case ReportItem::kClearHeadingLines:
         headingLines_.clear();
@@ -266,8 +272,7 @@ const Font* ReportStampa::FontFor(const FontRequest& request) {
     return fonts_.back().font.get();
 }
 
-bool ReportStampa::SelectItemFont(const ReportItem& item) {
-    if (HasValue(item, ReportItem::kKeyHidden)) return false;
+FontRequest ReportStampa::ItemFontRequest(const ReportItem& item) const {
     const ProgramSettings& settings = CurrentProgramSettings();
     int size = item.attributes.GetLong(ReportItem::kKeyFontSize);
     if (size == 0) size = kDefaultFontSize;
@@ -283,18 +288,28 @@ bool ReportStampa::SelectItemFont(const ReportItem& item) {
     request.underline = HasWord(item, ReportItem::kKeyFontStyle, u"underline");
     request.pitchAndFamily = FontRequest::kVariablePitch | FontRequest::kFamilySwiss;
     request.charSet = FontRequest::kDefaultCharSet;
+    return request;
+}
+
+void ReportStampa::UseFont(const FontRequest& request) {
     if (const Font* font = FontFor(request)) {
         font_ = font;
     } else if (!font_) {
         // Nothing made yet: the program's face at the default size.
+        const ProgramSettings& settings = CurrentProgramSettings();
         FontRequest fallback = request;
         fallback.face.assign(settings.FontName.GetData(), settings.FontName.GetLength());
-        fallback.height = -MulDiv(kDefaultFontSize, dpiY, 72);
+        fallback.height = -MulDiv(kDefaultFontSize, canvas_ ? canvas_->DpiY() : 0, 72);
         fallback.weight = FontRequest::kWeightNormal;
         fallback.italic = fallback.underline = false;
         font_ = FontFor(fallback);
     }
     textMetrics_ = font_ ? font_->Metrics() : TextMetrics();
+}
+
+bool ReportStampa::SelectItemFont(const ReportItem& item) {
+    if (HasValue(item, ReportItem::kKeyHidden)) return false;
+    UseFont(ItemFontRequest(item));
     if (!printAllBW_ && deviceColours_ > 2) {
         const CStringW colour = item.Get(ReportItem::kKeyColour);
         colour_ = colour == CStringW(u"red") ? kRed : colour == CStringW(u"blue") ? kBlue : kBlack;
@@ -312,14 +327,58 @@ int64_t ReportStampa::MeasureWrapped(const ReportItem& item) {
                                              width);
 }
 
+const ReportStampa::CellMeasure& ReportStampa::MeasureOf(const ReportItem& cell) {
+    // The key: the cell's units with its text item cut out (a cell's text
+    // reaches the measure only through the wrapped height).
+    const std::u16string_view units(cell.attributes.GetData(), cell.attributes.GetLength());
+    const std::u16string_view text = cell.attributes.StoredUnits(ReportItem::kKeyText);
+    if (text.data()) {
+        constexpr size_t kItemHeader = 3;
+        const size_t start = size_t(text.data() - units.data()) - kItemHeader;
+        const size_t end = size_t(text.data() - units.data()) + text.size();
+        cellKey_.assign(units.substr(0, start));
+        cellKey_.append(units.substr(end));
+    } else {
+        cellKey_.assign(units);
+    }
+    if (auto found = cellMeasures_.find(cellKey_); found != cellMeasures_.end()) return found->second;
+    const ReportItem item = Prepared(cell);
+    CellMeasure measure;
+    measure.visible = !HasValue(item, ReportItem::kKeyHidden);
+    if (measure.visible) {
+        measure.request = ItemFontRequest(item);
+        measure.setsColour = !printAllBW_ && deviceColours_ > 2;
+        if (measure.setsColour) {
+            const CStringW colour = item.Get(ReportItem::kKeyColour);
+            measure.colour = colour == CStringW(u"red") ? kRed : colour == CStringW(u"blue") ? kBlue : kBlack;
+        }
+        measure.wordbreak = HasWord(item, ReportItem::kKeyAlignment, u"wordbreak");
+        measure.width = ToCoordinate(ItemX(item, ReportItem::kKeyWidth));
+        measure.spaces = ItemY(item, ReportItem::kKeySpaceAbove) + ItemY(item, ReportItem::kKeySpaceBelow);
+    }
+    if (cellMeasures_.size() >= kMaxCellMeasures) cellMeasures_.clear();
+    return cellMeasures_.emplace(cellKey_, std::move(measure)).first->second;
+}
+
 int64_t ReportStampa::MeasureLine(const std::vector<const ReportItem*>& line) {
     int64_t height = 0;
     for (const ReportItem* cell : line) {
-        const ReportItem item = Prepared(*cell);
-        if (!SelectItemFont(item)) continue;
+        const CellMeasure& measure = MeasureOf(*cell);
+        if (!measure.visible) continue;
+        UseFont(measure.request);
+        if (measure.setsColour) colour_ = measure.colour;
         int64_t h = int64_t(textMetrics_.height) + textMetrics_.externalLeading;
-        if (HasWord(item, ReportItem::kKeyAlignment, u"wordbreak")) h = std::max(h, MeasureWrapped(item));
-        h += ItemY(item, ReportItem::kKeySpaceAbove) + ItemY(item, ReportItem::kKeySpaceBelow);
+        if (measure.wordbreak && font_ && canvas_) {
+            std::u16string_view text;
+            CStringW copy;
+            if (!cell->attributes.ValueView(ReportItem::kKeyText, text)) {
+                copy = cell->Get(ReportItem::kKeyText);
+                text = std::u16string_view(copy.GetData(), copy.GetLength());
+            }
+            if (!text.empty())
+                h = std::max<int64_t>(h, canvas_->MeasureWrappedTextHeight(text, *font_, measure.width));
+        }
+        h += measure.spaces;
         height = std::max(height, h);
     }
     return height;

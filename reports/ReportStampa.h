@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,10 @@ private:
     ReportItem Prepared(const ReportItem& item) const;
 
     bool SelectItemFont(const ReportItem& item);
+    // What SelectItemFont asks for a visible prepared item.
+    FontRequest ItemFontRequest(const ReportItem& item) const;
+    // Makes the request's font current (or keeps a fallback) with its metrics.
+    void UseFont(const FontRequest& request);
     const Font* FontFor(const FontRequest& request);
     int64_t MeasureLine(const std::vector<const ReportItem*>& line);
     // The lines of a list (cells up to each line end); cells after the last
@@ -108,6 +113,22 @@ private:
     std::vector<ReportItem> spareList_;
     std::vector<const ReportItem*> currentLine_;
     ReportItem pageFormat_;
+
+    // What measuring a cell needs from its prepared item, by the cell's
+    // attributes without its text: a report repeats a handful of them on
+    // every line. Valid for one canvas and one set of formats.
+    struct CellMeasure {
+        bool visible = false;
+        FontRequest request;
+        bool setsColour = false;
+        Colour colour;
+        bool wordbreak = false;
+        int width = 0;
+        int64_t spaces = 0;
+    };
+    const CellMeasure& MeasureOf(const ReportItem& cell);
+    std::unordered_map<std::u16string, CellMeasure> cellMeasures_;
+    std::u16string cellKey_;
 
     // Fonts made on the working canvas, by request: an item's font is the
     // same object every time it is asked for again.

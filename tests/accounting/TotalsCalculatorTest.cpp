@@ -92,6 +92,10 @@ const TotalsCase kTotalsCases[] = {
      {"20", "20.00", "", ""}},
     {"NoTotalsIntoCodeEmptiesGroupRows", false, {{"", "", "3"}, {"G", "", "8"}}, {"3", ""}},
     {"ANonNumberAddsNothing", false, {{"", "G", "4"}, {"", "G", "abc"}, {"G", "", ""}}, {"4", "abc", "4.00"}},
+    {"ARunOfMembersKeepsEachSign",
+     true,
+     {{"", "-G", "10"}, {"", "-G", "5"}, {"", "G", "1"}, {"", "G", "2"}, {"G", "", ""}, {"", "G", "0.5"}},
+     {"10", "5", "1", "2", "-11.50", "0.5"}},
 };
 
 class TotalsCaseTest : public ::testing::TestWithParam<TotalsCase> {};
@@ -110,6 +114,24 @@ TEST_P(TotalsCaseTest, GroupRowsReceiveTheirMembers) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TotalsCaseTest, ::testing::ValuesIn(kTotalsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Working columns a row brings along (a value or an input text) are gone
+// after the run like those the run writes.
+TEST(TotalsCalculatorTest, WorkingColumnsBroughtByRowsAreRemoved) {
+    for (int holder : {0, 1, 2}) {
+        RigaList rows = MakeRows({{"", "G", "4"}, {"G", "", ""}, {"", "", "1"}});
+        RowRecord& row = *rows.RowAt(holder);
+        row.SetCellText(TotalsCalculator::kSortKeyColumn, T("x"));
+        row.SetInputText(TotalsCalculator::kLevelColumn, T("3"));
+        TotalsCalculator calculator = MakeCalculator();
+        EXPECT_TRUE(calculator.RecalculateGroupTotals(&rows, nullptr));
+        for (int i = 0; i < rows.GetCount(); ++i)
+            EXPECT_FALSE(rows.RowAt(i)->HasAnyColumn(TotalsCalculator::kLevelColumn,
+                                                     TotalsCalculator::kSortKeyColumn, 0))
+                << "holder " << holder << ", row " << i;
+        EXPECT_EQ(CellOf(rows, 1, kAmount), "4.00");
+    }
+}
 
 TEST(TotalsCalculatorTest, EverySlotIsTotalledWithItsOwnFormatAndTheMarkIsSet) {
     RigaList rows = MakeRows({{"", "G", "1.005"}, {"", "G", "2"}, {"G", "", ""}, {"H", "", ""}});

@@ -464,6 +464,21 @@ TEST_F(ReportStampaTest, WordBreakMeasuresTheTextInItsWidth) {
     EXPECT_EQ(Find(drawn, "Last")->y, kBodyTop + 4 * 43 + kLine10 + 2 * 43);
 }
 
+// Cells alike but for their texts share what their format gives, never
+// their wrapped heights.
+TEST_F(ReportStampaTest, CellsOfOneWrappingFormatAreMeasuredByTheirOwnTexts) {
+    list_.Add(Format("wrap", {{ReportItem::kKeyAlignment, "wordbreak"}, {ReportItem::kKeyWidth, "100"}}));
+    for (const char* text : {"aaaa bbbb cccc dddd", "aaaa", "aaaa bbbb", "aaaa bbbb cccc"})
+        list_.Add(Cell(text, true, "wrap"));
+    list_.Add(Cell("End"));
+    const std::vector<Drawn> drawn = Print();
+    ASSERT_NE(Find(drawn, "End"), nullptr);
+    EXPECT_EQ(Find(drawn, "aaaa")->y, kBodyTop + 4 * 43);
+    EXPECT_EQ(Find(drawn, "aaaa bbbb")->y, kBodyTop + 4 * 43 + kLine10);
+    EXPECT_EQ(Find(drawn, "aaaa bbbb cccc")->y, kBodyTop + 4 * 43 + kLine10 + 2 * 43);
+    EXPECT_EQ(Find(drawn, "End")->y, kBodyTop + 4 * 43 + kLine10 + 5 * 43);
+}
+
 TEST_F(ReportStampaTest, FontsThatCannotBeMadeAndBadMeasures) {
     canvas_.SetMissingFace(u"Nowhere Sans");
     ReportItem missing = Cell("Missing first");
