@@ -2,6 +2,8 @@
 
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContBase.h"
+#include "accounting/SchedaConto_Parametri.h"
+#include "accounting/VatReportLauncher.h"
 #include "core/DateUtils.h"
 #include "core/LangString.h"
 #include "core/Utf8.h"
@@ -15,7 +17,9 @@
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/TipoVisteList.h"
+#include "document/ViewNotification.h"
 #include "export/CB_ArchiviaTo_parametri.h"
+#include "export/ConvertTabellaToHtml.h"
 
 #include <algorithm>
 #include <string>
@@ -273,6 +277,86 @@ void CB_ArchiviaTo::BuildAccountsPeriods(std::vector<ODTabDati*>& tables) {
     }
 }
 
+bool CB_ArchiviaTo::WriteVatReportPeriods(ConvertTabellaTo& writer, ExportText& out) {
+    ODTabDati* report = logic_->GetVatReport();
+    auto& options = GetAccountingOptions();
+    const int kind = options.UsedVatPeriodKind();
+    const int maxPeriods = options.UsedMaxPeriods();
+    DatiSelezionaPeriodo range;
+    if (!report || kind == 0 || maxPeriods < 1 || !ResolveExportPeriod(range, options.wholeYears)) return true;
+    const bool xml = options.type == 2;
+    // The report goes back to what it held before this part, whatever happens.
+    const ContCampo savedProperties = report->GetProperties();
+    const RigaList savedRows = report->GetRows();
+    ScopeExit restore([&] {
+        writer.SetRepeatedTable(false);
+        report->SetProperties(savedProperties);
+        report->GetRows() = savedRows;
+        report->MarkKeyIndexDirty();
+        report->NotifyViews(kNotifyWholeTable, 0, 0);
+    });
+    if (xml) {
+        ConvertTabellaTo::AppendStartTag(out, u"VatReportPeriods");
+        if (!writer.WriteTableColumns(out, report)) return false;
+    }
+    writer.SetRepeatedTable(true);
+    RiassuntoIva_Parametri vatOptions = options.vatOptions;
+    DatiSelezionaPeriodo& period = vatOptions.period;
+    period.periodOn = true;
+    period.frequency = kind;
+    CStringW cursor = range.begin;
+    for (int d = 1; d <= maxPeriods; ++d) {
+        period.periodText = Utf8ToText(std::to_string(d));
+        period.begin = PeriodStartDate(cursor, kind);
+        period.end = PeriodEndDate(cursor, kind);
+        if (!GetVatReportLauncher().BuildWithOptions(*logic_, vatOptions)) return false;
+        if (!writer.WriteTable(out, report) || writer.HasWriteFailed()) return false;
+        if (!(range.end > period.end)) break;
+        cursor = NextMonthStartDate(period.end);
+    }
+    if (xml) ConvertTabellaTo::AppendEndTag(out, u"VatReportPeriods");
+    return true;
+}
+
+bool CB_ArchiviaTo::WriteAccountCards(ConvertTabellaTo& writer, ExportText& out) {
+    ODTabDati* card = logic_->GetAccountCard();
+    if (!card) return true;
+    const bool xml = GetAccountingOptions().type == 2;
+    if (auto* html = dynamic_cast<ConvertTabellaToHtml*>(&writer))
+        html->AddContentsHeading(document_->GetLangText(kAccountCardsHeading));
+    if (xml) {
+        ConvertTabellaTo::AppendStartTag(out, u"AccountsCards");
+        if (!writer.WriteTableColumns(out, card)) return false;
+    }
+    // The card's windows are told once, when every card is written.
+    const bool notify = card->IsNotifyViews();
+    card->SetNotifyViews(false);
+    ScopeExit restore([&] {
+        writer.SetRepeatedTable(false);
+        card->SetNotifyViews(notify);
+        card->NotifyViews(kNotifyWholeTable, 0, 0);
+    });
+    // The stored card options with the export period; their own filters
+    // choose among the accounts and categories.
+    SchedaConto_Parametri cardOptions = logic_->GetProperties().accountCardOptions;
+    cardOptions.period.CopyPeriodFrom(GetAccountingOptions().period);
+    cardOptions.selection.items.RemoveAll();
+    cardOptions.selection.Fill(logic_->GetAccounts(), -1, -1, CStringW(), true);
+    cardOptions.selection.Fill(logic_->GetCategories(), -1, -1, CStringW(), true);
+    const ListaContCampo chosen = cardOptions.selection.items;
+    writer.SetRepeatedTable(true);
+    ContCampo item;
+    for (int i = 0; i < chosen.GetCount(); ++i) {
+        chosen.GetAt(i, item);
+        cardOptions.currentAccount.Clear();
+        item.GetText(AccountSelectionList::kKeyCode, cardOptions.currentAccount);
+        if (!logic_->BuildAccountCard(cardOptions)) continue;
+        if (!writer.WriteTable(out, card) || writer.HasWriteFailed()) return false;
+    }
+    if (xml) ConvertTabellaTo::AppendEndTag(out, u"AccountsCards");
+    return true;
+}
+
 bool CB_ArchiviaTo::Export() {
     if (!document_ || !writer_ || !logic_) return false;
     auto& options = GetAccountingOptions();
@@ -306,8 +390,17 @@ bool CB_ArchiviaTo::Export() {
     }
     MakeFileInfoUnit();
     if (options.includeJournal) journal_ = logic_->BuildJournalTable(false);
+    // The VAT report of the export period stays in the document.
+    const bool vat = properties.hasVat && logic_->GetVatReport();
+    if (vat && options.includeVatReport && !GetVatReportLauncher().BuildWithOptions(*logic_, options.vatOptions))
+        return ReportSaveFailed();
 
     std::vector<ODTabDati*> tables = TablesToWrite();
     if (options.includeAccountsByPeriod) BuildAccountsPeriods(tables);
-    return WriteOutputFile(tables);
+    std::vector<ExportPart> parts;
+    if (vat && options.includeVatByPeriod)
+        parts.push_back([this](ConvertTabellaTo& writer, ExportText& out) { return WriteVatReportPeriods(writer, out); });
+    if (options.includeAllAccountCards)
+        parts.push_back([this](ConvertTabellaTo& writer, ExportText& out) { return WriteAccountCards(writer, out); });
+    return WriteOutputFile(tables, parts);
 }
