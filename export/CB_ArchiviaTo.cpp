@@ -11,8 +11,8 @@
 #include "document/ColumnRecord.h"
 #include "document/FileInfo.h"
 #include "document/FileInfoBuilder.h"
-#include "document/OptionRecordEditor.h"
 #include "document/ODTabDati.h"
+#include "document/OptionRecordEditor.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
@@ -150,15 +150,14 @@ std::vector<int> CB_ArchiviaTo::AccountingSheetPages(int type, bool hasVat) {
     std::vector<int> pages;
     pages.push_back(type == 2 ? 4042 : type == 3 ? 4043 : 4040);
     pages.push_back(5035);
+    pages.push_back(5010);
     if (type == 1) pages.push_back(4041);
-    (void)hasVat;
+    if (hasVat) pages.push_back(5001);
     return pages;
 }
 
 bool CB_ArchiviaTo::AskOptions() {
-    // The period and VAT option pages are not hosted by the sheet yet; the
-    // sheet edits the format's pages and the include page.
-    return RunOptionSheet(AccountingSheetPages(options_->type, document_ && document_->GetTable(ContBase::kVatCodesId)),
+    return RunOptionSheet(AccountingSheetPages(options_->type, logic_ && logic_->GetProperties().hasVat),
                           true);
 }
 
@@ -265,13 +264,15 @@ void CB_ArchiviaTo::BuildAccountsPeriods(std::vector<ODTabDati*>& tables) {
             period.end = PeriodEndDate(cursor, kind);
         }
         logic_->CalculatePeriodBalances(period, false);
-        for (auto& [source, copy] : pairs) AppendPeriodColumns(d, *source, *copy);
+        for (auto& [source, copy] : pairs)
+            AppendPeriodColumns(d, *source, *copy);
         if (!(range.end > period.end)) break;
         cursor = kind < 0 ? AddDays(period.end, 1) : NextMonthStartDate(period.end);
     }
     for (auto& [source, copy] : pairs) {
         (void)source;
-        for (int i = 0; i < kPeriodColumnCount; ++i) copy->GetViews().RemoveColumnFromAll(kPeriodBeginColumn + i);
+        for (int i = 0; i < kPeriodColumnCount; ++i)
+            copy->GetViews().RemoveColumnFromAll(kPeriodBeginColumn + i);
         copy->GetViews().SetCurrentView(kPeriodView);
         tables.push_back(copy);
     }
@@ -283,7 +284,8 @@ bool CB_ArchiviaTo::WriteVatReportPeriods(ConvertTabellaTo& writer, ExportText& 
     const int kind = options.UsedVatPeriodKind();
     const int maxPeriods = options.UsedMaxPeriods();
     DatiSelezionaPeriodo range;
-    if (!report || kind == 0 || maxPeriods < 1 || !ResolveExportPeriod(range, options.wholeYears)) return true;
+    if (!report || kind == 0 || maxPeriods < 1 || !ResolveExportPeriod(range, options.wholeYears))
+        return true;
     const bool xml = options.type == 2;
     // The report goes back to what it held before this part, whatever happens.
     const ContCampo savedProperties = report->GetProperties();
@@ -371,7 +373,8 @@ bool CB_ArchiviaTo::Export() {
         periodTables_.clear();
         if (computedColumns) {
             RigaList& rows = transactions->GetRows();
-            for (int row = 0; row < rows.GetCount(); ++row) rows.RemoveCell(row, kProbableGroupColumn);
+            for (int row = 0; row < rows.GetCount(); ++row)
+                rows.RemoveCell(row, kProbableGroupColumn);
             transactions->SetViews(savedTransactionViews);
         }
         logic_->GetProperties() = savedProperties;
@@ -392,15 +395,18 @@ bool CB_ArchiviaTo::Export() {
     if (options.includeJournal) journal_ = logic_->BuildJournalTable(false);
     // The VAT report of the export period stays in the document.
     const bool vat = properties.hasVat && logic_->GetVatReport();
-    if (vat && options.includeVatReport && !GetVatReportLauncher().BuildWithOptions(*logic_, options.vatOptions))
+    if (vat && options.includeVatReport &&
+        !GetVatReportLauncher().BuildWithOptions(*logic_, options.vatOptions))
         return ReportSaveFailed();
 
     std::vector<ODTabDati*> tables = TablesToWrite();
     if (options.includeAccountsByPeriod) BuildAccountsPeriods(tables);
     std::vector<ExportPart> parts;
     if (vat && options.includeVatByPeriod)
-        parts.push_back([this](ConvertTabellaTo& writer, ExportText& out) { return WriteVatReportPeriods(writer, out); });
+        parts.push_back(
+            [this](ConvertTabellaTo& writer, ExportText& out) { return WriteVatReportPeriods(writer, out); });
     if (options.includeAllAccountCards)
-        parts.push_back([this](ConvertTabellaTo& writer, ExportText& out) { return WriteAccountCards(writer, out); });
+        parts.push_back(
+            [this](ConvertTabellaTo& writer, ExportText& out) { return WriteAccountCards(writer, out); });
     return WriteOutputFile(tables, parts);
 }

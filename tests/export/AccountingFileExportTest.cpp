@@ -19,8 +19,8 @@
 namespace accountingexport {
 namespace {
 
-using exporttest::XPath;
 using exporttest::Xmllint;
+using exporttest::XPath;
 
 // Double entry with VAT, transactions March to October, no accounting dates.
 constexpr const char* kSpringToAutumn =
@@ -109,8 +109,9 @@ TEST_F(AccountingFileExportTest, ExcelWorkbookHoldsTheTablesAndOneColumnGroupPer
 
     // Twelve months of five columns each, debit and credit hidden.
     auto hidden = [&](const std::string& sheet) {
-        return std::stoi(XPath(out, "count(" + ws + "[@*[local-name()='Name']='" + sheet +
-                                        "']/*[local-name()='Table']/*[local-name()='Column'][@*[local-name()='Hidden']='1'])"));
+        return std::stoi(XPath(
+            out, "count(" + ws + "[@*[local-name()='Name']='" + sheet +
+                     "']/*[local-name()='Table']/*[local-name()='Column'][@*[local-name()='Hidden']='1'])"));
     };
     EXPECT_EQ(hidden("AccountsPeriods") - hidden("Accounts"), 24);
 
@@ -121,7 +122,8 @@ TEST_F(AccountingFileExportTest, ExcelWorkbookHoldsTheTablesAndOneColumnGroupPer
     EXPECT_TRUE(TakeAll() == before);
     EXPECT_EQ(logic->GetProperties().balanceByPeriodOptions.period.periodOn,
               properties.balanceByPeriodOptions.period.periodOn);
-    EXPECT_EQ(TextToUtf8(logic->GetProperties().journalPeriod.begin), TextToUtf8(properties.journalPeriod.begin));
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().journalPeriod.begin),
+              TextToUtf8(properties.journalPeriod.begin));
 }
 
 TEST_F(AccountingFileExportTest, PeriodCountFollowsKindAndLimit) {
@@ -264,7 +266,7 @@ TEST_F(AccountingFileExportTest, SheetEditsTheAccountingRecordAndStoresItOnOk) {
     EXPECT_TRUE(accepted.Execute(true));
     EXPECT_TRUE(fs::exists(File("accounts.excel.xml")));
     ASSERT_EQ(sheets.size(), 2u);
-    EXPECT_EQ(sheets[1].pages, (std::vector<int>{4043, 5035}));
+    EXPECT_EQ(sheets[1].pages, (std::vector<int>{4043, 5035, 5010, 5001}));
     EXPECT_TRUE(sheets[1].hideSelection);
     const auto record = stored();
     ASSERT_NE(record, nullptr);
@@ -277,7 +279,7 @@ TEST_F(AccountingFileExportTest, SheetEditsTheAccountingRecordAndStoresItOnOk) {
     html.LoadOptions();
     html.Execute(true);
     ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(sheets[2].pages, (std::vector<int>{4040, 5035, 4041}));
+    EXPECT_EQ(sheets[2].pages, (std::vector<int>{4040, 5035, 5010, 4041, 5001}));
 }
 
 // The parts after the tables: the VAT report once per quarter and the card of
@@ -303,11 +305,12 @@ TEST_F(AccountingFileExportTest, EveryFormatCarriesTheVatQuartersAndOneCardPerAc
     auto sheets = [&](const std::string& name) {
         return XPath(out, "count(" + ws + "[@*[local-name()='Name']='" + name + "'])");
     };
-    for (const char* name : {"VatReport", "VatReport_1", "VatReport_2", "VatReport_3", "VatReport_4",
-                             "AccountsPeriods"})
+    for (const char* name :
+         {"VatReport", "VatReport_1", "VatReport_2", "VatReport_3", "VatReport_4", "AccountsPeriods"})
         EXPECT_EQ(sheets(name), "1") << name;
     EXPECT_EQ(sheets("VatReport_5"), "0");
-    for (const char* code : kCards) EXPECT_EQ(sheets(std::string("AccountCard_") + code), "1") << code;
+    for (const char* code : kCards)
+        EXPECT_EQ(sheets(std::string("AccountCard_") + code), "1") << code;
     EXPECT_EQ(XPath(out, "count(" + ws + "[starts-with(@*[local-name()='Name'],'AccountCard')])"), "5");
 
     ASSERT_TRUE(Export(2, request, "acc.xml"));
@@ -320,7 +323,8 @@ TEST_F(AccountingFileExportTest, EveryFormatCarriesTheVatQuartersAndOneCardPerAc
         EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='FieldList'])"), "1") << part;
         EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='Table'])"), part[0] == 'V' ? "4" : "5")
             << part;
-        EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='Table']/*[local-name()='FieldList'])"), "0")
+        EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='Table']/*[local-name()='FieldList'])"),
+                  "0")
             << part;
     }
 
@@ -352,6 +356,17 @@ TEST_F(AccountingFileExportTest, ACashBookWritesCategoriesByPeriodAndTheCategori
     const std::string ws = "/*[local-name()='Workbook']/*[local-name()='Worksheet']";
     for (const char* name : {"CategoriesPeriods", "AccountCard_SALES", "AccountCard_RENT"})
         EXPECT_EQ(XPath(out, "count(" + ws + "[@*[local-name()='Name']='" + name + "'])"), "1") << name;
+
+    // Without VAT the sheet has no VAT options page.
+    std::vector<int> pages;
+    prompts.ScriptExportOptions([&](const PromptService::ExportSheet& sheet, ConvertTo_Parametri&) {
+        pages = sheet.pages;
+        return false;
+    });
+    CB_ArchiviaTo exporter(document, 3);
+    exporter.LoadOptions();
+    EXPECT_FALSE(exporter.Execute(true));
+    EXPECT_EQ(pages, (std::vector<int>{4043, 5035, 5010}));
 }
 
 // Without a usable range the period parts write nothing; the cards still go out.
