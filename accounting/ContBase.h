@@ -231,8 +231,7 @@ public:
     // asked) whose logic is a Kind, with the properties of source (mode 1);
     // one of another logic is closed again.
     template <class Kind>
-    static Kind* NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings,
-                                      ContBase* source);
+    static Kind* NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source);
     // A new file of the same family takes source's tables: their columns
     // merged, and a table whose rows are all empty takes copies of the
     // source's rows (and memorized rows); tables the kind filled itself
@@ -682,8 +681,7 @@ OrvAction* NewDocumentForConversion(const NewFileDescriptor& descriptor, bool as
 void DiscardConvertedDocument(OrvAction* logic);
 
 template <class Kind>
-Kind* ContBase::NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings,
-                                     ContBase* source) {
+Kind* ContBase::NewConvertedDocument(const NewFileDescriptor& descriptor, bool askSettings, ContBase* source) {
     OrvAction* created = NewDocumentForConversion(descriptor, askSettings, source);
     Kind* logic = dynamic_cast<Kind*>(created);
     if (created && !logic) DiscardConvertedDocument(created);

@@ -197,7 +197,8 @@ bool ArchiviaTo::ReportSaveFailed() {
     return false;
 }
 
-bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts) {
+bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables,
+                                 const std::vector<ExportPart>& parts) {
     CStringW path;
     options_->GetOutputPath(path, document_);
     auto fail = [this]() { return ReportSaveFailed(); };

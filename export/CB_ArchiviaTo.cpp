@@ -288,11 +288,14 @@ bool CB_ArchiviaTo::WriteVatReportPeriods(ConvertTabellaTo& writer, ExportText& 
         return true;
     const bool xml = options.type == 2;
     // The report goes back to what it held before this part, whatever happens.
+    // Its views too, whose headings name the period built.
     const ContCampo savedProperties = report->GetProperties();
+    const TipoVisteList savedViews = report->GetViews();
     const RigaList savedRows = report->GetRows();
     ScopeExit restore([&] {
         writer.SetRepeatedTable(false);
         report->SetProperties(savedProperties);
+        report->SetViews(savedViews);
         report->GetRows() = savedRows;
         report->MarkKeyIndexDirty();
         report->NotifyViews(kNotifyWholeTable, 0, 0);

@@ -44,7 +44,8 @@ void ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document,
 }
 
 bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document,
-                                   const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts) {
+                                   const std::vector<ODTabDati*>& tables,
+                                   const std::vector<ExportPart>& parts) {
     file_ = &file;
     writeFailed_ = false;
     PrepareTables(tables, parts);

@@ -538,7 +538,8 @@ void ConvertTabellaToHtml::AddContentsHeading(const CStringW& text) {
     if (!tocPlanned_) toc_.push_back({text, CStringW()});
 }
 
-void ConvertTabellaToHtml::PrepareTables(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts) {
+void ConvertTabellaToHtml::PrepareTables(const std::vector<ODTabDati*>& tables,
+                                         const std::vector<ExportPart>& parts) {
     // Only the table of contents in the header needs the tables first.
     if (!options_.tableOfContents || tocPlanned_) return;
     // A dry run over the tables gives out the ids as the writing will,

@@ -13,7 +13,8 @@ public:
     using MakeForm = std::function<QWidget*(QWidget* parent)>;
     using CloseForm = std::function<bool(QWidget* form)>;
 
-    FormPropertyPage(TLPropertySheet* sheet, int dialogId, const CStringW& title, MakeForm make, CloseForm close);
+    FormPropertyPage(TLPropertySheet* sheet, int dialogId, const CStringW& title, MakeForm make,
+                     CloseForm close);
 
     // Null until the page was shown.
     QWidget* Form() const { return form_; }

@@ -296,6 +296,16 @@ TEST_F(AccountingFileExportTest, EveryFormatCarriesTheVatQuartersAndOneCardPerAc
     ASSERT_TRUE(Export(1, "export_include=AIMnl", "plain.html"));
     const Snapshot vatReport = Snapshot::Of(logic->GetVatReport());
     EXPECT_FALSE(vatReport.rows.empty());
+    // The headings name the period the rows are of.
+    auto headings = [&] {
+        ColonnaList view;
+        logic->GetVatReport()->GetViews().GetView(view, 0);
+        std::string all;
+        for (int i = 0; i < view.GetCount(); ++i)
+            if (const ColumnRecord* column = view.ColumnAt(i)) all += TextToUtf8(column->GetHeader2()) + "|";
+        return all;
+    };
+    const std::string vatHeadings = headings();
     const std::vector<Snapshot> before = TakeAll();
 
     ASSERT_TRUE(Export(3, request, "acc.excel.xml"));
@@ -344,6 +354,7 @@ TEST_F(AccountingFileExportTest, EveryFormatCarriesTheVatQuartersAndOneCardPerAc
 
     EXPECT_TRUE(TakeAll() == before);
     EXPECT_TRUE(Snapshot::Of(logic->GetVatReport()) == vatReport);
+    EXPECT_EQ(headings(), vatHeadings);
     EXPECT_TRUE(logic->GetAccountCard()->IsNotifyViews());
 }
 
