@@ -396,8 +396,10 @@ bool CB_ArchiviaTo::Export() {
     }
     MakeFileInfoUnit();
     if (options.includeJournal) journal_ = logic_->BuildJournalTable(false);
-    // The VAT report of the export period stays in the document.
-    const bool vat = properties.hasVat && logic_->GetVatReport();
+    // The VAT report of the export period stays in the document. Without
+    // transactions or codes there is no report to make.
+    const bool vat =
+        properties.hasVat && logic_->GetVatReport() && logic_->GetVatCodes() && logic_->GetTransactions();
     if (vat && options.includeVatReport &&
         !GetVatReportLauncher().BuildWithOptions(*logic_, options.vatOptions))
         return ReportSaveFailed();

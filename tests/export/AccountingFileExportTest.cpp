@@ -396,6 +396,25 @@ TEST_F(AccountingFileExportTest, WithoutARangeTheCardsAreStillWritten) {
     EXPECT_NE(bytes.find("</AccountsCards>"), std::string::npos);
 }
 
+// A file lacking a table a part needs still gives a well-formed file.
+TEST_F(AccountingFileExportTest, AFileWithoutATablePartsNeedStillExports) {
+    ASSERT_XMLLINT();
+    ContBase* logic = Open(kSpringToAutumn);
+    ASSERT_NE(logic, nullptr);
+    // One table after the other goes.
+    for (const int missing : {ContBase::kAccountCardId, ContBase::kVatReportId, ContBase::kTransactionsId}) {
+        // As a file without the table is bound when it is loaded.
+        ASSERT_TRUE(document->DeleteUnit(missing)) << missing;
+        logic->BindTables();
+        ASSERT_EQ(document->GetTable(missing), nullptr);
+        for (const int type : {1, 2, 3}) {
+            const std::string file = "missing" + std::to_string(type) + ".xml";
+            EXPECT_TRUE(Export(type, "export_include=aIMNL export_include_ma=1", file)) << missing << " " << type;
+            EXPECT_EQ(Xmllint(File(file), false).exitCode, 0) << missing << " " << type;
+        }
+    }
+}
+
 // A workbook whose third card cannot be written.
 class ThirdCardFails : public ConvToExcel {
 public:
