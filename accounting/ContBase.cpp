@@ -133,14 +133,6 @@ void ContBase::RecalculateAll() {}
 
 void ContBase::RecheckAll() {}
 
-bool ContBase::ExportFile(int, bool) {
-    return false;
-}
-
-bool ContBase::ExportFileWithParams(CmdExecute_param&) {
-    return false;
-}
-
 bool ContBase::CheckAllTransactions() {
     return false;
 }

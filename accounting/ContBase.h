@@ -136,11 +136,6 @@ public:
     bool PrepareNewRow(ODTabDati* table, RowRecord& row) override;
     void RecalculateAll() override;
     void RecheckAll() override;
-    // An accounting file is exported with its own export (cards, VAT
-    // periods), which does not exist yet: never as a plain export.
-    bool ExportFile(int exportKind, bool askOptions) override;
-    bool CanExportFile() const override { return false; }
-    bool ExportFileWithParams(CmdExecute_param& request) override;
     void LoadKindSettings() override;
     void SaveKindSettings() override;
     bool ConfirmOpen(bool showMessages) override;

@@ -12,6 +12,10 @@ bool VatReportLauncher::Run(ContBase& /*owner*/, const CStringW& /*codeFilter*/)
     return false;
 }
 
+bool VatReportLauncher::BuildWithOptions(ContBase& /*owner*/, const RiassuntoIva_Parametri& /*options*/) {
+    return false;
+}
+
 bool VatReportLauncher::BuildForCommand(ContBase& /*owner*/, const NamedValues& /*parameters*/) {
     return false;
 }

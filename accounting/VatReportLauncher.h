@@ -8,6 +8,7 @@
 
 class ContBase;
 class NamedValues;
+class RiassuntoIva_Parametri;
 
 class VatReportLauncher {
 public:
@@ -24,6 +25,10 @@ public:
     // command's "vat_op", "vat_text" and "vat_sort". False when no report was
     // built; the plain launcher always answers false.
     virtual bool BuildForCommand(ContBase& owner, const NamedValues& parameters);
+    // Table 111 built without a dialog from the given options (every code),
+    // the stored options untouched. False when no report was built; the plain
+    // launcher always answers false.
+    virtual bool BuildWithOptions(ContBase& owner, const RiassuntoIva_Parametri& options);
 };
 
 // The installed launcher, or the plain one.

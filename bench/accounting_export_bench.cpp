@@ -7,6 +7,15 @@
 // the rows-text export. Figures are the best of nine runs, with MB/s of the
 // file written: processor time (steady on a busy machine), then the time on
 // the clock, which adds the disk's flush of the safe write.
+//
+// Then the whole export of a file with VAT to an Excel workbook (300
+// accounts, 100,000 and 200,000 transactions, two thirds with a VAT code)
+// with every part: 12 monthly column groups, 4 quarters of the VAT report and
+// every account's card. Each part's time is the whole export with it less the
+// export of the tables alone, against the recheck of the same file (best of
+// three runs; "whole" as third argument runs this part only). Targets:
+// linear (200,000 at most 2.2x 100,000), and the peak memory the export adds
+// at most half the workbook written (the parts stream).
 #include "DoubleEntryBench.h"
 
 #include "accounting/ContDoppia.h"
@@ -22,6 +31,9 @@
 #include "document/RowRecord.h"
 #include "document/RowsTextExport.h"
 #include "export/AccountingTextExport.h"
+#include "export/CB_ArchiviaTo.h"
+#include "reports/RiassuntoIvaLauncher.h"
+#include "services/CmdExecute_param.h"
 #include "services/MsgMgr.h"
 
 #include <algorithm>
@@ -29,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,12 +76,18 @@ struct Bench {
     ContDoppia* logic = nullptr;
 };
 
-Bench MakeFile(const std::string& folder, int transactionCount) {
+// An empty double-entry file with VAT named in the folder.
+Bench MakeEmptyFile(const std::string& folder) {
     Bench bench;
     DoubleEntryBenchFile file = MakeDoubleEntryBenchFile();
     bench.document = std::move(file.document);
     bench.logic = file.logic;
     bench.document->SetFileName(Utf8ToText(folder + "/accounting_export_bench.qv2"));
+    return bench;
+}
+
+Bench MakeFile(const std::string& folder, int transactionCount) {
+    Bench bench = MakeEmptyFile(folder);
     RigaList rows;
     for (int i = 0; i < transactionCount; ++i)
         rows.Append(TransactionRow(i), true);
@@ -87,9 +106,9 @@ struct Timing {
     double clock = 1e9;
 };
 
-Timing Best(const std::function<void()>& run) {
+Timing Best(const std::function<void()>& run, int runs = kRuns) {
     Timing best;
-    for (int r = 0; r < kRuns; ++r) {
+    for (int r = 0; r < runs; ++r) {
         const double processor = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         run();
@@ -98,6 +117,149 @@ Timing Best(const std::function<void()>& run) {
         best.processor = std::min(best.processor, ProcessorSeconds() - processor);
     }
     return best;
+}
+
+// The whole-file export's file: 300 accounts, 20 VAT codes, the VAT account
+// set, transactions spread over 2024.
+constexpr int kAccountCount = 300;
+constexpr int kVatAccountIndex = 80;
+constexpr int kCodeCount = 20;
+// The whole export takes seconds: the best of fewer runs.
+constexpr int kWholeRuns = 3;
+
+std::string AccountCode(int index) {
+    return std::to_string(1000 + index * 10);
+}
+
+void AddRow(RigaList& rows, std::initializer_list<std::pair<int, std::string>> cells) {
+    RowRecord row;
+    for (const auto& [column, text] : cells)
+        if (!text.empty()) row.SetCellText(column, Utf8ToText(text));
+    rows.Append(row, true);
+}
+
+Bench MakeVatFile(const std::string& folder, int transactionCount) {
+    Bench bench = MakeEmptyFile(folder);
+    bench.document->GetBaseData().amountFormat = AmountFormat(2, 1);
+    bench.logic->GetProperties().vatAccount = Utf8ToText(AccountCode(kVatAccountIndex));
+    RigaList accounts;
+    for (int i = 0; i < kAccountCount; ++i)
+        AddRow(accounts, {{1011, AccountCode(i)},
+                          {1012, "Account " + std::to_string(i)},
+                          {1013, std::to_string(1 + i * 4 / kAccountCount)}});
+    bench.logic->GetAccounts()->ReplaceAllRows(accounts);
+    RigaList codes;
+    for (int c = 0; c < kCodeCount; ++c)
+        AddRow(codes, {{1011, std::string(c % 2 ? "I" : "V") + std::to_string(c)},
+                       {1012, "Code " + std::to_string(c)},
+                       {1015, c % 2 ? "" : "1"},
+                       {1016, std::to_string(2 + c % 4 * 6)}});
+    bench.logic->GetVatCodes()->ReplaceAllRows(codes);
+    RigaList rows;
+    auto account = [](long long value) {
+        const int index = int(value % kAccountCount);
+        return index == kVatAccountIndex ? index + 1 : index;
+    };
+    for (long long t = 0; t < transactionCount; ++t) {
+        const long long day = t * 336 / transactionCount;
+        char date[32];
+        std::snprintf(date, sizeof date, "2024%02lld%02lld", 1 + day / 28, 1 + day % 28);
+        const int debit = account(t * 7);
+        int credit = account(t * 13 + 5);
+        if (credit == debit) credit = account(credit + 1);
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%lld.%02lld", t % 997 + 1, t % 100);
+        const int code = int(t % kCodeCount);
+        AddRow(rows, {{1010, date},
+                      {1012, "T" + std::to_string(t)},
+                      {1350, AccountCode(debit)},
+                      {1351, AccountCode(credit)},
+                      {1352, amount},
+                      {1111, t % 3 == 2 ? std::string() : std::string(code % 2 ? "I" : "V") + std::to_string(code)}});
+    }
+    bench.logic->GetTransactions()->ReplaceAllRows(rows);
+    bench.logic->RebuildKeyIndexes(true);
+    return bench;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long long StatusKilobytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(name) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + key.size());
+    return -1;
+}
+
+// The peak of the resident memory starts again from what is resident now.
+bool ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return bool(clear.flush());
+}
+
+bool ExportWorkbook(Bench& bench, const std::string& include, const std::string& path) {
+    CmdExecute_param request;
+    request.ReadCommandString(Utf8ToText("cmd=export export_include=" + include +
+                                         " export_include_ma=1 export_include_mv=3 cmd_p1=" + path));
+    CB_ArchiviaTo exporter(bench.document.get(), 3);
+    exporter.SetDefaultOptions();
+    exporter.ReadCommandParameters(request.values);
+    return exporter.Execute(false);
+}
+
+bool WholeFileSection(const std::string& folder, int base) {
+    RiassuntoIvaLauncher launcher;
+    SetVatReportLauncher(&launcher);
+    const std::string path = folder + "/accounting_export_bench.excel.xml";
+    // The tables alone, then with each part, then with every part.
+    const struct {
+        const char* name;
+        const char* include;
+    } kVariants[] = {{"tables", "Hilna"}, {"+ accounts by month", "HIlna"}, {"+ VAT by quarter", "HiLna"},
+                     {"+ account cards", "HilNa"}, {"every part", "HILNa"}};
+    constexpr int kVariantCount = int(std::size(kVariants));
+    double first[kVariantCount] = {};
+    double firstRecheck = 0;
+    bool ok = true;
+    for (const int count : {base, 2 * base}) {
+        Bench bench = MakeVatFile(folder, count);
+        const Timing recheck = Best([&] { bench.logic->RecheckAll(); }, kWholeRuns);
+        std::printf("whole export to Excel, %d transactions: recheck processor %.3f s", count, recheck.processor);
+        if (count != base) std::printf(" (%.2fx %d)", recheck.processor / firstRecheck, base);
+        std::printf("\n");
+        if (count == base) firstRecheck = recheck.processor;
+        double seconds[kVariantCount] = {};
+        for (int v = 0; v < kVariantCount; ++v) {
+            bool written = true;
+            const Timing t = Best([&] { written = ExportWorkbook(bench, kVariants[v].include, path) && written; },
+                                  kWholeRuns);
+            ok = ok && written;
+            seconds[v] = t.processor;
+            const double part = v == 0 || v == kVariantCount - 1 ? t.processor : t.processor - seconds[0];
+            std::printf("  %-20s processor %.3f s (part %.3f s, %.2fx the recheck)", kVariants[v].name,
+                        t.processor, part, part / recheck.processor);
+            if (count != base) std::printf("  whole %.2fx %d", t.processor / first[v], base);
+            std::printf("   clock %.3f s\n", t.clock);
+            if (count == base) first[v] = t.processor;
+        }
+        // The memory the export adds at its peak, against the workbook's size.
+        const long long resident = StatusKilobytes("VmRSS");
+        const bool reset = ResetPeakMemory();
+        ok = ExportWorkbook(bench, "HILNa", path) && ok;
+        const long long peak = StatusKilobytes("VmHWM");
+        const double megabytes = double(std::filesystem::file_size(path)) / 1e6;
+        if (reset)
+            std::printf("  workbook %.1f MB; extra peak memory %.1f MB (%.2fx the workbook)\n", megabytes,
+                        double(peak - resident) / 1e3, double(peak - resident) / 1e3 / megabytes);
+        else
+            std::printf("  workbook %.1f MB; the peak memory cannot be reset here\n", megabytes);
+        std::remove(path.c_str());
+    }
+    SetVatReportLauncher(nullptr);
+    if (!ok) std::printf("  a whole export failed\n");
+    return ok;
 }
 
 } // namespace
@@ -109,9 +271,13 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     // A second argument changes the base count (twice it for the check).
     const int base = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 100000;
+    // A third argument "whole" times the whole-file export only.
+    const bool wholeOnly = argc > 3 && std::string(argv[3]) == "whole";
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Timing first[2];
     bool failed = false;
     for (const int count : {base, 2 * base}) {
+        if (wholeOnly) break;
         Bench bench = MakeFile(folder, count);
         ODTabDati* transactions = bench.logic->GetTransactions();
         const std::string accountingPath = folder + "/accounting_export_bench.txt";
@@ -154,5 +320,6 @@ int main(int argc, char** argv) {
         std::remove(accountingPath.c_str());
         std::remove(rowsPath.c_str());
     }
+    if (!WholeFileSection(folder, base)) failed = true;
     return failed ? 1 : 0;
 }

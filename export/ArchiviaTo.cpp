@@ -187,16 +187,21 @@ bool ArchiviaTo::EditOptionsInSheet(const PromptService::ExportSheet& sheet) {
     });
 }
 
-bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables) {
+bool ArchiviaTo::ReportSaveFailed() {
+    CStringW path;
+    if (options_) options_->GetOutputPath(path, document_);
+    if (MsgMgr* messages = GetMsgMgr()) {
+        messages->SetWarningDialogOn(true);
+        messages->ReportValue(path, kSaveFailedText);
+    }
+    return false;
+}
+
+bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables,
+                                 const std::vector<ExportPart>& parts) {
     CStringW path;
     options_->GetOutputPath(path, document_);
-    auto fail = [&]() {
-        if (MsgMgr* messages = GetMsgMgr()) {
-            messages->SetWarningDialogOn(true);
-            messages->ReportValue(path, kSaveFailedText);
-        }
-        return false;
-    };
+    auto fail = [this]() { return ReportSaveFailed(); };
     // The document's own file and its backup are never replaced by an export.
     if (document_) {
         const CStringW own = document_->GetFileName();
@@ -208,6 +213,6 @@ bool ArchiviaTo::WriteOutputFile(const std::vector<ODTabDati*>& tables) {
     }
     SafeFileWriter file(path);
     if (!file.Open()) return fail();
-    if (!writer_->WriteToFile(file, document_, tables) || !file.Commit()) return fail();
+    if (!writer_->WriteToFile(file, document_, tables, parts) || !file.Commit()) return fail();
     return true;
 }

@@ -60,8 +60,11 @@ protected:
     // The same over the given pages; the selection-only box hidden when asked.
     bool RunOptionSheet(const std::vector<int>& pages, bool hideSelection);
     // The writer's header, the tables and its footer streamed into the
-    // output file; 3061 with the path when the file cannot be made.
-    bool WriteOutputFile(const std::vector<ODTabDati*>& tables);
+    // output file, the parts after the tables; 3061 with the path when the
+    // file cannot be made or a part fails, the previous target kept.
+    bool WriteOutputFile(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts = {});
+    // 3061 with the output path, the warning dialog switched on; false.
+    bool ReportSaveFailed();
     // The sheet over a working copy of the options, copied back on OK.
     virtual bool EditOptionsInSheet(const PromptService::ExportSheet& sheet);
     // With includeFileInfo: the document's file-information table becomes

@@ -2,6 +2,8 @@
 
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContBase.h"
+#include "accounting/SchedaConto_Parametri.h"
+#include "accounting/VatReportLauncher.h"
 #include "core/DateUtils.h"
 #include "core/LangString.h"
 #include "core/Utf8.h"
@@ -9,13 +11,15 @@
 #include "document/ColumnRecord.h"
 #include "document/FileInfo.h"
 #include "document/FileInfoBuilder.h"
-#include "document/OptionRecordEditor.h"
 #include "document/ODTabDati.h"
+#include "document/OptionRecordEditor.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/TipoVisteList.h"
+#include "document/ViewNotification.h"
 #include "export/CB_ArchiviaTo_parametri.h"
+#include "export/ConvertTabellaToHtml.h"
 
 #include <algorithm>
 #include <string>
@@ -146,15 +150,14 @@ std::vector<int> CB_ArchiviaTo::AccountingSheetPages(int type, bool hasVat) {
     std::vector<int> pages;
     pages.push_back(type == 2 ? 4042 : type == 3 ? 4043 : 4040);
     pages.push_back(5035);
+    pages.push_back(5010);
     if (type == 1) pages.push_back(4041);
-    (void)hasVat;
+    if (hasVat) pages.push_back(5001);
     return pages;
 }
 
 bool CB_ArchiviaTo::AskOptions() {
-    // The period and VAT option pages are not hosted by the sheet yet; the
-    // sheet edits the format's pages and the include page.
-    return RunOptionSheet(AccountingSheetPages(options_->type, document_ && document_->GetTable(ContBase::kVatCodesId)),
+    return RunOptionSheet(AccountingSheetPages(options_->type, logic_ && logic_->GetProperties().hasVat),
                           true);
 }
 
@@ -261,16 +264,102 @@ void CB_ArchiviaTo::BuildAccountsPeriods(std::vector<ODTabDati*>& tables) {
             period.end = PeriodEndDate(cursor, kind);
         }
         logic_->CalculatePeriodBalances(period, false);
-        for (auto& [source, copy] : pairs) AppendPeriodColumns(d, *source, *copy);
+        for (auto& [source, copy] : pairs)
+            AppendPeriodColumns(d, *source, *copy);
         if (!(range.end > period.end)) break;
         cursor = kind < 0 ? AddDays(period.end, 1) : NextMonthStartDate(period.end);
     }
     for (auto& [source, copy] : pairs) {
         (void)source;
-        for (int i = 0; i < kPeriodColumnCount; ++i) copy->GetViews().RemoveColumnFromAll(kPeriodBeginColumn + i);
+        for (int i = 0; i < kPeriodColumnCount; ++i)
+            copy->GetViews().RemoveColumnFromAll(kPeriodBeginColumn + i);
         copy->GetViews().SetCurrentView(kPeriodView);
         tables.push_back(copy);
     }
+}
+
+bool CB_ArchiviaTo::WriteVatReportPeriods(ConvertTabellaTo& writer, ExportText& out) {
+    ODTabDati* report = logic_->GetVatReport();
+    auto& options = GetAccountingOptions();
+    const int kind = options.UsedVatPeriodKind();
+    const int maxPeriods = options.UsedMaxPeriods();
+    DatiSelezionaPeriodo range;
+    if (!report || kind == 0 || maxPeriods < 1 || !ResolveExportPeriod(range, options.wholeYears))
+        return true;
+    const bool xml = options.type == 2;
+    // The report goes back to what it held before this part, whatever happens.
+    // Its views too, whose headings name the period built.
+    const ContCampo savedProperties = report->GetProperties();
+    const TipoVisteList savedViews = report->GetViews();
+    const RigaList savedRows = report->GetRows();
+    ScopeExit restore([&] {
+        writer.SetRepeatedTable(false);
+        report->SetProperties(savedProperties);
+        report->SetViews(savedViews);
+        report->GetRows() = savedRows;
+        report->MarkKeyIndexDirty();
+        report->NotifyViews(kNotifyWholeTable, 0, 0);
+    });
+    if (xml) {
+        ConvertTabellaTo::AppendStartTag(out, u"VatReportPeriods");
+        if (!writer.WriteTableColumns(out, report)) return false;
+    }
+    writer.SetRepeatedTable(true);
+    RiassuntoIva_Parametri vatOptions = options.vatOptions;
+    DatiSelezionaPeriodo& period = vatOptions.period;
+    period.periodOn = true;
+    period.frequency = kind;
+    CStringW cursor = range.begin;
+    for (int d = 1; d <= maxPeriods; ++d) {
+        period.periodText = Utf8ToText(std::to_string(d));
+        period.begin = PeriodStartDate(cursor, kind);
+        period.end = PeriodEndDate(cursor, kind);
+        if (!GetVatReportLauncher().BuildWithOptions(*logic_, vatOptions)) return false;
+        if (!writer.WriteTable(out, report) || writer.HasWriteFailed()) return false;
+        if (!(range.end > period.end)) break;
+        cursor = NextMonthStartDate(period.end);
+    }
+    if (xml) ConvertTabellaTo::AppendEndTag(out, u"VatReportPeriods");
+    return true;
+}
+
+bool CB_ArchiviaTo::WriteAccountCards(ConvertTabellaTo& writer, ExportText& out) {
+    ODTabDati* card = logic_->GetAccountCard();
+    if (!card) return true;
+    const bool xml = GetAccountingOptions().type == 2;
+    if (auto* html = dynamic_cast<ConvertTabellaToHtml*>(&writer))
+        html->AddContentsHeading(document_->GetLangText(kAccountCardsHeading));
+    if (xml) {
+        ConvertTabellaTo::AppendStartTag(out, u"AccountsCards");
+        if (!writer.WriteTableColumns(out, card)) return false;
+    }
+    // The card's windows are told once, when every card is written.
+    const bool notify = card->IsNotifyViews();
+    card->SetNotifyViews(false);
+    ScopeExit restore([&] {
+        writer.SetRepeatedTable(false);
+        card->SetNotifyViews(notify);
+        card->NotifyViews(kNotifyWholeTable, 0, 0);
+    });
+    // The stored card options with the export period; their own filters
+    // choose among the accounts and categories.
+    SchedaConto_Parametri cardOptions = logic_->GetProperties().accountCardOptions;
+    cardOptions.period.CopyPeriodFrom(GetAccountingOptions().period);
+    cardOptions.selection.items.RemoveAll();
+    cardOptions.selection.Fill(logic_->GetAccounts(), -1, -1, CStringW(), true);
+    cardOptions.selection.Fill(logic_->GetCategories(), -1, -1, CStringW(), true);
+    const ListaContCampo chosen = cardOptions.selection.items;
+    writer.SetRepeatedTable(true);
+    ContCampo item;
+    for (int i = 0; i < chosen.GetCount(); ++i) {
+        chosen.GetAt(i, item);
+        cardOptions.currentAccount.Clear();
+        item.GetText(AccountSelectionList::kKeyCode, cardOptions.currentAccount);
+        if (!logic_->BuildAccountCard(cardOptions)) continue;
+        if (!writer.WriteTable(out, card) || writer.HasWriteFailed()) return false;
+    }
+    if (xml) ConvertTabellaTo::AppendEndTag(out, u"AccountsCards");
+    return true;
 }
 
 bool CB_ArchiviaTo::Export() {
@@ -287,7 +376,8 @@ bool CB_ArchiviaTo::Export() {
         periodTables_.clear();
         if (computedColumns) {
             RigaList& rows = transactions->GetRows();
-            for (int row = 0; row < rows.GetCount(); ++row) rows.RemoveCell(row, kProbableGroupColumn);
+            for (int row = 0; row < rows.GetCount(); ++row)
+                rows.RemoveCell(row, kProbableGroupColumn);
             transactions->SetViews(savedTransactionViews);
         }
         logic_->GetProperties() = savedProperties;
@@ -306,8 +396,22 @@ bool CB_ArchiviaTo::Export() {
     }
     MakeFileInfoUnit();
     if (options.includeJournal) journal_ = logic_->BuildJournalTable(false);
+    // The VAT report of the export period stays in the document. Without
+    // transactions or codes there is no report to make.
+    const bool vat =
+        properties.hasVat && logic_->GetVatReport() && logic_->GetVatCodes() && logic_->GetTransactions();
+    if (vat && options.includeVatReport &&
+        !GetVatReportLauncher().BuildWithOptions(*logic_, options.vatOptions))
+        return ReportSaveFailed();
 
     std::vector<ODTabDati*> tables = TablesToWrite();
     if (options.includeAccountsByPeriod) BuildAccountsPeriods(tables);
-    return WriteOutputFile(tables);
+    std::vector<ExportPart> parts;
+    if (vat && options.includeVatByPeriod)
+        parts.push_back(
+            [this](ConvertTabellaTo& writer, ExportText& out) { return WriteVatReportPeriods(writer, out); });
+    if (options.includeAllAccountCards)
+        parts.push_back(
+            [this](ConvertTabellaTo& writer, ExportText& out) { return WriteAccountCards(writer, out); });
+    return WriteOutputFile(tables, parts);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The whole-file export of an accounting file: the chosen accounting tables
-// with the transactions' computed columns, and Accounts and Categories once
-// more with one group of columns per period. Everything the export changes
+// with the transactions' computed columns, the VAT report of the export
+// period, Accounts and Categories once more with one group of columns per
+// period, the VAT report once per period and the card of every account and
+// category. The parts after the tables are built one table after another
+// while the file is written, never held whole. Everything the export changes
 // in the document for its parts is put back before it returns, on every
 // path; a part that cannot be written fails the export and leaves the
 // previous target as it was.
@@ -22,6 +25,7 @@ public:
     static constexpr int kCategoriesPeriodsName = 5181;
     static constexpr int kPeriodView = 15;
     static constexpr int kFirstPeriodColumn = 14990;
+    static constexpr int kAccountCardsHeading = 5501;
 
     CB_ArchiviaTo(OrvCartella* document, int type);
     ~CB_ArchiviaTo() override;
@@ -54,6 +58,13 @@ private:
     // live in periodTables_ until the file is written. Nothing without a
     // usable range.
     void BuildAccountsPeriods(std::vector<ODTabDati*>& tables);
+    // The VAT report once per period, as repeated tables; in XML inside
+    // "VatReportPeriods" with the column definitions once. The report's
+    // properties and rows are put back afterwards.
+    bool WriteVatReportPeriods(ConvertTabellaTo& writer, ExportText& out);
+    // The card of every account and category, as repeated tables; in XML
+    // inside "AccountsCards". The last card stays in the card table.
+    bool WriteAccountCards(ConvertTabellaTo& writer, ExportText& out);
 
     ContBase* logic_ = nullptr;
     // The journal this export built (the document keeps it); null before.

@@ -271,7 +271,7 @@ CStringW ConvToExcel::MakeSheetName(const ODTabDati* table) {
     return result;
 }
 
-void ConvToExcel::PrepareTables(const std::vector<ODTabDati*>& tables) {
+void ConvToExcel::PrepareTables(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>&) {
     for (ODTabDati* table : tables) {
         if (!table || sheetNameOf_.count(table)) continue;
         SetRowRange(table);
@@ -284,7 +284,9 @@ void ConvToExcel::PrepareTables(const std::vector<ODTabDati*>& tables) {
 bool ConvToExcel::WriteTable(ExportText& out, ODTabDati* table) {
     if (!table) return true;
     SetRowRange(table);
-    const auto prepared = sheetNameOf_.find(table);
+    // A repeated table is a further copy of a table that may have been
+    // written already: it gets a worksheet name of its own.
+    const auto prepared = options_.repeatedTable ? sheetNameOf_.end() : sheetNameOf_.find(table);
     const std::vector<ExportColumn> columns = GetExportColumnList(table);
     // The rows get their identifiers only for a written column that shows them.
     const bool identifiers = ShowsRowIdentifiers(columns);

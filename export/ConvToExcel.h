@@ -24,7 +24,9 @@ public:
     bool WriteHeader(ExportText& out, OrvCartella* document) override;
     bool WriteFooter(ExportText& out) override;
     bool WriteTable(ExportText& out, ODTabDati* table) override;
-    void PrepareTables(const std::vector<ODTabDati*>& tables) override;
+    // The parts' worksheets are named as they are written: their tables are
+    // repeated ones, whose names the header does not refer to.
+    void PrepareTables(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts) override;
     CStringW MakeName(const CStringW& text) const override;
 
     // Every name offered so far, kept or not.

@@ -31,12 +31,12 @@ void ConvertTabellaTo::StepProgress() {
     if (ProgressIndicator* indicator = GetProgressIndicator()) indicator->Step(1);
 }
 
-void ConvertTabellaTo::PrepareTables(const std::vector<ODTabDati*>&) {}
+void ConvertTabellaTo::PrepareTables(const std::vector<ODTabDati*>&, const std::vector<ExportPart>&) {}
 
 void ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document,
                                      const std::vector<ODTabDati*>& tables) {
     out.clear();
-    PrepareTables(tables);
+    PrepareTables(tables, {});
     WriteHeader(out, document);
     for (ODTabDati* table : tables)
         WriteTable(out, table);
@@ -44,10 +44,11 @@ void ConvertTabellaTo::ConvertToText(ExportText& out, OrvCartella* document,
 }
 
 bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document,
-                                   const std::vector<ODTabDati*>& tables) {
+                                   const std::vector<ODTabDati*>& tables,
+                                   const std::vector<ExportPart>& parts) {
     file_ = &file;
     writeFailed_ = false;
-    PrepareTables(tables);
+    PrepareTables(tables, parts);
     ExportText text;
     WriteHeader(text, document);
     bool written = WriteOut(text);
@@ -55,6 +56,10 @@ bool ConvertTabellaTo::WriteToFile(SafeFileWriter& file, OrvCartella* document,
         // After a failed write the rest is not worth making.
         if (!written) break;
         written = WriteTable(text, table) && WriteOut(text);
+    }
+    for (const ExportPart& part : parts) {
+        if (!written) break;
+        written = part(*this, text) && WriteOut(text);
     }
     if (written) {
         WriteFooter(text);

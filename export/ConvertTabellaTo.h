@@ -11,6 +11,7 @@
 
 #include "export/ConvertTo_Parametri.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,14 @@
 class ODTabDati;
 class OrvCartella;
 class SafeFileWriter;
+class ConvertTabellaTo;
 
 using ExportText = std::u16string;
+// A piece of the file that is made while the file is written, after the
+// tables: it builds its tables one after another and hands each to the
+// writer, so that it is never held whole. False when it could not be written.
+// The writer may run it once more beforehand, dry, to settle its header.
+using ExportPart = std::function<bool(ConvertTabellaTo& writer, ExportText& out)>;
 
 class ConvertTabellaTo {
 public:
@@ -34,13 +41,20 @@ public:
     // Appends one table to out (while streaming, what is already written
     // leaves out on the way); false when the table cannot be written.
     virtual bool WriteTable(ExportText& out, ODTabDati* table);
-    // Settles what the header takes from the tables, before it is written.
-    virtual void PrepareTables(const std::vector<ODTabDati*>& tables);
+    // Settles what the header takes from the tables and the parts that
+    // follow them, before it is written.
+    virtual void PrepareTables(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts);
     // Header, the tables and footer into out (the clipboard's page).
     void ConvertToText(ExportText& out, OrvCartella* document, const std::vector<ODTabDati*>& tables);
-    // The same streamed into the file; false once a write failed or a table
-    // could not be written.
-    bool WriteToFile(SafeFileWriter& file, OrvCartella* document, const std::vector<ODTabDati*>& tables);
+    // The same streamed into the file, the parts after the tables; false once
+    // a write failed or a table or part could not be written.
+    bool WriteToFile(SafeFileWriter& file, OrvCartella* document, const std::vector<ODTabDati*>& tables,
+                     const std::vector<ExportPart>& parts = {});
+    // Tables written after this are further copies of one table: no field
+    // list, no view list, no cell names, a worksheet name of their own.
+    void SetRepeatedTable(bool on) { options_.repeatedTable = on; }
+    // A write to the file failed; what follows is not worth making.
+    bool HasWriteFailed() const { return writeFailed_; }
 
     const ConvertTo_Parametri& GetOptions() const { return options_; }
     // The size (in UTF-16 units) at which the text goes to the file while

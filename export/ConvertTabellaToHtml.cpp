@@ -534,7 +534,12 @@ bool ConvertTabellaToHtml::WriteTable(ExportText& out, ODTabDati* table) {
     return true;
 }
 
-void ConvertTabellaToHtml::PrepareTables(const std::vector<ODTabDati*>& tables) {
+void ConvertTabellaToHtml::AddContentsHeading(const CStringW& text) {
+    if (!tocPlanned_) toc_.push_back({text, CStringW()});
+}
+
+void ConvertTabellaToHtml::PrepareTables(const std::vector<ODTabDati*>& tables,
+                                         const std::vector<ExportPart>& parts) {
     // Only the table of contents in the header needs the tables first.
     if (!options_.tableOfContents || tocPlanned_) return;
     // A dry run over the tables gives out the ids as the writing will,
@@ -547,6 +552,10 @@ void ConvertTabellaToHtml::PrepareTables(const std::vector<ODTabDati*>& tables) 
     for (ODTabDati* table : tables) {
         scratch.clear();
         WriteTable(scratch, table);
+    }
+    for (const ExportPart& part : parts) {
+        scratch.clear();
+        part(*this, scratch);
     }
     planning_ = false;
     options_ = options;

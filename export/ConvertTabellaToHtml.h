@@ -30,8 +30,12 @@ public:
     bool WriteHeader(ExportText& out, OrvCartella* document) override;
     bool WriteFooter(ExportText& out) override;
     bool WriteTable(ExportText& out, ODTabDati* table) override;
-    // With a table of contents, the tables' anchors are settled first.
-    void PrepareTables(const std::vector<ODTabDati*>& tables) override;
+    // With a table of contents, the anchors of the tables and of the parts'
+    // tables are settled first, the parts run dry for that.
+    void PrepareTables(const std::vector<ODTabDati*>& tables, const std::vector<ExportPart>& parts) override;
+    // A sub-heading of the contents, without anchor, before the entries of
+    // the tables written after it.
+    void AddContentsHeading(const CStringW& text);
 
     std::vector<TocEntry>& TableOfContents() { return toc_; }
 
@@ -73,7 +77,7 @@ private:
 
     std::vector<TocEntry> toc_;
     std::set<std::u16string> ids_;
-    // The dry run of PrepareTables: ids are given, nothing is kept.
+    // The dry run of PrepareTables: ids are given, nothing is written.
     bool planning_ = false;
     // The contents were made by PrepareTables; writing adds no entry.
     bool tocPlanned_ = false;

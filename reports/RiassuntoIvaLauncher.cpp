@@ -12,3 +12,9 @@ bool RiassuntoIvaLauncher::BuildForCommand(ContBase& owner, const NamedValues& p
     report.GetOptions().ReadCommandParameters(parameters);
     return report.Build();
 }
+
+bool RiassuntoIvaLauncher::BuildWithOptions(ContBase& owner, const RiassuntoIva_Parametri& options) {
+    RiassuntoIva report(&owner, CStringW());
+    report.GetOptions() = options;
+    return report.Build();
+}

@@ -9,4 +9,5 @@ class RiassuntoIvaLauncher : public VatReportLauncher {
 public:
     bool Run(ContBase& owner, const CStringW& codeFilter) override;
     bool BuildForCommand(ContBase& owner, const NamedValues& parameters) override;
+    bool BuildWithOptions(ContBase& owner, const RiassuntoIva_Parametri& options) override;
 };

@@ -11,6 +11,7 @@
 #include "accounting/ContBase.h"
 #include "core/CodePage.h"
 #include "core/ListaContCampo.h"
+#include "reports/RiassuntoIvaLauncher.h"
 
 #include <string>
 #include <vector>
@@ -81,8 +82,11 @@ protected:
     void SetUp() override {
         ExportSheetFixture::SetUp();
         RegisterAccountingKinds();
+        // The VAT parts reach the report as the application installs it.
+        previousLauncher_ = SetVatReportLauncher(&vatLauncher_);
     }
     void TearDown() override {
+        SetVatReportLauncher(previousLauncher_);
         ExportSheetFixture::TearDown();
         UnregisterAccountingKinds();
     }
@@ -117,6 +121,8 @@ protected:
 
 private:
     std::unique_ptr<exporttest::StubDataWindow> window_;
+    RiassuntoIvaLauncher vatLauncher_;
+    VatReportLauncher* previousLauncher_ = nullptr;
 };
 
 } // namespace accountingexport

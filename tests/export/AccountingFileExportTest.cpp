@@ -3,12 +3,15 @@
 // document that is afterwards as it was.
 #include "AccountingExportFixture.h"
 
+#include <fstream>
+
 #include "accounting/AccountingProperties.h"
 #include "document/ColonnaList.h"
 #include "document/RigaList.h"
 #include "document/TipoVisteList.h"
 #include "export/CB_ArchiviaTo.h"
 #include "export/CB_ArchiviaTo_parametri.h"
+#include "export/ConvToExcel.h"
 #include "export/ConvertToPage.h"
 #include "services/CmdExecute_param.h"
 #include "services/MessageRecord.h"
@@ -16,8 +19,8 @@
 namespace accountingexport {
 namespace {
 
-using exporttest::XPath;
 using exporttest::Xmllint;
+using exporttest::XPath;
 
 // Double entry with VAT, transactions March to October, no accounting dates.
 constexpr const char* kSpringToAutumn =
@@ -27,13 +30,19 @@ constexpr const char* kSpringToAutumn =
     "fields Group | Account | Description | BClass | Gr\n"
     "row | 1000 | Cash | 1 | 1\n"
     "row | 1020 | Bank account | 1 | 1\n"
+    "row | 2200 | VAT due | 2 | 2\n"
     "row | 2800 | Share capital | 2 | 2\n"
     "row | 6000 | Rent | 3 | 3\n"
+    "table VatCodes\n"
+    "fields VatCode | Description | IsDue | AmountType | VatRate | VatAccount\n"
+    "row V22 | Sales 22 | 1 | 0 | 22 | 2200\n"
     "table Transactions\n"
-    "fields Date | Doc | Description | AccountDebit | AccountCredit | Amount\n"
-    "row 20240302 | 1 | Share capital paid in | 1020 | 2800 | 50000.00\n"
-    "row 20240605 | 2 | Rent June | 6000 | 1020 | 2400.00\n"
-    "row 20241015 | 3 | Cash withdrawal | 1000 | 1020 | 300.00\n";
+    "fields Date | Doc | Description | AccountDebit | AccountCredit | Amount | VatCode\n"
+    "row 20240302 | 1 | Share capital paid in | 1020 | 2800 | 50000.00 |\n"
+    "row 20240311 | 2 | Cash sale | 1000 | 6000 | 122.00 | V22\n"
+    "row 20240605 | 3 | Rent June | 6000 | 1020 | 2400.00 |\n"
+    "row 20241015 | 4 | Cash withdrawal | 1000 | 1020 | 300.00 |\n"
+    "row 20241020 | 5 | Cash sale | 1000 | 6000 | 244.00 | V22\n";
 
 NamedValues Request(const std::string& text) {
     CmdExecute_param request;
@@ -100,8 +109,9 @@ TEST_F(AccountingFileExportTest, ExcelWorkbookHoldsTheTablesAndOneColumnGroupPer
 
     // Twelve months of five columns each, debit and credit hidden.
     auto hidden = [&](const std::string& sheet) {
-        return std::stoi(XPath(out, "count(" + ws + "[@*[local-name()='Name']='" + sheet +
-                                        "']/*[local-name()='Table']/*[local-name()='Column'][@*[local-name()='Hidden']='1'])"));
+        return std::stoi(XPath(
+            out, "count(" + ws + "[@*[local-name()='Name']='" + sheet +
+                     "']/*[local-name()='Table']/*[local-name()='Column'][@*[local-name()='Hidden']='1'])"));
     };
     EXPECT_EQ(hidden("AccountsPeriods") - hidden("Accounts"), 24);
 
@@ -112,7 +122,8 @@ TEST_F(AccountingFileExportTest, ExcelWorkbookHoldsTheTablesAndOneColumnGroupPer
     EXPECT_TRUE(TakeAll() == before);
     EXPECT_EQ(logic->GetProperties().balanceByPeriodOptions.period.periodOn,
               properties.balanceByPeriodOptions.period.periodOn);
-    EXPECT_EQ(TextToUtf8(logic->GetProperties().journalPeriod.begin), TextToUtf8(properties.journalPeriod.begin));
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().journalPeriod.begin),
+              TextToUtf8(properties.journalPeriod.begin));
 }
 
 TEST_F(AccountingFileExportTest, PeriodCountFollowsKindAndLimit) {
@@ -255,7 +266,7 @@ TEST_F(AccountingFileExportTest, SheetEditsTheAccountingRecordAndStoresItOnOk) {
     EXPECT_TRUE(accepted.Execute(true));
     EXPECT_TRUE(fs::exists(File("accounts.excel.xml")));
     ASSERT_EQ(sheets.size(), 2u);
-    EXPECT_EQ(sheets[1].pages, (std::vector<int>{4043, 5035}));
+    EXPECT_EQ(sheets[1].pages, (std::vector<int>{4043, 5035, 5010, 5001}));
     EXPECT_TRUE(sheets[1].hideSelection);
     const auto record = stored();
     ASSERT_NE(record, nullptr);
@@ -268,7 +279,186 @@ TEST_F(AccountingFileExportTest, SheetEditsTheAccountingRecordAndStoresItOnOk) {
     html.LoadOptions();
     html.Execute(true);
     ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(sheets[2].pages, (std::vector<int>{4040, 5035, 4041}));
+    EXPECT_EQ(sheets[2].pages, (std::vector<int>{4040, 5035, 5010, 4041, 5001}));
+}
+
+// The parts after the tables: the VAT report once per quarter and the card of
+// every account, in each format, with the document as it was afterwards.
+TEST_F(AccountingFileExportTest, EveryFormatCarriesTheVatQuartersAndOneCardPerAccount) {
+    ASSERT_XMLLINT();
+    ContBase* logic = Open(kSpringToAutumn);
+    ASSERT_NE(logic, nullptr);
+    const std::string request = "export_include=AIMNL export_include_ma=1 export_include_mv=3";
+    const char* const kCards[] = {"1000", "1020", "2200", "2800", "6000"};
+
+    // The VAT report the export leaves is that of the export period, as an
+    // export of the same format without the quarters leaves it; HTML goes last.
+    ASSERT_TRUE(Export(1, "export_include=AIMnl", "plain.html"));
+    const Snapshot vatReport = Snapshot::Of(logic->GetVatReport());
+    EXPECT_FALSE(vatReport.rows.empty());
+    // The headings name the period the rows are of.
+    auto headings = [&] {
+        ColonnaList view;
+        logic->GetVatReport()->GetViews().GetView(view, 0);
+        std::string all;
+        for (int i = 0; i < view.GetCount(); ++i)
+            if (const ColumnRecord* column = view.ColumnAt(i)) all += TextToUtf8(column->GetHeader2()) + "|";
+        return all;
+    };
+    const std::string vatHeadings = headings();
+    const std::vector<Snapshot> before = TakeAll();
+
+    ASSERT_TRUE(Export(3, request, "acc.excel.xml"));
+    fs::path out = File("acc.excel.xml");
+    EXPECT_EQ(Xmllint(out, false).exitCode, 0) << Xmllint(out, false).output;
+    const std::string ws = "/*[local-name()='Workbook']/*[local-name()='Worksheet']";
+    auto sheets = [&](const std::string& name) {
+        return XPath(out, "count(" + ws + "[@*[local-name()='Name']='" + name + "'])");
+    };
+    for (const char* name :
+         {"VatReport", "VatReport_1", "VatReport_2", "VatReport_3", "VatReport_4", "AccountsPeriods"})
+        EXPECT_EQ(sheets(name), "1") << name;
+    EXPECT_EQ(sheets("VatReport_5"), "0");
+    for (const char* code : kCards)
+        EXPECT_EQ(sheets(std::string("AccountCard_") + code), "1") << code;
+    EXPECT_EQ(XPath(out, "count(" + ws + "[starts-with(@*[local-name()='Name'],'AccountCard')])"), "5");
+
+    ASSERT_TRUE(Export(2, request, "acc.xml"));
+    out = File("acc.xml");
+    EXPECT_EQ(Xmllint(out, false).exitCode, 0) << Xmllint(out, false).output;
+    for (const char* part : {"VatReportPeriods", "AccountsCards"}) {
+        const std::string element = "/*/*[local-name()='" + std::string(part) + "']";
+        EXPECT_EQ(XPath(out, "count(" + element + ")"), "1") << part;
+        EXPECT_EQ(XPath(out, "count(" + element + "/*[1][local-name()='FieldList'])"), "1") << part;
+        EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='FieldList'])"), "1") << part;
+        EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='Table'])"), part[0] == 'V' ? "4" : "5")
+            << part;
+        EXPECT_EQ(XPath(out, "count(" + element + "/*[local-name()='Table']/*[local-name()='FieldList'])"),
+                  "0")
+            << part;
+    }
+
+    ASSERT_TRUE(Export(1, request, "acc.html"));
+    out = File("acc.html");
+    EXPECT_EQ(Xmllint(out, true).exitCode, 0) << Xmllint(out, true).output;
+    const std::string bytes = ReadAll(out);
+    const size_t heading = bytes.find("<h2>Account cards (in account number order)</h2>");
+    ASSERT_NE(heading, std::string::npos);
+    // Every card is listed under the heading and links to its table.
+    for (const char* code : kCards) {
+        const std::string anchor = std::string("AccountCard_") + code;
+        EXPECT_GT(bytes.find("<a href=\"#" + anchor + "\">"), heading) << code;
+        EXPECT_NE(bytes.find("<div id=\"" + anchor + "\">"), std::string::npos) << code;
+    }
+    EXPECT_NE(bytes.find("<a href=\"#VatReport_4\">"), std::string::npos);
+
+    EXPECT_TRUE(TakeAll() == before);
+    EXPECT_TRUE(Snapshot::Of(logic->GetVatReport()) == vatReport);
+    EXPECT_EQ(headings(), vatHeadings);
+    EXPECT_TRUE(logic->GetAccountCard()->IsNotifyViews());
+}
+
+TEST_F(AccountingFileExportTest, ACashBookWritesCategoriesByPeriodAndTheCategoriesCards) {
+    ASSERT_XMLLINT();
+    ASSERT_NE(Open(kCashBook), nullptr);
+    ASSERT_TRUE(Export(3, "export_include=aIMN export_include_ma=6", "cash.excel.xml"));
+    const fs::path out = File("cash.excel.xml");
+    EXPECT_EQ(Xmllint(out, false).exitCode, 0) << Xmllint(out, false).output;
+    const std::string ws = "/*[local-name()='Workbook']/*[local-name()='Worksheet']";
+    for (const char* name : {"CategoriesPeriods", "AccountCard_SALES", "AccountCard_RENT"})
+        EXPECT_EQ(XPath(out, "count(" + ws + "[@*[local-name()='Name']='" + name + "'])"), "1") << name;
+
+    // Without VAT the sheet has no VAT options page.
+    std::vector<int> pages;
+    prompts.ScriptExportOptions([&](const PromptService::ExportSheet& sheet, ConvertTo_Parametri&) {
+        pages = sheet.pages;
+        return false;
+    });
+    CB_ArchiviaTo exporter(document, 3);
+    exporter.LoadOptions();
+    EXPECT_FALSE(exporter.Execute(true));
+    EXPECT_EQ(pages, (std::vector<int>{4043, 5035, 5010}));
+}
+
+// Without a usable range the period parts write nothing; the cards still go out.
+TEST_F(AccountingFileExportTest, WithoutARangeTheCardsAreStillWritten) {
+    ASSERT_NE(Open("document accounts.qv2 100.110\n"
+                   "currency CHF\n"
+                   "table Accounts\n"
+                   "fields Group | Account | Description | BClass | Gr\n"
+                   "row | 1000 | Cash | 1 | 1\n"),
+              nullptr);
+    ASSERT_TRUE(Export(2, "export_include=IMLN", "empty.xml"));
+    const std::string bytes = ReadAll(File("empty.xml"));
+    EXPECT_EQ(bytes.find("AccountsPeriods"), std::string::npos);
+    EXPECT_EQ(bytes.find("<Table ID=\"VatReport\">\r\n<PeriodTxt>"), std::string::npos);
+    EXPECT_NE(bytes.find("<AccountsCards>"), std::string::npos);
+    EXPECT_NE(bytes.find("</AccountsCards>"), std::string::npos);
+}
+
+// A file lacking a table a part needs still gives a well-formed file.
+TEST_F(AccountingFileExportTest, AFileWithoutATablePartsNeedStillExports) {
+    ASSERT_XMLLINT();
+    ContBase* logic = Open(kSpringToAutumn);
+    ASSERT_NE(logic, nullptr);
+    // One table after the other goes.
+    for (const int missing : {ContBase::kAccountCardId, ContBase::kVatReportId, ContBase::kTransactionsId}) {
+        // As a file without the table is bound when it is loaded.
+        ASSERT_TRUE(document->DeleteUnit(missing)) << missing;
+        logic->BindTables();
+        ASSERT_EQ(document->GetTable(missing), nullptr);
+        for (const int type : {1, 2, 3}) {
+            const std::string file = "missing" + std::to_string(type) + ".xml";
+            EXPECT_TRUE(Export(type, "export_include=aIMNL export_include_ma=1", file)) << missing << " " << type;
+            EXPECT_EQ(Xmllint(File(file), false).exitCode, 0) << missing << " " << type;
+        }
+    }
+}
+
+// A workbook whose third card cannot be written.
+class ThirdCardFails : public ConvToExcel {
+public:
+    using ConvToExcel::ConvToExcel;
+    bool WriteTable(ExportText& out, ODTabDati* table) override {
+        if (table && table->GetUnitId() == ContBase::kAccountCardId && ++cards_ == 3) return false;
+        return ConvToExcel::WriteTable(out, table);
+    }
+
+private:
+    int cards_ = 0;
+};
+
+class ExporterWithFailingCards : public CB_ArchiviaTo {
+public:
+    using CB_ArchiviaTo::CB_ArchiviaTo;
+    bool Export() override {
+        writer_ = std::make_unique<ThirdCardFails>(*options_);
+        return CB_ArchiviaTo::Export();
+    }
+};
+
+TEST_F(AccountingFileExportTest, AFailedCardFailsTheExportAndKeepsThePreviousFile) {
+    ContBase* logic = Open(kSpringToAutumn);
+    ASSERT_NE(logic, nullptr);
+    const std::vector<Snapshot> before = TakeAll();
+    const AccountingProperties properties = logic->GetProperties();
+    {
+        std::ofstream previous(File("acc.excel.xml"), std::ios::binary);
+        previous << "previous workbook";
+    }
+    ExporterWithFailingCards exporter(document, 3);
+    exporter.SetDefaultOptions();
+    exporter.ReadCommandParameters(
+        Request("export_include=aIMNL export_include_ma=1 cmd_p1=" + File("acc.excel.xml").string()));
+    EXPECT_FALSE(exporter.Execute(false));
+    EXPECT_EQ(CountMessages(3061), 1);
+    EXPECT_EQ(SubjectOf(3061), File("acc.excel.xml").string());
+    EXPECT_EQ(ReadAll(File("acc.excel.xml")), "previous workbook");
+    EXPECT_EQ(OtherFiles(), 1);
+    EXPECT_TRUE(TakeAll() == before);
+    EXPECT_TRUE(logic->GetAccountCard()->IsNotifyViews());
+    EXPECT_FALSE(exporter.GetWriter()->GetOptions().repeatedTable);
+    EXPECT_EQ(logic->GetProperties().journalPeriod.periodOn, properties.journalPeriod.periodOn);
 }
 
 } // namespace

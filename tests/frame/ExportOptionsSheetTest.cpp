@@ -6,8 +6,13 @@
 
 #include "app/frame/ExportOptionsPageForm.h"
 #include "app/frame/ExportOptionsSheet.h"
+#include "app/frame/PeriodPageForm.h"
 #include "app/frame/QtPromptService.h"
+#include "app/frame/VatOptionsPageForm.h"
 #include "core/LangString.h"
+#include "document/ColonnaList.h"
+#include "document/ODTabDati.h"
+#include "document/RigaList.h"
 #include "export/CB_ArchiviaTo_parametri.h"
 #include "export/ConvertTo_Parametri.h"
 #include "platform/Shell.h"
@@ -18,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -106,6 +112,64 @@ TEST(ExportOptionsSheetTest, AccountingIncludePageDrawsItsPeriodCombosAndStoresT
     EXPECT_EQ(options.vatPeriodKind, 6);
     EXPECT_EQ(options.maxPeriods, 1000);
     EXPECT_FALSE(options.includeCategories);
+}
+
+// The accounting export's sheet hosts the VAT report's period and options
+// forms on the record's export period and VAT options; a page never shown
+// stores nothing, and a plain record gets neither page.
+TEST(ExportOptionsSheetTest, AccountingSheetHostsThePeriodAndVatOptionsPages) {
+    CB_ArchiviaTo_parametri options(3);
+    options.hasAccounts = options.hasVatCodes = true;
+    options.period.firstDate = options.period.usableFirstDate = u"20240302";
+    options.period.lastDate = options.period.usableLastDate = u"20241015";
+    const auto flags = options.vatOptions.flags;
+    PromptService::ExportSheet request;
+    request.title = W("Export file to MS Excel");
+    request.pages = {4043, 5035, 5010, 5001};
+    request.hideSelection = true;
+    {
+        // Only the base page fits a plain record.
+        ConvertTo_Parametri plain(3);
+        ExportOptionsSheet sheet(nullptr, request, plain);
+        EXPECT_EQ(sheet.Tabs()->count(), 1);
+    }
+    ExportOptionsSheet sheet(nullptr, request, options);
+    sheet.show();
+    QApplication::processEvents();
+    ASSERT_EQ(sheet.Tabs()->count(), 4);
+    EXPECT_EQ(sheet.Tabs()->tabText(2).toStdString(), "Period");
+    EXPECT_EQ(sheet.Page(2), nullptr);
+    EXPECT_EQ(sheet.PeriodForm(), nullptr);
+
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    PeriodPageForm* period = sheet.PeriodForm();
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->Model().helpTopic, 2233);
+    period->PeriodRadio()->click();
+    period->PeriodCombo()->setCurrentIndex(2);
+    emit period->PeriodCombo()->activated(2);
+    QTimer::singleShot(0, &sheet, [&] { sheet.Button(OrvDialogWindow::kIdOk)->click(); });
+    EXPECT_TRUE(sheet.Edit());
+    EXPECT_EQ(options.GetStartPage(), 2);
+    EXPECT_TRUE(options.period.periodOn);
+    EXPECT_EQ(TextToUtf8(options.period.begin), "20240401");
+    EXPECT_EQ(TextToUtf8(options.period.end), "20240630");
+    EXPECT_TRUE(options.vatOptions.flags == flags);
+
+    ExportOptionsSheet next(nullptr, request, options);
+    next.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(next.SetActivePage(3));
+    VatOptionsPageForm* vat = next.VatForm();
+    ASSERT_NE(vat, nullptr);
+    QCheckBox* totals = vat->FlagBox(RiassuntoIva_Parametri::kTotalsByCode);
+    ASSERT_NE(totals, nullptr);
+    const bool wasOn = totals->isChecked();
+    totals->click();
+    QTimer::singleShot(0, &next, [&] { next.Button(OrvDialogWindow::kIdOk)->click(); });
+    EXPECT_TRUE(next.Edit());
+    EXPECT_EQ(options.vatOptions.flags[RiassuntoIva_Parametri::kTotalsByCode], !wasOn);
+    EXPECT_EQ(options.GetStartPage(), 3);
 }
 
 TEST(ExportOptionsSheetTest, PagesEnableFromTheOptionsStoreWhenShownAndOkKeepsTheLastPage) {
@@ -276,13 +340,61 @@ TEST_F(ExportInTheWindowTest, ChosenStyleSheetsAreStoredRelativeInsideTheFilesFo
     EXPECT_EQ(TextToUtf8(options.styleSheet), "/usr/share/page.xsl");
 }
 
-TEST_F(ExportInTheWindowTest, AnAccountingFileKeepsTheFileExportsGreyed) {
+// The company sample: File > "Export file to MS Excel..." opens the
+// accounting sheet with its real include, period and VAT pages, and OK writes
+// a workbook with the accounting parts; the transactions are as they were.
+TEST_F(ExportInTheWindowTest, AnAccountingFileExportsToExcelThroughItsSheet) {
     Start();
     const std::string company = DoubleEntryFile();
-    ASSERT_NE(Client().OpenFile(Utf8ToText(company)), nullptr);
+    OrvCartella* document = Client().OpenFile(Utf8ToText(company));
+    ASSERT_NE(document, nullptr);
     QApplication::processEvents();
     for (const int id : {2230, 2231, 2232})
-        EXPECT_FALSE(Frame().QueryCommand(id).enabled) << id;
+        EXPECT_TRUE(Frame().QueryCommand(id).enabled) << id;
+    ODTabDati* transactions = document->GetTable(103);
+    ASSERT_NE(transactions, nullptr);
+    const int columns = transactions->GetBaseColumns().GetCount();
+
+    SetPromptService(&dialogs_);
+    std::vector<int> pages;
+    ModalAnswers answers({
+        [&](QWidget& w) {
+            auto* sheet = qobject_cast<ExportOptionsSheet*>(&w);
+            if (!sheet) return false;
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                pages.push_back(sheet->GetPage(i)->GetDialogId());
+            EXPECT_TRUE(sheet->SetActivePage(1));
+            EXPECT_NE(Widget<QCheckBox>(*sheet, 1, 39), nullptr);
+            // The cards are off by default in a workbook: asked for here.
+            QCheckBox* cards = Widget<QCheckBox>(*sheet, 1, 35);
+            EXPECT_TRUE(cards && !cards->isChecked());
+            if (cards) cards->click();
+            EXPECT_TRUE(sheet->SetActivePage(2));
+            EXPECT_NE(sheet->PeriodForm(), nullptr);
+            EXPECT_TRUE(sheet->SetActivePage(3));
+            EXPECT_NE(sheet->VatForm(), nullptr);
+            sheet->Button(OrvDialogWindow::kIdOk)->click();
+            return true;
+        },
+    });
+    EXPECT_TRUE(Frame().RunCommand(2230));
+    QApplication::processEvents();
+    EXPECT_EQ(pages, (std::vector<int>{4043, 5035, 5010, 5001}));
+    const std::filesystem::path workbook = folder_ / "company.excel.xml";
+    ASSERT_TRUE(std::filesystem::exists(workbook));
+    const std::string command = "xmllint --noout --nonet '" + workbook.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string bytes = ReadAll(workbook);
+    for (const char* sheetName :
+         {"ss:Name=\"AccountsPeriods\"", "ss:Name=\"VatReport_1\"", "ss:Name=\"AccountCard_"})
+        EXPECT_NE(bytes.find(sheetName), std::string::npos) << sheetName;
+    EXPECT_EQ(transactions->GetBaseColumns().GetCount(), columns);
+    for (int row = 0; row < transactions->GetRowCount(); ++row) {
+        CStringW group;
+        EXPECT_FALSE(transactions->GetRows().GetCellText(row, 1200, group) && group.HasText()) << row;
+    }
+    EXPECT_TRUE(answers.unexpected.empty());
 }
 
 } // namespace

@@ -274,11 +274,9 @@ TEST_F(ShBaseClientTest, CommandsAreEnabledAlongTheActiveWindowsRoad) {
     ASSERT_NE(document, nullptr);
     const auto enabled = [this](int id) { return Client().QueryCommand(id).enabled; };
 
-    // An accounting file has no plain file export.
-    for (int id : {DocumentCommandTable::kCmdExportExcel, DocumentCommandTable::kCmdExportHtml,
-                   DocumentCommandTable::kCmdExportXml})
-        EXPECT_FALSE(enabled(id)) << id;
-    for (int id : {ShBaseClient::kCmdOpen, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
+    // An accounting file is exported whole with its own export.
+    for (int id : {ShBaseClient::kCmdOpen, DocumentCommandTable::kCmdExportExcel,
+                   DocumentCommandTable::kCmdExportHtml, DocumentCommandTable::kCmdExportXml, QtDataWindow::kCmdClose, DocumentCommandTable::kCmdSaveAs,
                    DocumentCommandTable::kCmdFileInfo, DocumentCommandTable::kCmdNewWindow,
                    DocumentCommandTable::kCmdSendMail,
                    ShBaseClient::kCmdProgramOptions, DocumentCommandTable::kCmdProperties, ShBaseClient::kCmdNew,
