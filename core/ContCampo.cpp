@@ -1019,6 +1019,10 @@ void ContCampo::AppendQuotedField(std::u16string& out, std::u16string_view units
 }
 
 void ContCampo::FromLegacyText(std::string_view text8) {
+    FromLegacyText(text8, LegacyCodePage());
+}
+
+void ContCampo::FromLegacyText(std::string_view text8, const LegacyCodePage& codePage) {
     DropIndex(this, m_ref);
     Clear();
     const size_t end = std::min(text8.size(), text8.find('\0'));
@@ -1027,7 +1031,7 @@ void ContCampo::FromLegacyText(std::string_view text8) {
     for (size_t i = 0; i < end;) {
         const unsigned char byte = static_cast<unsigned char>(text8[i]);
         if (byte != 1) {
-            value.push_back(char16_t(byte));
+            value.push_back(codePage.Decode(byte));
             ++i;
             continue;
         }

@@ -9,6 +9,7 @@
 // damaged, and every walk stops at the first item that does not fit.
 
 #include "core/CStringW.h"
+#include "core/LegacyCodePage.h"
 
 #include <initializer_list>
 #include <span>
@@ -129,8 +130,11 @@ public:
     static void AppendQuotedField(std::u16string& out, std::u16string_view value, char16_t separator);
 
     // The 8-bit form of old files: byte 1 and a key byte start an item. Reads up
-    // to the first zero byte or the end of the view.
+    // to the first zero byte or the end of the view. The values' bytes are
+    // characters of the file's code page (windows-1252 unless the file names
+    // another); key bytes are numbers and are never decoded.
     void FromLegacyText(std::string_view text8);
+    void FromLegacyText(std::string_view text8, const LegacyCodePage& codePage);
 
     // Structural check of a bag read from outside.
     bool IsWellFormed() const;

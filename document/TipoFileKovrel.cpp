@@ -213,7 +213,7 @@ bool TipoFileKovrel::ReadLegacyRecord() {
             b = char(b ^ kPayloadMaskA);
         }
     }
-    m_payload.FromLegacyText(bytes);
+    m_payload.FromLegacyText(bytes, m_legacyCodePage);
     return true;
 }
 

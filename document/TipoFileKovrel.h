@@ -22,6 +22,7 @@
 
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
+#include "core/LegacyCodePage.h"
 #include "core/TipoFile.h"
 
 #include <cstdint>
@@ -86,6 +87,10 @@ public:
     int GetFormatVersion() const { return m_formatVersion; }
     void SetFormatVersion(int version) { m_formatVersion = version; }
     bool IsLegacyMaskOn() const { return m_legacyMaskOn; }
+    // The code page the values of 8-bit payloads are decoded with (windows-1252
+    // until a file header names another).
+    const LegacyCodePage& GetLegacyCodePage() const { return m_legacyCodePage; }
+    void SetLegacyCodePage(const LegacyCodePage& codePage) { m_legacyCodePage = codePage; }
 
     // File length in bytes, asked once per open file; 0 when unknown.
     int64_t GetKnownFileSize();
@@ -135,4 +140,5 @@ private:
     int m_formatVersion = kCurrentFormatVersion;
     int64_t m_fileSize = 0;
     bool m_legacyMaskOn = false;
+    LegacyCodePage m_legacyCodePage;
 };

@@ -151,7 +151,9 @@ TEST(ContCampo, ReadsTheOldEightBitForm) {
          {{4, "e"}}}, // key byte 1 gives key 0; final byte 1 ends
         {"\x01\x02\xE9\x01\xFF"
          "z",
-         {{1, "\xC3\xA9"}, {638, "z"}}}, // bytes are units, no code page
+         {{1, "\xC3\xA9"}, {638, "z"}}},
+        {"\x01\x81\x80\x96\x01\x80\x99", {{512, "\xE2\x82\xAC\xE2\x80\x93"}, {127, "\xE2\x84\xA2"}}},
+        {"\x01\x02\x81\x9D", {{1, "\xC2\x81\xC2\x9D"}}}, // undefined in windows-1252: kept
         {std::string("\x01\x02"
                      "ab\0\x01\x03"
                      "c",
@@ -166,6 +168,10 @@ TEST(ContCampo, ReadsTheOldEightBitForm) {
         for (const auto& [key, text] : c.items)
             EXPECT_EQ(Value(bag, key), text) << c.bytes;
     }
+    // Another code page decodes the values only: key byte 0xC1 stays key 576.
+    ContCampo cyrillic;
+    cyrillic.FromLegacyText("\x01\xC1\xC0\xC1", LegacyCodePage(1251));
+    EXPECT_EQ(Value(cyrillic, 576), "\xD0\x90\xD0\x91");
 }
 
 TEST(ContCampo, IsWellFormedRejectsDamagedBags) {
