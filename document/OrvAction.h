@@ -17,6 +17,7 @@
 
 class CellCommandRequest;
 class CmdExecute_param;
+class ContCampo;
 class DialogParent;
 class FileInfoBuilder;
 class FileTypeTriple;
@@ -117,6 +118,12 @@ public:
     // True when the loaded tables are usable.
     virtual bool BindTables();
     virtual void UpgradeAfterLoad();
+    // The tables of a document read from a version-2.02 file (old, of this
+    // kind) carried into this document of the current model, by the kind's
+    // column maps; documentBag is the old file's document record. False when
+    // a step could not be done; failedTable then holds the id of the first
+    // table of this document left unconverted. The base converts nothing.
+    virtual bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable);
 
     // After a table took rows or structure from another document: when the
     // memorized-text table serves tableId it takes that table's views and
