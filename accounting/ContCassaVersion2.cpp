@@ -18,19 +18,6 @@ using Map = Version2Conversion::ColumnMap;
 constexpr int kVatReportMarkerKey = 2000;
 constexpr const char16_t* kVatReportMarker = u"DICHIVA";
 
-CStringW Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return text;
-}
-
-void SetOrRemove(RowRecord& row, int column, const CStringW& text) {
-    if (text.HasText())
-        row.SetCellText(column, text);
-    else
-        row.RemoveColumn(column);
-}
-
 // Both tables must be there; otherwise failed names the new table.
 bool Required(const ODTabDati* target, const ODTabDati* source, int targetId, int& failed) {
     if (target && source) return true;
@@ -69,18 +56,19 @@ bool ContCassa::ConvertVersion2Document(OrvCartella& old, const ContCampo&, int&
         RigaList& rows = transactions->GetRows();
         for (int i = 0; i < rows.GetCount(); ++i) {
             RowRecord& row = *rows.RowAt(i);
-            CStringW e = Cell(row, 1357);
-            const CStringW t = Cell(row, 1022);
-            CStringW a = Cell(row, 1351);
-            CStringW d = Cell(row, 1350);
+            CStringW e = row.CellText(1357);
+            const CStringW t = row.CellText(1022);
+            CStringW a = row.CellText(1351);
+            CStringW d = row.CellText(1350);
             if (e.HasText() && t.HasText()) d = t;
             if (!e.HasText() && t.HasText()) {
                 e = t;
                 a.MakeNegative();
             }
-            SetOrRemove(row, 1357, e);
-            SetOrRemove(row, 1351, a);
-            SetOrRemove(row, 1350, d);
+            // An empty text removes the cell.
+            row.SetCellText(1357, e);
+            row.SetCellText(1351, a);
+            row.SetCellText(1350, d);
             row.RemoveColumn(1022);
         }
     } else if (old.GetDocumentBag().TextEquals(kVatReportMarkerKey, CStringW(kVatReportMarker))) {
@@ -97,10 +85,10 @@ bool ContCassa::ConvertVersion2Document(OrvCartella& old, const ContCampo&, int&
         RigaList& codes = vatCodes->GetRows();
         for (int i = 0; i < codes.GetCount(); ++i) {
             RowRecord& row = *codes.RowAt(i);
-            CStringW rate = Cell(row, 1016);
+            CStringW rate = row.CellText(1016);
             if (!rate.StartsWith(CStringW(u"-"))) continue;
             rate.RemoveSign();
-            SetOrRemove(row, 1016, rate);
+            row.SetCellText(1016, rate);
             row.SetCellText(1015, CStringW(u"1"));
         }
         vatCodes->MarkKeyIndexDirty();

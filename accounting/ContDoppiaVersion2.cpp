@@ -34,12 +34,6 @@ CStringW BagText(const ContCampo& bag, int key) {
     return text;
 }
 
-CStringW Cell(const RowRecord& row, int column) {
-    CStringW text;
-    row.GetCellText(column, text);
-    return text;
-}
-
 CStringW AllButFirst(const CStringW& text) {
     CStringW rest;
     if (text.GetLength() > 1) text.TailFrom(rest, 1);
@@ -110,11 +104,12 @@ bool ContDoppia::ConvertVersion2Document(OrvCartella& old, const ContCampo& docu
     // The old files kept a rate (negative: VAT to pay back) and an optional
     // code; today each transaction names a VAT code of table 110.
     ODTabDati* vatCodes = document->GetTable(kVatCodesId);
+    bool firstCode = true;
     RigaList& rows = transactions->GetRows();
     for (int i = 0; i < rows.GetCount(); ++i) {
         RowRecord& row = *rows.RowAt(i);
-        CStringW rate = Cell(row, kVatRateColumn);
-        CStringW code = Cell(row, kVatCodeColumn);
+        CStringW rate = row.CellText(kVatRateColumn);
+        CStringW code = row.CellText(kVatCodeColumn);
         if (!rate.HasText()) continue;
         const bool negative = rate.StartsWith(CStringW(u"-"));
         if (!negative) {
@@ -131,6 +126,8 @@ bool ContDoppia::ConvertVersion2Document(OrvCartella& old, const ContCampo& docu
         row.SetCellText(kVatCodeColumn, code);
         int found = -1;
         if (!vatCodes || !code.HasText() || vatCodes->FindRowByKey(kCodeColumn, code, found)) continue;
+        if (firstCode) Version2Conversion::DropStarterRows(vatCodes->GetRows());
+        firstCode = false;
         if (!vatCodes->AppendEmptyRow()) continue;
         const int added = vatCodes->GetRowCount() - 1;
         auto set = [&](int column, const CStringW& value) {

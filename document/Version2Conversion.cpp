@@ -48,6 +48,7 @@ void ConvertRow(const RowRecord& oldRow, RowRecord& newRow, const MapTable& tabl
 
 void ConvertList(RigaList& target, const RigaList& source, const MapTable& table, bool withProgress) {
     const int count = source.GetCount();
+    if (count > 0) Version2Conversion::DropStarterRows(target);
     ProgressIndicator* progress = withProgress ? GetProgressIndicator() : nullptr;
     for (int i = 0; i < count; ++i) {
         if (progress) progress->Step(1);
@@ -58,6 +59,12 @@ void ConvertList(RigaList& target, const RigaList& source, const MapTable& table
 }
 
 } // namespace
+
+void Version2Conversion::DropStarterRows(RigaList& list) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (!list.RowAt(i)->IsEmpty()) return;
+    list.Clear();
+}
 
 void Version2Conversion::ConvertRowByMap(const RowRecord& oldRow, RowRecord& newRow, const ColumnMap& map) {
     ConvertRow(oldRow, newRow, MakeTable(map));

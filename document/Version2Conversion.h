@@ -10,6 +10,7 @@
 #include <vector>
 
 class ODTabDati;
+class RigaList;
 class RowRecord;
 
 class Version2Conversion {
@@ -19,12 +20,17 @@ public:
     using ColumnMap = std::vector<std::pair<int, int>>;
     static constexpr int kMapSize = 4096;
 
+    // A new file's tables start with an empty row for typing: a list of
+    // nothing but empty rows is emptied, so that converted rows take its place.
+    static void DropStarterRows(RigaList& list);
     // newRow = oldRow with its values emptied; then the non-empty values of
     // the user columns (4096..8192) under their own numbers and those of the
     // mapped columns under their new numbers. A protection of 2 becomes 0.
     static void ConvertRowByMap(const RowRecord& oldRow, RowRecord& newRow, const ColumnMap& map);
     // Every row of the old rows list (second list) converted and appended to
-    // the new table's with a new row key; false when either table is missing.
+    // the new table's with a new row key; a list of nothing but empty rows
+    // (a new file's starter row) is emptied first. False when either table
+    // is missing.
     static bool ConvertRowsByMap(ODTabDati* newTable, const ODTabDati* oldTable, const ColumnMap& map);
     static bool ConvertSecondRowsByMap(ODTabDati* newTable, const ODTabDati* oldTable, const ColumnMap& map);
     // Both lists: the rows, then the second list.

@@ -98,6 +98,11 @@ TEST_F(Version2ConversionTest, DoubleEntryOpensAsTheCurrentKindWithItsVatCodes) 
 
     const ODTabDati* transactions = doc->GetTable(ContBase::kTransactionsId);
     const ODTabDati* codes = doc->GetTable(ContBase::kVatCodesId);
+    // The old rows take the place of the new file's empty starter rows.
+    EXPECT_EQ(Cell(transactions, 0, 1011), "1");
+    EXPECT_EQ(transactions->GetRowCount(), 5);
+    EXPECT_EQ(Cell(codes, 0, 1011), "A10");
+    EXPECT_EQ(Cell(accounts, 0, 1011), "1000");
     const struct {
         const char* doc;
         const char* code;
