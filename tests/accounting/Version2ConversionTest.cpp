@@ -260,3 +260,34 @@ row 1=1000;2=Cash
     // 3143 comes after 3141 (the newest message is first).
     EXPECT_EQ(messages.GetMessage(0)->helpId, 3143);
 }
+
+TEST_F(Version2ConversionTest, SeveralCurrenciesBringTheirRatesAndBasicCurrency) {
+    OrvCartella* doc = Open(Write("currencies.ac2", R"(
+kind 105.100
+document 10=due;11=back;20=CHF;21=4000;22=4100
+table 100
+rows
+row 1=1000;2=Bank;40=EUR;41=5.00
+table 101
+rows
+row 1=20260105;2=1;4=1000;5=1000;6=10.00;40=EUR;41=9.00;42=1.1
+table 110
+rows
+row 1=EUR;2=Euro;3=1
+)"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFileType().GetKind(), 130);
+    EXPECT_EQ(CountMessages(3143), 0);
+    auto* logic = dynamic_cast<ContBase*>(doc->GetAction());
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(Text(logic->GetProperties().baseCurrency), "CHF");
+    const ODTabDati* rates = doc->GetTable(ContBase::kExchangeRatesId);
+    ASSERT_NE(rates, nullptr);
+    const int eur = FindRow(rates, 1010, "EUR");
+    ASSERT_GE(eur, 0);
+    EXPECT_EQ(Cell(rates, eur, 1011), "Euro");
+    const ODTabDati* accounts = doc->GetTable(ContBase::kAccountsId);
+    EXPECT_EQ(Cell(accounts, FindRow(accounts, 1011, "1000"), 1050), "EUR");
+    const ODTabDati* transactions = doc->GetTable(ContBase::kTransactionsId);
+    EXPECT_EQ(Cell(transactions, FindRow(transactions, 1011, "1"), 1370), "EUR");
+}
