@@ -140,6 +140,9 @@ public:
     void RecalculateIfDirty(bool afterChange) override;
     void RecalculateAll() override;
     void RecheckAll() override;
+    // A version-2.02 simple-accounting, VAT-report or cash-book file
+    // (ContCassaVersion2.cpp), each by its own column maps, then rechecked.
+    bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
     bool CheckAllTransactions() override;
     void ComputeTransactionGroups() override;
     void RecalculateRunningBalance(bool reportMessages);

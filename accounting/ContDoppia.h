@@ -305,6 +305,10 @@ public:
     bool ComputeAccountingReport(ODTabDati* report, ProspettoParam& p);
     // "acc_externalreport", then the named commands of every kind.
     void RunNamedCommand(CmdExecute_param& request) override;
+    // A version-2.02 double-entry file (ContDoppiaVersion2.cpp): accounts,
+    // transactions, with several currencies the rates, and a VAT code row for
+    // every code the transactions use; then everything rechecked.
+    bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
 
 private:
     // Unit 151 emptied, or made, as a result table with the Accounts views.

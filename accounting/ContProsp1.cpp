@@ -6,6 +6,7 @@
 #include "document/OrvCartella.h"
 #include "document/SystemColumns.h"
 #include "document/TipoVisteList.h"
+#include "document/Version2Conversion.h"
 #include "services/InfoPane.h"
 #include "services/StackNotifyChange.h"
 
@@ -97,4 +98,18 @@ bool ContProsp1::BindTables() {
     OrvCartella* document = GetDocument();
     table_ = document ? document->GetTable(kReportTableId) : nullptr;
     return table_ != nullptr;
+}
+
+bool ContProsp1::ConvertVersion2Document(OrvCartella& old, const ContCampo&, int& failedTable) {
+    failedTable = kReportTableId;
+    ODTabDati* table = table_ ? table_ : (GetDocument() ? GetDocument()->GetTable(kReportTableId) : nullptr);
+    const ODTabDati* oldTable = old.GetTable(kReportTableId);
+    if (!table || !oldTable) return false;
+    Version2Conversion::CopyUserColumns(table, oldTable);
+    Version2Conversion::CopyTableByMap(table, oldTable,
+                                       {{2, kDescriptionColumn}, {31, kGroupColumn}, {33, kGrColumn},
+                                        {35, kTotalsOnlyColumn}, {36, kKeepRowsColumn}});
+    table->MarkKeyIndexDirty();
+    failedTable = 0;
+    return true;
 }

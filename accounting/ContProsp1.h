@@ -42,6 +42,8 @@ public:
     void NormalizeCellText(int tableId, int column, CStringW& text) override;
     void UpdateInfoPane(int tableId, int row, int column) override;
     bool BindTables() override;
+    // A version-2.02 accounting report: its table from the old table 100.
+    bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
 
 private:
     // One level of the change guard entered and left again: false only when

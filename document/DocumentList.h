@@ -78,7 +78,7 @@ public:
     // Creating.
     // The document of the descriptor's kind with its logic; null, with 3057,
     // when the kind has no logic. Not added to the list.
-    std::unique_ptr<OrvCartella> CreateDocument(const NewFileDescriptor& descriptor);
+    static std::unique_ptr<OrvCartella> CreateDocument(const NewFileDescriptor& descriptor);
     // With askSettings the new-file settings first (Cancel: null; OK: they
     // become the program's defaults). Then made, set up, not modified, added.
     OrvCartella* NewDocument(const NewFileDescriptor& descriptor, bool askSettings) override;

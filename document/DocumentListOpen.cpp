@@ -65,6 +65,22 @@ int CannotOpenText(const CStringW& path) {
     }
 }
 
+// The lock taken before reading stays with the document (none: read-only,
+// with 3074 when asked); a read-only document remembers its file too, so a
+// save onto it is refused.
+void KeepOpenedDocument(OrvCartella& document, std::unique_ptr<TipoFile> lock,
+                        const FileSystem::FileInfo& loadedFile, bool warnReadOnly) {
+    const CStringW path = document.GetFileName();
+    if (!lock) {
+        document.SetReadOnly(true);
+        if (warnReadOnly) ReportPath(path, DocumentList::kReadOnlyText);
+    }
+    DocumentSaver::KeepOpenedFile(document, std::move(lock), loadedFile);
+    // Killed saves leave their temporary files beside the document.
+    CStringW folder;
+    DocumentSaver::RemoveStaleTempFiles(GetPathFolder(folder, path));
+}
+
 } // namespace
 
 OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* password, bool& wasOpen,
@@ -101,12 +117,16 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     DocumentFileHeader header;
     if (!ReadDocumentFileHeader(file, header)) {
         file.Close();
-        std::unique_ptr<OrvCartella> imported = ImportVersion2File(path);
+        // The import checks the password of the old file itself, once; the
+        // converted document keeps the share lock taken above.
+        std::unique_ptr<OrvCartella> imported = ImportVersion2File(path, password, checkPassword);
         if (!imported) {
             lastOpenFailure_ = kInvalidFormatText;
             if (showMessages) ReportPath(path, kInvalidFormatText);
             return nullptr;
         }
+        imported->SetFileName(path);
+        KeepOpenedDocument(*imported, std::move(lock), loadedFile, warnReadOnly && showMessages);
         OrvCartella* added = AddDocument(std::move(imported));
         if (updateRecentList) AddRecentFile(0, added->GetFileName());
         lastOpenFailure_ = 0;
@@ -157,15 +177,7 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         return nullptr;
     }
 
-    if (!lock) {
-        document->SetReadOnly(true);
-        if (warnReadOnly && showMessages) ReportPath(path, kReadOnlyText);
-    }
-    // A read-only document remembers its file too: a save onto it is refused.
-    DocumentSaver::KeepOpenedFile(*document, std::move(lock), loadedFile);
-    // Killed saves leave their temporary files beside the document.
-    CStringW folder;
-    DocumentSaver::RemoveStaleTempFiles(GetPathFolder(folder, path));
+    KeepOpenedDocument(*document, std::move(lock), loadedFile, warnReadOnly && showMessages);
     if (!document->IsConverted()) document->SetModified(false);
     OrvCartella* added = AddDocument(std::move(document));
     if (updateRecentList) RemoveRecentFile(0, added->GetFileName());

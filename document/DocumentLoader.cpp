@@ -9,6 +9,7 @@
 #include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 #include "document/TipoFileKovrel.h"
+#include "document/Version2Import.h"
 
 #include <climits>
 
@@ -121,7 +122,6 @@ bool IsVersion2File(const CStringW& path) {
     return tag == DocumentLoader::kTagVersion2Start && level == 0;
 }
 
-std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path) {
-    if (IsVersion2File(path)) ReportUnconvertedVersion(path, u"2.02");
-    return nullptr;
+std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path, const CStringW* password, bool checkPassword) {
+    return Version2Import::Run(path, password, checkPassword);
 }

@@ -210,6 +210,8 @@ private:
 // Whether the file at path begins as a version-2.02 file: no header, a first
 // 6-byte record with tag 1114 at level 0.
 bool IsVersion2File(const CStringW& path);
-// The import of version-2.02 files. Until that conversion exists, a file it
-// recognises is refused with a message naming its version; always null.
-std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path);
+// The import of version-2.02 files (Version2Import): a new document of the
+// current model, modified and converted, or null. password: the one given to
+// the open (null: none); without checkPassword a password is not asked for.
+std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path, const CStringW* password = nullptr,
+                                                bool checkPassword = true);

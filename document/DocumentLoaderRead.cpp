@@ -536,14 +536,7 @@ bool DocumentLoader::ReadColumn(ColumnRecord& column) {
 bool DocumentLoader::ReadFieldType(FieldTypeInfo& type) {
     return ReadGroup(kTagFieldType, [&](int tag) {
         if (tag != 1) return Taken::kNotHandled;
-        const ContCampo& bag = file_->GetPayload();
-        type.MinValue = GetText(bag, 1);
-        type.MaxValue = GetText(bag, 2);
-        type.Type = bag.GetInt(3);
-        type.MaxLength = bag.GetInt(4);
-        type.MinLength = bag.GetInt(5);
-        type.Decimals = bag.GetInt(6);
-        type.UpperCase = GetBool(bag, 7);
+        type.ReadRecordBag(file_->GetPayload());
         return Taken::kRecord;
     });
 }

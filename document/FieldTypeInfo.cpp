@@ -309,3 +309,17 @@ int ValidationMessageId(int code) {
         return 3010;
     }
 }
+
+void FieldTypeInfo::ReadRecordBag(const ContCampo& bag) {
+    CStringW minValue;
+    CStringW maxValue;
+    bag.GetText(1, minValue);
+    bag.GetText(2, maxValue);
+    MinValue = minValue;
+    MaxValue = maxValue;
+    Type = bag.GetInt(3);
+    MaxLength = bag.GetInt(4);
+    MinLength = bag.GetInt(5);
+    Decimals = bag.GetInt(6);
+    UpperCase = bag.GetInt(7) != 0;
+}

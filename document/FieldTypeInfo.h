@@ -9,6 +9,7 @@
 
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
+#include "core/ContCampo.h"
 
 class FieldTypeInfo {
 public:
@@ -18,6 +19,10 @@ public:
 
     FieldTypeInfo() : FieldTypeInfo(kString) {}
     explicit FieldTypeInfo(int type);
+
+    // Keys 1 to 7 of the data-type record of a document file (limits, type,
+    // lengths, decimals, upper case), as every file version lays them out.
+    void ReadRecordBag(const ContCampo& bag);
 
     AmountFormat GetAmountFormat() const { return AmountFormat(Decimals, RoundingType); }
     void SetMinValue(const CStringW& text) { MinValue = text; }

@@ -77,3 +77,10 @@ int PointSizeToFontHeight(int points, const Canvas* device, int zoomPercent) {
 int PointSizeToScreenFontHeight(int points, int zoomPercent) {
     return PointSizeToFontHeight(points, CurrentScreenCanvas(), zoomPercent);
 }
+
+int OldRowStyleToFontStyle(int oldStyle) {
+    if (oldStyle < 0 || oldStyle > 11) return 0;
+    static constexpr int kSizes[] = {0, 120, 140, 80};
+    const int variant = oldStyle % 3;
+    return MakeFontStyle(kSizes[oldStyle / 3], variant == 1, variant == 2);
+}

@@ -12,6 +12,10 @@ constexpr int kFontStyleItalic = 0x800;
 
 // A size other than 80, 100, 120 and 140 becomes 0 (the default size).
 int MakeFontStyle(int sizePercent, bool bold, bool italic);
+// The style word of a row style of version-2.02 and 3.00 files: 0 to 11 are
+// the default size, 120, 140 and 80 percent, each plain, bold and italic;
+// any other number gives 0.
+int OldRowStyleToFontStyle(int oldStyle);
 // The word without the two flags: 80, 100, 120, 140 or 0 for a valid style.
 int FontStyleSizePercent(int style);
 bool IsFontStyleBold(int style);

@@ -352,6 +352,11 @@ bool OrvAction::BindTables() {
 
 void OrvAction::UpgradeAfterLoad() {}
 
+bool OrvAction::ConvertVersion2Document(OrvCartella&, const ContCampo&, int& failedTable) {
+    failedTable = 0;
+    return false;
+}
+
 void OrvAction::RefreshMemorizedTexts(int tableId) {
     if (!document_) return;
     ODTabDati* memorized = document_->GetTable(kMemorizedTextTableId);

@@ -18,6 +18,7 @@
 class CellCommandRequest;
 class ContCampo;
 class CmdExecute_param;
+class ContCampo;
 class DialogParent;
 class FileInfoBuilder;
 class FileTypeTriple;
@@ -118,6 +119,12 @@ public:
     // True when the loaded tables are usable.
     virtual bool BindTables();
     virtual void UpgradeAfterLoad();
+    // The tables of a document read from a version-2.02 file (old, of this
+    // kind) carried into this document of the current model, by the kind's
+    // column maps; documentBag is the old file's document record. False when
+    // a step could not be done; failedTable then holds the id of the first
+    // table of this document left unconverted. The base converts nothing.
+    virtual bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable);
 
     // The kind's steps of the conversion of files of program versions 3.00
     // and 4.00 (DocumentLoaderOldVersions.cpp). bags: the loader's ten working

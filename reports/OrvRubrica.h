@@ -84,6 +84,9 @@ public:
     void LoadKindSettings() override;
     void SaveKindSettings() override;
     bool BindTables() override;
+    // A version-2.02 address book (OrvRubricaVersion2.cpp): the old rows
+    // kept as they are, every old column renumbered as a user column.
+    bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
 
 private:
     void ResetBags();

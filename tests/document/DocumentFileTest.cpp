@@ -257,15 +257,15 @@ TEST_F(DocumentFileTest, VersionsAreReadWarnedOrRefused) {
     }
 }
 
-TEST_F(DocumentFileTest, Version2FilesAreRecognisedAndRefused) {
-    // No header: a first 6-byte record with tag 1114 at level 0.
+TEST_F(DocumentFileTest, Version2FilesAreRecognisedAndWithoutAKindRefused) {
+    // No header: a first 6-byte record with tag 1114 at level 0; its kind
+    // record names no kind, for which no document can be made.
     const std::string old = Path("old.ac1");
     WriteAll(old, Bytes{0x5A, 0x04, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
     EXPECT_TRUE(IsVersion2File(W(old)));
     EXPECT_EQ(ImportVersion2File(W(old)), nullptr);
     ASSERT_EQ(messages.GetCount(), 1);
-    EXPECT_EQ(U(messages.GetMessage(0)->text),
-              "File conversion from version: 2.02. Cannot open file: incompatible type or version");
+    EXPECT_EQ(messages.GetMessage(0)->helpId, 3057);
 
     messages.Clear(true);
     const std::string other = Path("other.bin");

@@ -1,8 +1,10 @@
 // Fuzz entry for the document loader: the bytes are a document file. Each
-// input is opened twice: as it is (the header check, the version-2.02 check
-// and the record stream of whatever version the header names), and with the
-// header made valid for the test kind, so that the record tree reader, the
-// table readers and the finishing step see the rest of the bytes.
+// input is opened twice: as it is (the header check, the import of version
+// 2.02 files and the record stream of whatever version the header names,
+// with the accounting, report and address-book kinds registered so that the
+// conversions run), and with the header made valid for the test kind, so
+// that the record tree reader, the table readers and the finishing step see
+// the rest of the bytes.
 //
 // Built with libFuzzer by the "fuzz" preset; the plain driver
 // (LoaderFuzzDriver.cpp) feeds the corpus to the same function in CI.
@@ -11,6 +13,8 @@
 
 #include "../document/TestKind.h"
 
+#include "accounting/AccountingKinds.h"
+#include "reports/RegisterAddressBookKinds.h"
 #include "services/MsgMgr.h"
 #include "core/CoreGlobals.h"
 #include "core/Utf8.h"
@@ -38,6 +42,9 @@ void RemoveFiles();
 struct FuzzEnvironment {
     FuzzEnvironment() {
         InitCoreGlobals();
+        // The kinds whose old files convert: accounting, reports, address books.
+        RegisterAccountingKinds();
+        RegisterAddressBookKinds();
         SetMsgMgr(&messages);
         char pattern[] = "/tmp/orv-fuzz-XXXXXX";
         if (mkdtemp(pattern)) folder = pattern;
