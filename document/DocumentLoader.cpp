@@ -33,15 +33,6 @@ void ReportWithPath(const CStringW& path, const CStringW& text, int helpId) {
             MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone, path, text, helpId));
 }
 
-// "File conversion from version: <version>" and why it stops there.
-void ReportUnconvertedVersion(const CStringW& path, const char16_t* versionText) {
-    CStringW text = LoadLangString(DocumentLoader::kConversionText);
-    text.ReplaceFirst(CStringW(u"@1"), CStringW(versionText));
-    text += CStringW(u". ");
-    text += LoadLangString(DocumentLoader::kIncompatibleMessage);
-    ReportWithPath(path, text, DocumentLoader::kIncompatibleMessage);
-}
-
 } // namespace
 
 DocumentLoader::DocumentLoader(TipoFileKovrel* file, OrvCartella* document)
