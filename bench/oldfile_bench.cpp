@@ -10,6 +10,7 @@
 // Exit code 0 when every limit holds, 1 otherwise.
 #include "BenchClock.h"
 
+#include "../tests/support/OldFile202Writer.h"
 #include "../tests/support/OldFileWriter.h"
 
 #include "accounting/AccountingKinds.h"
@@ -107,8 +108,8 @@ void WriteDoubleEntry(OldFileWriter& w, int version, int transactions) {
     w.Record(1, 9999);
 }
 
-// The file generators by version. The lead wires in the generator of 2.02
-// files here (their files have no header and open through the 2.02 import).
+// The file generators by version (2.02 files have no header and open
+// through their import).
 struct Generator {
     const char* name;
     int version;
@@ -124,12 +125,15 @@ std::vector<Generator> Generators() {
                                   return w.WriteTo(path);
                               }});
     }
-    // generators.push_back({"2.02", 202, WriteVersion2DoubleEntry});
+    generators.push_back({"2.02", 202, [](const std::string& path, int n) {
+                              return OldFile202Writer::WriteDoubleEntryFile(path, n);
+                          }});
     return generators;
 }
 
 // The open road without the list: header, the document of its type, Load.
 std::unique_ptr<OrvCartella> Open(const std::string& path) {
+    if (IsVersion2File(Utf8ToText(path))) return ImportVersion2File(Utf8ToText(path), nullptr, false);
     TipoFileKovrel file(Utf8ToText(path));
     if (!file.Open(TipoFile::kRead, false)) return nullptr;
     DocumentFileHeader header;

@@ -8,6 +8,8 @@
 #include "platform/DesktopFeedback.h"
 #include "platform/MonotonicClock.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -130,7 +132,14 @@ void MsgMgr::GetMessagesText(CStringW& out) {
     for (const ListNode* node = messages_.GetFirstNode(); node && index < count;
          node = node->GetNext(), ++index) {
         auto* record = static_cast<MessageRecord*>(node->GetStorage());
-        out += record->FormatLine(false, resolver_);
+        const CStringW line = record->FormatLine(false, resolver_);
+        // A long run logs many thousand lines: the text grows by doubling, not
+        // line by line (each exact growth would copy everything before it).
+        const uint64_t needed = uint64_t(out.GetLength()) + line.GetLength() + 3;
+        if (needed > out.GetCapacity() && needed < 0x3fffffffu)
+            out.Reserve(unsigned(std::max<uint64_t>(needed, std::min<uint64_t>(uint64_t(out.GetCapacity()) * 2,
+                                                                                0x3fffffffu))));
+        out += line;
         out += CStringW(u"\r\n");
     }
 }

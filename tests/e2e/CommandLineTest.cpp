@@ -402,14 +402,13 @@ TEST_F(CommandLineTest, ExportThatCannotWriteExitsElevenAndKeepsEveryFile) {
     }
     EXPECT_TRUE(fs::is_empty(work_ / "folder.html"));
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), books);
-    // An accounting file has no plain export.
+    // A failed export leaves nothing behind that stops the next one: an
+    // accounting file then exports whole, with nothing logged.
     const ProgramResult company = Run({"-cmd=export", "-cmd_file=company.qv2", "-cmd_p2=xml", "-cmd_p1=c.xml",
                                        "-cmd_exit=1", "-log_file=log.txt"});
-    EXPECT_EQ(company.exitCode, 11);
-    EXPECT_EQ(ReadBytes(work_ / "log.txt"),
-              "011: COMMAND ERROR:The command is not available in this version: export\r\n"
-              "\"export\" The command is not available in this version\r\n");
-    EXPECT_FALSE(fs::exists(work_ / "c.xml"));
+    EXPECT_EQ(company.exitCode, 0);
+    EXPECT_EQ(ReadBytes(work_ / "log.txt"), "");
+    EXPECT_NE(ReadBytes(work_ / "c.xml").find("<QV2 "), std::string::npos);
 }
 
 TEST_F(CommandLineTest, CommandsWithoutTheirSubsystemSayTheyAreNotAvailable) {
