@@ -61,22 +61,6 @@ constexpr const char16_t* kPlacementGroup = u"PLACEMENT";
 // The default style: key 25 of the base data, as 4.00 files keep it.
 constexpr int kDefaultStyleKey = 25;
 
-// The 3.00 row style as the style word of the current format.
-int ConvertOldStyle(int style) {
-    struct Style {
-        int size;
-        bool bold;
-        bool italic;
-    };
-    static constexpr Style kStyles[] = {{0, false, false},   {0, true, false},   {0, false, true},
-                                        {120, false, false}, {120, true, false}, {120, false, true},
-                                        {140, false, false}, {140, true, false}, {140, false, true},
-                                        {80, false, false},  {80, true, false},  {80, false, true}};
-    if (style < 0 || style >= int(std::size(kStyles))) return 0;
-    const Style& s = kStyles[style];
-    return MakeFontStyle(s.size, s.bold, s.italic);
-}
-
 } // namespace
 
 template <class Take> bool DocumentLoader::ReadGroup(int tag, Take take) {
@@ -267,7 +251,7 @@ bool DocumentLoader::ReadRow(RowRecord& row) {
             if (oldVersion_ == kOld300) a[7] = 0;
             if (oldVersion_ != 0) {
                 if (a[2] == kOldProtectionNone) a[2] = 0;
-                if (oldVersion_ == kOld300) a[4] = ConvertOldStyle(a[4]);
+                if (oldVersion_ == kOld300) a[4] = OldRowStyleToFontStyle(a[4]);
             }
             row.SetWrappedLines(a[0]);
             row.SetReservedB(a[1]);
@@ -570,7 +554,7 @@ bool DocumentLoader::ReadOldBaseData(DocumentBaseData& data) {
         data.amountFormat.decimals = bag.GetLong(20);
         // 3.00 kept the default style in its own numbering, as its rows did.
         data.StileDefault = bag.GetInt(kDefaultStyleKey);
-        if (oldVersion_ == kOld300) data.StileDefault = ConvertOldStyle(data.StileDefault);
+        if (oldVersion_ == kOld300) data.StileDefault = OldRowStyleToFontStyle(data.StileDefault);
         return Taken::kRecord;
     });
 }
