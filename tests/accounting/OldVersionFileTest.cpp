@@ -560,27 +560,7 @@ TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
         ASSERT_TRUE(OldFileWriter::FromText(FileText(100, 100, version, base, tables, 0, version == 300), bytes,
                                             error))
             << error;
-        const std::string path = Folder() + "/damaged.qv2";
-        auto openBytes = [&](const std::string& content) {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-            bool wasOpen = false;
-            OrvCartella* document = list.OpenDocument(Utf8ToText(path), nullptr, wasOpen, false, false, false, true);
-            const int failure = list.GetLastOpenFailure();
-            list.CloseAllWithoutQuestion();
-            return document ? 0 : failure;
-        };
-        ASSERT_EQ(openBytes(bytes), 0);
-        for (size_t cut = 100; cut < bytes.size(); ++cut)
-            ASSERT_EQ(openBytes(bytes.substr(0, cut)), DocumentList::kInvalidFormatText) << "cut at " << cut;
-        uint32_t seed = 12345;
-        for (int flip = 0; flip < 200; ++flip) {
-            std::string damaged = bytes;
-            seed = seed * 1103515245 + 12345;
-            const size_t at = 100 + (seed >> 8) % (bytes.size() - 100);
-            damaged[at] = char(damaged[at] ^ (1 + (seed >> 3) % 255));
-            const int result = openBytes(damaged);
-            EXPECT_TRUE(result == 0 || result == DocumentList::kInvalidFormatText) << "flip at " << at;
-        }
+        ExpectDamagedCopiesRefusedOrOpened(Folder() + "/damaged.qv2", bytes, 100, 200, 12345);
     }
 }
 

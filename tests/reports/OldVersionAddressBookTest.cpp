@@ -21,9 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -202,35 +199,13 @@ TEST_F(OldVersionAddressBookTest, CorpusFilesOpenAndDamagedFilesAreRefusedOrOpen
     for (const int version : {300, 400}) {
         SCOPED_TRACE(version);
         const std::string name = "version" + std::to_string(version) + "_address_book.qv2";
-        std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/fuzz/corpus/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string written;
         std::string error;
         ASSERT_TRUE(OldFileWriter::FromText(AddressBookText(version), written, error)) << error;
-        EXPECT_EQ(bytes, written) << "the corpus file is the fixture's";
-
-        const std::string path = Folder() + "/" + name;
-        auto openBytes = [&](const std::string& content) {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-            bool wasOpen = false;
-            OrvCartella* document = list.OpenDocument(Utf8ToText(path), nullptr, wasOpen, false, false, false, true);
-            const int failure = list.GetLastOpenFailure();
-            list.CloseAllWithoutQuestion();
-            return document ? 0 : failure;
-        };
-        ASSERT_EQ(openBytes(written), 0);
-        // The 80-byte header and its checksum refuse every cut inside it.
-        for (size_t cut = 100; cut < written.size(); ++cut)
-            ASSERT_EQ(openBytes(written.substr(0, cut)), DocumentList::kInvalidFormatText) << "cut at " << cut;
-        uint32_t seed = 4242;
-        for (int flip = 0; flip < 150; ++flip) {
-            std::string damaged = written;
-            seed = seed * 1103515245 + 12345;
-            const size_t at = 100 + (seed >> 8) % (written.size() - 100);
-            damaged[at] = char(damaged[at] ^ (1 + (seed >> 3) % 255));
-            const int result = openBytes(damaged);
-            EXPECT_TRUE(result == 0 || result == DocumentList::kInvalidFormatText) << "flip at " << at;
-        }
+        EXPECT_EQ(ReadAll(std::string(ORV_SOURCE_DIR) + "/tests/fuzz/corpus/" + name), written)
+            << "the corpus file is the fixture's";
+        // Past the header: its checksum is tested on its own.
+        ExpectDamagedCopiesRefusedOrOpened(Folder() + "/" + name, written, 100, 150, 4242);
     }
 }
 
