@@ -192,7 +192,8 @@ bool DocumentLoader::ConvertVersion300Document(OrvCartella& target, OrvCartella&
     if (!target.SetupNewDocument()) return false;
     // The structures merge; the rows of the tables a file keeps come over whole.
     const int mode = target.GetKindCode() == OrvCartella::kKindAddressBook ? 1 : 0;
-    if (mode == 1) MoveCellsAsTheMergeDoes(target, old, mode);
+    // (The merge runs only once the document's memorized texts are committed.)
+    if (mode == 1 && target.CommitMemorizedTextTable()) MoveCellsAsTheMergeDoes(target, old, mode);
     target.CopyTablesFrom(&old, mode);
     for (int i = 0; OrvDataUnit* unit = target.GetUnitAt(i); ++i) {
         ODTabDati* table = dynamic_cast<ODTabDati*>(unit);
