@@ -36,7 +36,7 @@ std::string AddressBookText(int version) {
     s += "2 11 18=2; 19=7; 27=30; 28=6\n";
     s += "2 12 1=10; 2=1010; 3=11; 4=600; 5=1020; 6=300; 7=1031\n";
     s += "2 13 18=4\n";
-    s += "2 14 1=12; 2=1000; 3=99; 4=255; 5=256\n";
+    s += "2 14 1=12; 2=1000; 3=99; 4=255; 5=256; 6=512; 7=999; 8=1030; 9=9\n";
     auto table = [&](int id, const std::vector<std::pair<int, std::string>>& columns,
                      const std::vector<std::string>& rows) {
         s += "1 1111\n2 1110\n3 1 1=" + std::to_string(id) + "; 2=T; 10=1; 11=1; 12=1\n";
@@ -140,7 +140,7 @@ TEST_F(OldVersionAddressBookTest, LabelLayoutsAndColumnsComeOver) {
             EXPECT_EQ(second.labelsAcross, 4);
             EXPECT_EQ(second.baseSize, 12);
             EXPECT_EQ(second.minimumSize, 8);
-            EXPECT_EQ(second.ArrangementCodes(), (std::vector<int>{1012, 1300, 1099, 1255, 256}));
+            EXPECT_EQ(second.ArrangementCodes(), (std::vector<int>{1012, 1300, 1099, 1255, 256, 4096, 4583, 1330, 9}));
 
             const ODTabDati* table = document->GetTable(OrvRubrica::kTableId);
             ASSERT_NE(table, nullptr);
