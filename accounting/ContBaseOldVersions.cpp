@@ -169,10 +169,19 @@ void ContBase::ConvertOldSettings(int version, const ContCampo* bags, OrvCartell
             properties.exchangeLossAccount = text(bags[0], kBagLossAccount);
         }
     } else if (version == kOld400 && oldParams) {
-        // Only the period, the currencies and the previous year's file come
-        // over; everything else of the kind starts as in a new file.
-        AccountingProperties read(properties);
-        read.Read(oldParams);
+        // The kind's own readers run on the old file's rows. Only the period,
+        // the currencies and the previous year's file come over; everything
+        // else of the kind starts as in a new file.
+        const AccountingProperties fresh(properties);
+        const ContCampo margins(reportMargins), texts(reportTexts), variables(reportVariables);
+        SetSettingsSource(oldParams);
+        LoadKindSettings();
+        SetSettingsSource(nullptr);
+        const AccountingProperties read(properties);
+        properties = fresh;
+        reportMargins = margins;
+        reportTexts = texts;
+        reportVariables = variables;
         properties.openingDate = read.openingDate;
         properties.closingDate = read.closingDate;
         properties.dateRequired = read.dateRequired;

@@ -99,6 +99,21 @@ void ConvertParameterTable(OrvCartella& document) {
     fresh->SetDisplayOrder(kParamTableOrder);
 }
 
+// The merge of mode 1 gives an old column the table lacks a user column of
+// its own, in a copy of the old table; the rows copied after it come from
+// the old table itself, so its cells move first, by the same merge run
+// against a copy of the table as it is before the merge.
+void MoveCellsAsTheMergeDoes(OrvCartella& target, OrvCartella& old, int mode) {
+    for (int i = 0; OrvDataUnit* unit = target.GetUnitAt(i); ++i) {
+        const ODTabDati* table = dynamic_cast<ODTabDati*>(unit);
+        if (!table || table->IsProtectedTable() || table->GetUnitId() == OrvDataUnit::kParameterTableId) continue;
+        if (ODTabDati* theirs = old.GetTable(table->GetUnitId())) {
+            ODTabDati probe(*table);
+            probe.MergeColumnsFrom(*theirs, mode, 0);
+        }
+    }
+}
+
 } // namespace
 
 void DocumentLoader::ReportConversion(const char16_t* versionText) const {
@@ -176,7 +191,10 @@ bool DocumentLoader::ConvertVersion300Document(OrvCartella& target, OrvCartella&
     if (oldLogic) oldLogic->ConvertOldTables(kOld300);
     if (!target.SetupNewDocument()) return false;
     // The structures merge; the rows of the tables a file keeps come over whole.
-    target.CopyTablesFrom(&old, 0);
+    const int mode = target.GetKindCode() == OrvCartella::kKindAddressBook ? 1 : 0;
+    // (The merge runs only once the document's memorized texts are committed.)
+    if (mode == 1 && target.CommitMemorizedTextTable()) MoveCellsAsTheMergeDoes(target, old, mode);
+    target.CopyTablesFrom(&old, mode);
     for (int i = 0; OrvDataUnit* unit = target.GetUnitAt(i); ++i) {
         ODTabDati* table = dynamic_cast<ODTabDati*>(unit);
         if (!table || !table->GetSaveRows() || table->IsProtectedTable() || table->GetDerived() != 0 ||

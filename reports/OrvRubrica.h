@@ -87,6 +87,14 @@ public:
     // A version-2.02 address book (OrvRubricaVersion2.cpp): the old rows
     // kept as they are, every old column renumbered as a user column.
     bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
+    // Files of versions 3.00 and 4.00 (OrvRubricaOldVersions.cpp): the label
+    // layouts they kept in base-data records 11 to 14, with the column
+    // numbers of the arrangements in the current ranges.
+    void RenumberOldColumnIds(ContCampo* bags) override;
+    void ConvertOldSettings(int version, const ContCampo* bags, OrvCartella& old,
+                            const RigaList* oldParams) override;
+    void FinishOldConversion300() override;
+    bool ConvertOldLayouts400(OrvCartella& templateDocument) override;
 
 private:
     void ResetBags();

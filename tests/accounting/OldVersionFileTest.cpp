@@ -16,6 +16,7 @@
 #include "document/ColumnRecord.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentLoader.h"
+#include "document/DocumentSaver.h"
 #include "document/FileKinds.h"
 #include "document/FontStyle.h"
 #include "document/NewFileDescriptor.h"
@@ -423,6 +424,70 @@ TEST_F(OldVersionFileTest, DoubleEntry400ConvertsInPlace) {
     EXPECT_EQ(document->GetTable(100)->GetDisplayOrder(), 1);
 }
 
+// The texts of the kind's settings: 3.00 keeps them in base-data record 10
+// (keys 10, 11: the period; 30, 32, 33: the basic currency and the exchange
+// profit and loss accounts of double entry), 4.00 in its parameter rows, of
+// which only the period, the currencies and the previous year's file count.
+// They stay through a save and a reopen.
+TEST_F(OldVersionFileTest, SettingsTextsComeFromTheOldFile) {
+    struct Case {
+        int group;
+        int kind;
+        int version;
+        std::vector<std::string> expected; // opening, closing, basic currency, profit, loss
+    };
+    const std::string base300 = "2 1 10=Firm; 20=2\n"
+                                "2 10 10=20240101; 11=20241231; 30=CHF; 31=XX; 32=4500; 33=4600\n";
+    std::vector<OldTable> cashTables{Table(100, {{11, "Category"}}, {"11=C1"}),
+                                     Table(103, {{10, "Date"}}, {"10=20240101"})};
+    const Case cases[] = {
+        {100, 120, 300, {"20240101", "20241231", "CHF", "4500", "4600"}},
+        {130, 100, 300, {"20240101", "20241231", "", "", ""}},
+        {100, 120, 400, {"20230101", "20231231", "CHF", "4510", "4610"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.group) + "." + std::to_string(c.kind) + " v" + std::to_string(c.version));
+        std::vector<OldTable> tables = c.group == 130 ? cashTables : DoubleEntryTables(c.version);
+        if (c.version == 400)
+            for (const char* row : {"1010=CONTADATIBASE; 1011=PERIODOCONTA; 1012=DataInizio; 1020=20230101",
+                                    "1010=CONTADATIBASE; 1011=PERIODOCONTA; 1012=DataFine; 1020=20231231",
+                                    "1010=CONTADATIBASE; 1011=DIVISA; 1012=ContoUtiliDiCambio; 1020=4510",
+                                    "1010=CONTADATIBASE; 1011=DIVISA; 1012=ContoPerditeDiCambio; 1020=4610",
+                                    "1010=CONTADATIBASE; 1011=VARIA; 1012=ContoIva; 1020=2200"})
+                tables.back().rows.push_back(row);
+        // Several currencies: the file has its exchange rates.
+        if (c.kind == 120) tables.push_back(Table(105, {{10, "Currency"}, {14, "Rate"}}, {"10=EUR; 14=1.1"}));
+        const std::string name = "settings" + std::to_string(c.kind) + std::to_string(c.version);
+        OrvCartella* document =
+            Open(FileText(c.group, c.kind, c.version, c.version == 300 ? base300 : kBase400, tables), name + ".qv2");
+        ASSERT_NE(document, nullptr);
+        for (int pass = 0; pass < 2; ++pass) {
+            auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+            ASSERT_NE(logic, nullptr);
+            const AccountingProperties& p = logic->GetProperties();
+            const std::vector<std::string> read{TextToUtf8(p.openingDate), TextToUtf8(p.closingDate),
+                                                TextToUtf8(p.baseCurrency), TextToUtf8(p.exchangeProfitAccount),
+                                                TextToUtf8(p.exchangeLossAccount)};
+            EXPECT_EQ(read, c.expected) << "pass " << pass;
+            // The rest of the kind's settings start as in a new file.
+            EXPECT_EQ(TextToUtf8(p.vatAccount), "") << "pass " << pass;
+            if (pass == 1) break;
+            const std::string saved = Folder() + "/" + name + "-saved.qv2";
+            ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(saved)));
+            ASSERT_TRUE(list.CloseDocument(document));
+            bool wasOpen = false;
+            document = list.OpenDocument(Utf8ToText(saved), nullptr, wasOpen, false, true, true, true);
+            ASSERT_NE(document, nullptr);
+        }
+        // Once converted, the settings are read from the document's own rows.
+        ASSERT_TRUE(document->SetParamText(CStringW(u"20250101"), u"CONTADATIBASE", u"PERIODOCONTA", u"DataInizio"));
+        auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+        logic->LoadKindSettings();
+        EXPECT_EQ(TextToUtf8(logic->GetProperties().openingDate), "20250101");
+        list.CloseAllWithoutQuestion();
+    }
+}
+
 TEST_F(OldVersionFileTest, FixedSecondCurrencyBecomesAnExchangeRateRow) {
     OrvCartella* document = Open(FileText(100, 140, 400, kBase400, DoubleEntryTables(400)));
     ASSERT_NE(document, nullptr);
@@ -495,27 +560,7 @@ TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
         ASSERT_TRUE(OldFileWriter::FromText(FileText(100, 100, version, base, tables, 0, version == 300), bytes,
                                             error))
             << error;
-        const std::string path = Folder() + "/damaged.qv2";
-        auto openBytes = [&](const std::string& content) {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-            bool wasOpen = false;
-            OrvCartella* document = list.OpenDocument(Utf8ToText(path), nullptr, wasOpen, false, false, false, true);
-            const int failure = list.GetLastOpenFailure();
-            list.CloseAllWithoutQuestion();
-            return document ? 0 : failure;
-        };
-        ASSERT_EQ(openBytes(bytes), 0);
-        for (size_t cut = 100; cut < bytes.size(); ++cut)
-            ASSERT_EQ(openBytes(bytes.substr(0, cut)), DocumentList::kInvalidFormatText) << "cut at " << cut;
-        uint32_t seed = 12345;
-        for (int flip = 0; flip < 200; ++flip) {
-            std::string damaged = bytes;
-            seed = seed * 1103515245 + 12345;
-            const size_t at = 100 + (seed >> 8) % (bytes.size() - 100);
-            damaged[at] = char(damaged[at] ^ (1 + (seed >> 3) % 255));
-            const int result = openBytes(damaged);
-            EXPECT_TRUE(result == 0 || result == DocumentList::kInvalidFormatText) << "flip at " << at;
-        }
+        ExpectDamagedCopiesRefusedOrOpened(Folder() + "/damaged.qv2", bytes, 100, 200, 12345);
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,35 @@ protected:
         for (int i = 0; i < messages.GetCount(); ++i)
             if (messages.GetMessage(i)->helpId == textId) return TextToUtf8(messages.GetMessage(i)->subject);
         return std::string();
+    }
+
+    // Opens the bytes as the file at path, without questions, and closes
+    // everything again: 0 when a document opened, else the open's failure text.
+    int OpenBytes(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        bool wasOpen = false;
+        OrvCartella* document = list.OpenDocument(Utf8ToText(path), nullptr, wasOpen, false, false, false, true);
+        const int failure = list.GetLastOpenFailure();
+        list.CloseAllWithoutQuestion();
+        return document ? 0 : failure;
+    }
+
+    // A file that opens, damaged: every cut from offset `from` on is refused
+    // (3060), and `flips` copies with one byte changed there (the same ones
+    // every run) open or are refused; never a crash or a hang.
+    void ExpectDamagedCopiesRefusedOrOpened(const std::string& path, const std::string& bytes, size_t from,
+                                            int flips, uint32_t seed) {
+        ASSERT_EQ(OpenBytes(path, bytes), 0);
+        for (size_t cut = from; cut < bytes.size(); ++cut)
+            ASSERT_EQ(OpenBytes(path, bytes.substr(0, cut)), DocumentList::kInvalidFormatText) << "cut at " << cut;
+        for (int flip = 0; flip < flips; ++flip) {
+            std::string damaged = bytes;
+            seed = seed * 1103515245 + 12345;
+            const size_t at = from + (seed >> 8) % (bytes.size() - from);
+            damaged[at] = char(damaged[at] ^ (1 + (seed >> 3) % 255));
+            const int result = OpenBytes(path, damaged);
+            EXPECT_TRUE(result == 0 || result == DocumentList::kInvalidFormatText) << "flip at " << at;
+        }
     }
 
     static std::string ReadAll(const std::string& path) {
