@@ -1,8 +1,8 @@
 #pragma once
 // The balances of a file's accounts and categories, read in one pass over the
-// rows of both tables into contiguous storage. Comparing two files then looks
-// each code up here once, instead of probing the tables' key indexes several
-// times per account and going back to rows scattered over the heap.
+// rows of both tables into contiguous storage. The rows lie scattered over the
+// heap and are read once, in order; comparing two files then looks each code
+// up here once, in a table small enough to stay in the processor's caches.
 
 #include "core/CStringW.h"
 
