@@ -3,7 +3,7 @@
 // choice of the target kind, the rows of the shared tables, the last steps on
 // the new file and the comparison of the balances of both files.
 
-#include "accounting/AccountSelectionList.h"
+#include "accounting/AccountBalanceTable.h"
 #include "accounting/ContBase.h"
 #include "accounting/TotalsHelpers.h"
 #include "core/AmountDecimal.h"
@@ -37,9 +37,6 @@ constexpr int kKindValueKey = 1;
 constexpr int kKindTextKey = 3;
 
 constexpr int kAccountColumn = 1011;
-constexpr int kBalanceColumn = 1025;
-constexpr int kDebitColumn = 1026;
-constexpr int kCreditColumn = 1027;
 
 bool OnlyEmptyRows(const RigaList& rows) {
     for (int i = 0; i < rows.GetCount(); ++i)
@@ -47,10 +44,15 @@ bool OnlyEmptyRows(const RigaList& rows) {
     return true;
 }
 
-// An amount cell in the common format of the comparison (zero: empty).
-CStringW Reformatted(const ODTabDati* table, int row, int column, AmountFormat format, bool negate) {
+CStringW TextOf(std::u16string_view view) {
     CStringW text;
-    table->GetCellText(row, column, text);
+    text.SetText(view.data(), unsigned(view.size()));
+    return text;
+}
+
+// An amount in the common format of the comparison (zero: empty).
+CStringW Reformatted(std::u16string_view stored, AmountFormat format, bool negate) {
+    CStringW text = TextOf(stored);
     AmountDecimal value = Decimal(text);
     if (negate) {
         AmountDecimal negated;
@@ -265,36 +267,49 @@ bool CompareAccountBalances(ContBase* source, ContBase* target, bool compareDebi
     const AmountFormat targetFormat = target->GetDocument()->GetBaseData().amountFormat;
     const AmountFormat format = targetFormat.decimals > sourceFormat.decimals ? targetFormat : sourceFormat;
 
+    // Each file's rows are read once, in order; the comparison then works on
+    // the two tables alone. The source's table lists its codes as a selection
+    // list filled from its Accounts and then its Categories would.
+    AccountBalanceTable from;
+    from.Read(source->GetAccounts(), source->GetCategories());
+    AccountBalanceTable to;
+    to.Read(target->GetAccounts(), target->GetCategories());
+
     MsgMgr* messages = GetMsgMgr();
     bool same = true;
-    const auto compare = [&](const CStringW& code) {
-        int sourceTable = 0;
-        int sourceRow = -1;
-        int targetTable = 0;
-        int targetRow = -1;
-        const bool inSource = source->FindAccountOrCategory(code, sourceTable, sourceRow);
-        bool differs = !inSource || !target->FindAccountOrCategory(code, targetTable, targetRow);
+    // A converted file lists its codes in the source's order: the entry after
+    // the last one found is tried before the target's hash.
+    int next = 0;
+    for (int i = 0; i < from.GetCount(); ++i) {
+        const std::u16string_view code = from.Code(i);
+        const int j = next < to.GetCount() && to.Code(next) == code ? next : to.Find(code);
+        bool differs = j < 0;
         if (!differs) {
-            const ODTabDati* from = source->GetAccountTable(sourceTable);
-            const ODTabDati* to = target->GetAccountTable(targetTable);
+            next = j + 1;
             // An account in one file that is a category in the other shows its balance the other way round.
-            const bool turned = !ContBase::IsCostCentreCode(code) && sourceTable != targetTable;
-            const CStringW balance = Reformatted(from, sourceRow, kBalanceColumn, format, turned);
-            CStringW debit = Reformatted(from, sourceRow, kDebitColumn, format, false);
-            CStringW credit = Reformatted(from, sourceRow, kCreditColumn, format, false);
-            if (turned) std::swap(debit, credit);
-            differs = balance != Reformatted(to, targetRow, kBalanceColumn, format, false);
-            if (compareDebitCredit && !differs)
-                differs = debit != Reformatted(to, targetRow, kDebitColumn, format, false) ||
-                          credit != Reformatted(to, targetRow, kCreditColumn, format, false);
+            const bool turned = from.TableId(i) != to.TableId(j) && !ContBase::IsCostCentreCode(TextOf(code));
+            // Equal texts stay equal in any format.
+            const auto matches = [&](std::u16string_view mine, std::u16string_view theirs) {
+                return mine == theirs ||
+                       Reformatted(mine, format, false) == Reformatted(theirs, format, false);
+            };
+            if (turned) {
+                differs =
+                    Reformatted(from.Balance(i), format, true) != Reformatted(to.Balance(j), format, false);
+                if (compareDebitCredit && !differs)
+                    differs = !matches(from.Debit(i), to.Credit(j)) || !matches(from.Credit(i), to.Debit(j));
+            } else {
+                differs = !matches(from.Balance(i), to.Balance(j));
+                if (compareDebitCredit && !differs)
+                    differs = !matches(from.Debit(i), to.Debit(j)) || !matches(from.Credit(i), to.Credit(j));
+            }
         }
-        if (!differs) return;
+        if (!differs) continue;
         same = false;
-        const ODTabDati* at = source->GetAccountTable(sourceTable);
-        if (!at) at = source->GetAccounts();
-        if (messages && at) messages->ReportValueAt(at->GetUnitRef(), code, kBalanceDiffersText, sourceRow, kAccountColumn);
-    };
-    // Only the codes of the list are read, each while its row is at hand: the list's items are not made.
-    AccountSelectionList().ForEachCode({source->GetAccounts(), source->GetCategories()}, compare);
+        const ODTabDati* at = source->GetAccountTable(from.TableId(i));
+        if (messages && at)
+            messages->ReportValueAt(at->GetUnitRef(), TextOf(from.Code(i)), kBalanceDiffersText, from.Row(i),
+                                    kAccountColumn);
+    }
     return same;
 }

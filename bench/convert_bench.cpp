@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         Times only;
         for (int round = 0; round < std::atoi(argv[3]); ++round)
             MeasureComparison(list, std::atoi(argv[2]), only);
-        std::printf("balance comparison, %s accounts: %.4f s\n", argv[2], only.compare);
+        std::printf("balance comparison, %s accounts: %.5f s\n", argv[2], only.compare);
         UnregisterAccountingKinds();
         SetDocumentList(nullptr);
         SetDocumentHost(nullptr);

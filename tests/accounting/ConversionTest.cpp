@@ -8,6 +8,7 @@
 #include "../document/DocumentListFixture.h"
 #include "RecordingWindow.h"
 
+#include "accounting/AccountBalanceTable.h"
 #include "accounting/AccountSelectionList.h"
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContCassa.h"
@@ -69,6 +70,12 @@ constexpr int kBalanceDiffers = 5430;
 constexpr int kNoBaseCurrency = 9435;
 
 using Cells = std::vector<std::pair<int, std::string>>;
+
+CStringW TextOf(std::u16string_view view) {
+    CStringW text;
+    text.SetText(view.data(), unsigned(view.size()));
+    return text;
+}
 
 std::string Cell(const ODTabDati* table, int row, int column) {
     CStringW text;
@@ -552,9 +559,144 @@ TEST_F(ConversionTest, TheBalanceComparisonReportsEachDifferenceAtTheSourceRow) 
     EXPECT_EQ(Of(categories, "4000", kBalance), "200.001");
 }
 
-// The comparison walks the codes of the selection list without making its
-// items; the codes must be those a filled list holds, in its order, whether
-// the tables answer from their key index or not.
+// Each code of the balance table keeps the row a search finds (its first row
+// in Categories, else its first row in Accounts) with that row's amounts as a
+// cell read gives them; tables long enough to be read in several blocks,
+// codes held twice within a block and across blocks, in one table and in both.
+TEST_F(ConversionTest, TheBalanceTableKeepsTheRowASearchFinds) {
+    ContBase* book = Open(110, 110);
+    ASSERT_NE(book, nullptr);
+    ODTabDati* accounts = book->GetAccounts();
+    ODTabDati* categories = book->GetCategories();
+    ASSERT_NE(categories, nullptr);
+    auto rows = [](int count, int step, int modulo, int tag) {
+        RigaList list;
+        for (int i = 0; i < count; ++i) {
+            RowRecord row;
+            if (i % 9 == 4) {
+                // no code
+            } else if (i % 13 == 6) {
+                row.SetCellText(kKey, u":9");
+            } else {
+                row.SetCellText(kKey, Utf8ToText("C" + std::to_string(i * step % modulo)));
+            }
+            row.SetCellText(kBalance, Utf8ToText(std::to_string(tag + i) + ".25"));
+            if (i % 2) row.SetCellText(kDebitTotal, Utf8ToText(std::to_string(i) + ".00"));
+            row.SetCellText(kCreditTotal,
+                            Utf8ToText("-" + std::to_string(tag) + "." + std::to_string(i % 10)));
+            list.Append(row, true);
+        }
+        return list;
+    };
+    accounts->ReplaceAllRows(rows(100, 7, 53, 1000));
+    categories->ReplaceAllRows(rows(70, 5, 61, 5000));
+    // A damaged value with a zero unit reads as a cell read gives it.
+    const char16_t damaged[] = {u'1', u'2', 0, u'3', u'.', u'5'};
+    CStringW damagedText;
+    damagedText.SetText(damaged, 6);
+    accounts->GetRows().RowAt(7)->SetCellText(kBalance, damagedText);
+
+    AccountBalanceTable table;
+    table.Read(accounts, categories);
+    AccountSelectionList list;
+    list.Fill(accounts, -1, -1, CStringW(), false);
+    list.Fill(categories, -1, -1, CStringW(), false);
+    ASSERT_EQ(table.GetCount(), list.items.GetCount());
+    int inBoth = 0;
+    for (int i = 0; i < table.GetCount(); ++i) {
+        ContCampo item;
+        list.items.GetAt(i, item);
+        CStringW code;
+        item.GetText(AccountSelectionList::kKeyCode, code);
+        SCOPED_TRACE(TextToUtf8(code));
+        EXPECT_EQ(TextOf(table.Code(i)), code);
+        EXPECT_EQ(table.Find(code.Characters()), i);
+        int tableId = 0;
+        int row = -1;
+        ASSERT_TRUE(book->FindAccountOrCategory(code, tableId, row));
+        EXPECT_EQ(table.TableId(i), tableId);
+        EXPECT_EQ(table.Row(i), row);
+        const ODTabDati* holder = book->GetAccountTable(tableId);
+        EXPECT_EQ(TextToUtf8(TextOf(table.Balance(i))), Cell(holder, row, kBalance));
+        EXPECT_EQ(TextToUtf8(TextOf(table.Debit(i))), Cell(holder, row, kDebitTotal));
+        EXPECT_EQ(TextToUtf8(TextOf(table.Credit(i))), Cell(holder, row, kCreditTotal));
+        if (tableId == 101 && RowOf(accounts, TextToUtf8(code)) >= 0) ++inBoth;
+    }
+    EXPECT_GT(inBoth, 0);
+    EXPECT_EQ(TextToUtf8(TextOf(table.Balance(table.Find(u"C49")))), Cell(accounts, 7, kBalance));
+    for (const char16_t* absent : {u"C99", u"", u":9"})
+        EXPECT_EQ(table.Find(absent), -1) << TextToUtf8(CStringW(absent));
+
+    // Read again, the table holds only what the tables hold now.
+    table.Read(nullptr, categories);
+    EXPECT_EQ(table.Find(u"C49"), -1);
+    EXPECT_EQ(table.TableId(table.Find(u"C0")), 101);
+}
+
+// The target's rows are found in any order; a code held twice counts at its
+// first row, in the source as in the target, and a code that is an account
+// and a category of the source is compared as the category.
+TEST_F(ConversionTest, TheBalanceComparisonReadsEachCodeAtTheRowASearchFinds) {
+    ContDoppia* source = CompanyFile();
+    ASSERT_NE(source, nullptr);
+    ContBase* made = Convert(source, "110.110.100");
+    ASSERT_NE(made, nullptr);
+    auto reverse = [](ODTabDati* table) {
+        RigaList rows;
+        for (int i = table->GetRowCount() - 1; i >= 0; --i)
+            rows.Append(*table->GetRows().RowAt(i), false);
+        table->ReplaceAllRows(rows);
+    };
+    reverse(made->GetAccounts());
+    reverse(made->GetCategories());
+    messages.Clear(true);
+    EXPECT_TRUE(CompareAccountBalances(source, made, true));
+    EXPECT_TRUE(Messages(kBalanceDiffers).empty());
+
+    ODTabDati* categories = made->GetCategories();
+    RowRecord other(*categories->GetRows().RowAt(RowOf(categories, "4000")));
+    other.SetCellText(kBalance, u"1.00");
+    categories->GetRows().Append(other, true);
+    categories->MarkKeyIndexDirty();
+    EXPECT_TRUE(CompareAccountBalances(source, made, true));
+    categories->GetRows().InsertAt(0, other, true);
+    categories->MarkKeyIndexDirty();
+    EXPECT_FALSE(CompareAccountBalances(source, made, true));
+    EXPECT_EQ(Messages(kBalanceDiffers),
+              std::vector<std::string>{std::to_string(RowOf(source->GetAccounts(), "4000")) + ":1011:4000"});
+
+    // BOTH is an account and a category of each book: the categories are compared.
+    ContBase* mine = Open(110, 110);
+    ContBase* theirs = Open(110, 110);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    auto fill = [](ContBase* book, const std::string& account, const std::string& category) {
+        RigaList accounts;
+        RowRecord row;
+        row.SetCellText(kKey, u"BOTH");
+        row.SetCellText(kBalance, Utf8ToText(account));
+        accounts.Append(row, true);
+        book->GetAccounts()->ReplaceAllRows(accounts);
+        RigaList categories;
+        categories.Append(RowRecord(), true);
+        row.SetCellText(kBalance, Utf8ToText(category));
+        categories.Append(row, true);
+        book->GetCategories()->ReplaceAllRows(categories);
+    };
+    fill(mine, "5.00", "7.00");
+    fill(theirs, "9.00", "7.00");
+    messages.Clear(true);
+    EXPECT_TRUE(CompareAccountBalances(mine, theirs, true));
+    fill(theirs, "5.00", "8.00");
+    EXPECT_FALSE(CompareAccountBalances(mine, theirs, true));
+    ASSERT_EQ(messages.GetCount(), 1);
+    EXPECT_EQ(messages.GetMessage(0)->unit, mine->GetCategories()->GetUnitRef());
+    EXPECT_EQ(Messages(kBalanceDiffers), std::vector<std::string>{"1:1011:BOTH"});
+}
+
+// Walking the codes of a selection list without making its items, and the
+// balance table the comparison reads, give the codes a filled list holds, in
+// its order, whether the tables answer from their key index or not.
 TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
     auto rows = [](const std::vector<std::pair<std::string, std::string>>& codes) {
         RigaList list;
@@ -583,6 +725,14 @@ TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
     auto walked = [](const AccountSelectionList& list, ODTabDati* accounts, ODTabDati* categories) {
         std::vector<std::string> codes;
         list.ForEachCode({accounts, categories}, [&codes](const CStringW& code) { codes.push_back(TextToUtf8(code)); });
+        return codes;
+    };
+    auto tabled = [](ODTabDati* accounts, ODTabDati* categories) {
+        AccountBalanceTable table;
+        table.Read(accounts, categories);
+        std::vector<std::string> codes;
+        for (int i = 0; i < table.GetCount(); ++i)
+            codes.push_back(TextToUtf8(TextOf(table.Code(i))));
         return codes;
     };
     using Codes = std::vector<std::string>;
@@ -624,6 +774,10 @@ TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
         list.currencyFilter = Utf8ToText(c.currency);
         EXPECT_EQ(walked(list, accounts, categories), c.expected);
         EXPECT_EQ(filled(list, accounts, categories), c.expected);
+        const bool unfiltered = !c.balanceSheet && !c.currency[0];
+        if (unfiltered) {
+            EXPECT_EQ(tabled(accounts, categories), c.expected);
+        }
 
         // A row added behind the key index's back is listed all the same.
         RowRecord added;
@@ -634,6 +788,9 @@ TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
         if (!c.currency[0]) more.push_back("6000");
         EXPECT_EQ(walked(list, accounts, categories), more);
         EXPECT_EQ(filled(list, accounts, categories), more);
+        if (unfiltered) {
+            EXPECT_EQ(tabled(accounts, categories), more);
+        }
     }
 }
 
