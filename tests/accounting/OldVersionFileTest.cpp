@@ -4,6 +4,7 @@
 // Every file is written by OldFileWriter from a text made here.
 
 #include "../document/DocumentListFixture.h"
+#include "../support/OldFile202Writer.h"
 #include "../support/OldFileWriter.h"
 
 #include "accounting/AccountingKinds.h"
@@ -477,6 +478,44 @@ TEST_F(OldVersionFileTest, Version300ExchangeRatesAndTransactionCurrencies) {
     const ODTabDati* transactions = document->GetTable(103);
     EXPECT_EQ(Cell(transactions, 0, 1373), "-2");
     EXPECT_EQ(Cell(transactions, 1, 1373), "");
+}
+
+// In the window a recheck clears the message list (on the command line it
+// does not); the conversion's own report stays there for the user, and
+// the next recheck clears it as any other message.
+TEST_F(OldVersionFileTest, TheConversionReportStaysInTheWindowsMessageList) {
+    Answering(true);
+    prompts.ScriptNewFileSettings([](NewFileDescriptor&) { return true; });
+    struct Case {
+        const char* version;
+        std::string name;
+    };
+    const std::string version202 = Folder() + "/old202.ac2";
+    std::string error;
+    ASSERT_TRUE(OldFile202Writer::WriteFile(version202, OldFile202Writer::DoubleEntryDescription(3), &error))
+        << error;
+    const Case cases[] = {{"3.00", "old300.qv2"}, {"4.00", "old400.qv2"}, {"2.02", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        messages.Clear(true);
+        OrvCartella* document = nullptr;
+        if (c.name.empty()) {
+            bool wasOpen = false;
+            document = list.OpenDocument(Utf8ToText(version202), nullptr, wasOpen, false, true, true, true);
+        } else {
+            const int version = c.version[0] == '3' ? 300 : 400;
+            document = Open(FileText(100, 100, version, version == 300 ? kBase300 : kBase400,
+                                     DoubleEntryTables(version)),
+                            c.name);
+        }
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(MessageText(DocumentLoader::kConversionText),
+                  std::string("File conversion from version: ") + c.version);
+        EXPECT_EQ(CountMessages(DocumentLoader::kConversionText), 1);
+        document->GetAction()->RecheckAll();
+        EXPECT_EQ(CountMessages(DocumentLoader::kConversionText), 0);
+        list.CloseAllWithoutQuestion();
+    }
 }
 
 // Damaged old files: every cut and a run of byte flips end as a document or
