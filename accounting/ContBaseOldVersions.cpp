@@ -38,7 +38,6 @@ constexpr int kTxRemovedColumn = 1023;
 constexpr int kTxAmount = 1352;
 constexpr int kTxCurrency = 1370;
 constexpr int kTxCurrencyAmount = 1371;
-constexpr int kTxCurrencyRate = 1373;
 // Exchange rates.
 constexpr int kRateCurrency = 1010;
 constexpr int kRateMultiplier = 1013;
@@ -144,7 +143,7 @@ bool ContBase::ConvertOldTransactions300() {
             for (const int column : {kTxDebit, kTxDebitAccount2, kTxCredit, kTxCreditAccount2})
                 row.RemoveColumn(column);
         });
-    if (IsDoubleEntry()) ConvertOldExchangeRateRows(*document, true);
+    if (IsDoubleEntry()) ConvertExchangeRateRows(*document, true);
     return true;
 }
 
@@ -239,15 +238,7 @@ void ContBase::ConvertOldTables(int version) {
 
 void ContBase::FinishOldConversion300() {
     if (ContDoppia* doubleEntry = AsContDoppia()) {
-        if (properties.multiCurrency && transactions) {
-            ForEachRow(transactions->GetRows(), [&](RowRecord& row) {
-                const CStringW currency = row.CellText(kTxCurrency);
-                if (!currency.HasText() || currency == properties.baseCurrency) return;
-                RowRecord rate;
-                if (doubleEntry->FindCurrency(currency, &rate))
-                    row.SetCellText(kTxCurrencyRate, rate.CellText(kRateMultiplier));
-            });
-        }
+        doubleEntry->ConvertCurrencyRows();
         doubleEntry->SetAmountDecimals();
     } else if (ContCassa* cash = AsContCassa()) {
         cash->ReformatAmountColumns();
@@ -367,7 +358,7 @@ void ApplyVatReportMarker(OrvCartella& document) {
     table->GetSecondRows().RenameColumn(1350, 1351);
 }
 
-void ConvertOldExchangeRateRows(OrvCartella& document, bool doubleEntry) {
+void ConvertExchangeRateRows(OrvCartella& document, bool doubleEntry) {
     ODTabDati* rates = document.GetTable(ContBase::kExchangeRatesId);
     if (!rates) return;
     ForEachRow(rates->GetRows(), [&](RowRecord& row) {
