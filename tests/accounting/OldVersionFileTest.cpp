@@ -738,7 +738,8 @@ TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
 // so that fuzzing starts from inputs that reach the conversions.
 TEST_F(OldVersionFileTest, TheFuzzCorpusFilesOfOldVersionsOpen) {
     const char* names[] = {"version300_double_entry.qv2", "version300_cash_book_vat.qv2",
-                           "version400_second_currency.qv2", "version400_vat_report.qv2"};
+                           "version400_second_currency.qv2", "version400_vat_report.qv2",
+                           "version400_layouts.qv2", "version202_currencies.ac2"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         bool wasOpen = false;
