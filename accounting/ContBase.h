@@ -646,10 +646,10 @@ void UpdateTableTextsFrom(OrvCartella& document, const OrvCartella& templateDocu
 // 2000 of the document bag): every transaction's 1350 moves to 1351. Nothing
 // for other documents.
 void ApplyVatReportMarker(OrvCartella& document);
-// The exchange rates (table 105) of a 3.00 file: a multiplier that is empty
-// or zero becomes -1, any other changes its sign; a double entry also drops
-// the old column 1019.
-void ConvertOldExchangeRateRows(OrvCartella& document, bool doubleEntry);
+// The exchange rates (table 105) of a 3.00 or 2.02 file: a multiplier that
+// is empty or zero becomes -1, any other changes its sign; a double entry
+// also drops the old column 1019.
+void ConvertExchangeRateRows(OrvCartella& document, bool doubleEntry);
 
 // The second header lines and the period attributes (101-104) of the period
 // columns 1030-1034 of table, all empty when the period is off. Nothing without a table.

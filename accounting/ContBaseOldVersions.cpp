@@ -20,6 +20,7 @@
 #include "document/TipoVisteList.h"
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,6 @@ constexpr int kTxRemovedColumn = 1023;
 constexpr int kTxAmount = 1352;
 constexpr int kTxCurrency = 1370;
 constexpr int kTxCurrencyAmount = 1371;
-constexpr int kTxCurrencyRate = 1373;
 // Exchange rates.
 constexpr int kRateCurrency = 1010;
 constexpr int kRateMultiplier = 1013;
@@ -86,6 +86,190 @@ void MoveTable(OrvCartella& document, int from, int to) {
     document.DeleteUnit(to);
     document.DeleteUnit(from);
     document.AddUnit(std::move(moved));
+}
+
+// The amounts of a 4.00 transaction in the current decimals; a transaction
+// whose two amounts read alike was one in the basic currency.
+void RoundTransactionCurrencies(RowRecord& row, const AccountingProperties& properties) {
+    AmountDecimal amount;
+    auto rewrite = [&](int column, const AmountFormat& format) {
+        CStringW text = row.CellText(column);
+        if (!text.HasText()) return text;
+        text.ToDecimal(amount);
+        text.SetDecimal(amount, format.decimals, format.roundingType, true);
+        row.SetCellText(column, text);
+        return text;
+    };
+    const CStringW basic = rewrite(kTxAmount, properties.currencyFormat);
+    const CStringW inCurrency = rewrite(kTxCurrencyAmount, properties.currency2Format);
+    if (basic.HasText() && inCurrency.HasText() && basic == inCurrency && !row.CellText(kTxCurrency).HasText())
+        row.SetCellText(kTxCurrency, properties.baseCurrency);
+}
+
+// The columns a 4.00 file lacks, in the current kind's layout: each taken
+// from the template (hidden) and placed in the views of some tables.
+class LayoutMover {
+public:
+    explicit LayoutMover(const ODTabDati* source) : source_(source) {}
+
+    bool Take(int number, ColumnRecord& out) const {
+        const ColumnRecord* column = source_ ? source_->GetBaseColumns().FindColumn(number) : nullptr;
+        if (!column) return false;
+        out = *column;
+        out.Visible = false;
+        return true;
+    }
+    void InsertAfter(const std::vector<ODTabDati*>& tables, int number, int after) const {
+        ColumnRecord column;
+        if (!Take(number, column)) return;
+        for (ODTabDati* table : tables) table->GetViews().InsertColumnAfterInAll(column, after);
+    }
+    void Update(const std::vector<ODTabDati*>& tables, int number) const {
+        ColumnRecord column;
+        if (!Take(number, column)) return;
+        for (ODTabDati* table : tables) table->GetViews().UpdateColumnInAll(column, true);
+    }
+    // Updated where the table has it, else placed after the column given.
+    void UpdateOrInsertAfter(const std::vector<ODTabDati*>& tables, int number, int after) const {
+        for (ODTabDati* table : tables) {
+            if (table->GetBaseColumns().HasColumn(number))
+                Update({table}, number);
+            else
+                InsertAfter({table}, number, after);
+        }
+    }
+
+private:
+    const ODTabDati* source_;
+};
+
+void ShowInView(ODTabDati& table, int viewNumber, std::initializer_list<int> columns) {
+    for (const int column : columns) table.GetViews().SetColumnVisibleInView(viewNumber, column, true);
+}
+
+// The tables of a 4.00 file in the layouts of the current kind (the template
+// is a new file of it). False without both transactions tables.
+bool ConvertTableLayouts400(ContBase& logic, OrvCartella& document, const OrvCartella& model) {
+    ODTabDati* transactionsTable = document.GetTable(ContBase::kTransactionsId);
+    const ODTabDati* modelTransactions = model.GetTable(ContBase::kTransactionsId);
+    if (!transactionsTable || !modelTransactions) return false;
+    const AccountingProperties& properties = logic.GetProperties();
+    const bool currencies = logic.IsDoubleEntry() && properties.multiCurrency;
+    for (RigaList* rows : {&transactionsTable->GetRows(), &transactionsTable->GetSecondRows()})
+        ForEachRow(*rows, [&](RowRecord& row) {
+            for (const int column : {kTxDebit, kTxDebitAccount2, kTxCredit, kTxCreditAccount2, kTxRemovedColumn})
+                row.RemoveColumn(column);
+            CStringW date = row.CellText(kTxDate);
+            if (date.GetLength() > unsigned(kDateLength)) {
+                date.Truncate(kDateLength);
+                row.SetCellText(kTxDate, date);
+            }
+            if (currencies) RoundTransactionCurrencies(row, properties);
+        });
+
+    ODTabDati* vatReport = document.GetTable(ContBase::kVatReportId);
+    ODTabDati* accountCard = document.GetTable(ContBase::kAccountCardId);
+    if (logic.IsCashBook()) {
+        for (ODTabDati* table : {transactionsTable, vatReport})
+            if (table) {
+                table->GetViews().RemoveColumnFromAll(1360);
+                table->GetViews().RemoveColumnFromAll(1361);
+            }
+        // Code 12 is the lower limit: today's amounts may be negative.
+        for (const int column : {1351, 1352})
+            transactionsTable->GetViews().SetColumnAttributeInAll(column, 12, CStringW());
+    }
+
+    const ColonnaList& base = transactionsTable->GetBaseColumns();
+    const bool lacks1015 = !base.HasColumn(1015);
+    const bool lacks1019 = !base.HasColumn(1019);
+    const bool lacks1052 = !base.HasColumn(kTxDebitAccount2);
+    const bool lacks1025 = !base.HasColumn(1025);
+    ODTabDati* accountsTable = document.GetTable(ContBase::kAccountsId);
+    const bool lacks1034 = accountsTable && !accountsTable->GetBaseColumns().HasColumn(1034);
+
+    std::vector<ODTabDati*> transactionLike{transactionsTable};
+    for (ODTabDati* table : {accountCard, vatReport})
+        if (table) transactionLike.push_back(table);
+    const LayoutMover fromTransactions(modelTransactions);
+    if (lacks1052) {
+        fromTransactions.UpdateOrInsertAfter(transactionLike, kTxDebit, 0);
+        fromTransactions.UpdateOrInsertAfter(transactionLike, kTxCredit, kTxDebit);
+        fromTransactions.InsertAfter(transactionLike, kTxDebitAccount2, kTxDebit);
+        fromTransactions.InsertAfter(transactionLike, kTxCreditAccount2, kTxCredit);
+        ShowInView(*transactionsTable, 13, {kTxDebit, kTxDebitAccount2, kTxCredit});
+    }
+    if (lacks1015) {
+        fromTransactions.InsertAfter(transactionLike, 1015, 1025);
+        fromTransactions.InsertAfter(transactionLike, 1016, 1015);
+        fromTransactions.InsertAfter(transactionLike, 1017, 1016);
+        fromTransactions.InsertAfter(transactionLike, 1018, 1017);
+    }
+    if (lacks1019) {
+        fromTransactions.InsertAfter(transactionLike, 1019, 1011);
+        fromTransactions.InsertAfter(transactionLike, 1024, 1019);
+    }
+    if (vatReport && accountCard) fromTransactions.InsertAfter(transactionLike, 1142, 1113);
+    if (lacks1025) {
+        fromTransactions.Update({transactionsTable}, kTxCredit);
+        fromTransactions.Update({transactionsTable}, kTxCreditAccount2);
+        for (ODTabDati* table : transactionLike) table->GetViews().RemoveColumnFromAll(1047);
+        transactionsTable->GetRows().RemoveColumnFromAll(1047);
+        transactionsTable->GetSecondRows().RemoveColumnFromAll(1047);
+        fromTransactions.Update(transactionLike, 1022);
+        fromTransactions.InsertAfter(transactionLike, 1027, 1019);
+        fromTransactions.InsertAfter(transactionLike, 1026, 1012);
+        fromTransactions.InsertAfter(transactionLike, 1025, 1022);
+    }
+
+    ODTabDati* vatCodesTable = document.GetTable(ContBase::kVatCodesId);
+    if (accountsTable) {
+        const LayoutMover fromAccounts(model.GetTable(ContBase::kAccountsId));
+        if (lacks1034) {
+            fromAccounts.Update({accountsTable}, 1033);
+            fromAccounts.InsertAfter({accountsTable}, 1034, 1032);
+            ShowInView(*accountsTable, 15, {1033, 1034});
+        }
+        for (const int column : {1013, 1041, 1040}) fromAccounts.Update({accountsTable}, column);
+        if (vatCodesTable) {
+            fromAccounts.InsertAfter({accountsTable}, 1042, 1012);
+            ShowInView(*accountsTable, 18, {1042});
+        }
+    }
+    if (vatCodesTable)
+        if (const ODTabDati* modelVat = model.GetTable(ContBase::kVatCodesId)) vatCodesTable->SetViews(modelVat->GetViews());
+    return true;
+}
+
+// A 4.00 double entry with a fixed second currency is one with several
+// currencies today: the rate becomes the first row of its exchange rates.
+void ConvertSecondCurrency400(ContBase& logic, OrvCartella& document, const OrvCartella& model) {
+    const FileTypeTriple type = document.GetFileType();
+    if (type.GetGroup() != 100 || (type.GetKind() != 140 && type.GetKind() != 150)) return;
+    document.GetBaseData().fileType = FileTypeTriple(100, type.GetKind() == 140 ? 120 : 130, 100);
+    const ODTabDati* modelRates = model.GetTable(ContBase::kExchangeRatesId);
+    if (!modelRates || !dynamic_cast<ContDoppia*>(model.GetAction())) return;
+    AccountingProperties& properties = logic.GetProperties();
+    auto rates = std::make_unique<ODTabDati>(&document, ContBase::kExchangeRatesId);
+    rates->CopyFrom(*modelRates);
+    rates->GetRows().Clear();
+    RowRecord first;
+    first.SetCellText(kRateBaseCurrency, properties.baseCurrency);
+    first.SetCellText(kRateCurrency, properties.currency2);
+    first.SetCellText(kRateMultiplier, properties.currency2Multiplier);
+    first.SetCellText(kRateRate, properties.currency2Rate);
+    first.SetCellText(kRateFixed, properties.currency2Rate);
+    first.SetCellText(kRateIsFixed, CStringW(u"1"));
+    CStringW decimals;
+    decimals.SetInt(properties.currency2Format.decimals, true);
+    first.SetCellText(kRateDecimals, decimals);
+    rates->GetRows().InsertAt(0, first, true);
+    document.DeleteUnit(ContBase::kExchangeRatesId);
+    document.AddUnit(std::move(rates));
+    properties.currency2Multiplier = CStringW();
+    properties.currency2Rate = CStringW();
+    properties.currency2Format = AmountFormat();
+    logic.SaveKindSettings();
 }
 
 } // namespace
@@ -144,7 +328,7 @@ bool ContBase::ConvertOldTransactions300() {
             for (const int column : {kTxDebit, kTxDebitAccount2, kTxCredit, kTxCreditAccount2})
                 row.RemoveColumn(column);
         });
-    if (IsDoubleEntry()) ConvertOldExchangeRateRows(*document, true);
+    if (IsDoubleEntry()) ConvertExchangeRateRows(*document, true);
     return true;
 }
 
@@ -248,15 +432,7 @@ void ContBase::ConvertOldTables(int version) {
 
 void ContBase::FinishOldConversion300() {
     if (ContDoppia* doubleEntry = AsContDoppia()) {
-        if (properties.multiCurrency && transactions) {
-            ForEachRow(transactions->GetRows(), [&](RowRecord& row) {
-                const CStringW currency = row.CellText(kTxCurrency);
-                if (!currency.HasText() || currency == properties.baseCurrency) return;
-                RowRecord rate;
-                if (doubleEntry->FindCurrency(currency, &rate))
-                    row.SetCellText(kTxCurrencyRate, rate.CellText(kRateMultiplier));
-            });
-        }
+        doubleEntry->ConvertCurrencyRows();
         doubleEntry->SetAmountDecimals();
     } else if (ContCassa* cash = AsContCassa()) {
         cash->ReformatAmountColumns();
@@ -273,96 +449,8 @@ bool ContBase::ConvertOldLayouts400(OrvCartella& model) {
                                                       {110, 6}, {105, 7}, {120, 8}, {111, 9}};
     for (const auto& [id, order] : kOrders)
         if (ODTabDati* table = document->GetTable(id)) table->SetDisplayOrder(order);
-
-    ODTabDati* transactionsTable = document->GetTable(kTransactionsId);
-    const ODTabDati* modelTransactions = model.GetTable(kTransactionsId);
-    if (!transactionsTable || !modelTransactions) return false;
-    for (RigaList* rows : {&transactionsTable->GetRows(), &transactionsTable->GetSecondRows()})
-        ForEachRow(*rows, [](RowRecord& row) {
-            for (const int column : {kTxDebit, kTxDebitAccount2, kTxCredit, kTxCreditAccount2, kTxRemovedColumn})
-                row.RemoveColumn(column);
-            CStringW date = row.CellText(kTxDate);
-            if (date.GetLength() > unsigned(kDateLength)) {
-                date.Truncate(kDateLength);
-                row.SetCellText(kTxDate, date);
-            }
-        });
-    // The column layouts of the current kind, taken hidden from the template.
-    auto taken = [&](const ODTabDati* from, int number, ColumnRecord& out) {
-        const ColumnRecord* column = from ? from->GetBaseColumns().FindColumn(number) : nullptr;
-        if (!column) return false;
-        out = *column;
-        out.Visible = false;
-        return true;
-    };
-    const bool lacks1052 = !transactionsTable->GetBaseColumns().HasColumn(kTxDebitAccount2);
-    const bool lacks1015 = !transactionsTable->GetBaseColumns().HasColumn(1015);
-    const bool lacks1019 = !transactionsTable->GetBaseColumns().HasColumn(1019);
-    std::vector<ODTabDati*> transactionLike{transactionsTable};
-    for (const int id : {kAccountCardId, kVatReportId})
-        if (ODTabDati* table = document->GetTable(id)) transactionLike.push_back(table);
-    auto insertAfter = [&](int number, int after) {
-        ColumnRecord column;
-        if (!taken(modelTransactions, number, column)) return;
-        for (ODTabDati* table : transactionLike)
-            if (!table->GetBaseColumns().HasColumn(number)) table->GetViews().InsertColumnAfterInAll(column, after);
-    };
-    if (IsCashBook())
-        for (ODTabDati* table : {transactionsTable, document->GetTable(kVatReportId)})
-            if (table) {
-                table->GetViews().RemoveColumnFromAll(1360);
-                table->GetViews().RemoveColumnFromAll(1361);
-            }
-    if (lacks1052) {
-        insertAfter(kTxDebit, 0);
-        insertAfter(kTxDebitAccount2, kTxDebit);
-        insertAfter(kTxCredit, kTxDebitAccount2);
-        insertAfter(kTxCreditAccount2, kTxCredit);
-    }
-    if (lacks1015) {
-        insertAfter(1015, 1100);
-        insertAfter(1016, 1015);
-        insertAfter(1017, 1016);
-        insertAfter(1018, 1017);
-    }
-    if (lacks1019) {
-        insertAfter(1019, 1011);
-        insertAfter(1024, 1019);
-    }
-    if (ODTabDati* vatCodesTable = document->GetTable(kVatCodesId))
-        if (const ODTabDati* modelVat = model.GetTable(kVatCodesId)) vatCodesTable->SetViews(modelVat->GetViews());
-
-    // Fixed second currencies become an exchange-rate table of one fixed rate.
-    const FileTypeTriple type = document->GetFileType();
-    if (type.GetGroup() == 100 && (type.GetKind() == 140 || type.GetKind() == 150)) {
-        FileTypeTriple converted(100, type.GetKind() == 140 ? 120 : 130, 100);
-        document->GetBaseData().fileType = converted;
-        if (const ODTabDati* modelRates = model.GetTable(kExchangeRatesId);
-            modelRates && model.GetAction() && dynamic_cast<ContDoppia*>(model.GetAction())) {
-            auto rates = std::make_unique<ODTabDati>(document, kExchangeRatesId);
-            rates->CopyFrom(*modelRates);
-            rates->GetRows().Clear();
-            RowRecord first;
-            first.SetCellText(kRateBaseCurrency, properties.baseCurrency);
-            first.SetCellText(kRateCurrency, properties.currency2);
-            first.SetCellText(kRateMultiplier, properties.currency2Multiplier);
-            first.SetCellText(kRateRate, properties.currency2Rate);
-            first.SetCellText(kRateFixed, properties.currency2Rate);
-            first.SetCellText(kRateIsFixed, CStringW(u"1"));
-            CStringW decimals;
-            decimals.SetInt(properties.currency2Format.decimals, true);
-            first.SetCellText(kRateDecimals, decimals);
-            rates->GetRows().InsertAt(0, first, true);
-            document->DeleteUnit(kExchangeRatesId);
-            document->AddUnit(std::move(rates));
-            properties.currency2Multiplier = CStringW();
-            properties.currency2Rate = CStringW();
-            properties.currency2Format = AmountFormat();
-            SaveKindSettings();
-        }
-    }
-    (void)kTxAmount;
-    (void)kTxCurrencyAmount;
+    if (!ConvertTableLayouts400(*this, *document, model)) return false;
+    ConvertSecondCurrency400(*this, *document, model);
     return true;
 }
 
@@ -376,7 +464,7 @@ void ApplyVatReportMarker(OrvCartella& document) {
     table->GetSecondRows().RenameColumn(1350, 1351);
 }
 
-void ConvertOldExchangeRateRows(OrvCartella& document, bool doubleEntry) {
+void ConvertExchangeRateRows(OrvCartella& document, bool doubleEntry) {
     ODTabDati* rates = document.GetTable(ContBase::kExchangeRatesId);
     if (!rates) return;
     ForEachRow(rates->GetRows(), [&](RowRecord& row) {

@@ -97,6 +97,10 @@ public:
     void SetAmountDecimals();
     // The exchange-rate row (table 105) of the currency code; true with the row when found.
     bool FindCurrency(const CStringW& code, RowRecord* out) const;
+    // An older file's transactions in a currency other than the basic one
+    // take the multiplier (1013) of that currency's exchange-rate row into
+    // 1373; only with several currencies.
+    void ConvertCurrencyRows();
     // False only for a balanced file whose Totals row "00" is empty.
     bool HasAccountingDifferences() const;
     // An account of class 1 to 4 in a foreign currency with an exchange

@@ -74,3 +74,17 @@ bool ContDoppia::FindCurrency(const CStringW& code, RowRecord* out) const {
     }
     return false;
 }
+
+void ContDoppia::ConvertCurrencyRows() {
+    OrvCartella* document = GetDocument();
+    ODTabDati* table = document ? document->GetTable(kTransactionsId) : nullptr;
+    if (!properties.multiCurrency || !table) return;
+    RigaList& rows = table->GetRows();
+    RowRecord rate;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        RowRecord* row = rows.RowAt(i);
+        const CStringW currency = row->CellText(1370);
+        if (!currency.HasText() || currency == properties.baseCurrency) continue;
+        if (FindCurrency(currency, &rate)) row->SetCellText(1373, rate.CellText(1013));
+    }
+}

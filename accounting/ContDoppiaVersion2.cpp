@@ -142,6 +142,10 @@ bool ContDoppia::ConvertVersion2Document(OrvCartella& old, const ContCampo& docu
     }
     transactions->MarkKeyIndexDirty();
 
+    // The rates then read as today's (a multiplier's sign says which way it
+    // goes), and the transactions in a foreign currency take theirs.
+    ConvertExchangeRateRows(*document, true);
+    ConvertCurrencyRows();
     SetAmountDecimals();
     ApplyCurrencyNamesToHeaders(nullptr);
     RecheckAll();

@@ -202,6 +202,6 @@ bool StoricoCambi::SortRates(int first, int second, int third) {
 }
 
 bool StoricoCambi::ConvertOldTransactions300() {
-    if (OrvCartella* document = GetDocument()) ConvertOldExchangeRateRows(*document, false);
+    if (OrvCartella* document = GetDocument()) ConvertExchangeRateRows(*document, false);
     return true;
 }

@@ -41,6 +41,8 @@ DocumentLoader::DocumentLoader(TipoFileKovrel* file, OrvCartella* document)
 }
 
 bool DocumentLoader::Load() {
+    // A conversion's report outlives the rechecks the load runs.
+    MsgMgr::KeepScope keep(GetMsgMgr());
     if (!file_ || !ReadDocumentFileHeader(*file_, header_)) return false;
     file_->SetFormatVersion(header_.formatVersion);
     if (!file_->ReadRecord()) return false;

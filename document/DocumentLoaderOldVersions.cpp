@@ -122,8 +122,8 @@ void DocumentLoader::ReportConversion(const char16_t* versionText) const {
     messages->SetWarningDialogOn(true);
     CStringW text = LoadLangString(kConversionText);
     text.ReplaceFirst(CStringW(u"@1"), CStringW(versionText));
-    messages->AddMessage(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone,
-                                       file_->GetPath(), text, kConversionText));
+    messages->AddKeptMessage(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone,
+                                           file_->GetPath(), text, kConversionText));
 }
 
 void DocumentLoader::ReplaceDocument(std::unique_ptr<OrvCartella> document) {

@@ -22,7 +22,7 @@ void ReportWithPath(const CStringW& path, const CStringW& text, int helpId) {
     if (!messages) return;
     // The user must see these before a save can replace the old file.
     messages->SetWarningDialogOn(true);
-    messages->AddMessage(
+    messages->AddKeptMessage(
         MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone, path, text, helpId));
 }
 
@@ -44,6 +44,8 @@ CStringW TableLabel(const OrvCartella& document, int tableId) {
 } // namespace
 
 std::unique_ptr<OrvCartella> Version2Import::Run(const CStringW& path, const CStringW* password, bool checkPassword) {
+    // The reports outlive the new document's recheck.
+    MsgMgr::KeepScope keep(GetMsgMgr());
     TipoFileKovrelVer2 file(path);
     if (!file.Open(TipoFile::kRead, false)) return nullptr;
     Version2Reader reader(file, password, checkPassword);

@@ -123,6 +123,25 @@ void MsgMgr::Clear(bool force) {
     if (commandMode_ && !force) return;
     messages_.RemoveAll();
     if (window_) window_->ClearLines();
+    if (force) kept_.clear();
+    if (kept_.empty()) return;
+    // Back in the order they came, without a second beep or dialog.
+    for (const MessageRecord& record : kept_) {
+        MessageRecord copy(record);
+        const CStringW line = copy.FormatLine(false, resolver_);
+        if (!line.HasText()) continue;
+        messages_.InsertFirst(copy);
+        if (window_) window_->AddLine(line);
+    }
+}
+
+void MsgMgr::EndKeep() {
+    if (keepDepth_ > 0 && --keepDepth_ == 0) kept_.clear();
+}
+
+void MsgMgr::AddKeptMessage(const MessageRecord& record) {
+    if (keepDepth_ > 0) kept_.push_back(record);
+    AddMessage(record);
 }
 
 void MsgMgr::GetMessagesText(CStringW& out) {

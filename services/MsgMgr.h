@@ -20,6 +20,7 @@
 #include "core/CStringW.h"
 
 #include <cstdint>
+#include <vector>
 
 class MessageTargetResolver;
 class MessageWindow;
@@ -63,8 +64,32 @@ public:
     // oldest beyond kMaxMessages, then beeps and shows the warning dialog as
     // the flags say.
     void AddMessage(const MessageRecord& record);
-    // In command mode only with force.
+    // In command mode only with force. While a keep is open, the kept
+    // messages stay.
     void Clear(bool force);
+
+    // An operation that reports to the user and then runs steps which clear
+    // the list (a file conversion rechecks the new document) keeps its own
+    // reports: added with AddKeptMessage while a keep is open, they outlive
+    // every Clear without force until the last keep closes, and are ordinary
+    // messages from then on. Keeps nest.
+    void BeginKeep() { ++keepDepth_; }
+    void EndKeep();
+    void AddKeptMessage(const MessageRecord& record);
+    class KeepScope {
+    public:
+        explicit KeepScope(MsgMgr* manager) : manager_(manager) {
+            if (manager_) manager_->BeginKeep();
+        }
+        ~KeepScope() {
+            if (manager_) manager_->EndKeep();
+        }
+        KeepScope(const KeepScope&) = delete;
+        KeepScope& operator=(const KeepScope&) = delete;
+
+    private:
+        MsgMgr* manager_;
+    };
 
     void SetCommandMode(bool on) { commandMode_ = noDialog_ = on; }
     bool IsCommandMode() const { return commandMode_; }
@@ -110,6 +135,9 @@ private:
     bool commandMode_ = false;
     bool noDialog_ = false;
     bool warningsHeld_ = false;
+    int keepDepth_ = 0;
+    // Oldest first.
+    std::vector<MessageRecord> kept_;
 };
 
 // The program-wide manager (not owned here): null until the program's services

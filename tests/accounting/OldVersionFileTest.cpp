@@ -4,6 +4,7 @@
 // Every file is written by OldFileWriter from a text made here.
 
 #include "../document/DocumentListFixture.h"
+#include "../support/OldFile202Writer.h"
 #include "../support/OldFileWriter.h"
 
 #include "accounting/AccountingKinds.h"
@@ -13,6 +14,7 @@
 #include "core/FileUtils.h"
 #include "core/TipoFile.h"
 #include "core/Utf8.h"
+#include "document/ColonnaList.h"
 #include "document/ColumnRecord.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentLoader.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -40,6 +43,8 @@ namespace {
 struct Column {
     int number;
     std::string name;
+    // The payload of its data-type record, when it has one.
+    std::string type = "";
 };
 
 // One table of an old file at level 1 of the document group. rows and
@@ -72,8 +77,10 @@ std::string TableText(const OldTable& t, int version) {
     s += "2 1106\n3 1 1=1\n";
     for (const int view : t.viewNumbers) {
         s += "3 1104\n4 1 1=View" + std::to_string(view) + "; 2=" + std::to_string(view) + "; 3=1\n";
-        for (const Column& c : t.columns)
+        for (const Column& c : t.columns) {
             s += "4 1105\n5 1 1=" + c.name + "; 10=" + std::to_string(c.number) + "; 12=1\n";
+            if (!c.type.empty()) s += "5 1110\n6 1 " + c.type + "\n";
+        }
     }
     auto list = [&](const std::vector<std::string>& rows, int kind) {
         s += "2 1102\n";
@@ -544,6 +551,214 @@ TEST_F(OldVersionFileTest, Version300ExchangeRatesAndTransactionCurrencies) {
     EXPECT_EQ(Cell(transactions, 1, 1373), "");
 }
 
+// The column numbers of a view of the table, in view order.
+std::vector<int> ViewOrder(const ODTabDati* table, int viewNumber) {
+    std::vector<int> numbers;
+    const ColonnaList* view = table ? table->GetViews().FindView(viewNumber) : nullptr;
+    for (int i = 0; view && view->ColumnAt(i); ++i) numbers.push_back(view->ColumnAt(i)->Number);
+    return numbers;
+}
+
+bool ShownInView(const ODTabDati* table, int viewNumber, int column) {
+    const ColonnaList* view = table ? table->GetViews().FindView(viewNumber) : nullptr;
+    const ColumnRecord* record = view ? view->FindColumn(column) : nullptr;
+    return record && record->Visible;
+}
+
+// A 4.00 double entry with several currencies and VAT, of the layout before
+// the columns 1015, 1019, 1025, 1052 (transactions) and 1034 (accounts).
+std::vector<OldTable> Layout400Tables() {
+    std::vector<OldTable> tables;
+    tables.push_back(Table(100, {{10, "Group"}, {11, "Account"}, {12, "Description"}, {13, "Sheet"}, {32, "Budget"}, {33, "Opening"},
+                                 {40, "Forty"}, {41, "FortyOne"}},
+                           {"11=1000; 12=Cash"}));
+    tables.back().viewNumbers = {1, 15, 18};
+    tables.push_back(Table(103,
+                           {{10, "Date"}, {11, "Doc"}, {12, "Description"}, {13, "Debit"}, {14, "Credit"},
+                            {22, "OldVat"}, {47, "Gone"}, {52, "Amount"}, {70, "Currency"}, {71, "InCurrency"},
+                            {1113, "VatPercent"}},
+                           {"10=2024010512; 11=1; 12=Basic; 13=1000; 14=1020; 23=old; 47=x; 52=12.5; 71=12.5",
+                            "10=20240106; 11=2; 12=Differ; 52=10; 71=9.5",
+                            "10=20240107; 11=3; 12=Euro; 52=7; 71=7; 70=EUR",
+                            "10=20240108; 11=4; 12=Rounded; 52=1.005; 71=1.005"}));
+    tables.back().viewNumbers = {1, 13};
+    for (const int id : {111, 120})
+        tables.push_back(Table(id, {{10, "Date"}, {11, "Doc"}, {12, "Description"}, {22, "OldVat"}, {1113, "VatPercent"}}, {}));
+    tables.push_back(Table(110, {{11, "Code"}}, {"11=V8"}));
+    tables.push_back(Table(150, {{10, "Group"}}, {}));
+    tables.push_back(Table(105, {{10, "Currency"}, {13, "Multiplier"}, {14, "Rate"}}, {"10=EUR; 13=-1; 14=1.1"}));
+    tables.push_back(Table(50, {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}},
+                           {"1010=CONTADATIBASE; 1011=DIVISA; 1012=DivisaBase; 1020=CHF",
+                            "1010=CONTADATIBASE; 1011=DIVISA; 1012=DecimaliImportiDivisa; 1020=2",
+                            "1010=CONTADATIBASE; 1011=DIVISA; 1012=DecimaliImportiDivisa2; 1020=2"}));
+    return tables;
+}
+
+TEST_F(OldVersionFileTest, Version400LayoutsTakeTheCurrentKindsColumns) {
+    OrvCartella* document = Open(FileText(100, 130, 400, kBase400, Layout400Tables()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetFileType().GetKind(), 130);
+    const ODTabDati* transactions = document->GetTable(103);
+    const ODTabDati* accounts = document->GetTable(100);
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_NE(accounts, nullptr);
+
+    // The rows: old account columns and 1023 gone, the date cut, the two
+    // amounts in the currencies' decimals; alike, and without a currency,
+    // they were in the basic currency.
+    struct RowCase {
+        const char* doc;
+        const char* date;
+        const char* amount;
+        const char* inCurrency;
+        const char* currency;
+    };
+    const RowCase rowCases[] = {{"1", "20240105", "12.50", "12.50", "CHF"},
+                                {"2", "20240106", "10.00", "9.50", ""},
+                                {"3", "20240107", "7.00", "7.00", "EUR"},
+                                {"4", "20240108", "1.01", "1.01", "CHF"}};
+    for (const RowCase& r : rowCases) {
+        SCOPED_TRACE(r.doc);
+        int row = -1;
+        for (int i = 0; i < transactions->GetRowCount(); ++i)
+            if (Cell(transactions, i, 1011) == r.doc) row = i;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(Cell(transactions, row, 1010), r.date);
+        EXPECT_EQ(Cell(transactions, row, 1352), r.amount);
+        EXPECT_EQ(Cell(transactions, row, 1371), r.inCurrency);
+        EXPECT_EQ(Cell(transactions, row, 1370), r.currency);
+        for (const int gone : {1050, 1051, 1023, 1047}) EXPECT_EQ(Cell(transactions, row, gone), "") << gone;
+    }
+
+    // The views: a column right after another, in every view of the tables named.
+    struct Placed {
+        int table;
+        int after;
+        int column;
+    };
+    const Placed placed[] = {
+        {103, 1050, 1052}, {103, 1051, 1053}, {120, 1050, 1052}, {111, 1051, 1053}, // account columns
+        {103, 1015, 1016}, {103, 1016, 1017}, {103, 1017, 1018}, {111, 1017, 1018}, // cost centres after 1025
+        {103, 1011, 1019}, {120, 1011, 1019}, {111, 1011, 1019},                     // 1019, then 1027 and 1024
+        {103, 1019, 1027}, {103, 1027, 1024}, {120, 1027, 1024},
+        {103, 1113, 1142}, {111, 1113, 1142}, {120, 1113, 1142}, // both VAT tables exist
+        {103, 1012, 1026}, {103, 1022, 1025}, {111, 1012, 1026}, {120, 1022, 1025},
+        {100, 1032, 1034}, {100, 1012, 1042}, // accounts
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(testing::Message() << "table " << p.table << ": " << p.after << " then " << p.column);
+        const ODTabDati* table = document->GetTable(p.table);
+        ASSERT_NE(table, nullptr);
+        for (int i = 0; const ColonnaList* view = table->GetViews().ViewAt(i); ++i) {
+            const std::vector<int> order = ViewOrder(table, view->GetViewNumber());
+            const auto at = std::find(order.begin(), order.end(), p.after);
+            ASSERT_NE(at, order.end()) << "view " << view->GetViewNumber();
+            ASSERT_NE(at + 1, order.end()) << "view " << view->GetViewNumber();
+            EXPECT_EQ(*(at + 1), p.column) << "view " << view->GetViewNumber();
+        }
+        EXPECT_FALSE(ShownInView(table, 1, p.column)) << "taken hidden";
+    }
+    for (const int id : {103, 111, 120}) EXPECT_FALSE(document->GetTable(id)->GetBaseColumns().HasColumn(1047)) << id;
+
+    // Shown in the views of their purpose.
+    struct Shown {
+        int table;
+        int view;
+        int column;
+    };
+    const Shown shown[] = {{103, 13, 1050}, {103, 13, 1052}, {103, 13, 1051},
+                           {100, 15, 1033}, {100, 15, 1034}, {100, 18, 1042}};
+    for (const Shown& c : shown)
+        EXPECT_TRUE(ShownInView(document->GetTable(c.table), c.view, c.column))
+            << c.table << " view " << c.view << " column " << c.column;
+
+    // Updated columns carry the current kind's definition; visibility stays.
+    std::unique_ptr<OrvCartella> model = DocumentList::CreateDocument(NewFileDescriptor(100, 130, 100));
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->SetupNewDocument());
+    const std::pair<int, int> updated[] = {{103, 1022}, {103, 1051}, {120, 1022}, {100, 1013},
+                                           {100, 1033}, {100, 1040}, {100, 1041}};
+    for (const auto& [id, column] : updated) {
+        SCOPED_TRACE(testing::Message() << "table " << id << " column " << column);
+        const ColumnRecord* mine = document->GetTable(id)->GetBaseColumns().FindColumn(column);
+        const ColumnRecord* theirs = model->GetTable(id == 120 ? 103 : id)->GetBaseColumns().FindColumn(column);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_TRUE(theirs->Header1.HasText());
+        EXPECT_EQ(TextToUtf8(mine->Header1), TextToUtf8(theirs->Header1));
+        EXPECT_EQ(mine->Type.Type, theirs->Type.Type);
+    }
+    EXPECT_TRUE(ShownInView(document->GetTable(103), 1, 1022));
+}
+
+// A cash book's 4.00 income and expense columns: the old columns 1360 and
+// 1361 leave the views, and the amounts lose their lower limit.
+TEST_F(OldVersionFileTest, Version400CashBookAmountsMayBeNegative) {
+    std::vector<OldTable> tables{
+        Table(100, {{11, "Category"}}, {"11=C1"}),
+        Table(103, {{10, "Date"}, {51, "Income", "1=0; 2=99999; 3=3"}, {52, "Expense", "1=0; 2=99999; 3=3"},
+                    {60, "Sixty"}, {61, "SixtyOne"}},
+              {"10=20240101; 51=8.00"}),
+        Table(111, {{10, "Date"}, {60, "Sixty"}}, {}), Table(120, {{10, "Date"}}, {}),
+        Table(50, {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}},
+              {"1010=CARTELLA; 1011=DATIBASECARTELLA; 1012=Intestazione1; 1020=Cash"})};
+    OrvCartella* document = Open(FileText(130, 100, 400, kBase400, tables), "cash400.qv2");
+    ASSERT_NE(document, nullptr);
+    for (const int id : {103, 111}) {
+        const ODTabDati* table = document->GetTable(id);
+        ASSERT_NE(table, nullptr) << id;
+        for (int i = 0; const ColonnaList* view = table->GetViews().ViewAt(i); ++i)
+            for (const int column : {1360, 1361}) EXPECT_FALSE(view->HasColumn(column)) << id << " " << column;
+    }
+    const ODTabDati* transactions = document->GetTable(103);
+    for (const int column : {1351, 1352}) {
+        SCOPED_TRACE(column);
+        const ColumnRecord* record = transactions->GetBaseColumns().FindColumn(column);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(TextToUtf8(record->Type.MinValue), "");
+        EXPECT_EQ(TextToUtf8(record->Type.MaxValue), "99999");
+    }
+    EXPECT_EQ(Cell(transactions, 0, 1351), "8.00");
+}
+
+// In the window a recheck clears the message list (on the command line it
+// does not); the conversion's own report stays there for the user, and
+// the next recheck clears it as any other message.
+TEST_F(OldVersionFileTest, TheConversionReportStaysInTheWindowsMessageList) {
+    Answering(true);
+    prompts.ScriptNewFileSettings([](NewFileDescriptor&) { return true; });
+    struct Case {
+        const char* version;
+        std::string name;
+    };
+    const std::string version202 = Folder() + "/old202.ac2";
+    std::string error;
+    ASSERT_TRUE(OldFile202Writer::WriteFile(version202, OldFile202Writer::DoubleEntryDescription(3), &error))
+        << error;
+    const Case cases[] = {{"3.00", "old300.qv2"}, {"4.00", "old400.qv2"}, {"2.02", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        messages.Clear(true);
+        OrvCartella* document = nullptr;
+        if (c.name.empty()) {
+            bool wasOpen = false;
+            document = list.OpenDocument(Utf8ToText(version202), nullptr, wasOpen, false, true, true, true);
+        } else {
+            const int version = c.version[0] == '3' ? 300 : 400;
+            document = Open(FileText(100, 100, version, version == 300 ? kBase300 : kBase400,
+                                     DoubleEntryTables(version)),
+                            c.name);
+        }
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(MessageText(DocumentLoader::kConversionText),
+                  std::string("File conversion from version: ") + c.version);
+        EXPECT_EQ(CountMessages(DocumentLoader::kConversionText), 1);
+        document->GetAction()->RecheckAll();
+        EXPECT_EQ(CountMessages(DocumentLoader::kConversionText), 0);
+        list.CloseAllWithoutQuestion();
+    }
+}
+
 // Damaged old files: every cut and a run of byte flips end as a document or
 // as a refused file, never a crash (the sanitizers watch) or a hang.
 TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
@@ -568,7 +783,8 @@ TEST_F(OldVersionFileTest, DamagedOldFilesAreRefusedOrOpened) {
 // so that fuzzing starts from inputs that reach the conversions.
 TEST_F(OldVersionFileTest, TheFuzzCorpusFilesOfOldVersionsOpen) {
     const char* names[] = {"version300_double_entry.qv2", "version300_cash_book_vat.qv2",
-                           "version400_second_currency.qv2", "version400_vat_report.qv2"};
+                           "version400_second_currency.qv2", "version400_vat_report.qv2",
+                           "version400_layouts.qv2", "version202_currencies.ac2"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         bool wasOpen = false;

@@ -291,3 +291,47 @@ row 1=EUR;2=Euro;3=1
     const ODTabDati* transactions = doc->GetTable(ContBase::kTransactionsId);
     EXPECT_EQ(Cell(transactions, FindRow(transactions, 1011, "1"), 1370), "EUR");
 }
+
+// The rates of a 2.02 file read as today's: a multiplier's sign is turned
+// (empty or zero: -1); a transaction in a currency other than the basic one
+// takes its currency's multiplier.
+TEST_F(Version2ConversionTest, SeveralCurrenciesTurnTheMultipliersAndGiveThemToTheTransactions) {
+    OrvCartella* doc = Open(Write("multipliers.ac2", R"(
+kind 105.100
+document 10=due;11=back;20=CHF;21=4000;22=4100
+table 100
+rows
+row 1=1000;2=Bank
+table 101
+rows
+row 1=20260105;2=1;4=1000;5=1000;6=10.00;40=EUR;41=9.00
+row 1=20260106;2=2;4=1000;5=1000;6=1.00;40=JPY;41=150
+row 1=20260107;2=3;4=1000;5=1000;6=3.00;40=CHF;41=3.00
+row 1=20260108;2=4;4=1000;5=1000;6=4.00;40=SEK;41=40.00
+row 1=20260109;2=5;4=1000;5=1000;6=5.00
+table 110
+rows
+row 1=EUR;2=Euro;4=2;5=1.1
+row 1=USD;2=Dollar;5=0.9
+row 1=GBP;2=Pound;4=0;5=1.2
+row 1=JPY;2=Yen;4=-100;5=0.7
+)"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CountMessages(3143), 0);
+    const ODTabDati* rates = doc->GetTable(ContBase::kExchangeRatesId);
+    const std::pair<const char*, const char*> multipliers[] = {
+        {"EUR", "-2"}, {"USD", "-1"}, {"GBP", "-1"}, {"JPY", "100"}};
+    for (const auto& [currency, multiplier] : multipliers) {
+        const int row = FindRow(rates, 1010, currency);
+        ASSERT_GE(row, 0) << currency;
+        EXPECT_EQ(Cell(rates, row, 1013), multiplier) << currency;
+    }
+    const ODTabDati* transactions = doc->GetTable(ContBase::kTransactionsId);
+    // Basic currency, a currency without a rate and none: nothing.
+    const std::pair<const char*, const char*> taken[] = {{"1", "-2"}, {"2", "100"}, {"3", ""}, {"4", ""}, {"5", ""}};
+    for (const auto& [number, multiplier] : taken) {
+        const int row = FindRow(transactions, 1011, number);
+        ASSERT_GE(row, 0) << number;
+        EXPECT_EQ(Cell(transactions, row, 1373), multiplier) << number;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -292,6 +293,40 @@ TEST_F(MsgMgrTest, CommandModeKeepsMessagesAndStaysSilent) {
     EXPECT_FALSE(manager_.IsSilent());
     manager_.Report(kTextAccountMissing);
     EXPECT_EQ(window.dialogs.size(), 1u);
+    manager_.Clear(false);
+    EXPECT_EQ(manager_.GetCount(), 0);
+}
+
+TEST_F(MsgMgrTest, KeptMessagesOutliveClearsUntilTheLastKeepCloses) {
+    FakeMessageWindow window(manager_);
+    const MessageRecord kept(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone, W("old.qv2"),
+                             W("Converted"), 3141);
+    manager_.Report(kTextAccountMissing);
+    {
+        MsgMgr::KeepScope outer(&manager_);
+        manager_.AddKeptMessage(kept);
+        {
+            MsgMgr::KeepScope inner(&manager_);
+            manager_.Report(kTextInvalidAmount);
+            manager_.Clear(false);
+        }
+        // The inner keep's end does not end the outer one.
+        manager_.Report(kTextInvalidAmount);
+        manager_.Clear(false);
+        ASSERT_EQ(manager_.GetCount(), 1);
+        EXPECT_EQ(manager_.GetMessage(0)->helpId, 3141);
+        ASSERT_EQ(window.lines.size(), 1u);
+        EXPECT_EQ(window.lines.front(), "\"old.qv2\" Converted");
+        // Brought back, not reported again: one dialog for it.
+        EXPECT_EQ(std::count(window.dialogs.begin(), window.dialogs.end(), "Converted"), 1);
+    }
+    manager_.Clear(false);
+    EXPECT_EQ(manager_.GetCount(), 0);
+
+    // A forced clear (the user's) takes the kept ones too.
+    MsgMgr::KeepScope keep(&manager_);
+    manager_.AddKeptMessage(kept);
+    manager_.Clear(true);
     manager_.Clear(false);
     EXPECT_EQ(manager_.GetCount(), 0);
 }
