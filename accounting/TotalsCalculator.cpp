@@ -225,6 +225,31 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
     }
 }
 
+template <class AddMember>
+void TotalsCalculator::WalkByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels,
+                                   int levelCount, AddMember&& addMember) const {
+    const int count = rows.GetCount();
+    ResetProgressPosition();
+    for (int pass = 1;; ++pass) {
+        BeginPass(pass, count);
+        bool anyRow = false;
+        for (int i = 0; i < count; ++i) {
+            StepProgress();
+            const int level = levels[size_t(i)];
+            if (level != pass - 1) continue;
+            anyRow = true;
+            if (styleByLevel) {
+                RowRecord& row = *rows.RowAt(i);
+                const bool isGroup = level == 0 && GroupCodeOf(row).HasText();
+                row.SetStyle(LevelFontStyle(isGroup ? 1 : level, levelCount));
+            }
+            const int target = links.target[size_t(i)];
+            if (target >= 0) addMember(i, target);
+        }
+        if (!anyRow) return;
+    }
+}
+
 bool TotalsCalculator::SumsOnDecimals() const {
     for (int slot = 0; slot < kAmountSlots; ++slot) {
         const int column = amountColumns[slot];
@@ -287,40 +312,23 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
         if (sum.present) sum.text.ToDecimal(sum.value);
     };
 
-    ResetProgressPosition();
-    for (int pass = 1;; ++pass) {
-        BeginPass(pass, count);
-        bool anyRow = false;
-        for (int i = 0; i < count; ++i) {
-            StepProgress();
-            const int level = levels[size_t(i)];
-            if (level != pass - 1) continue;
-            anyRow = true;
-            if (styleByLevel) {
-                RowRecord& row = *rows.RowAt(i);
-                const bool isGroup = level == 0 && GroupCodeOf(row).HasText();
-                row.SetStyle(LevelFontStyle(isGroup ? 1 : level, levelCount));
+    WalkByLevel(rows, links, levels, levelCount, [&](int i, int target) {
+        const int group = groupOf[size_t(target)];
+        Sum* into = &sums[size_t(group) * width];
+        const bool subtract = links.subtract[size_t(i)];
+        if (const int own = groupOf[size_t(i)]; own >= 0) {
+            // A group adds what its members gave it.
+            const Sum* mine = &sums[size_t(own) * width];
+            for (size_t k = 0; k < width; ++k)
+                if (mine[k].present) add(into[k], used[k], mine[k].value, subtract);
+        } else {
+            for (int a = links.amountStart[size_t(i)]; a < links.amountStart[size_t(i) + 1]; ++a) {
+                const MemberAmount& amount = links.amounts[size_t(a)];
+                add(into[ordinal[amount.slot]], amount.slot, amount.value, subtract);
             }
-            const int target = links.target[size_t(i)];
-            if (target < 0) continue;
-            const int group = groupOf[size_t(target)];
-            Sum* into = &sums[size_t(group) * width];
-            const bool subtract = links.subtract[size_t(i)];
-            if (const int own = groupOf[size_t(i)]; own >= 0) {
-                // A group adds what its members gave it.
-                const Sum* mine = &sums[size_t(own) * width];
-                for (size_t k = 0; k < width; ++k)
-                    if (mine[k].present) add(into[k], used[k], mine[k].value, subtract);
-            } else {
-                for (int a = links.amountStart[size_t(i)]; a < links.amountStart[size_t(i) + 1]; ++a) {
-                    const MemberAmount& amount = links.amounts[size_t(a)];
-                    add(into[ordinal[amount.slot]], amount.slot, amount.value, subtract);
-                }
-            }
-            if (markColumn != 0) marked[size_t(group)] = ++touch;
         }
-        if (!anyRow) break;
-    }
+        if (markColumn != 0) marked[size_t(group)] = ++touch;
+    });
 
     // Each group row's cells, in the order of their last change; a total
     // that came to nothing stays absent, as the group rows start cleared.
@@ -345,29 +353,11 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
 
 void TotalsCalculator::SumCellByCell(RigaList& rows, const Links& links, const std::vector<int>& levels,
                                      int levelCount) const {
-    const int count = rows.GetCount();
-    ResetProgressPosition();
-    for (int pass = 1;; ++pass) {
-        BeginPass(pass, count);
-        bool anyRow = false;
-        for (int i = 0; i < count; ++i) {
-            StepProgress();
-            const int level = levels[size_t(i)];
-            if (level != pass - 1) continue;
-            anyRow = true;
-            RowRecord& row = *rows.RowAt(i);
-            if (styleByLevel) {
-                const bool isGroup = level == 0 && GroupCodeOf(row).HasText();
-                row.SetStyle(LevelFontStyle(isGroup ? 1 : level, levelCount));
-            }
-            const int target = links.target[size_t(i)];
-            if (target < 0) continue;
-            RowRecord& groupRow = *rows.RowAt(target);
-            AddRowAmounts(row, groupRow, links.subtract[size_t(i)]);
-            if (markColumn != 0) groupRow.SetCellText(markColumn, CStringW(u"1"));
-        }
-        if (!anyRow) return;
-    }
+    WalkByLevel(rows, links, levels, levelCount, [&](int i, int target) {
+        RowRecord& groupRow = *rows.RowAt(target);
+        AddRowAmounts(*rows.RowAt(i), groupRow, links.subtract[size_t(i)]);
+        if (markColumn != 0) groupRow.SetCellText(markColumn, CStringW(u"1"));
+    });
 }
 
 bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitForMessages) {

@@ -104,6 +104,12 @@ private:
     bool SumsOnDecimals() const;
     void SumCellByCell(RigaList& rows, const Links& links, const std::vector<int>& levels,
                        int levelCount) const;
+    // Level by level from the lowest, each row in its pass (styled when
+    // asked), so that a group is complete before it is added in turn:
+    // addMember(row, groupRow) for each row that has a group row.
+    template <class AddMember>
+    void WalkByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels, int levelCount,
+                     AddMember&& addMember) const;
     // Group paths of one run of the tree sort, each row's path made once.
     struct PathMemo {
         PathMemo(const TotalsCalculator& calculator, const RigaList& rows);
