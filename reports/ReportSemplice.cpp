@@ -122,9 +122,9 @@ void ReportSemplice::AppendLine(int part, const CStringW& into, const CStringW& 
     values.Reserve(room);
     for (size_t i = 0; i < std::size(cells); ++i)
         values.AppendNewKey(kColumns[i], *cells[i]);
-    RowRecord line;
-    line.SetValues(values);
-    AppendRow(line, part, kKindLine);
+    // The list keeps a copy; the same row carries every line there.
+    line_.SetValues(values);
+    AppendRow(line_, part, kKindLine);
 }
 
 bool ReportSemplice::IsListed(const RowRecord& row, bool hasAmount) const {
@@ -507,16 +507,13 @@ const CStringW& ReportSemplice::PrintedAmount(const CStringW& amount, bool place
 }
 
 ReportItem ReportSemplice::TextItem(int format, const CStringW& text, bool lineEnd, unsigned room) const {
-    // An item without a text shares its format's own bag.
+    // An item without a text shares its format's own bag; one with a text
+    // gets a copy of it with room for exactly the text, plus what the
+    // caller adds later.
     ReportItem item = formatItems_[size_t(format)];
     item.lineEnd = lineEnd;
     if (!text.HasText()) return item;
-    // Exactly the name and the text, plus what the caller adds later.
-    const CStringW& name = kFormatNames[format];
-    ContCampo attributes;
-    attributes.Reserve(2 * kItemHeader + name.GetLength() + text.GetLength() + 1 + room);
-    attributes.AppendNewKey(ReportItem::kKeyFormatName, name);
-    attributes.AppendNewKey(ReportItem::kKeyText, text);
-    item.attributes = attributes;
+    item.attributes.Reserve(item.attributes.GetLength() + kItemHeader + text.GetLength() + 1 + room);
+    item.attributes.AppendNewKey(ReportItem::kKeyText, text);
     return item;
 }

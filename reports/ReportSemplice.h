@@ -9,6 +9,7 @@
 #include "accounting/ReportSempliceOpzioni.h"
 #include "core/AmountDecimal.h"
 #include "document/RigaList.h"
+#include "document/RowRecord.h"
 #include "reports/ReportItem.h"
 
 #include <array>
@@ -17,7 +18,6 @@
 class ContCassa;
 class ODTabDati;
 class ReportItemList;
-class RowRecord;
 
 class ReportSemplice {
 public:
@@ -134,9 +134,10 @@ private:
         bool given = false;
     };
     Base bases_[2][2];
-    // Texts reused row after row.
+    // Texts and the line row reused row after row.
     CStringW amount_;
     CStringW percentage_;
+    RowRecord line_;
     // Row text 12, printed for an empty amount.
     CStringW emptyAmount_;
     ReportSempliceOpzioni options_;
