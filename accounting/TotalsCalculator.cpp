@@ -11,6 +11,7 @@
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 
@@ -142,6 +143,12 @@ TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& work
     // read), or of a cleaned copy kept here.
     std::vector<std::u16string_view> codes(count);
     std::deque<CStringW> cleaned;
+    // A member's amounts are read here, while its row is at hand: the sums
+    // then never go back to the rows that are not groups.
+    const bool readAmounts = SumsOnDecimals();
+    if (readAmounts) links.amountStart.assign(count + 1, 0);
+    CStringW text;
+    AmountDecimal value;
     workingColumnsFound = false;
     for (size_t i = 0; i < count; ++i) {
         RowRecord& row = *rows.RowAt(int(i));
@@ -161,7 +168,17 @@ TotalsCalculator::Links TotalsCalculator::PrepareRows(RigaList& rows, bool& work
         links.hasCode[i] = !codes[i].empty();
         if (!workingColumnsFound && row.HasAnyColumn(kLevelColumn, kSortKeyColumn, 0))
             workingColumnsFound = true;
+        if (!readAmounts) continue;
+        links.amountStart[i] = int(links.amounts.size());
+        if (!links.hasCode[i]) continue;
+        for (int slot = 0; slot < kAmountSlots; ++slot) {
+            if (amountColumns[slot] <= 0) continue;
+            row.GetCellText(amountColumns[slot], text);
+            // A cell that is not a number adds nothing rather than wiping the total.
+            if (text.HasText() && !text.ToDecimal(value).IsSpecial()) links.amounts.push_back({slot, value});
+        }
     }
+    if (readAmounts) links.amountStart[count] = int(links.amounts.size());
     for (size_t i = 0; i < count; ++i)
         if (links.hasCode[i]) links.target[i] = groups.Find(codes[i]);
     return links;
@@ -208,8 +225,9 @@ int TotalsCalculator::ComputeLevels(RigaList& rows, const Links& links, ODTabDat
     }
 }
 
-void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels,
-                                  int levelCount) const {
+template <class AddMember>
+void TotalsCalculator::WalkByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels,
+                                   int levelCount, AddMember&& addMember) const {
     const int count = rows.GetCount();
     ResetProgressPosition();
     for (int pass = 1;; ++pass) {
@@ -220,19 +238,126 @@ void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std:
             const int level = levels[size_t(i)];
             if (level != pass - 1) continue;
             anyRow = true;
-            RowRecord& row = *rows.RowAt(i);
             if (styleByLevel) {
+                RowRecord& row = *rows.RowAt(i);
                 const bool isGroup = level == 0 && GroupCodeOf(row).HasText();
                 row.SetStyle(LevelFontStyle(isGroup ? 1 : level, levelCount));
             }
             const int target = links.target[size_t(i)];
-            if (target < 0) continue;
-            RowRecord& groupRow = *rows.RowAt(target);
-            AddRowAmounts(row, groupRow, links.subtract[size_t(i)]);
-            if (markColumn != 0) groupRow.SetCellText(markColumn, CStringW(u"1"));
+            if (target >= 0) addMember(i, target);
         }
         if (!anyRow) return;
     }
+}
+
+bool TotalsCalculator::SumsOnDecimals() const {
+    for (int slot = 0; slot < kAmountSlots; ++slot) {
+        const int column = amountColumns[slot];
+        if (column > 0 && (column == markColumn || column == groupColumn || column == totalsIntoColumn))
+            return false;
+    }
+    return true;
+}
+
+void TotalsCalculator::SumByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels,
+                                  int levelCount) const {
+    if (!SumsOnDecimals()) {
+        SumCellByCell(rows, links, levels, levelCount);
+        return;
+    }
+    // A group's running total of one slot, as its cell would hold it after
+    // each member: rounded text and the value read back from it, or absent.
+    struct Sum {
+        AmountDecimal value;
+        CStringW text;
+        bool present = false;
+        // When the cell was last written (or removed): the cells are written
+        // at the end in that order, as writing a cell puts it last in its row.
+        int touched = 0;
+    };
+    const int count = rows.GetCount();
+    std::vector<int> used;
+    int ordinal[kAmountSlots];
+    for (int slot = 0; slot < kAmountSlots; ++slot) {
+        ordinal[slot] = int(used.size());
+        if (amountColumns[slot] > 0) used.push_back(slot);
+    }
+    const size_t width = used.size();
+    // The rows that receive members, numbered in row order.
+    std::vector<int> groupOf(size_t(count), -1);
+    std::vector<int> groupRows;
+    for (int i = 0; i < count; ++i) {
+        const int target = links.target[size_t(i)];
+        if (target >= 0 && groupOf[size_t(target)] < 0) groupOf[size_t(target)] = -2;
+    }
+    for (int i = 0; i < count; ++i)
+        if (groupOf[size_t(i)] == -2) {
+            groupOf[size_t(i)] = int(groupRows.size());
+            groupRows.push_back(i);
+        }
+    std::vector<Sum> sums(groupRows.size() * width);
+    std::vector<int> marked(groupRows.size(), 0);
+    int touch = 0;
+    auto add = [&](Sum& sum, int slot, const AmountDecimal& amount, bool subtract) {
+        AmountDecimal total = sum.present ? sum.value : AmountDecimal();
+        if (subtract)
+            total -= amount;
+        else
+            total += amount;
+        sum.touched = ++touch;
+        sum.present = false;
+        if (total.IsZero()) return;
+        RoundDecimalToText(total, sum.text, amountFormats[slot], false);
+        sum.present = sum.text.HasText();
+        if (sum.present) sum.text.ToDecimal(sum.value);
+    };
+
+    WalkByLevel(rows, links, levels, levelCount, [&](int i, int target) {
+        const int group = groupOf[size_t(target)];
+        Sum* into = &sums[size_t(group) * width];
+        const bool subtract = links.subtract[size_t(i)];
+        if (const int own = groupOf[size_t(i)]; own >= 0) {
+            // A group adds what its members gave it.
+            const Sum* mine = &sums[size_t(own) * width];
+            for (size_t k = 0; k < width; ++k)
+                if (mine[k].present) add(into[k], used[k], mine[k].value, subtract);
+        } else {
+            for (int a = links.amountStart[size_t(i)]; a < links.amountStart[size_t(i) + 1]; ++a) {
+                const MemberAmount& amount = links.amounts[size_t(a)];
+                add(into[ordinal[amount.slot]], amount.slot, amount.value, subtract);
+            }
+        }
+        if (markColumn != 0) marked[size_t(group)] = ++touch;
+    });
+
+    // Each group row's cells, in the order of their last change; a total
+    // that came to nothing stays absent, as the group rows start cleared.
+    const CStringW mark(u"1");
+    std::vector<std::pair<int, int>> writes;
+    for (size_t group = 0; group < groupRows.size(); ++group) {
+        writes.clear();
+        const Sum* mine = &sums[group * width];
+        for (size_t k = 0; k < width; ++k)
+            if (mine[k].present) writes.emplace_back(mine[k].touched, int(k));
+        if (marked[group] != 0) writes.emplace_back(marked[group], -1);
+        std::sort(writes.begin(), writes.end());
+        RowRecord& groupRow = *rows.RowAt(groupRows[group]);
+        for (const auto& [when, k] : writes) {
+            if (k < 0)
+                groupRow.SetCellText(markColumn, mark);
+            else
+                groupRow.SetCellText(amountColumns[used[size_t(k)]], mine[k].text);
+        }
+    }
+}
+
+void TotalsCalculator::SumCellByCell(RigaList& rows, const Links& links, const std::vector<int>& levels,
+                                     int levelCount) const {
+    WalkByLevel(rows, links, levels, levelCount, [&](int i, int target) {
+        RowRecord& groupRow = *rows.RowAt(target);
+        AddRowAmounts(*rows.RowAt(i), groupRow, links.subtract[size_t(i)]);
+        if (markColumn != 0) groupRow.SetCellText(markColumn, CStringW(u"1"));
+    });
 }
 
 bool TotalsCalculator::RecalculateGroupTotals(RigaList* rows, ODTabDati* unitForMessages) {

@@ -7,7 +7,8 @@
 //
 // A plain record: the caller fills the configuration before each run; nothing
 // is kept between runs. Group codes are looked up through a hash index built
-// once per run; each row is visited once before the sums and once in them.
+// once per run. Each row is visited once before the sums, where its amounts
+// are read; the sums run on decimals and each group row gets its texts once.
 
 #include "core/AmountDecimal.h"
 #include "core/CStringW.h"
@@ -75,12 +76,22 @@ public:
     bool styleByLevel = false;
 
 private:
+    // A member's amount read before the sums: the slot and the value.
+    struct MemberAmount {
+        int slot;
+        AmountDecimal value;
+    };
     // For each row, the index of the row its totals-into code names (-1 none).
     struct Links {
         std::vector<int> target;
         std::vector<bool> subtract;
         // The row has a totals-into code (found or not).
         std::vector<bool> hasCode;
+        // The amounts of the rows with a code, row by row: row i's are
+        // amounts[amountStart[i] .. amountStart[i + 1]). Empty when the sums
+        // read the cells instead.
+        std::vector<MemberAmount> amounts;
+        std::vector<int> amountStart;
     };
     // Clears the group rows' amounts and links every row to its group row, in
     // one pass; workingColumnsFound tells whether a row holds a working column.
@@ -88,6 +99,17 @@ private:
     // Levels into `levels`; the level count, or 0 after a cycle (reported).
     int ComputeLevels(RigaList& rows, const Links& links, ODTabDati* unit, std::vector<int>& levels) const;
     void SumByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels, int levelCount) const;
+    // The sums on decimals need the mark, group and totals-into columns apart
+    // from the amount columns; otherwise each member goes through the cells.
+    bool SumsOnDecimals() const;
+    void SumCellByCell(RigaList& rows, const Links& links, const std::vector<int>& levels,
+                       int levelCount) const;
+    // Level by level from the lowest, each row in its pass (styled when
+    // asked), so that a group is complete before it is added in turn:
+    // addMember(row, groupRow) for each row that has a group row.
+    template <class AddMember>
+    void WalkByLevel(RigaList& rows, const Links& links, const std::vector<int>& levels, int levelCount,
+                     AddMember&& addMember) const;
     // Group paths of one run of the tree sort, each row's path made once.
     struct PathMemo {
         PathMemo(const TotalsCalculator& calculator, const RigaList& rows);

@@ -105,15 +105,24 @@ void ComputeDifferenceColumns(ODTabDati* table, std::span<const DifferenceColumn
 void FormatPercentage(CStringW& out, const CStringW& value, const CStringW& base, int decimals, int limit) {
     out.Clear();
     if (!value.HasText() || !base.HasText()) return;
-    AmountDecimal v, b, hundred;
+    AmountDecimal v, b;
     value.ToDecimal(v);
     base.ToDecimal(b);
-    if (b.IsZero() || b.IsSpecial() || v.IsSpecial()) return;
+    FormatPercentage(out, v, b, decimals, limit);
+}
+
+void FormatPercentage(CStringW& out, const AmountDecimal& value, const AmountDecimal& base, int decimals,
+                      int limit) {
+    out.Clear();
+    if (base.IsZero() || base.IsSpecial() || value.IsSpecial()) return;
+    AmountDecimal hundred;
     hundred.SetInt(100);
     AmountDecimal percent;
-    DecimalQuotient(percent, v, b);
+    DecimalQuotient(percent, value, base);
     DecimalProduct(percent, percent, hundred);
-    if (limit > 0) {
+    // Below limit - 1 the integer part is below the limit however it is cut.
+    AmountDecimal clearlyBelow;
+    if (limit > 0 && !(percent < clearlyBelow.SetInt(limit - 1))) {
         // The integer part, cut toward zero.
         CStringW whole;
         RoundDecimalToText(percent, whole, 6, 2, true);

@@ -42,6 +42,9 @@ void ComputeDifferenceColumns(ODTabDati* table, std::span<const DifferenceColumn
 // value / base * 100 with decimals (rounding type 1); empty when value or base
 // is empty or base is zero; "****" when limit > 0 and the integer part is limit or more.
 void FormatPercentage(CStringW& out, const CStringW& value, const CStringW& base, int decimals, int limit);
+// The same for amounts read already (a base used for many values is read once).
+void FormatPercentage(CStringW& out, const AmountDecimal& value, const AmountDecimal& base, int decimals,
+                      int limit);
 
 // Deletes each row whose cell is below from (when given) or above to (when
 // given), comparing texts. True.

@@ -10,13 +10,17 @@
 // with one transaction per category between it and an account, so that both
 // parts give the same result and no question stops the build.
 // Processor time, best of seven runs; the two sizes take turns run by run, so
-// that both see the same load on the machine.
+// that both see the same load on the machine. The core's globals are made
+// first, as the program makes them at start: without the text pool and the
+// shared empty text every empty text costs an allocation, which the program
+// never pays.
 #include "CashBookBench.h"
 #include "CpuTiming.h"
 #include "DoubleEntryBench.h"
 
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/DerivedTableHost.h"
 #include "document/NewFileDescriptor.h"
@@ -217,6 +221,7 @@ std::pair<Timings, Timings> MeasureStatement(int smallCount, int largeCount) {
 } // namespace
 
 int main() {
+    InitCoreGlobals();
     DerivedTableHost host;
     SetDocumentHost(&host);
     const auto [small, large] = Measure(kSmall, kLarge);

@@ -15,6 +15,8 @@
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kDataPreparationText = 3132;
@@ -29,6 +31,13 @@ constexpr char16_t kCategoriesTotal[] = u"TOT_CAT";
 constexpr char16_t kCategoriesResult[] = u"UTILE_CAT";
 constexpr char16_t kDifferenceCode[] = u"DIFFERENZA";
 const CStringW kWhole(u"100.0");
+const CStringW kDigits[] = {u"0", u"1", u"2", u"3", u"4", u"5"};
+const CStringW kFormatNames[] = {u"numero", u"des",      u"desTitolo", u"importo1",
+                                 u"perc1",  u"importo2", u"perc2",     u"prec"};
+// An item's key and length come before its value, a bag ends in a zero.
+constexpr unsigned kItemHeader = 3;
+// Two percentages of at most "-999.9", or "****".
+constexpr unsigned kPercentagesRoom = 2 * (kItemHeader + 6);
 
 using R = ReportSempliceOpzioni;
 using S = ReportSemplice;
@@ -57,10 +66,6 @@ bool IsNegative(const CStringW& amount) {
     return amount.HasText() && amount.GetAt(0) == u'-';
 }
 
-int Cell(const RowRecord& row, int cell) {
-    return row.GetCellInt(cell);
-}
-
 } // namespace
 
 ReportSemplice::ReportSemplice(ContCassa* owner, ReportItemList* list)
@@ -74,13 +79,12 @@ bool ReportSemplice::Build() {
     const ODTabDati* categories = owner_->GetCategories();
     const int tableRows =
         (accounts ? accounts->GetRowCount() : 0) + (categories ? categories->GetRowCount() : 0);
-    // The table passes, then the percentages and the lines over the report rows.
-    ProgressScope progress(3 * tableRows, kDataPreparationText);
+    // The table passes, then one over the report rows for the percentages and the lines.
+    ProgressScope progress(2 * tableRows, kDataPreparationText);
     if (options_.IsPeriodSelected()) owner_->CalculatePeriodBalances(options_.period, false);
     AddAccountsPart();
     AddCategoriesPart();
     if (!ComputeTotals()) return false;
-    ComputePercentages();
     ReportIntestazione::ApplyPageFormat(*list_, options_.margins);
     AddFormats();
     const ReportIntestazione::Rows rows = {
@@ -99,6 +103,30 @@ RowRecord ReportSemplice::PartRow(int part, int kind) const {
     return row;
 }
 
+void ReportSemplice::AppendRow(const RowRecord& row, int part, int kind) {
+    shapes_.push_back({part, kind});
+    rows_.Append(row, true);
+}
+
+void ReportSemplice::AppendLine(int part, const CStringW& into, const CStringW& number, const CStringW& text,
+                                const CStringW& amount1, const CStringW& amount2, const CStringW& prior) {
+    const CStringW* const cells[] = {
+        &kDigits[part], &kDigits[kKindLine], &into, &number, &text, &amount1, &amount2, &prior};
+    constexpr int kColumns[] = {kCellPart, kCellKind,    kCellInto,    kCellNumber,
+                                kCellText, kCellAmount1, kCellAmount2, kCellPrior};
+    unsigned room = 1 + kPercentagesRoom;
+    for (const CStringW* cell : cells)
+        room += kItemHeader + cell->GetLength();
+    // One buffer for the row's whole life: the percentages fit in it too.
+    ContCampo values;
+    values.Reserve(room);
+    for (size_t i = 0; i < std::size(cells); ++i)
+        values.AppendNewKey(kColumns[i], *cells[i]);
+    // The list keeps a copy; the same row carries every line there.
+    line_.SetValues(values);
+    AppendRow(line_, part, kKindLine);
+}
+
 bool ReportSemplice::IsListed(const RowRecord& row, bool hasAmount) const {
     return hasAmount || options_.options[R::kZeroBalance] ||
            (options_.ShowsPriorYear() && row.CellText(kPriorColumn).HasText()) ||
@@ -114,38 +142,41 @@ void ReportSemplice::AddAccountsPart() {
     heading.SetCellText(kCellPercent1, RowText(R::kRowPercent));
     heading.SetCellText(kCellAmount2, options_.texts[period ? R::kFinalPeriod : R::kFinalDate]);
     heading.SetCellText(kCellPercent2, RowText(R::kRowPercent));
-    rows_.Append(heading, true);
+    AppendRow(heading, kPartAccounts, kKindHeading);
 
     if (ODTabDati* accounts = owner_->GetAccounts()) {
         const RigaList& rows = accounts->GetRows();
-        // The keys are counted once for the pass, not once per row.
-        const AccountKeyCounts counts(rows);
+        // Only the flag, the number and the balances of the analysis are
+        // read here, none of what the key counts decide: nothing is counted.
+        const AccountKeyCounts counts;
         TipoContiCassa account;
+        CStringW periodStart, periodEnd, description;
+        const CStringW none, into(kAccountsTotal);
         for (int i = 0; i < rows.GetCount(); ++i) {
             StepProgress();
             const RowRecord& row = *rows.RowAt(i);
             owner_->AnalyseAccountRow(accounts, i, row, account, &counts);
             if (!account.isOrdinaryAccount) continue;
-            const CStringW start = row.CellText(period ? kPeriodBeginColumn : kOpeningColumn);
-            const CStringW end = row.CellText(period ? kPeriodEndColumn : kBalanceColumn);
+            // The analysis holds the opening and the balance already.
+            if (period) {
+                row.GetCellText(kPeriodBeginColumn, periodStart);
+                row.GetCellText(kPeriodEndColumn, periodEnd);
+            }
+            const CStringW& start = period ? periodStart : account.opening;
+            const CStringW& end = period ? periodEnd : account.balance;
             if (!IsListed(row, start.HasText() || end.HasText())) continue;
-            RowRecord line = PartRow(kPartAccounts, kKindLine);
-            line.SetCellText(kCellInto, kAccountsTotal);
-            line.SetCellText(kCellNumber, account.account);
-            line.SetCellText(kCellText, row.CellText(kDescriptionColumn));
-            line.SetCellText(kCellAmount1, start);
-            line.SetCellText(kCellAmount2, end);
-            rows_.Append(line, true);
+            row.GetCellText(kDescriptionColumn, description);
+            AppendLine(kPartAccounts, into, account.account, description, start, end, none);
         }
     }
 
     RowRecord total = PartRow(kPartAccounts, kKindTotal);
     total.SetCellText(kCellCode, kAccountsTotal);
     total.SetCellText(kCellText, RowText(R::kRowAccountsTotal));
-    AppendCodeRow(total);
+    AppendCodeRow(total, kPartAccounts, kKindTotal);
     RowRecord change = PartRow(kPartAccounts, kKindResult);
     change.SetCellText(kCellCode, kAccountsChange);
-    AppendCodeRow(change);
+    AppendCodeRow(change, kPartAccounts, kKindResult);
 }
 
 void ReportSemplice::AddCategoriesPart() {
@@ -157,12 +188,15 @@ void ReportSemplice::AddCategoriesPart() {
     heading.SetCellText(kCellAmount2, RowText(R::kRowExpenses));
     heading.SetCellText(kCellPercent2, RowText(R::kRowPercent));
     heading.SetCellText(kCellPrior, options_.texts[R::kPreviousYear]);
-    rows_.Append(heading, true);
+    AppendRow(heading, kPartCategories, kKindHeading);
 
     if (ODTabDati* categories = owner_->GetCategories()) {
         const RigaList& rows = categories->GetRows();
-        const AccountKeyCounts counts(rows);
+        // As for the accounts: nothing the key counts decide is read.
+        const AccountKeyCounts counts;
         TipoContiCassa category;
+        CStringW periodTotal, description, prior;
+        const CStringW none, into(kCategoriesTotal);
         for (int i = 0; i < rows.GetCount(); ++i) {
             StepProgress();
             const RowRecord& row = *rows.RowAt(i);
@@ -170,31 +204,29 @@ void ReportSemplice::AddCategoriesPart() {
             if (!category.isOrdinaryAccount) continue;
             // The year's balance decides the column, also for a period's amount.
             if (!IsListed(row, category.balance.HasText())) continue;
-            const CStringW amount = row.CellText(period ? kPeriodTotalColumn : kBalanceColumn);
-            RowRecord line = PartRow(kPartCategories, kKindLine);
-            line.SetCellText(kCellInto, kCategoriesTotal);
-            line.SetCellText(kCellNumber, category.account);
-            line.SetCellText(kCellText, row.CellText(kDescriptionColumn));
+            if (period) row.GetCellText(kPeriodTotalColumn, periodTotal);
+            const CStringW& amount = period ? periodTotal : category.balance;
+            row.GetCellText(kDescriptionColumn, description);
+            row.GetCellText(kPriorColumn, prior);
             if (IsNegative(category.balance))
-                line.SetCellText(kCellAmount2, WithoutSign(amount));
+                AppendLine(kPartCategories, into, category.account, description, none, WithoutSign(amount),
+                           prior);
             else
-                line.SetCellText(kCellAmount1, amount);
-            line.SetCellText(kCellPrior, row.CellText(kPriorColumn));
-            rows_.Append(line, true);
+                AppendLine(kPartCategories, into, category.account, description, amount, none, prior);
         }
     }
 
     RowRecord total = PartRow(kPartCategories, kKindTotal);
     total.SetCellText(kCellCode, kCategoriesTotal);
     total.SetCellText(kCellText, RowText(R::kRowCategoriesTotal));
-    AppendCodeRow(total);
+    AppendCodeRow(total, kPartCategories, kKindTotal);
     RowRecord result = PartRow(kPartCategories, kKindResult);
     result.SetCellText(kCellCode, kCategoriesResult);
-    AppendCodeRow(result);
+    AppendCodeRow(result, kPartCategories, kKindResult);
     RowRecord difference = PartRow(kPartCategories, kKindDifference);
     difference.SetCellText(kCellCode, kDifferenceCode);
     difference.SetCellText(kCellText, RowText(R::kRowDifference));
-    AppendCodeRow(difference);
+    AppendCodeRow(difference, kPartCategories, kKindDifference);
 }
 
 RowRecord* ReportSemplice::CodeRow(const char16_t* code) {
@@ -206,9 +238,9 @@ RowRecord* ReportSemplice::CodeRow(const char16_t* code) {
     return nullptr;
 }
 
-void ReportSemplice::AppendCodeRow(const RowRecord& row) {
+void ReportSemplice::AppendCodeRow(const RowRecord& row, int part, int kind) {
     codeRows_.push_back(rows_.GetCount());
-    rows_.Append(row, true);
+    AppendRow(row, part, kind);
 }
 
 bool ReportSemplice::ComputeTotals() {
@@ -280,26 +312,22 @@ bool ReportSemplice::AnyTransactionHasCategory() const {
     return false;
 }
 
-void ReportSemplice::ComputePercentages() {
-    // The bases without their signs: the change is a share of the end total,
-    // the result one of the expenses.
-    const CStringW bases[][2] = {{WithoutSign(accountsStart_), WithoutSign(accountsEnd_)},
-                                 {WithoutSign(incomeTotal_), WithoutSign(expensesTotal_)}};
-    for (int i = 0; i < rows_.GetCount(); ++i) {
-        StepProgress();
-        RowRecord& row = *rows_.RowAt(i);
-        const int kind = Cell(row, kCellKind);
-        const int part = Cell(row, kCellPart);
-        if ((kind != kKindLine && kind != kKindResult) || (part != kPartAccounts && part != kPartCategories))
-            continue;
-        const CStringW* base = bases[part - 1];
-        CStringW percentage;
-        FormatPercentage(percentage, row.CellText(kCellAmount1), base[0], kPercentageDecimals,
-                         kPercentageLimit);
-        row.SetCellText(kCellPercent1, percentage);
-        FormatPercentage(percentage, row.CellText(kCellAmount2), base[1], kPercentageDecimals,
-                         kPercentageLimit);
-        row.SetCellText(kCellPercent2, percentage);
+void ReportSemplice::ComputePercentages(int index) {
+    const RowShape shape = shapes_[size_t(index)];
+    if ((shape.kind != kKindLine && shape.kind != kKindResult) ||
+        (shape.part != kPartAccounts && shape.part != kPartCategories))
+        return;
+    RowRecord& row = *rows_.RowAt(index);
+    const Base* bases = bases_[shape.part - 1];
+    AmountDecimal value;
+    for (int column : {kCellAmount1, kCellAmount2}) {
+        const Base& base = bases[column == kCellAmount1 ? 0 : 1];
+        row.GetCellText(column, amount_);
+        percentage_.Clear();
+        if (amount_.HasText() && base.given)
+            FormatPercentage(percentage_, amount_.ToDecimal(value), base.value, kPercentageDecimals,
+                             kPercentageLimit);
+        row.SetCellText(column == kCellAmount1 ? kCellPercent1 : kCellPercent2, percentage_);
     }
 }
 
@@ -356,34 +384,48 @@ void ReportSemplice::AddFormats() {
 }
 
 void ReportSemplice::AddLines() {
-    const char16_t* formatNames[] = {u"numero", u"des",      u"desTitolo", u"importo1",
-                                     u"perc1",  u"importo2", u"perc2",     u"prec"};
+    // The bases without their signs: the change is a share of the end total,
+    // the result one of the expenses.
+    const CStringW* totals[2][2] = {{&accountsStart_, &accountsEnd_}, {&incomeTotal_, &expensesTotal_}};
+    for (int part : {0, 1})
+        for (int column : {0, 1}) {
+            const CStringW base = WithoutSign(*totals[part][column]);
+            bases_[part][column].given = base.HasText();
+            base.ToDecimal(bases_[part][column].value);
+        }
+    emptyAmount_ = RowText(R::kRowEmptyAmount);
+    for (size_t i = 0; i < formatItems_.size(); ++i) {
+        formatItems_[i] = ReportItem(ReportItem::kText);
+        formatItems_[i].Set(ReportItem::kKeyFormatName, kFormatNames[i]);
+    }
     // A line's seven cells and its end; headings and totals take a few more.
     list_->Reserve(list_->Count() + 8 * rows_.GetCount() + 64);
-    for (size_t i = 0; i < textItems_.size(); ++i) {
-        textItems_[i] = ReportItem(ReportItem::kText);
-        textItems_[i].Set(ReportItem::kKeyFormatName, formatNames[i]);
-    }
+    CStringW cell, printed;
     for (int i = 0; i < rows_.GetCount(); ++i) {
         StepProgress();
-        const RowRecord& row = *rows_.RowAt(i);
-        const int part = Cell(row, kCellPart);
-        if ((part == kPartAccounts && !options_.options[R::kAccounts]) ||
-            (part == kPartCategories && !options_.options[R::kCategories]))
+        ComputePercentages(i);
+        const RowShape shape = shapes_[size_t(i)];
+        if ((shape.part == kPartAccounts && !options_.options[R::kAccounts]) ||
+            (shape.part == kPartCategories && !options_.options[R::kCategories]))
             continue;
-        switch (Cell(row, kCellKind)) {
+        const RowRecord& row = *rows_.RowAt(i);
+        auto add = [&](int format, int column, int amount) {
+            row.GetCellText(column, cell);
+            list_->Add(TextItem(format, amount == 0 ? cell : PrintedAmount(cell, amount > 0, printed)));
+        };
+        switch (shape.kind) {
         case kKindLine:
-            list_->Add(TextItem(kNumero, row.CellText(kCellNumber)));
-            list_->Add(TextItem(kDes, row.CellText(kCellText)));
-            list_->Add(TextItem(kImporto1, PrintedAmount(row.CellText(kCellAmount1), true)));
-            list_->Add(TextItem(kPerc1, row.CellText(kCellPercent1)));
-            list_->Add(TextItem(kImporto2, PrintedAmount(row.CellText(kCellAmount2), true)));
-            list_->Add(TextItem(kPerc2, row.CellText(kCellPercent2)));
-            list_->Add(TextItem(kPrec, PrintedAmount(row.CellText(kCellPrior), false)));
+            add(kNumero, kCellNumber, 0);
+            add(kDes, kCellText, 0);
+            add(kImporto1, kCellAmount1, 1);
+            add(kPerc1, kCellPercent1, 0);
+            add(kImporto2, kCellAmount2, 1);
+            add(kPerc2, kCellPercent2, 0);
+            add(kPrec, kCellPrior, -1);
             list_->Add(ReportItem(ReportItem::kText, true));
             break;
         case kKindHeading:
-            if (options_.options[R::kPageBreak] && part == kPartCategories)
+            if (options_.options[R::kPageBreak] && shape.part == kPartCategories)
                 list_->Add(ReportItem(ReportItem::kPageBreak));
             AddHeadingLine(row);
             break;
@@ -428,19 +470,26 @@ void ReportSemplice::AddHeadingLine(const RowRecord& row) {
 }
 
 void ReportSemplice::AddTotalLine(const RowRecord& row) {
+    // Room for the style, size and space a total's items are given.
+    constexpr unsigned kStyleRoom = 48;
     auto strong = [](ReportItem item) {
         item.Set(ReportItem::kKeyFontStyle, u"underline,bold");
         return item;
     };
-    ReportItem title = strong(TextItem(kDesTitolo, row.CellText(kCellText)));
+    CStringW printed;
+    auto amount = [&](int format, int column) {
+        return strong(
+            TextItem(format, PrintedAmount(row.CellText(column), true, printed), false, kStyleRoom));
+    };
+    ReportItem title = strong(TextItem(kDesTitolo, row.CellText(kCellText), false, kStyleRoom));
     title.Set(ReportItem::kKeyFontSize, u"12");
     title.Set(ReportItem::kKeySpaceAbove, u"40");
     list_->Add(title);
-    list_->Add(strong(TextItem(kImporto1, PrintedAmount(row.CellText(kCellAmount1), true))));
+    list_->Add(amount(kImporto1, kCellAmount1));
     list_->Add(TextItem(kPerc1, row.CellText(kCellPercent1)));
-    list_->Add(strong(TextItem(kImporto2, PrintedAmount(row.CellText(kCellAmount2), true))));
+    list_->Add(amount(kImporto2, kCellAmount2));
     list_->Add(TextItem(kPerc2, row.CellText(kCellPercent2)));
-    list_->Add(strong(TextItem(kPrec, PrintedAmount(row.CellText(kCellPrior), true))));
+    list_->Add(amount(kPrec, kCellPrior));
     list_->Add(ReportItem(ReportItem::kText, true));
 }
 
@@ -450,17 +499,21 @@ CStringW ReportSemplice::RowText(int key) const {
     return text;
 }
 
-CStringW ReportSemplice::PrintedAmount(const CStringW& amount, bool placeholder) const {
-    if (!amount.HasText()) return placeholder ? RowText(R::kRowEmptyAmount) : CStringW();
-    CStringW text(amount);
-    text.InsertThousandsSeparators();
-    return text;
+const CStringW& ReportSemplice::PrintedAmount(const CStringW& amount, bool placeholder, CStringW& out) const {
+    if (!amount.HasText()) return placeholder ? emptyAmount_ : amount;
+    out.SetText(amount.GetData(), amount.GetLength());
+    out.InsertThousandsSeparators();
+    return out;
 }
 
-ReportItem ReportSemplice::TextItem(int format, const CStringW& text, bool lineEnd) const {
-    // A copy of the format's own item shares its attributes until the text is set.
-    ReportItem item = textItems_[size_t(format)];
+ReportItem ReportSemplice::TextItem(int format, const CStringW& text, bool lineEnd, unsigned room) const {
+    // An item without a text shares its format's own bag; one with a text
+    // gets a copy of it with room for exactly the text, plus what the
+    // caller adds later.
+    ReportItem item = formatItems_[size_t(format)];
     item.lineEnd = lineEnd;
-    if (text.HasText()) item.Set(ReportItem::kKeyText, text);
+    if (!text.HasText()) return item;
+    item.attributes.Reserve(item.attributes.GetLength() + kItemHeader + text.GetLength() + 1 + room);
+    item.attributes.AppendNewKey(ReportItem::kKeyText, text);
     return item;
 }

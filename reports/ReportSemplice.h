@@ -9,6 +9,7 @@
 #include "accounting/ReportSempliceOpzioni.h"
 #include "core/AmountDecimal.h"
 #include "document/RigaList.h"
+#include "document/RowRecord.h"
 #include "reports/ReportItem.h"
 
 #include <array>
@@ -17,7 +18,6 @@
 class ContCassa;
 class ODTabDati;
 class ReportItemList;
-class RowRecord;
 
 class ReportSemplice {
 public:
@@ -69,21 +69,30 @@ private:
     // A line is listed with an amount, or when the options ask for it.
     bool IsListed(const RowRecord& row, bool hasAmount) const;
     RowRecord PartRow(int part, int kind) const;
+    // Every report row goes in here, which keeps its part and kind at hand.
+    void AppendRow(const RowRecord& row, int part, int kind);
+    // A line row built in one go (its cells in the order the columns go),
+    // with room left for the two percentages added later.
+    void AppendLine(int part, const CStringW& into, const CStringW& number, const CStringW& text,
+                    const CStringW& amount1, const CStringW& amount2, const CStringW& prior);
     bool ComputeTotals();
-    void ComputePercentages();
+    // The row's percentages of the part's bases, when it is a line or a result.
+    void ComputePercentages(int index);
     void AddFormats();
+    // The percentages and the printed lines, in one walk over the rows.
     void AddLines();
     void AddHeadingLine(const RowRecord& row);
     void AddTotalLine(const RowRecord& row);
 
     // The report row whose code (cell 3) is code; null when none.
     RowRecord* CodeRow(const char16_t* code);
-    void AppendCodeRow(const RowRecord& row);
+    void AppendCodeRow(const RowRecord& row, int part, int kind);
     bool AnyTransactionHasCategory() const;
     CStringW RowText(int key) const;
-    // Thousands separators, or row text 12 for an empty amount when asked.
-    CStringW PrintedAmount(const CStringW& amount, bool placeholder) const;
-    // The text items' formats, in the order of textItems_.
+    // The amount with thousands separators, made in out; row text 12 for an
+    // empty amount when asked, else the empty amount itself.
+    const CStringW& PrintedAmount(const CStringW& amount, bool placeholder, CStringW& out) const;
+    // The text items' formats.
     enum TextFormat {
         kNumero,
         kDes,
@@ -95,11 +104,19 @@ private:
         kPrec,
         kTextFormatCount
     };
-    ReportItem TextItem(int format, const CStringW& text, bool lineEnd = false) const;
+    // With room, the item's bag has that much more room for what is set on it later.
+    ReportItem TextItem(int format, const CStringW& text, bool lineEnd = false, unsigned room = 0) const;
+
+    struct RowShape {
+        int part;
+        int kind;
+    };
 
     ContCassa* owner_;
     ReportItemList* list_;
     RigaList rows_;
+    // Part and kind of each report row, in the rows' order.
+    std::vector<RowShape> shapes_;
     // Where the total, result and difference rows stand.
     std::vector<int> codeRows_;
     CStringW difference_;
@@ -110,7 +127,21 @@ private:
     CStringW accountsChange_;
     CStringW categoriesResult_;
     CStringW priorTotal_;
+    // The percentages' bases without their signs, by part: start and end
+    // total, income and expenses; an empty total gives no percentages.
+    struct Base {
+        AmountDecimal value;
+        bool given = false;
+    };
+    Base bases_[2][2];
+    // Texts and the line row reused row after row.
+    CStringW amount_;
+    CStringW percentage_;
+    RowRecord line_;
+    // Row text 12, printed for an empty amount.
+    CStringW emptyAmount_;
     ReportSempliceOpzioni options_;
     AmountFormat format_{2, 1};
-    std::array<ReportItem, kTextFormatCount> textItems_;
+    // The text items' formats with no text yet, in TextFormat's order.
+    std::array<ReportItem, kTextFormatCount> formatItems_;
 };

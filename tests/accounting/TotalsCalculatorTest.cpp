@@ -96,6 +96,15 @@ const TotalsCase kTotalsCases[] = {
      true,
      {{"", "-G", "10"}, {"", "-G", "5"}, {"", "G", "1"}, {"", "G", "2"}, {"G", "", ""}, {"", "G", "0.5"}},
      {"10", "5", "1", "2", "-11.50", "0.5"}},
+    // The running total is rounded after each member, not once at the end.
+    {"EachMemberIsRoundedIntoTheRunningTotal",
+     false,
+     {{"", "G", "1.005"}, {"", "G", "1.005"}, {"G", "", ""}},
+     {"1.005", "1.005", "2.02"}},
+    {"MembersBelowTheLastDecimalAddUpToNothing",
+     false,
+     {{"", "G", "0.004"}, {"", "G", "0.004"}, {"", "G", "0.004"}, {"G", "", ""}},
+     {"0.004", "0.004", "0.004", ""}},
 };
 
 class TotalsCaseTest : public ::testing::TestWithParam<TotalsCase> {};
@@ -146,6 +155,28 @@ TEST(TotalsCalculatorTest, EverySlotIsTotalledWithItsOwnFormatAndTheMarkIsSet) {
     EXPECT_EQ(CellOf(rows, 2, kMark), "1");
     // A group nothing is totalled into is not marked.
     EXPECT_EQ(CellOf(rows, 3, kMark), "");
+}
+
+// A group row's cells are stored in the order they were last written, as
+// each member wrote them: the file keeps that order.
+TEST(TotalsCalculatorTest, AGroupRowsCellsStandInTheOrderTheyWereLastWritten) {
+    RigaList rows = MakeRows({{"", "G", "1"}, {"", "G", "3"}, {"G", "", ""}});
+    rows.SetCellText(0, kSecondAmount, T("2"));
+    rows.SetCellText(2, kMark, T("old"));
+    TotalsCalculator calculator = MakeCalculator();
+    calculator.amountColumns[1] = kSecondAmount;
+    calculator.amountFormats[1] = AmountFormat(2, 1);
+    calculator.markColumn = kMark;
+    calculator.RecalculateGroupTotals(&rows, nullptr);
+    const ContCampo& values = rows.RowAt(2)->Values();
+    std::vector<int> keys;
+    for (unsigned pos = values.NextItem(ContCampo::kNoItem); pos != ContCampo::kNoItem;
+         pos = values.NextItem(pos))
+        keys.push_back(values.GetData()[pos]);
+    EXPECT_EQ(keys, (std::vector<int>{kGroup, kSecondAmount, kAmount, kMark}));
+    EXPECT_EQ(CellOf(rows, 2, kAmount), "4.00");
+    EXPECT_EQ(CellOf(rows, 2, kSecondAmount), "2.00");
+    EXPECT_EQ(CellOf(rows, 2, kMark), "1");
 }
 
 TEST(TotalsCalculatorTest, WorkingColumnsARowBroughtAreGoneAfterTheRun) {

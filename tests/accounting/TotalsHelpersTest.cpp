@@ -194,6 +194,11 @@ TEST(TotalsHelpersTest, FormatPercentage) {
         {"500", "100", 0, 500, "****"},
         {"499.99", "100", 2, 500, "499.99"},
         {"-600", "100", 0, 500, "-600"},
+        // Near the limit the integer part is taken after rounding to six places.
+        {"498.5", "100", 2, 500, "498.50"},
+        {"499.9999994", "100", 2, 500, "500.00"},
+        {"499.9999996", "100", 2, 500, "****"},
+        {"-499.9999996", "100", 2, 500, "-500.00"},
     };
     for (const Case& c : cases) {
         CStringW out = T("stale");
