@@ -5,7 +5,12 @@
 // same run. The conversion must be linear (200,000 at most 2.2 times 100,000)
 // and take at most 3 times the load and recheck of the converted file.
 //
-//   oldfile_bench [folder]      processor time of one run per measurement
+//   oldfile_bench [folder]      best processor time of three runs per measurement
+//
+// Every measurement is the best of its runs and no run counts the release of
+// the document it opened: a single run measured the first size on a heap
+// the earlier versions had already grown and the second on a heap that
+// still had to grow.
 //
 // Exit code 0 when every limit holds, 1 otherwise.
 #include "BenchClock.h"
@@ -39,7 +44,7 @@
 
 namespace {
 
-constexpr int kRuns = 1;
+constexpr int kRuns = 3;
 constexpr int kAccounts = 200;
 constexpr double kLinearLimit = 2.2;
 constexpr double kLoadLimit = 3.0;
@@ -160,12 +165,18 @@ bool Save(OrvCartella& document, const std::string& path) {
     return saved;
 }
 
-template <class Fn> double BestOf(Fn fn) {
+// The best time of kRuns calls of open; each document is released after its
+// time is taken, the last one goes to kept when given. -1 when one fails.
+template <class Fn> double BestOf(Fn open, std::unique_ptr<OrvCartella>* kept = nullptr) {
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
+        if (kept) kept->reset();
         const double start = CpuSeconds();
-        if (!fn()) return -1;
-        best = std::min(best, CpuSeconds() - start);
+        std::unique_ptr<OrvCartella> document = open();
+        const double seconds = CpuSeconds() - start;
+        if (!document) return -1;
+        best = std::min(best, seconds);
+        if (kept) *kept = std::move(document);
     }
     return best;
 }
@@ -196,21 +207,22 @@ int main(int argc, char** argv) {
             const std::string saved = folder + "/current.qv2";
             if (!generator.write(old, sizes[i])) return 2;
             std::unique_ptr<OrvCartella> converted;
-            conversion[i] = BestOf([&] {
-                converted = Open(old);
-                return converted != nullptr;
-            });
-            if (!converted || !Save(*converted, saved)) {
+            conversion[i] = BestOf([&] { return Open(old); }, &converted);
+            if (conversion[i] < 0 || !converted || !Save(*converted, saved)) {
                 std::printf("%s: %d transactions: the conversion failed\n", generator.name, sizes[i]);
                 return 2;
             }
             converted.reset();
             current[i] = BestOf([&] {
                 std::unique_ptr<OrvCartella> loaded = Open(saved);
-                if (!loaded || !loaded->GetAction()) return false;
+                if (!loaded || !loaded->GetAction()) return std::unique_ptr<OrvCartella>();
                 loaded->GetAction()->RecheckAll();
-                return true;
+                return loaded;
             });
+            if (current[i] < 0) {
+                std::printf("%s: %d transactions: the converted file does not load\n", generator.name, sizes[i]);
+                return 2;
+            }
             const double ratio = conversion[i] / current[i];
             std::printf("%s: %d transactions: conversion %.3f s, load+recheck of the current file %.3f s (%.2fx)\n",
                         generator.name, sizes[i], conversion[i], current[i], ratio);
