@@ -5,7 +5,7 @@
 // same run. The conversion must be linear (200,000 at most 2.2 times 100,000)
 // and take at most 3 times the load and recheck of the converted file.
 //
-//   oldfile_bench [folder]      best processor time of three runs per measurement
+//   oldfile_bench [folder]      best processor time of five runs per measurement
 //
 // Every measurement is the best of its runs and no run counts the release of
 // the document it opened: a single run measured the first size on a heap
@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kAccounts = 200;
 constexpr double kLinearLimit = 2.2;
 constexpr double kLoadLimit = 3.0;
