@@ -88,6 +88,12 @@ bool ContDoppia::ConvertVersion2Document(OrvCartella& old, const ContCampo& docu
     for (const auto& entry : transactionMap)
         if (entry.first != 9) secondMap.push_back(entry);
     Version2Conversion::ConvertSecondRowsByMap(transactions, oldTransactions, secondMap);
+    // The old transactions are done with: their memory goes to the recheck.
+    if (ODTabDati* done = old.GetTable(kOldTransactions)) {
+        done->GetRows().Clear();
+        done->GetSecondRows().Clear();
+        done->MarkKeyIndexDirty();
+    }
 
     if (props.multiCurrency) {
         if (ODTabDati* rates = document->GetTable(kExchangeRatesId)) {

@@ -5,7 +5,14 @@
 // same run. The conversion must be linear (200,000 at most 2.2 times 100,000)
 // and take at most 3 times the load and recheck of the converted file.
 //
-//   oldfile_bench [folder]      processor time of one run per measurement
+//   oldfile_bench [folder]      best processor time of five runs per measurement
+//
+// The runs go in rounds: each round converts the files of both sizes, then
+// loads and rechecks both current files, so that a busy spell of the
+// machine falls on both sizes rather than on one. No run counts the release
+// of the document it opened. (One run per measurement, first one size and
+// then the other, measured the first size on a heap the earlier versions had
+// already grown and the second on a heap that still had to grow.)
 //
 // Exit code 0 when every limit holds, 1 otherwise.
 #include "BenchClock.h"
@@ -39,7 +46,7 @@
 
 namespace {
 
-constexpr int kRuns = 1;
+constexpr int kRuns = 5;
 constexpr int kAccounts = 200;
 constexpr double kLinearLimit = 2.2;
 constexpr double kLoadLimit = 3.0;
@@ -160,14 +167,15 @@ bool Save(OrvCartella& document, const std::string& path) {
     return saved;
 }
 
-template <class Fn> double BestOf(Fn fn) {
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        const double start = CpuSeconds();
-        if (!fn()) return -1;
-        best = std::min(best, CpuSeconds() - start);
-    }
-    return best;
+// The processor time of open; the document is released after its time is
+// taken (or goes to kept when given). -1 when it fails.
+template <class Fn> double Timed(Fn open, std::unique_ptr<OrvCartella>* kept = nullptr) {
+    const double start = CpuSeconds();
+    std::unique_ptr<OrvCartella> document = open();
+    const double seconds = CpuSeconds() - start;
+    if (!document) return -1;
+    if (kept) *kept = std::move(document);
+    return seconds;
 }
 
 } // namespace
@@ -188,29 +196,42 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool ok = true;
     for (const Generator& generator : Generators()) {
-        double conversion[2] = {};
-        double current[2] = {};
         const int sizes[2] = {100000, 200000};
+        std::string old[2];
+        std::string saved[2];
         for (int i = 0; i < 2; ++i) {
-            const std::string old = folder + "/old.qv2";
-            const std::string saved = folder + "/current.qv2";
-            if (!generator.write(old, sizes[i])) return 2;
-            std::unique_ptr<OrvCartella> converted;
-            conversion[i] = BestOf([&] {
-                converted = Open(old);
-                return converted != nullptr;
-            });
-            if (!converted || !Save(*converted, saved)) {
-                std::printf("%s: %d transactions: the conversion failed\n", generator.name, sizes[i]);
-                return 2;
+            old[i] = folder + "/old-" + Number(sizes[i]) + ".qv2";
+            saved[i] = folder + "/current-" + Number(sizes[i]) + ".qv2";
+            if (!generator.write(old[i], sizes[i])) return 2;
+        }
+        double conversion[2] = {1e9, 1e9};
+        double current[2] = {1e9, 1e9};
+        for (int run = 0; run < kRuns; ++run) {
+            for (int i = 0; i < 2; ++i) {
+                std::unique_ptr<OrvCartella> converted;
+                const double seconds = Timed([&] { return Open(old[i]); }, run == 0 ? &converted : nullptr);
+                // The first conversion of each size gives its current file.
+                if (seconds < 0 || (run == 0 && !Save(*converted, saved[i]))) {
+                    std::printf("%s: %d transactions: the conversion failed\n", generator.name, sizes[i]);
+                    return 2;
+                }
+                conversion[i] = std::min(conversion[i], seconds);
             }
-            converted.reset();
-            current[i] = BestOf([&] {
-                std::unique_ptr<OrvCartella> loaded = Open(saved);
-                if (!loaded || !loaded->GetAction()) return false;
-                loaded->GetAction()->RecheckAll();
-                return true;
-            });
+            for (int i = 0; i < 2; ++i) {
+                const double seconds = Timed([&] {
+                    std::unique_ptr<OrvCartella> loaded = Open(saved[i]);
+                    if (!loaded || !loaded->GetAction()) return std::unique_ptr<OrvCartella>();
+                    loaded->GetAction()->RecheckAll();
+                    return loaded;
+                });
+                if (seconds < 0) {
+                    std::printf("%s: %d transactions: the converted file does not load\n", generator.name, sizes[i]);
+                    return 2;
+                }
+                current[i] = std::min(current[i], seconds);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
             const double ratio = conversion[i] / current[i];
             std::printf("%s: %d transactions: conversion %.3f s, load+recheck of the current file %.3f s (%.2fx)\n",
                         generator.name, sizes[i], conversion[i], current[i], ratio);
