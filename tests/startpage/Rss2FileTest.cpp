@@ -335,6 +335,30 @@ TEST(RssTextVisitor, ReadsTextsAsTheCollapsingReaderDoes) {
     }
 }
 
+// Texts are read where the document holds them, before tinyxml2 makes them
+// C strings; one it already made so, and CDATA, whose line ends count, are
+// read as tinyxml2 gives them.
+TEST(RssTextVisitor, ReadsTextsAlikeWhetherOrNotAlreadyAskedFor) {
+    const std::string bytes =
+        Rss("<item><title>a\r\n  b\r</title><description>x\r\ny<![CDATA[c\r\nd]]></description></item>");
+    for (const bool askedBefore : {false, true}) {
+        SCOPED_TRACE(askedBefore);
+        tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
+        ASSERT_TRUE(Rss2File::ReadDocument(bytes, document));
+        if (askedBefore) {
+            const tinyxml2::XMLElement* item =
+                document.RootElement()->FirstChildElement("channel")->FirstChildElement("item");
+            ASSERT_STREQ(item->FirstChildElement("title")->GetText(), "a\n  b\n");
+            ASSERT_STREQ(item->FirstChildElement("description")->GetText(), "x\ny");
+        }
+        Rss2File file;
+        ASSERT_TRUE(file.Parse(document));
+        ASSERT_EQ(file.channel.items.size(), 1u);
+        EXPECT_EQ(U8(file.channel.items[0].title), "a b");
+        EXPECT_EQ(U8(file.channel.items[0].description), "x y c\nd");
+    }
+}
+
 TEST(RssTextVisitor, DecodesUtf8AsUtf8ToText) {
     const unsigned char bytes[] = {0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF,
                                    0xF0, 0xF1, 0xF4, 0xF5, 0xFF, 0xA0, 0x9F, 0x90, 0x8F};
