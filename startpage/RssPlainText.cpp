@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -122,19 +127,44 @@ uint32_t NumberReferenceAt(std::basic_string_view<Char> text, size_t at, size_t&
 
 // The character of the entity named at text[at] ("&eacute;"), end set to
 // its ";"; false when no name of the table and ";" begin there. The name is
-// read as the key it is looked up by, in one pass.
+// read as the key it is looked up by: with eight units at hand, all at once.
 bool NamedReferenceAt(std::u16string_view text, size_t at, size_t& end, char16_t& out) {
     static const EntityTable table;
-    const size_t last = std::min(text.size(), at + 2 + EntityTable::kLongestName);
+    constexpr size_t kLongest = EntityTable::kLongestName;
     uint64_t key = 0;
-    size_t i = at + 1;
-    for (; i < last && text[i] != u';'; ++i) {
-        const auto c = static_cast<uint32_t>(text[i]);
-        if (c == 0 || c >= 0x80) return false;
-        key |= uint64_t(c) << (8 * (i - at - 1));
+    size_t length = 0;
+#if defined(__SSE2__)
+    if (at + 9 <= text.size()) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+        // Two bits a unit: where the ";" are, and the units no name holds (0, or above 0x7F).
+        const auto semicolons =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(u';'))));
+        const auto ascii = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
+        const auto zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128())));
+        if (semicolons == 0) return false;
+        length = size_t(__builtin_ctz(semicolons)) / 2;
+        if (length == 0 || length > kLongest) return false;
+        const unsigned inName = (1u << (2 * length)) - 1;
+        if (((~ascii | zero) & inName) != 0) return false;
+        // The units as bytes (each below 0x80 in the name), the first length of them the key.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&key), _mm_packus_epi16(units, units));
+        key &= (uint64_t(1) << (8 * length)) - 1;
+    } else
+#endif
+    {
+        const size_t last = std::min(text.size(), at + 2 + kLongest);
+        size_t i = at + 1;
+        for (; i < last && text[i] != u';'; ++i) {
+            const auto c = static_cast<uint32_t>(text[i]);
+            if (c == 0 || c >= 0x80) return false;
+            key |= uint64_t(c) << (8 * (i - at - 1));
+        }
+        if (i == at + 1 || i == last) return false;
+        length = i - at - 1;
     }
-    if (i == at + 1 || i == last || !table.Find(key, out)) return false;
-    end = i;
+    if (!table.Find(key, out)) return false;
+    end = at + 1 + length;
     return true;
 }
 
@@ -361,6 +391,62 @@ uint32_t DecodeSequence(std::string_view text, size_t& i) {
     return c;
 }
 
+// The bytes of text[at, at + 64) that XmlTextToUnits must look at more
+// closely, one bit each: below 0x20 or above 0x7F, "&", and a space before
+// another byte up to 0x20 or before the end. The rest are copied as they are.
+uint64_t SpecialBytes(const char* text, size_t available) {
+    constexpr size_t kBlock = 64;
+#if defined(__SSE2__)
+    // Each sixteen bytes compared with the sixteen after their first.
+    const auto mask16 = [](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        // Signed: bytes above 0x7F compare below 0x20.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
+            _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmplt_epi8(next, _mm_set1_epi8(0x21))));
+        return uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(special)));
+    };
+    const auto mask64 = [&mask16](const char* at) {
+        return mask16(at) | mask16(at + 16) << 16 | mask16(at + 32) << 32 | mask16(at + 48) << 48;
+    };
+    if (available > kBlock) return mask64(text);
+    // The last bytes, blanks after them: a space at the end is one to drop.
+    char padded[kBlock + 16];
+    std::memcpy(padded, text, available);
+    std::memset(padded + available, ' ', sizeof padded - available);
+    const uint64_t special = mask64(padded);
+    return available == kBlock ? special : special & ((uint64_t(1) << available) - 1);
+#else
+    uint64_t special = 0;
+    for (size_t k = 0; k < kBlock && k < available; ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        const auto next = k + 1 < available ? static_cast<unsigned char>(text[k + 1]) : ' ';
+        if (b < 0x20 || b > 0x7F || b == '&' || (b == ' ' && (next <= 0x20 || next > 0x7F)))
+            special |= uint64_t(1) << k;
+    }
+    return special;
+#endif
+}
+
+// The length bytes at from written to q as units, and q moved past them.
+// readable bytes may be read at from, and as many units stored at q: the
+// copy goes sixteen at a time while sixteen may be.
+void WidenTo(char16_t*& q, const char* from, size_t length, size_t readable) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k < length && k + 16 <= readable; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; k < length; ++k)
+        q[k] = static_cast<unsigned char>(from[k]);
+    q += length;
+}
+
 } // namespace
 
 size_t Utf8ToUnits(char16_t* out, std::string_view utf8) {
@@ -379,39 +465,52 @@ size_t Utf8ToUnits(char16_t* out, std::string_view utf8) {
 }
 
 size_t XmlTextToUnits(char16_t* out, std::string_view text) {
-    const auto byte = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto kind = [byte](size_t i) { return kXmlByteKinds.kind[byte(i)]; };
+    const auto kind = [text](size_t i) { return kXmlByteKinds.kind[static_cast<unsigned char>(text[i])]; };
     const size_t n = text.size();
     char16_t* q = out;
     size_t i = 0;
     // White space at the ends is dropped, a run of it inside is one blank.
     while (i < n && kind(i) == kBlankByte)
         ++i;
-    while (i < n) {
-        // The bulk of a text: plain ASCII and single spaces between words.
-        while (kind(i) == kPlainByte || (byte(i) == ' ' && i + 1 < n && kind(i + 1) != kBlankByte)) {
-            *q++ = byte(i);
-            if (++i == n) return size_t(q - out);
-        }
-        switch (kind(i)) {
-        case kBlankByte:
-            while (i < n && kind(i) == kBlankByte)
-                ++i;
-            if (i < n) *q++ = u' ';
-            break;
-        case kAmpersandByte:
-            if (const uint32_t c = XmlReference(text, i, i)) {
-                q += PutUnits(q, c);
-            } else {
-                *q++ = u'&';
-                ++i;
+    // The bytes that need a closer look are found 64 at a time; the plain
+    // ones between them (ASCII, single spaces between words) are copied in
+    // runs. Each byte is at most one unit, so the units written never
+    // outrun the bytes read, and a run may be stored sixteen units at a time.
+    size_t plain = i;
+    for (size_t block = i - i % 64; block < n; block += 64) {
+        if (plain >= block + 64) continue;
+        uint64_t special = SpecialBytes(text.data() + block, n - block);
+        if (plain > block) special &= ~uint64_t(0) << (plain - block);
+        while (special != 0) {
+            i = block + size_t(__builtin_ctzll(special));
+            WidenTo(q, text.data() + plain, i - plain, n - plain);
+            switch (kind(i)) {
+            case kBlankByte:
+                while (i < n && kind(i) == kBlankByte)
+                    ++i;
+                if (i < n) *q++ = u' ';
+                break;
+            case kAmpersandByte:
+                if (const uint32_t c = XmlReference(text, i, i)) {
+                    q += PutUnits(q, c);
+                } else {
+                    *q++ = u'&';
+                    ++i;
+                }
+                break;
+            case kMultiByte:
+                q += PutUnits(q, DecodeSequence(text, i));
+                break;
+            default:
+                *q++ = static_cast<unsigned char>(text[i++]);
+                break;
             }
-            break;
-        default:
-            q += PutUnits(q, DecodeSequence(text, i));
-            break;
+            plain = i;
+            if (plain >= block + 64) break;
+            special &= ~uint64_t(0) << (plain - block);
         }
     }
+    WidenTo(q, text.data() + plain, n - plain, n - plain);
     return size_t(q - out);
 }
 

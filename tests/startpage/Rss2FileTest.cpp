@@ -437,6 +437,18 @@ TEST(RssTextVisitor, ReadsTextsAsTheCollapsingReaderDoes) {
         SCOPED_TRACE(content);
         ASSERT_EQ(ReadTitle(content), CollapsedTitle(content));
     }
+    // Long texts, read 64 bytes at a time: runs, blanks, references and
+    // UTF-8 sequences across those blocks and up to the end.
+    const char* longPieces[] = {" ", " ", "  ", "\t", "\r\n", "&amp;", "&lt;", "&quot;", "&apos;", "&#x41;",
+                                "&#128512;", "&amp", "&", "abcdefghijklmnopqrstuvwxyz0123456789", "word", "x",
+                                "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x82", "\xFF", "\x01"};
+    for (int i = 0; i < 400; ++i) {
+        std::string content;
+        for (int n = int(random() % 120); n > 0; --n)
+            content += longPieces[random() % std::size(longPieces)];
+        SCOPED_TRACE(::testing::PrintToString(content));
+        ASSERT_EQ(ReadTitle(content), CollapsedTitle(content));
+    }
 }
 
 // Texts are read where the document holds them, before tinyxml2 makes them
