@@ -127,44 +127,19 @@ uint32_t NumberReferenceAt(std::basic_string_view<Char> text, size_t at, size_t&
 
 // The character of the entity named at text[at] ("&eacute;"), end set to
 // its ";"; false when no name of the table and ";" begin there. The name is
-// read as the key it is looked up by: with eight units at hand, all at once.
+// read as the key it is looked up by, in one pass.
 bool NamedReferenceAt(std::u16string_view text, size_t at, size_t& end, char16_t& out) {
     static const EntityTable table;
-    constexpr size_t kLongest = EntityTable::kLongestName;
+    const size_t last = std::min(text.size(), at + 2 + EntityTable::kLongestName);
     uint64_t key = 0;
-    size_t length = 0;
-#if defined(__SSE2__)
-    if (at + 9 <= text.size()) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-        // Two bits a unit: where the ";" are, and the units no name holds (0, or above 0x7F).
-        const auto semicolons =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(u';'))));
-        const auto ascii = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128())));
-        const auto zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128())));
-        if (semicolons == 0) return false;
-        length = size_t(__builtin_ctz(semicolons)) / 2;
-        if (length == 0 || length > kLongest) return false;
-        const unsigned inName = (1u << (2 * length)) - 1;
-        if (((~ascii | zero) & inName) != 0) return false;
-        // The units as bytes (each below 0x80 in the name), the first length of them the key.
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&key), _mm_packus_epi16(units, units));
-        key &= (uint64_t(1) << (8 * length)) - 1;
-    } else
-#endif
-    {
-        const size_t last = std::min(text.size(), at + 2 + kLongest);
-        size_t i = at + 1;
-        for (; i < last && text[i] != u';'; ++i) {
-            const auto c = static_cast<uint32_t>(text[i]);
-            if (c == 0 || c >= 0x80) return false;
-            key |= uint64_t(c) << (8 * (i - at - 1));
-        }
-        if (i == at + 1 || i == last) return false;
-        length = i - at - 1;
+    size_t i = at + 1;
+    for (; i < last && text[i] != u';'; ++i) {
+        const auto c = static_cast<uint32_t>(text[i]);
+        if (c == 0 || c >= 0x80) return false;
+        key |= uint64_t(c) << (8 * (i - at - 1));
     }
-    if (!table.Find(key, out)) return false;
-    end = at + 1 + length;
+    if (i == at + 1 || i == last || !table.Find(key, out)) return false;
+    end = i;
     return true;
 }
 
