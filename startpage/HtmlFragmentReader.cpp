@@ -48,7 +48,8 @@ void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw) {
     if (!text.empty()) visitor.Text(text);
 }
 
-bool HtmlFragmentReader::ReadMarkup(Tag& tag, bool& isTag) {
+// Inlined into the reader's loop: a call costs about as much as a tag.
+[[gnu::always_inline]] inline bool HtmlFragmentReader::ReadMarkup(Tag& tag, bool& isTag) {
     const std::u16string_view rest = html_.substr(pos_);
     isTag = false;
     // Comments, declarations and processing instructions are passed over.

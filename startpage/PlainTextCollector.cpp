@@ -47,13 +47,10 @@ CStringW PlainTextCollector::TakeResult() {
     return result;
 }
 
-char16_t* PlainTextCollector::Room(size_t n) {
-    const size_t need = used_ + n;
-    if (need + 1 > out_.GetCapacity()) {
-        // Grown by doubling, so that many small texts cost a linear time.
-        const size_t grown = std::max<size_t>({need, size_t(out_.GetCapacity()) * 2, 64});
-        if (!out_.Grow(used_, grown)) return nullptr;
-    }
+char16_t* PlainTextCollector::GrowRoom(size_t n) {
+    // Grown by doubling, so that many small texts cost a linear time.
+    const size_t grown = std::max<size_t>({used_ + n, size_t(out_.GetCapacity()) * 2, 64});
+    if (!out_.Grow(used_, grown)) return nullptr;
     return out_.Buffer() + used_;
 }
 

@@ -48,7 +48,13 @@ private:
     };
 
     // Room for n more units after the collected ones, null when there is none.
-    char16_t* Room(size_t n);
+    char16_t* Room(size_t n) {
+        // Inline while there is room: it is asked for each text.
+        if (used_ + n + 1 <= out_.GetCapacity()) return out_.Buffer() + used_;
+        return GrowRoom(n);
+    }
+    // Room(n) when the text must grow first.
+    char16_t* GrowRoom(size_t n);
     void Put(std::u16string_view units);
 
     Text16 out_;

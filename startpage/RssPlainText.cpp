@@ -127,8 +127,10 @@ uint32_t NumberReferenceAt(std::basic_string_view<Char> text, size_t at, size_t&
 
 // The character of the entity named at text[at] ("&eacute;"), end set to
 // its ";"; false when no name of the table and ";" begin there. The name is
-// read as the key it is looked up by, in one pass.
-bool NamedReferenceAt(std::u16string_view text, size_t at, size_t& end, char16_t& out) {
+// read as the key it is looked up by, in one pass. Inlined into the loop
+// of every text, as are DecodeHtmlReference and XmlReference: a call there
+// costs as much as a reference.
+[[gnu::always_inline]] inline bool NamedReferenceAt(std::u16string_view text, size_t at, size_t& end, char16_t& out) {
     static const EntityTable table;
     const size_t last = std::min(text.size(), at + 2 + EntityTable::kLongestName);
     uint64_t key = 0;
@@ -175,7 +177,7 @@ size_t PutUnits(char16_t* out, uint32_t c) {
 // The HTML reference at in[i] ("&") decoded to q, or the "&" when none
 // begins there; i and q move past what was read and written. What follows
 // an "&" that names nothing is read on as text, so an unknown name stays.
-void DecodeHtmlReference(std::u16string_view in, size_t& i, char16_t*& q) {
+[[gnu::always_inline]] inline void DecodeHtmlReference(std::u16string_view in, size_t& i, char16_t*& q) {
     size_t end = 0;
     if (i + 1 < in.size() && in[i + 1] == u'#') {
         if (const uint32_t c = NumberReferenceAt(in, i, end)) {
@@ -278,7 +280,7 @@ CStringW Render(const CStringW& html, const std::u16string_view* ownLink) {
 
 // The XML reference at text[at] ("&") as one code point; 0 when none begins
 // there (next is then untouched). The five names are matched as they stand.
-uint32_t XmlReference(std::string_view text, size_t at, size_t& next) {
+[[gnu::always_inline]] inline uint32_t XmlReference(std::string_view text, size_t at, size_t& next) {
     const char* p = text.data() + at + 1;
     const size_t left = text.size() - at - 1;
     // Whether the name and ";" follow the "&"; then next is past them.
