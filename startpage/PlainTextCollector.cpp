@@ -15,11 +15,6 @@ void PlainTextCollector::Text16::Keep(size_t n) {
     Chars()[n] = 0;
 }
 
-void PlainTextCollector::LineBreak() {
-    Put(u"\n");
-    separatorPending_ = false;
-}
-
 void PlainTextCollector::Text(std::u16string_view text) {
     TextFrom(text.size(), [text](char16_t* room) { return size_t(std::copy(text.begin(), text.end(), room) - room); });
 }
