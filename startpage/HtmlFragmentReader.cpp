@@ -1,5 +1,9 @@
 #include "startpage/HtmlFragmentReader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsBlank(char16_t c) {
@@ -44,7 +48,8 @@ void HtmlFragmentReader::EmitText(Visitor& visitor, std::u16string_view raw) {
     if (!text.empty()) visitor.Text(text);
 }
 
-bool HtmlFragmentReader::ReadMarkup(Tag& tag, bool& isTag) {
+// Inlined into the reader's loop: a call costs about as much as a tag.
+[[gnu::always_inline]] inline bool HtmlFragmentReader::ReadMarkup(Tag& tag, bool& isTag) {
     const std::u16string_view rest = html_.substr(pos_);
     isTag = false;
     // Comments, declarations and processing instructions are passed over.
@@ -165,43 +170,53 @@ bool HtmlFragmentReader::SkipContent(std::u16string_view name) {
     return true;
 }
 
-size_t HtmlFragmentReader::TextEnd(std::u16string_view& condensed) const {
+size_t HtmlFragmentReader::TextEnd() const {
+    const char16_t* units = html_.data();
+    size_t i = pos_;
+#if defined(__SSE2__)
+    // Eight units at a time: texts run long between tags.
+    const __m128i open = _mm_set1_epi16(u'<');
+    for (; i + 8 <= html_.size(); i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, open)));
+        if (found != 0) return i + size_t(__builtin_ctz(found)) / 2;
+    }
+#endif
+    for (; i < html_.size(); ++i)
+        if (units[i] == u'<') return i;
+    return html_.size();
+}
+
+std::u16string_view HtmlFragmentReader::CondensedInPlace(size_t end) const {
     // A blank that makes a text need condensing: not a space, or after another.
     const auto extra = [this](size_t i) {
         return IsBlank(html_[i]) && (html_[i] != u' ' || (i > pos_ && IsBlank(html_[i - 1])));
     };
-    // One pass finds the end of the text and counts those blanks.
-    size_t extras = 0;
-    size_t end = pos_;
-    for (; end < html_.size(); ++end) {
-        const char16_t c = html_[end];
-        if (c <= u' ') {
-            if (extra(end)) ++extras;
-        } else if (c == u'<') {
-            break;
-        }
-    }
     // Blanks at either end are dropped anyway: the text needs condensing
     // only when some lie between its words.
     size_t first = pos_;
-    for (; first < end && IsBlank(html_[first]); ++first)
-        extras -= extra(first);
+    while (first < end && IsBlank(html_[first]))
+        ++first;
     size_t last = end;
-    for (; last > first && IsBlank(html_[last - 1]); --last)
-        extras -= extra(last - 1);
-    condensed = extras == 0 ? html_.substr(first, last - first) : std::u16string_view();
-    return end;
+    while (last > first && IsBlank(html_[last - 1]))
+        --last;
+    for (size_t i = first; i < last; ++i)
+        if (html_[i] <= u' ' && extra(i)) return {};
+    return html_.substr(first, last - first);
 }
 
 bool HtmlFragmentReader::Visit(Visitor& visitor) {
     int depth = 0;
     while (pos_ < html_.size()) {
-        std::u16string_view condensed;
-        const size_t end = TextEnd(condensed);
-        if (!condensed.empty())
-            visitor.Text(condensed);
-        else
-            EmitText(visitor, html_.substr(pos_, end - pos_));
+        const size_t end = TextEnd();
+        const std::u16string_view raw = html_.substr(pos_, end - pos_);
+        if (!raw.empty() && !visitor.RawText(raw)) {
+            const std::u16string_view condensed = CondensedInPlace(end);
+            if (!condensed.empty())
+                visitor.Text(condensed);
+            else
+                EmitText(visitor, raw);
+        }
         if (end == html_.size()) break;
         pos_ = end;
         Tag tag;

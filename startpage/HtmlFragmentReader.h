@@ -16,6 +16,13 @@ public:
         // False skips the element's content up to its closing tag.
         virtual bool EnterElement(std::u16string_view name, const HtmlFragmentReader& reader) = 0;
         virtual void Text(std::u16string_view text) = 0;
+        // A text as it stands in the markup (up to its "<" or the end),
+        // before Text: a visitor that condenses and reads it itself, in one
+        // pass, returns true, and Text is not called for it.
+        virtual bool RawText(std::u16string_view raw) {
+            (void)raw;
+            return false;
+        }
     };
 
     // Deeper nesting than this is markup the reader does not read.
@@ -36,9 +43,11 @@ private:
     };
     // Reads the markup at pos_ ("<"); false when it cannot.
     bool ReadMarkup(Tag& tag, bool& isTag);
-    // Where the text at pos_ ends (its "<" or the end); condensed is the
-    // text as the visitor gets it when that is a part of it, else empty.
-    size_t TextEnd(std::u16string_view& condensed) const;
+    // Where the text at pos_ ends: its "<" or the end.
+    size_t TextEnd() const;
+    // The text at pos_ up to end as the visitor gets it when that is a part
+    // of it, else empty.
+    std::u16string_view CondensedInPlace(size_t end) const;
     // The text with its white space condensed to the visitor, when any is left.
     void EmitText(Visitor& visitor, std::u16string_view raw);
     bool SkipContent(std::u16string_view name);

@@ -15,11 +15,6 @@ void PlainTextCollector::Text16::Keep(size_t n) {
     Chars()[n] = 0;
 }
 
-void PlainTextCollector::LineBreak() {
-    Put(u"\n");
-    separatorPending_ = false;
-}
-
 void PlainTextCollector::Text(std::u16string_view text) {
     TextFrom(text.size(), [text](char16_t* room) { return size_t(std::copy(text.begin(), text.end(), room) - room); });
 }
@@ -47,13 +42,10 @@ CStringW PlainTextCollector::TakeResult() {
     return result;
 }
 
-char16_t* PlainTextCollector::Room(size_t n) {
-    const size_t need = used_ + n;
-    if (need + 1 > out_.GetCapacity()) {
-        // Grown by doubling, so that many small texts cost a linear time.
-        const size_t grown = std::max<size_t>({need, size_t(out_.GetCapacity()) * 2, 64});
-        if (!out_.Grow(used_, grown)) return nullptr;
-    }
+char16_t* PlainTextCollector::GrowRoom(size_t n) {
+    // Grown by doubling, so that many small texts cost a linear time.
+    const size_t grown = std::max<size_t>({used_ + n, size_t(out_.GetCapacity()) * 2, 64});
+    if (!out_.Grow(used_, grown)) return nullptr;
     return out_.Buffer() + used_;
 }
 

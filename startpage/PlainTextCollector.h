@@ -10,14 +10,17 @@
 
 class PlainTextCollector {
 public:
-    void LineBreak();
+    void LineBreak() {
+        PutUnit(u'\n');
+        separatorPending_ = false;
+    }
     void Text(std::u16string_view text);
     // A text that write(char16_t* room) puts into room, at most atMost units,
     // returning how many; nothing when it writes none.
     template <typename Write>
     void TextFrom(size_t atMost, Write&& write) {
         const size_t before = used_;
-        if (separatorPending_) Put(u" ");
+        if (separatorPending_) PutUnit(u' ');
         char16_t* room = Room(atMost);
         const size_t n = room ? write(room) : 0;
         if (n == 0) {
@@ -48,8 +51,21 @@ private:
     };
 
     // Room for n more units after the collected ones, null when there is none.
-    char16_t* Room(size_t n);
+    char16_t* Room(size_t n) {
+        // Inline while there is room: it is asked for each text.
+        if (used_ + n + 1 <= out_.GetCapacity()) return out_.Buffer() + used_;
+        return GrowRoom(n);
+    }
+    // Room(n) when the text must grow first.
+    char16_t* GrowRoom(size_t n);
     void Put(std::u16string_view units);
+    // Inline: a blank or line break comes with most texts.
+    void PutUnit(char16_t unit) {
+        if (char16_t* room = Room(1)) {
+            *room = unit;
+            ++used_;
+        }
+    }
 
     Text16 out_;
     size_t used_ = 0;

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -88,52 +93,56 @@ private:
     Entry slots_[kSlots];
 };
 
-bool LookupEntity(std::u16string_view name, char16_t& out) {
-    static const EntityTable table;
-    return table.Find(EntityTable::Key(name), out);
-}
-
-// The code point of "#65" or "#x41"; 0 when it names no character.
+// The code point of the number reference at text[at] ("&#65;" or "&#x41;",
+// its ";" at most kMaxReference units after the "&"), end set to its ";";
+// 0 when none that names a character begins there.
 template <typename Char>
-uint32_t NumberReference(std::basic_string_view<Char> body) {
-    if (body.size() < 2 || body[0] != '#') return 0;
-    size_t i = 1;
-    int base = 10;
-    if (body[1] == 'x' || body[1] == 'X') {
+uint32_t NumberReferenceAt(std::basic_string_view<Char> text, size_t at, size_t& end) {
+    const size_t last = std::min(text.size(), at + kMaxReference + 1);
+    size_t i = at + 2;
+    uint32_t base = 10;
+    if (i < last && (text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
     }
-    if (i >= body.size()) return 0;
+    const size_t digits = i;
     uint32_t value = 0;
-    for (; i < body.size(); ++i) {
-        const Char c = body[i];
-        int digit;
-        if (c >= '0' && c <= '9')
+    for (; i < last; ++i) {
+        const auto c = static_cast<uint32_t>(text[i]);
+        uint32_t digit;
+        if (c - '0' < 10)
             digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        else if (base == 16 && (c | 0x20) - 'a' < 6)
+            digit = (c | 0x20) - 'a' + 10;
         else
-            return 0;
+            break;
         value = value * base + digit;
         if (value > 0x10FFFF) return 0;
     }
+    if (i == digits || i == last || text[i] != ';') return 0;
     if (value >= 0xD800 && value <= 0xDFFF) return 0;
+    end = i;
     return value;
 }
 
-// Where the reference that begins at text[at] ("&") ends (its ";"), or npos
-// when none begins there.
-template <typename Char>
-size_t ReferenceEnd(std::basic_string_view<Char> text, size_t at) {
-    for (size_t i = at + 1; i < text.size() && i <= at + kMaxReference; ++i) {
-        const Char c = text[i];
-        if (c == ';') return i > at + 1 ? i : std::basic_string_view<Char>::npos;
-        if (c == '&' || c == '<') break;
-        if (c <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) break;
+// The character of the entity named at text[at] ("&eacute;"), end set to
+// its ";"; false when no name of the table and ";" begin there. The name is
+// read as the key it is looked up by, in one pass. Inlined into the loop
+// of every text, as are DecodeHtmlReference and XmlReference: a call there
+// costs as much as a reference.
+[[gnu::always_inline]] inline bool NamedReferenceAt(std::u16string_view text, size_t at, size_t& end, char16_t& out) {
+    static const EntityTable table;
+    const size_t last = std::min(text.size(), at + 2 + EntityTable::kLongestName);
+    uint64_t key = 0;
+    size_t i = at + 1;
+    for (; i < last && text[i] != u';'; ++i) {
+        const auto c = static_cast<uint32_t>(text[i]);
+        if (c == 0 || c >= 0x80) return false;
+        key |= uint64_t(c) << (8 * (i - at - 1));
     }
-    return std::basic_string_view<Char>::npos;
+    if (i == at + 1 || i == last || !table.Find(key, out)) return false;
+    end = i;
+    return true;
 }
 
 void AppendUtf8(std::string& out, uint32_t c) {
@@ -165,6 +174,60 @@ size_t PutUnits(char16_t* out, uint32_t c) {
     return 2;
 }
 
+// The HTML reference at in[i] ("&") decoded to q, or the "&" when none
+// begins there; i and q move past what was read and written. What follows
+// an "&" that names nothing is read on as text, so an unknown name stays.
+[[gnu::always_inline]] inline void DecodeHtmlReference(std::u16string_view in, size_t& i, char16_t*& q) {
+    size_t end = 0;
+    if (i + 1 < in.size() && in[i + 1] == u'#') {
+        if (const uint32_t c = NumberReferenceAt(in, i, end)) {
+            q += PutUnits(q, c);
+            i = end + 1;
+            return;
+        }
+    } else if (char16_t named = 0; NamedReferenceAt(in, i, end, named)) {
+        *q++ = named;
+        i = end + 1;
+        return;
+    }
+    *q++ = u'&';
+    ++i;
+}
+
+// White space as the markup reader condenses it.
+bool IsMarkupBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A text of markup written to out (room for text.size() units) as the
+// markup reader condenses it (white space at the ends dropped, each run
+// inside one blank) with its references decoded as by DecodeHtmlEntitiesTo,
+// in one pass: no reference spans a blank. How many units it wrote.
+size_t MarkupTextTo(char16_t* out, std::u16string_view text) {
+    const size_t n = text.size();
+    char16_t* q = out;
+    size_t i = 0;
+    while (i < n && IsMarkupBlank(text[i]))
+        ++i;
+    while (i < n) {
+        const char16_t c = text[i];
+        if (c > u'&' || (c > u' ' && c != u'&')) {
+            *q++ = c;
+            ++i;
+        } else if (c == u'&') {
+            DecodeHtmlReference(text, i, q);
+        } else if (IsMarkupBlank(c)) {
+            while (++i < n && IsMarkupBlank(text[i])) {
+            }
+            if (i < n) *q++ = u' ';
+        } else {
+            *q++ = c;
+            ++i;
+        }
+    }
+    return size_t(q - out);
+}
+
 class DescriptionVisitor : public HtmlFragmentReader::Visitor {
 public:
     // ownLink: the item's address, whose anchor becomes "..."; none when null.
@@ -189,6 +252,11 @@ public:
     void Text(std::u16string_view text) override {
         collector_.TextFrom(text.size(), [text](char16_t* out) { return DecodeHtmlEntitiesTo(out, text); });
     }
+    // A text is condensed and decoded in one pass.
+    bool RawText(std::u16string_view raw) override {
+        collector_.TextFrom(raw.size(), [raw](char16_t* out) { return MarkupTextTo(out, raw); });
+        return true;
+    }
     PlainTextCollector& Collector() { return collector_; }
 
 private:
@@ -212,14 +280,18 @@ CStringW Render(const CStringW& html, const std::u16string_view* ownLink) {
 
 // The XML reference at text[at] ("&") as one code point; 0 when none begins
 // there (next is then untouched). The five names are matched as they stand.
-uint32_t XmlReference(std::string_view text, size_t at, size_t& next) {
-    const std::string_view rest = text.substr(at + 1);
+[[gnu::always_inline]] inline uint32_t XmlReference(std::string_view text, size_t at, size_t& next) {
+    const char* p = text.data() + at + 1;
+    const size_t left = text.size() - at - 1;
+    // Whether the name and ";" follow the "&"; then next is past them.
     const auto named = [&](std::string_view name, uint32_t c) -> uint32_t {
-        if (rest.substr(0, name.size()) != name) return 0;
+        if (left < name.size()) return 0;
+        for (size_t k = 1; k < name.size(); ++k)
+            if (p[k] != name[k]) return 0;
         next = at + 1 + name.size();
         return c;
     };
-    switch (rest.empty() ? '\0' : rest[0]) {
+    switch (left == 0 ? '\0' : p[0]) {
     case 'l':
         return named("lt;", '<');
     case 'g':
@@ -227,12 +299,11 @@ uint32_t XmlReference(std::string_view text, size_t at, size_t& next) {
     case 'q':
         return named("quot;", '"');
     case 'a':
-        if (const uint32_t c = named("amp;", '&')) return c;
+        if (left >= 2 && p[1] == 'm') return named("amp;", '&');
         return named("apos;", '\'');
     case '#': {
-        const size_t end = ReferenceEnd(text, at);
-        if (end == std::string_view::npos) return 0;
-        const uint32_t c = NumberReference(text.substr(at + 1, end - at - 1));
+        size_t end = 0;
+        const uint32_t c = NumberReferenceAt(text, at, end);
         if (c != 0) next = end + 1;
         return c;
     }
@@ -297,6 +368,62 @@ uint32_t DecodeSequence(std::string_view text, size_t& i) {
     return c;
 }
 
+// The bytes of text[at, at + 64) that XmlTextToUnits must look at more
+// closely, one bit each: below 0x20 or above 0x7F, "&", and a space before
+// another byte up to 0x20 or before the end. The rest are copied as they are.
+uint64_t SpecialBytes(const char* text, size_t available) {
+    constexpr size_t kBlock = 64;
+#if defined(__SSE2__)
+    // Each sixteen bytes compared with the sixteen after their first.
+    const auto mask16 = [](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        // Signed: bytes above 0x7F compare below 0x20.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
+            _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmplt_epi8(next, _mm_set1_epi8(0x21))));
+        return uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(special)));
+    };
+    const auto mask64 = [&mask16](const char* at) {
+        return mask16(at) | mask16(at + 16) << 16 | mask16(at + 32) << 32 | mask16(at + 48) << 48;
+    };
+    if (available > kBlock) return mask64(text);
+    // The last bytes, blanks after them: a space at the end is one to drop.
+    char padded[kBlock + 16];
+    std::memcpy(padded, text, available);
+    std::memset(padded + available, ' ', sizeof padded - available);
+    const uint64_t special = mask64(padded);
+    return available == kBlock ? special : special & ((uint64_t(1) << available) - 1);
+#else
+    uint64_t special = 0;
+    for (size_t k = 0; k < kBlock && k < available; ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        const auto next = k + 1 < available ? static_cast<unsigned char>(text[k + 1]) : ' ';
+        if (b < 0x20 || b > 0x7F || b == '&' || (b == ' ' && (next <= 0x20 || next > 0x7F)))
+            special |= uint64_t(1) << k;
+    }
+    return special;
+#endif
+}
+
+// The length bytes at from written to q as units, and q moved past them.
+// readable bytes may be read at from, and as many units stored at q: the
+// copy goes sixteen at a time while sixteen may be.
+void WidenTo(char16_t*& q, const char* from, size_t length, size_t readable) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k < length && k + 16 <= readable; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; k < length; ++k)
+        q[k] = static_cast<unsigned char>(from[k]);
+    q += length;
+}
+
 } // namespace
 
 size_t Utf8ToUnits(char16_t* out, std::string_view utf8) {
@@ -315,39 +442,52 @@ size_t Utf8ToUnits(char16_t* out, std::string_view utf8) {
 }
 
 size_t XmlTextToUnits(char16_t* out, std::string_view text) {
-    const auto byte = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto kind = [byte](size_t i) { return kXmlByteKinds.kind[byte(i)]; };
+    const auto kind = [text](size_t i) { return kXmlByteKinds.kind[static_cast<unsigned char>(text[i])]; };
     const size_t n = text.size();
     char16_t* q = out;
     size_t i = 0;
     // White space at the ends is dropped, a run of it inside is one blank.
     while (i < n && kind(i) == kBlankByte)
         ++i;
-    while (i < n) {
-        // The bulk of a text: plain ASCII and single spaces between words.
-        while (kind(i) == kPlainByte || (byte(i) == ' ' && i + 1 < n && kind(i + 1) != kBlankByte)) {
-            *q++ = byte(i);
-            if (++i == n) return size_t(q - out);
-        }
-        switch (kind(i)) {
-        case kBlankByte:
-            while (i < n && kind(i) == kBlankByte)
-                ++i;
-            if (i < n) *q++ = u' ';
-            break;
-        case kAmpersandByte:
-            if (const uint32_t c = XmlReference(text, i, i)) {
-                q += PutUnits(q, c);
-            } else {
-                *q++ = u'&';
-                ++i;
+    // The bytes that need a closer look are found 64 at a time; the plain
+    // ones between them (ASCII, single spaces between words) are copied in
+    // runs. Each byte is at most one unit, so the units written never
+    // outrun the bytes read, and a run may be stored sixteen units at a time.
+    size_t plain = i;
+    for (size_t block = i - i % 64; block < n; block += 64) {
+        if (plain >= block + 64) continue;
+        uint64_t special = SpecialBytes(text.data() + block, n - block);
+        if (plain > block) special &= ~uint64_t(0) << (plain - block);
+        while (special != 0) {
+            i = block + size_t(__builtin_ctzll(special));
+            WidenTo(q, text.data() + plain, i - plain, n - plain);
+            switch (kind(i)) {
+            case kBlankByte:
+                while (i < n && kind(i) == kBlankByte)
+                    ++i;
+                if (i < n) *q++ = u' ';
+                break;
+            case kAmpersandByte:
+                if (const uint32_t c = XmlReference(text, i, i)) {
+                    q += PutUnits(q, c);
+                } else {
+                    *q++ = u'&';
+                    ++i;
+                }
+                break;
+            case kMultiByte:
+                q += PutUnits(q, DecodeSequence(text, i));
+                break;
+            default:
+                *q++ = static_cast<unsigned char>(text[i++]);
+                break;
             }
-            break;
-        default:
-            q += PutUnits(q, DecodeSequence(text, i));
-            break;
+            plain = i;
+            if (plain >= block + 64) break;
+            special &= ~uint64_t(0) << (plain - block);
         }
     }
+    WidenTo(q, text.data() + plain, n - plain, n - plain);
     return size_t(q - out);
 }
 
@@ -358,28 +498,7 @@ size_t DecodeHtmlEntitiesTo(char16_t* out, std::u16string_view in) {
         while (i < in.size() && in[i] != u'&')
             *q++ = in[i++];
         if (i == in.size()) break;
-        const size_t end = ReferenceEnd(in, i);
-        if (end == std::u16string_view::npos) {
-            *q++ = u'&';
-            ++i;
-            continue;
-        }
-        const std::u16string_view body = in.substr(i + 1, end - i - 1);
-        char16_t named = 0;
-        if (body[0] == u'#') {
-            const uint32_t c = NumberReference(body);
-            if (c == 0) {
-                *q++ = u'&';
-                ++i;
-                continue;
-            }
-            q += PutUnits(q, c);
-        } else if (LookupEntity(body, named)) {
-            *q++ = named;
-        } else {
-            q = std::copy(in.begin() + i, in.begin() + end + 1, q);
-        }
-        i = end + 1;
+        DecodeHtmlReference(in, i, q);
     }
     return size_t(q - out);
 }

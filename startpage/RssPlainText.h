@@ -28,7 +28,8 @@ std::string DecodeXmlReferences(std::string_view text);
 size_t Utf8ToUnits(char16_t* out, std::string_view utf8);
 // A text node's UTF-8 content as the XML reader gives it with white space
 // collapsed (leading and trailing white space dropped, each run inside one
-// blank), its XML references decoded, written to out as with Utf8ToUnits.
+// blank), its XML references decoded, written to out as with Utf8ToUnits;
+// the units of out past those it wrote may be overwritten.
 size_t XmlTextToUnits(char16_t* out, std::string_view text);
 CStringW DescriptionToPlainText(const CStringW& html);
 CStringW ItemDescriptionToPlainText(const Rss2Item& item);

@@ -174,6 +174,110 @@ TEST(RssPlainText, RendersDescriptions) {
     EXPECT_EQ(U8(DescriptionToPlainText(Utf8ToText(html))), plain);
 }
 
+// References as plainly as they are described: a name or number and ";"
+// within 12 units of the "&", nothing that ends a reference between; a name
+// is looked up alone.
+std::u16string DecodeReferencesPlainly(std::u16string_view in) {
+    std::u16string out;
+    for (size_t i = 0; i < in.size();) {
+        size_t end = std::u16string_view::npos;
+        if (in[i] == u'&') {
+            for (size_t k = i + 1; k < in.size() && k <= i + 12; ++k) {
+                if (in[k] == u';') {
+                    if (k > i + 1) end = k;
+                    break;
+                }
+                if (std::u16string_view(u"&< \t\n\r\v\f").find(in[k]) != std::u16string_view::npos) break;
+            }
+        }
+        if (end == std::u16string_view::npos) {
+            out += in[i++];
+            continue;
+        }
+        const std::u16string_view body = in.substr(i + 1, end - i - 1);
+        std::u16string decoded;
+        if (body[0] == u'#') {
+            const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
+            const std::u16string_view digits = body.substr(hex ? 2 : 1);
+            uint64_t value = digits.empty() ? 0 : 1;
+            if (value) {
+                value = 0;
+                for (const char16_t c : digits) {
+                    const int digit = c >= u'0' && c <= u'9'                ? c - u'0'
+                                      : hex && c >= u'a' && c <= u'f'       ? c - u'a' + 10
+                                      : hex && c >= u'A' && c <= u'F'       ? c - u'A' + 10
+                                                                            : -1;
+                    value = digit < 0 || value > 0x10FFFF ? 0x110000 : value * (hex ? 16 : 10) + digit;
+                }
+            }
+            if (value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+                if (value > 0xFFFF) {
+                    decoded += char16_t(0xD800 + ((value - 0x10000) >> 10));
+                    decoded += char16_t(0xDC00 + ((value - 0x10000) & 0x3FF));
+                } else {
+                    decoded += char16_t(value);
+                }
+            }
+        } else {
+            const std::u16string alone = u"&" + std::u16string(body) + u";";
+            std::u16string looked(alone.size(), u'\0');
+            looked.resize(DecodeHtmlEntitiesTo(looked.data(), alone));
+            if (looked != alone) decoded = looked;
+        }
+        if (decoded.empty()) {
+            out += in[i++];
+            continue;
+        }
+        out += decoded;
+        i = end + 1;
+    }
+    return out;
+}
+
+// Descriptions as the reader's own condensing and Text pass them, decoded
+// piece by piece: what the rendering's one pass must match.
+class PlainDescription : public HtmlFragmentReader::Visitor {
+public:
+    bool EnterElement(std::u16string_view name, const HtmlFragmentReader&) override {
+        if (name == u"br") collector.LineBreak();
+        return true;
+    }
+    void Text(std::u16string_view text) override {
+        collector.TextFrom(text.size(), [text](char16_t* out) { return DecodeHtmlEntitiesTo(out, text); });
+    }
+    PlainTextCollector collector;
+};
+
+TEST(RssPlainText, DecodesInOnePassAsPieceByPiece) {
+    const char* cases[] = {"&#0000000065;", "&#00000000065;", "&#x00000041;", "&#x000000041;", "&lt&gt;",
+                           "&a b;", "&#65 ;", "&#6a5;", "&#xFFFFFFFFF;", "&#x1F600;&#X41;", "&eacute",
+                           "&frac14;&frac14", "&;&&#;&#x;"};
+    for (const char* c : cases) {
+        const std::u16string text(Utf8ToText(c).Units());
+        std::u16string decoded(text.size(), u'\0');
+        decoded.resize(DecodeHtmlEntitiesTo(decoded.data(), text));
+        EXPECT_EQ(U8(CStringW(decoded.c_str())), U8(CStringW(DecodeReferencesPlainly(text).c_str()))) << c;
+    }
+    const char* pieces[] = {"&", "&", ";", "#", "x", "X", "0", "4", "1", "9999999", "F", "amp", "lt", "eacute",
+                            "nbsp", "a", "\xC3\xA9", " ", "  ", "\t", "\n", "\r", "\v", "<br>", "<b>", "</b>", "<p>"};
+    std::mt19937 random(13);
+    for (int i = 0; i < 5000; ++i) {
+        std::string html;
+        for (int n = int(random() % 16); n > 0; --n)
+            html += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(::testing::PrintToString(html));
+        const CStringW text = Utf8ToText(html);
+        PlainDescription plain;
+        HtmlFragmentReader(text.Units()).Visit(plain);
+        plain.collector.TrimTrailing(u" \n");
+        ASSERT_EQ(U8(DescriptionToPlainText(text)), U8(plain.collector.TakeResult()));
+        if (html.find('<') != std::string::npos) continue;
+        std::u16string decoded(text.GetLength(), u'\0');
+        decoded.resize(DecodeHtmlEntitiesTo(decoded.data(), text.Units()));
+        ASSERT_EQ(U8(CStringW(decoded.c_str())), U8(CStringW(DecodeReferencesPlainly(text.Units()).c_str())));
+    }
+}
+
 TEST(PlainTextCollector, KeepsWhatItCollectedWhileItsRoomGrows) {
     PlainTextCollector collector;
     for (int round = 0; round < 2; ++round) {
@@ -332,6 +436,42 @@ TEST(RssTextVisitor, ReadsTextsAsTheCollapsingReaderDoes) {
             content += pieces[random() % std::size(pieces)];
         SCOPED_TRACE(content);
         ASSERT_EQ(ReadTitle(content), CollapsedTitle(content));
+    }
+    // Long texts, read 64 bytes at a time: runs, blanks, references and
+    // UTF-8 sequences across those blocks and up to the end.
+    const char* longPieces[] = {" ", " ", "  ", "\t", "\r\n", "&amp;", "&lt;", "&quot;", "&apos;", "&#x41;",
+                                "&#128512;", "&amp", "&", "abcdefghijklmnopqrstuvwxyz0123456789", "word", "x",
+                                "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x82", "\xFF", "\x01"};
+    for (int i = 0; i < 400; ++i) {
+        std::string content;
+        for (int n = int(random() % 120); n > 0; --n)
+            content += longPieces[random() % std::size(longPieces)];
+        SCOPED_TRACE(::testing::PrintToString(content));
+        ASSERT_EQ(ReadTitle(content), CollapsedTitle(content));
+    }
+}
+
+// Texts are read where the document holds them, before tinyxml2 makes them
+// C strings; one it already made so, and CDATA, whose line ends count, are
+// read as tinyxml2 gives them.
+TEST(RssTextVisitor, ReadsTextsAlikeWhetherOrNotAlreadyAskedFor) {
+    const std::string bytes =
+        Rss("<item><title>a\r\n  b\r</title><description>x\r\ny<![CDATA[c\r\nd]]></description></item>");
+    for (const bool askedBefore : {false, true}) {
+        SCOPED_TRACE(askedBefore);
+        tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
+        ASSERT_TRUE(Rss2File::ReadDocument(bytes, document));
+        if (askedBefore) {
+            const tinyxml2::XMLElement* item =
+                document.RootElement()->FirstChildElement("channel")->FirstChildElement("item");
+            ASSERT_STREQ(item->FirstChildElement("title")->GetText(), "a\n  b\n");
+            ASSERT_STREQ(item->FirstChildElement("description")->GetText(), "x\ny");
+        }
+        Rss2File file;
+        ASSERT_TRUE(file.Parse(document));
+        ASSERT_EQ(file.channel.items.size(), 1u);
+        EXPECT_EQ(U8(file.channel.items[0].title), "a b");
+        EXPECT_EQ(U8(file.channel.items[0].description), "x y c\nd");
     }
 }
 
