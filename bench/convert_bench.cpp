@@ -14,6 +14,7 @@
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "core/CStringW.h"
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"
@@ -153,6 +154,8 @@ void Check(const char* what, double ratio, double limit, bool& ok) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program makes the core's globals at start; without them every empty text allocates.
+    InitCoreGlobals();
     ProgramSettings settings;
     DocumentList list(&settings);
     SetDocumentHost(&list);
