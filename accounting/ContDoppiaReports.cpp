@@ -78,6 +78,25 @@ void Report(const CStringW& subject, int textId) {
     if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(subject, textId);
 }
 
+// The accounts of a group lie far apart in Accounts, so a copy in report order
+// would wait for each row in turn. The row copied kAhead copies later is asked
+// for now, the bag record of the one two thirds as far and the bag units of
+// the one a third as far, so that each step finds what the one before brought.
+constexpr int kAhead = 12;
+void PrefetchCopies(const RigaList& rows, const std::vector<int>& order, int k, int step) {
+    const auto at = [&](int distance) -> const RowRecord* {
+        const int j = k + step * distance;
+        return j >= 0 && j < int(order.size()) ? rows.RowAt(order[size_t(j)]) : nullptr;
+    };
+    if (const RowRecord* row = at(kAhead)) {
+        const char* start = reinterpret_cast<const char*>(row);
+        __builtin_prefetch(start);
+        __builtin_prefetch(start + sizeof(RowRecord) - 1);
+    }
+    if (const RowRecord* row = at(2 * kAhead / 3)) row->Values().PrefetchRecord();
+    if (const RowRecord* row = at(kAhead / 3)) row->Values().PrefetchUnits();
+}
+
 // Only the rows marked to stay remain, each protected, moved rather than
 // copied; one empty row when none does.
 void KeepMarkedRows(RigaList& rows) {
@@ -275,12 +294,15 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
         for (size_t k = 0; k < takenRow.size(); ++k)
             byGroup[size_t(next[size_t(takenGroup[k])]++)] = takenRow[k];
     }
-    // The copies are made in their final order, so that they lie in memory
-    // as the passes over the report below walk them. Before group g's row
-    // come the accounts of groups 0..g and g group rows; the keys are the
-    // final positions, as a list filled row by row gives them.
-    std::vector<int> order(size_t(groupCount) + byGroup.size());
-    for (int g = 0; g < groupCount; ++g) {
+    // The copies are made from the report's last row to its first, so that
+    // they lie in memory in report order (downwards) and the passes below,
+    // which start at the first row, begin with the rows copied last, still
+    // in the cache. Before group g's row come the accounts of groups 0..g and
+    // g group rows; the keys are the final positions, as a list filled row
+    // by row gives them.
+    const int taken = int(byGroup.size());
+    std::vector<int> order(size_t(groupCount + taken));
+    for (int g = groupCount; g-- > 0;) {
         const int first = groupStart[size_t(g)];
         const int last = groupStart[size_t(g) + 1];
         RowRecord& group = *out.RowAt(g);
@@ -288,7 +310,8 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             const bool totalsOnly = p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn);
             // The account's grouping cell equals the code that found the group.
             const CStringW key = group.CellText(kGroupColumn);
-            for (int k = first; k < last; ++k) {
+            for (int k = last; k-- > first;) {
+                PrefetchCopies(rows, byGroup, k, -1);
                 const int i = byGroup[size_t(k)];
                 out.Append(*rows.RowAt(i), false);
                 RowRecord& copy = *out.RowAt(out.GetCount() - 1);
@@ -300,7 +323,7 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
                 copy.SetCellText(kGrColumn, key);
                 copy.SetSourceRow(i);
                 copy.SetRowKey(k + g + 1);
-                order[size_t(k + g)] = groupCount + k;
+                order[size_t(k + g)] = groupCount + taken - 1 - k;
             }
             // A group that took an account is kept; the group totals below
             // mark it "1" again as they sum it.
