@@ -61,6 +61,8 @@ constexpr char16_t kItemsKey[] = u"PROSPETTI";
 constexpr char16_t kItemsKey2[] = u"VALORI";
 
 bool HasCell(const RowRecord& row, int column) {
+    std::u16string_view view;
+    if (row.GetCellView(column, view)) return !view.empty();
     return row.CellText(column).HasText();
 }
 
@@ -74,6 +76,25 @@ CStringW NameOfFile(const CStringW& path) {
 
 void Report(const CStringW& subject, int textId) {
     if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(subject, textId);
+}
+
+// The accounts of a group lie far apart in Accounts, so a copy in report order
+// would wait for each row in turn. The row copied kAhead copies later is asked
+// for now, the bag record of the one two thirds as far and the bag units of
+// the one a third as far, so that each step finds what the one before brought.
+constexpr int kAhead = 12;
+void PrefetchCopies(const RigaList& rows, const std::vector<int>& order, int k, int step) {
+    const auto at = [&](int distance) -> const RowRecord* {
+        const int j = k + step * distance;
+        return j >= 0 && j < int(order.size()) ? rows.RowAt(order[size_t(j)]) : nullptr;
+    };
+    if (const RowRecord* row = at(kAhead)) {
+        const char* start = reinterpret_cast<const char*>(row);
+        __builtin_prefetch(start);
+        __builtin_prefetch(start + sizeof(RowRecord) - 1);
+    }
+    if (const RowRecord* row = at(2 * kAhead / 3)) row->Values().PrefetchRecord();
+    if (const RowRecord* row = at(kAhead / 3)) row->Values().PrefetchUnits();
 }
 
 // Only the rows marked to stay remain, each protected, moved rather than
@@ -220,15 +241,20 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
     // Each group code to its first row: one lookup per account instead of a scan.
     RowKeyIndex groupRows;
     groupRows.Reserve(groupCount);
+    std::vector<char> withMovements(size_t(groupCount), 0);
     for (int g = 0; g < groupCount; ++g) {
-        const CStringW code = out.RowAt(g)->CellText(kGroupColumn);
+        const RowRecord& group = *out.RowAt(g);
+        const CStringW code = group.CellText(kGroupColumn);
         if (code.HasText()) groupRows.AddIfAbsent(code, g);
+        withMovements[size_t(g)] = HasCell(group, kWithMovementsColumn);
     }
-    // The group of each account taken, in the order of Accounts; how many each group takes.
+    // The accounts taken, in the order of Accounts, and the group of each;
+    // how many each group takes.
+    std::vector<int> takenRow;
     std::vector<int> takenGroup;
     std::vector<int> groupStart(size_t(groupCount) + 1, 0);
+    const RigaList& rows = accounts->GetRows();
     {
-        const RigaList& rows = accounts->GetRows();
         ProgressScope progress(rows.GetCount(), 0);
         // The report reads the account's code, kind and amounts, nothing that
         // depends on the other rows: no counts are made for it.
@@ -239,8 +265,12 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             StepProgress();
             const RowRecord& row = *rows.RowAt(i);
             AnalyseAccountRow(accounts, i, row, account, &counts);
-            const CStringW key = p.groupingColumn > 0 ? row.CellText(p.groupingColumn) : CStringW();
-            const int g = key.HasText() && account.account.HasText() ? groupRows.Find(key) : -1;
+            int g = -1;
+            if (p.groupingColumn > 0 && account.account.HasText()) {
+                std::u16string_view key;
+                g = row.GetCellView(p.groupingColumn, key) ? (key.empty() ? -1 : groupRows.Find(key))
+                                                            : groupRows.Find(row.CellText(p.groupingColumn));
+            }
             const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
             if (g < 0) {
                 if (p.signalMissingGrouping && account.isOrdinaryAccount && hasAmounts && messages)
@@ -248,49 +278,63 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
                                             0);
                 continue;
             }
-            const RowRecord& group = *out.RowAt(g);
-            if (!p.includeNoTransactions && !HasCell(group, kWithMovementsColumn) && !p.includeZeroBalance &&
-                !hasAmounts)
+            if (!p.includeNoTransactions && !withMovements[size_t(g)] && !p.includeZeroBalance && !hasAmounts)
                 continue;
-            const bool totalsOnly = p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn);
-            out.Append(row, false);
-            RowRecord& copy = *out.RowAt(out.GetCount() - 1);
-            copy.SetIndexTag(0);
-            if (totalsOnly)
-                copy.RemoveColumn(kKeepRowsColumn);
-            else
-                copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
-            copy.SetCellText(kGrColumn, key);
-            copy.SetSourceRow(i);
+            takenRow.push_back(i);
             takenGroup.push_back(g);
             ++groupStart[size_t(g) + 1];
         }
     }
     for (size_t g = 0; g + 1 < groupStart.size(); ++g)
         groupStart[g + 1] += groupStart[g];
-    // The accounts of a group stand above its row, in the order of Accounts:
-    // before group g's row come the accounts of groups 0..g and g group rows.
-    std::vector<int> order(size_t(out.GetCount()));
+    // The accounts of each group, in the order of Accounts.
+    std::vector<int> byGroup(takenRow.size());
     {
         std::vector<int> next(groupStart.begin(), groupStart.end() - 1);
-        for (size_t k = 0; k < takenGroup.size(); ++k) {
-            const int g = takenGroup[k];
-            order[size_t(next[size_t(g)]++ + g)] = groupCount + int(k);
+        for (size_t k = 0; k < takenRow.size(); ++k)
+            byGroup[size_t(next[size_t(takenGroup[k])]++)] = takenRow[k];
+    }
+    // The copies are made from the report's last row to its first, so that
+    // they lie in memory in report order (downwards) and the passes below,
+    // which start at the first row, begin with the rows copied last, still
+    // in the cache. Before group g's row come the accounts of groups 0..g and
+    // g group rows; the keys are the final positions, as a list filled row
+    // by row gives them.
+    const int taken = int(byGroup.size());
+    std::vector<int> order(size_t(groupCount + taken));
+    for (int g = groupCount; g-- > 0;) {
+        const int first = groupStart[size_t(g)];
+        const int last = groupStart[size_t(g) + 1];
+        RowRecord& group = *out.RowAt(g);
+        if (first < last) {
+            const bool totalsOnly = p.groupTotalsOnly || HasCell(group, kTotalsOnlyColumn);
+            // The account's grouping cell equals the code that found the group.
+            const CStringW key = group.CellText(kGroupColumn);
+            for (int k = last; k-- > first;) {
+                PrefetchCopies(rows, byGroup, k, -1);
+                const int i = byGroup[size_t(k)];
+                out.Append(*rows.RowAt(i), false);
+                RowRecord& copy = *out.RowAt(out.GetCount() - 1);
+                copy.SetIndexTag(0);
+                if (totalsOnly)
+                    copy.RemoveColumn(kKeepRowsColumn);
+                else
+                    copy.SetCellText(kKeepRowsColumn, CStringW(u"1"));
+                copy.SetCellText(kGrColumn, key);
+                copy.SetSourceRow(i);
+                copy.SetRowKey(k + g + 1);
+                order[size_t(k + g)] = groupCount + taken - 1 - k;
+            }
+            // A group that took an account is kept; the group totals below
+            // mark it "1" again as they sum it.
+            group.SetCellText(kKeepRowsColumn, CStringW(u"1"));
         }
-        for (int g = 0; g < groupCount; ++g)
-            order[size_t(groupStart[size_t(g) + 1] + g)] = g;
+        group.SetRowKey(last + g + 1);
+        order[size_t(last + g)] = g;
     }
     out.Reorder(order);
-    // Keys in the final order, as a list filled row by row gives them.
-    for (int i = 0; i < out.GetCount(); ++i)
-        out.RowAt(i)->SetRowKey(i + 1);
     out.SetLastRowKey(out.GetCount());
     out.SetKind(RigaList::kKindRows);
-    // A group that took an account is kept; the group totals below mark it
-    // "1" again as they sum it.
-    for (int g = 0; g < groupCount; ++g)
-        if (groupStart[size_t(g)] < groupStart[size_t(g) + 1])
-            out.SetCellText(groupStart[size_t(g) + 1] + g, kKeepRowsColumn, CStringW(u"1"));
     report->MarkKeyIndexDirty();
     if (!RecalculateGroupTotals(report)) {
         // Groups summing into each other have no totals: no half-built report stays.

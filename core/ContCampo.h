@@ -136,6 +136,12 @@ public:
     void FromLegacyText(std::string_view text8);
     void FromLegacyText(std::string_view text8, const LegacyCodePage& codePage);
 
+    // Hints for walks over bags that lie far apart in memory: the bag's record,
+    // then (once the record is at hand) its units are asked for a few steps
+    // ahead of their reading. The bag does not change.
+    void PrefetchRecord() const { __builtin_prefetch(m_ref); }
+    void PrefetchUnits() const { __builtin_prefetch(m_ref->chars); }
+
     // Structural check of a bag read from outside.
     bool IsWellFormed() const;
 
