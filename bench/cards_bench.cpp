@@ -12,6 +12,7 @@
 #include "accounting/ContDoppia.h"
 #include "accounting/SchedaConto_Parametri.h"
 #include "core/CStringW.h"
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
@@ -154,6 +155,7 @@ Figures Measure(int transactionCount) {
 } // namespace
 
 int main() {
+    InitCoreGlobals(); // as the program does at start
     const Figures small = Measure(kSmall);
     const Figures large = Measure(kLarge);
     std::printf("transactions        %10d %10d  ratio\n", kSmall, kLarge);

@@ -10,6 +10,7 @@
 // sizes in turn, so that both meet the same load on the machine.
 #include "accounting/ContDoppia.h"
 #include "accounting/ProspettoParam.h"
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/DerivedTableHost.h"
 #include "document/NewFileDescriptor.h"
@@ -154,6 +155,7 @@ std::vector<Sized> MakeFiles(std::initializer_list<int> sizes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InitCoreGlobals(); // as the program does at start
     DerivedTableHost host;
     SetDocumentHost(&host);
     // One size alone, for a profiler: external_report_bench accounts [rounds].

@@ -5,6 +5,7 @@
 #include "DoubleEntryBench.h"
 #include "BenchClock.h"
 
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/DerivedTables.h"
 #include "document/DocumentHost.h"
@@ -117,6 +118,7 @@ bool ShowRatio(const char* what, int small, double smallTime, int large, double 
 
 // "info" as the argument times the file information alone.
 int main(int argc, char** argv) {
+    InitCoreGlobals(); // as the program does at start
     const bool infoOnly = argc > 1 && std::string(argv[1]) == "info";
     CommittingHost host;
     DocumentHost* previous = SetDocumentHost(&host);

@@ -10,6 +10,7 @@
 #include "app/Pr2App.h"
 #include "app/TDDEServer.h"
 #include "app/frame/CommandSocketServer.h"
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "tools/SampleDescription.h"
 
@@ -55,6 +56,7 @@ std::string Item(const std::string& file, int i) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InitCoreGlobals(); // as the program does at start
     std::string pattern = (std::filesystem::temp_directory_path() / "orv-ipcbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     const std::filesystem::path root = pattern;

@@ -9,6 +9,7 @@
 #include "accounting/ContDoppia.h"
 #include "accounting/TransactionLockInfo.h"
 #include "core/CStringW.h"
+#include "core/CoreGlobals.h"
 #include "core/Utf8.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
@@ -70,6 +71,7 @@ void Measure(int count, Times& best) {
 } // namespace
 
 int main() {
+    InitCoreGlobals(); // as the program does at start
     Times small;
     Times large;
     for (int round = 0; round < kRounds; ++round) {

@@ -14,6 +14,7 @@
 #include "accounting/ContDoppia.h"
 #include "accounting/ScriptedAccountingSheets.h"
 #include "core/CStringW.h"
+#include "core/CoreGlobals.h"
 #include "core/LanguageModules.h"
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
@@ -198,6 +199,7 @@ void Check(const char* what, double ratio, double limit, bool& ok) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InitCoreGlobals(); // as the program does at start
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRounds;
     ProgramSettings settings;
     DocumentList list(&settings);

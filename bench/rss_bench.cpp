@@ -10,6 +10,7 @@
 // document whose texts are still undecoded. The figure of the same document
 // with its texts read (newline normalisation, as the reader must have it) is
 // printed beside it for comparison; the limit stays on the first.
+#include "core/CoreGlobals.h"
 #include "startpage/Rss2File.h"
 #include "startpage/RssPlainText.h"
 
@@ -86,6 +87,7 @@ double TinyXmlWithText(const std::string& bytes) {
 } // namespace
 
 int main() {
+    InitCoreGlobals(); // as the program does at start
     const std::string half = Channel(512 * 1024);
     const std::string full = Channel(1024 * 1024);
     const double halfMs = ReadAndRender(half);
