@@ -786,6 +786,19 @@ protected:
         ClearRows(logic->GetTransactions());
         return logic;
     }
+
+    // A simple accounting holding only the given accounts and categories.
+    ContCassa* OpenSimple(const std::vector<Cells>& accountRows, const std::vector<Cells>& categoryRows) {
+        ContCassa* logic = Open(110, 100);
+        if (!logic) return nullptr;
+        ClearRows(logic->GetAccounts());
+        ClearRows(logic->GetCategories());
+        for (const Cells& cells : accountRows)
+            AddRow(logic->GetAccounts(), cells);
+        for (const Cells& cells : categoryRows)
+            AddRow(logic->GetCategories(), cells);
+        return logic;
+    }
 };
 
 TEST_F(CashCardsTest, TheCashAccountsCardRunsFromItsOpening) {
@@ -840,14 +853,10 @@ TEST_F(CashCardsTest, TheOpeningRowCarriesTheSecondCurrency) {
 }
 
 TEST_F(CashCardsTest, ACategoryRowOfASimpleAccountingNamesTheAccountBeforeIt) {
-    ContCassa* logic = Open(110, 100);
+    ContCassa* logic =
+        OpenSimple({{{kAccount, "BANK"}, {kDescription, "Bank"}}}, {{{kAccount, "SALES"}, {kDescription, "Sales"}}});
     ASSERT_NE(logic, nullptr);
     ODTabDati* accounts = logic->GetAccounts();
-    ODTabDati* categories = logic->GetCategories();
-    ClearRows(accounts);
-    ClearRows(categories);
-    AddRow(accounts, {{kAccount, "BANK"}, {kDescription, "Bank"}});
-    AddRow(categories, {{kAccount, "SALES"}, {kDescription, "Sales"}});
     ODTabDati* transactions = logic->GetTransactions();
     AddRow(transactions, {{kDate, "20240110"}, {kCashAccount, "BANK"}, {kIncome, "100"}});
     AddRow(transactions, {{kDate, "20240110"}, {kCategory, "SALES"}, {kIncome, "100"}});
@@ -875,17 +884,10 @@ TEST_F(CashCardsTest, ACategoryRowOfASimpleAccountingNamesTheAccountBeforeIt) {
 // In a card run each card of a simple accounting is the card it is alone:
 // category rows name the account above them, cost centres keep their rows.
 TEST_F(CashCardsTest, ACardRunGivesEveryCardAsItIsAlone) {
-    ContCassa* logic = Open(110, 100);
-    ASSERT_NE(logic, nullptr);
-    ODTabDati* accounts = logic->GetAccounts();
-    ODTabDati* categories = logic->GetCategories();
-    ClearRows(accounts);
-    ClearRows(categories);
-    AddRow(accounts, {{kAccount, "BANK"}, {kDescription, "Bank"}});
-    AddRow(accounts, {{kAccount, "CASH"}, {kDescription, "Cash"}});
-    AddRow(accounts, {{kAccount, ".A1"}, {kDescription, "Centre"}});
-    AddRow(categories, {{kAccount, "SALES"}, {kDescription, "Sales"}});
-    AddRow(categories, {{kAccount, "RENT"}, {kDescription, "Rent"}});
+    ContCassa* logic = OpenSimple({{{kAccount, "BANK"}, {kDescription, "Bank"}},
+                                   {{kAccount, "CASH"}, {kDescription, "Cash"}},
+                                   {{kAccount, ".A1"}, {kDescription, "Centre"}}},
+                                  {{{kAccount, "SALES"}, {kDescription, "Sales"}}, {{kAccount, "RENT"}, {kDescription, "Rent"}}});
     ODTabDati* transactions = logic->GetTransactions();
     AddRow(transactions, {{kDate, "20240110"}, {kCashAccount, "BANK"}, {kIncome, "100"}});
     AddRow(transactions, {{kDate, "20240110"}, {kCategory, "SALES"}, {kIncome, "100"}});
