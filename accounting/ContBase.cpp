@@ -2,6 +2,7 @@
 
 #include "accounting/AccountingExportLauncher.h"
 #include "accounting/AccountingSheets.h"
+#include "accounting/CardRowIndex.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
 #include "document/NewFileDescriptor.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 class AccountKeyCounts;
+class CardRowIndex;
 class ColonnaList;
 class ContCampo;
 class ContCassa;
@@ -315,6 +316,12 @@ public:
     // Table 120 filled with the cards of the chosen accounts: with several,
     // a header row before each and a separator between them.
     bool BuildAccountCards(SchedaConto_Parametri& options);
+    // A run of cards over transactions that stay as they are until EndCardRun:
+    // the kind reads Transactions once here and each card of the run takes
+    // only its own rows from that reading. A kind without such a reading
+    // reads the whole table for each card, as outside a run.
+    void BeginCardRun();
+    void EndCardRun();
     // Table 1000: the transactions with an expiry date and no payment date,
     // by expiry date; null without Transactions or when it cannot be made.
     ODTabDati* BuildExpiryDateTable();
@@ -634,6 +641,11 @@ protected:
     ODTabDati* totals = nullptr;
     const RigaList* settingsSource_ = nullptr;
     bool largeFile_ = false;
+    // The rows of each code while a card run lasts; null outside one.
+    std::unique_ptr<CardRowIndex> cardRows_;
+    // The kind's one reading of Transactions for a card run; false (no
+    // reading kept) in the base.
+    virtual bool IndexCardRows(CardRowIndex& index);
 };
 
 // Brings the table and column texts of document up to date from templateDocument,

@@ -4,6 +4,7 @@
 // language that build a card or the balances by period without a window.
 
 #include "accounting/AccountingSheets.h"
+#include "accounting/CardRowIndex.h"
 #include "accounting/ContBase.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
 #include "accounting/TotalsHelpers.h"
@@ -133,6 +134,19 @@ ODTabDati* ContBase::BuildAccountCard(SchedaConto_Parametri& /*options*/) {
     return nullptr;
 }
 
+bool ContBase::IndexCardRows(CardRowIndex& /*index*/) {
+    return false;
+}
+
+void ContBase::BeginCardRun() {
+    cardRows_ = std::make_unique<CardRowIndex>();
+    if (!IndexCardRows(*cardRows_)) cardRows_.reset();
+}
+
+void ContBase::EndCardRun() {
+    cardRows_.reset();
+}
+
 // 5013.
 bool ContBase::CmdAccountCategoryCards() {
     OrvCartella* document = GetDocument();
@@ -229,6 +243,15 @@ bool ContBase::BuildAccountCards(SchedaConto_Parametri& options) {
     accountCard->SetNotifyViews(false);
     const int count = options.selection.items.GetCount();
     const bool single = count <= 1;
+    // Several cards read Transactions once between them; a run already
+    // begun by the caller is the caller's to end.
+    struct RunEnd {
+        ContBase* logic;
+        ~RunEnd() {
+            if (logic) logic->EndCardRun();
+        }
+    } runEnd{!single && !cardRows_ ? this : nullptr};
+    if (runEnd.logic) BeginCardRun();
     RigaList collected;
     bool anyKept = false;
     for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 #include "accounting/TotalsHelpers.h"
 
 #include "accounting/AccountingSchemas.h"
+#include "accounting/CardRowIndex.h"
 #include "accounting/CashBookSchemas.h"
 #include "accounting/EnhancedReportLauncher.h"
 #include "accounting/TipoMovBase.h"
@@ -268,6 +269,78 @@ void AnalyseCardRow(ContCassa& owner, int index, const RowRecord& row, CashCardP
     out.common.CheckCommon(row, owner);
 }
 
+// The line of an analysed row on the card of key (cost centre centreNumber
+// 1-3, or 0 for an account or category), appended when the row moves it;
+// rememberedAccount is the account of a category-only row.
+void AddCashCardRow(ContCassa& owner, const SchedaConto_Parametri& options, int centreNumber, int i,
+                    const RowRecord& row, const CashCardPosting& posting, const CStringW& rememberedAccount,
+                    const CStringW& vatText) {
+    const CStringW& key = options.currentAccount;
+    const TipoMovBase& common = posting.common;
+    RowRecord cardRow(row);
+    for (int column : {kCardIncome, kCardExpenses, kCardBalance, kCardCurrency2, kCardBalanceCurrency2})
+        cardRow.RemoveColumn(column);
+    cardRow.SetSourceRow(i);
+    CStringW amount, inCurrency;
+    bool matches = false;
+    if (centreNumber > 0) {
+        const TipoMovBase::CostCentre& centre = centreNumber == 1   ? common.costCentre1
+                                                : centreNumber == 2 ? common.costCentre2
+                                                                    : common.costCentre3;
+        const bool posted = centreNumber == 1   ? common.GetCostCentre1Posting(amount, inCurrency)
+                            : centreNumber == 2 ? common.GetCostCentre2Posting(amount, inCurrency)
+                                                : common.GetCostCentre3Posting(amount, inCurrency);
+        if (centre.account.HasText() && centre.account == key) {
+            matches = true;
+            if (posted) owner.SetCardAmounts(cardRow, amount);
+        }
+    } else if (key.HasText()) {
+        if (posting.accountFound && posting.accountKey == key) {
+            matches = true;
+            if (posting.accountAmount.HasText() && !posting.categoryKey.HasText() &&
+                !common.vatAccount.HasText())
+                cardRow.SetCellText(kCardCategory, ContBase::MultipleAccountsMarker());
+            owner.SetCardAmounts(cardRow, posting.accountAmount);
+        }
+        if (posting.categoryFound && posting.categoryKey == key) {
+            matches = true;
+            if (!posting.accountKey.HasText()) cardRow.SetCellText(kCardAccount, rememberedAccount);
+            owner.SetCardAmounts(cardRow, posting.categoryAmount);
+        }
+        if (common.postVat && common.vatAccount == key && common.GetVatPosting(amount, inCurrency)) {
+            matches = true;
+            CStringW description = cardRow.CellText(kCardDescription);
+            description += vatText;
+            cardRow.SetCellText(kCardDescription, description);
+            owner.SetCardAmounts(cardRow, amount);
+        }
+    }
+    if (!matches) return;
+    if (common.notPosted)
+        for (int column : {kCardIncome, kCardExpenses, kCardCurrency2})
+            cardRow.RemoveColumn(column);
+    if (!ApplyCardDateColumn(options, cardRow)) return;
+    owner.GetAccountCard()->GetRows().Append(cardRow, true);
+}
+
+// Every Transactions row analysed in table order, with the account a
+// category-only row belongs to (the last row with an account alone).
+template <class Visit> void ReadCashCardRows(ContCassa& owner, const RigaList& rows, Visit visit) {
+    ProgressScope progress(rows.GetCount(), kCardPreparationText);
+    CashCardPosting posting;
+    CStringW rememberedAccount;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        StepProgress();
+        const RowRecord& row = *rows.RowAt(i);
+        AnalyseCardRow(owner, i, row, posting);
+        visit(i, row, posting, rememberedAccount);
+        if (posting.accountKey.HasText() && posting.categoryKey.HasText())
+            rememberedAccount.Clear();
+        else if (posting.accountKey.HasText())
+            rememberedAccount = EncloseInBrackets(posting.accountKey);
+    }
+}
+
 } // namespace
 
 ODTabDati* ContCassa::BuildAccountCard(SchedaConto_Parametri& options) {
@@ -287,67 +360,42 @@ ODTabDati* ContCassa::BuildAccountCard(SchedaConto_Parametri& options) {
     const OrvCartella* document = GetDocument();
     const CStringW vatText = document ? document->GetLangText(kCardVatText) : CStringW();
     const RigaList& rows = transactions->GetRows();
-    RigaList& card = accountCard->GetRows();
-    ProgressScope progress(rows.GetCount(), kCardPreparationText);
-    CashCardPosting posting;
-    CStringW rememberedAccount;
-    CStringW amount, inCurrency;
-    for (int i = 0; i < rows.GetCount(); ++i) {
-        StepProgress();
-        const RowRecord& row = *rows.RowAt(i);
-        AnalyseCardRow(*this, i, row, posting);
-        const TipoMovBase& common = posting.common;
-        RowRecord cardRow(row);
-        for (int column : {kCardIncome, kCardExpenses, kCardBalance, kCardCurrency2, kCardBalanceCurrency2})
-            cardRow.RemoveColumn(column);
-        cardRow.SetSourceRow(i);
-        bool matches = false;
-        if (centreNumber > 0) {
-            const TipoMovBase::CostCentre& centre = centreNumber == 1   ? common.costCentre1
-                                                    : centreNumber == 2 ? common.costCentre2
-                                                                        : common.costCentre3;
-            const bool posted = centreNumber == 1   ? common.GetCostCentre1Posting(amount, inCurrency)
-                                : centreNumber == 2 ? common.GetCostCentre2Posting(amount, inCurrency)
-                                                    : common.GetCostCentre3Posting(amount, inCurrency);
-            if (centre.account.HasText() && centre.account == key) {
-                matches = true;
-                if (posted) SetCardAmounts(cardRow, amount);
-            }
-        } else if (key.HasText()) {
-            if (posting.accountFound && posting.accountKey == key) {
-                matches = true;
-                if (posting.accountAmount.HasText() && !posting.categoryKey.HasText() &&
-                    !common.vatAccount.HasText())
-                    cardRow.SetCellText(kCardCategory, MultipleAccountsMarker());
-                SetCardAmounts(cardRow, posting.accountAmount);
-            }
-            if (posting.categoryFound && posting.categoryKey == key) {
-                matches = true;
-                if (!posting.accountKey.HasText()) cardRow.SetCellText(kCardAccount, rememberedAccount);
-                SetCardAmounts(cardRow, posting.categoryAmount);
-            }
-            if (common.postVat && common.vatAccount == key && common.GetVatPosting(amount, inCurrency)) {
-                matches = true;
-                CStringW description = cardRow.CellText(kCardDescription);
-                description += vatText;
-                cardRow.SetCellText(kCardDescription, description);
-                SetCardAmounts(cardRow, amount);
-            }
+    if (!cardRows_) {
+        ReadCashCardRows(
+            *this, rows,
+            [&](int i, const RowRecord& row, const CashCardPosting& posting, const CStringW& remembered) {
+                AddCashCardRow(*this, options, centreNumber, i, row, posting, remembered, vatText);
+            });
+    } else if (const std::vector<int>* own = cardRows_->RowsOf(centreNumber, key)) {
+        // In a card run only the key's own rows are read again.
+        ProgressScope progress(int(own->size()), kCardPreparationText);
+        CashCardPosting posting;
+        for (const int i : *own) {
+            StepProgress();
+            const RowRecord& row = *rows.RowAt(i);
+            AnalyseCardRow(*this, i, row, posting);
+            AddCashCardRow(*this, options, centreNumber, i, row, posting, cardRows_->ContraOf(i), vatText);
         }
-        // The account a following category-only row belongs to.
-        if (posting.accountKey.HasText() && posting.categoryKey.HasText())
-            rememberedAccount.Clear();
-        else if (posting.accountKey.HasText())
-            rememberedAccount = EncloseInBrackets(posting.accountKey);
-        if (!matches) continue;
-        if (common.notPosted)
-            for (int column : {kCardIncome, kCardExpenses, kCardCurrency2})
-                cardRow.RemoveColumn(column);
-        if (!ApplyCardDateColumn(options, cardRow)) continue;
-        card.Append(cardRow, true);
     }
     FinishAccountCard(options, tableId, keyRow);
     return accountCard;
+}
+
+bool ContCassa::IndexCardRows(CardRowIndex& index) {
+    if (!transactions || !accountCard) return false;
+    ReadCashCardRows(
+        *this, transactions->GetRows(),
+        [&](int i, const RowRecord&, const CashCardPosting& posting, const CStringW& remembered) {
+            const TipoMovBase& common = posting.common;
+            index.Add(CardRowIndex::kAccounts, posting.accountKey, i);
+            index.Add(CardRowIndex::kAccounts, posting.categoryKey, i);
+            index.Add(CardRowIndex::kAccounts, common.vatAccount, i);
+            index.Add(1, common.costCentre1.account, i);
+            index.Add(2, common.costCentre2.account, i);
+            index.Add(3, common.costCentre3.account, i);
+            if (!posting.accountKey.HasText()) index.SetContra(i, remembered);
+        });
+    return true;
 }
 
 void ContCassa::StartAccountCard(SchedaConto_Parametri& options, int& tableId, int& row) {

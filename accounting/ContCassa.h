@@ -181,6 +181,10 @@ public:
     // Sorted, running balances, balance-before-period and totals rows, and
     // the check of the final balance against the key's row.
     void FinishAccountCard(SchedaConto_Parametri& options, int tableId, int row);
+    // One reading of Transactions for a run of cards: the rows of every
+    // account, category, VAT account and cost centre, and the account a
+    // category-only row belongs to.
+    bool IndexCardRows(CardRowIndex& index) override;
 
     // The transaction lock (ContCassaLock.cpp): the running amount on Income
     // minus Expenses; a cash book leaves its running balance out of the digests.

@@ -238,6 +238,24 @@ public:
     void PrepareAccountCard(SchedaConto_Parametri& options, int& accountRow);
     void BuildAccountCardRows(SchedaConto_Parametri& options);
     void BuildCostCentreCardRows(SchedaConto_Parametri& options, int costCentreColumn);
+    // Every Transactions row analysed in table order, with the contra a card
+    // shows for a row that names one side only (the account of the group the
+    // row opens or continues); empty for a row with both sides or none.
+    using CardRowVisit =
+        std::function<void(int row, RowRecord& data, TipoMovDoppia& mov, const CStringW& contra)>;
+    void ReadCardTransactions(const CardRowVisit& visit);
+    // The line of an analysed row on the card of options.currentAccount,
+    // appended to the card when the row moves that account.
+    void AddAccountCardRow(SchedaConto_Parametri& options, int i, const RowRecord& row,
+                           const TipoMovDoppia& mov, const CStringW& missingContra,
+                           const CStringW& vatPrefix);
+    // The line of an analysed row on the card of a cost centre (column
+    // 1020-1022), appended when the row's centre is options.currentAccount.
+    void AddCostCentreCardRow(SchedaConto_Parametri& options, int costCentreColumn, int i,
+                              const RowRecord& row, const TipoMovDoppia& mov);
+    // One reading of Transactions for a run of cards: the rows of every
+    // account, VAT account and cost centre, and the one-sided rows' contras.
+    bool IndexCardRows(CardRowIndex& index) override;
     // Sorted, running balances, carry-forward and totals rows, and the check
     // of the final balance against the account's.
     void FinishAccountCard(SchedaConto_Parametri& options, int accountRow);

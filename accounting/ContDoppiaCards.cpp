@@ -2,6 +2,7 @@
 // transaction that moves it with its contra account, debit, credit and a
 // running balance, framed by an opening or carry-forward row and a totals row.
 
+#include "accounting/CardRowIndex.h"
 #include "accounting/ContDoppia.h"
 #include "accounting/TotalsHelpers.h"
 
@@ -167,14 +168,11 @@ void ContDoppia::AddCardAmount(RowRecord& row, const CStringW& amount, const CSt
                         currencyFormat.decimals, currencyFormat.roundingType, 1);
 }
 
-void ContDoppia::BuildAccountCardRows(SchedaConto_Parametri& options) {
-    if (!transactions || !accountCard) return;
+void ContDoppia::ReadCardTransactions(const CardRowVisit& visit) {
+    if (!transactions) return;
     const OrvCartella* document = GetDocument();
     const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
-    const CStringW& code = options.currentAccount;
-    const CStringW vatPrefix = document ? document->GetLangText(kVatPrefixText) : CStringW();
     const RigaList& rows = transactions->GetRows();
-    RigaList& card = accountCard->GetRows();
     ProgressScope progress(rows.GetCount(), kDataPreparationText);
 
     // The open group of a transaction spread over several one-sided rows.
@@ -185,7 +183,8 @@ void ContDoppia::BuildAccountCardRows(SchedaConto_Parametri& options) {
     bool groupOpen = false;
 
     TipoMovDoppia mov;
-    CStringW amount, inCurrency;
+    const CStringW none;
+    const CStringW multiple = MultipleAccountsMarker();
     for (int i = 0; i < rows.GetCount(); ++i) {
         StepProgress();
         RowRecord row(*rows.RowAt(i));
@@ -204,96 +203,156 @@ void ContDoppia::BuildAccountCardRows(SchedaConto_Parametri& options) {
             groupDate = mov.date;
         }
         if (groupOpen) groupSum += Decimal(mov.GetPostedSum(format));
+        // Only a one-sided row takes its contra from the group, which is
+        // always open after such a row.
+        const CStringW& contra = hasDebit == hasCredit ? none : i == groupFirstRow ? multiple : groupContra;
+        visit(i, row, mov, contra);
+    }
+}
 
-        const bool onDebit = hasDebit && mov.debit.key == code;
-        const bool onCredit = hasCredit && mov.credit.key == code;
-        const bool onVat = mov.vatAccount.HasText() && mov.vatAccount == code;
-        if (!onDebit && !onCredit && !onVat) continue;
+bool ContDoppia::IndexCardRows(CardRowIndex& index) {
+    if (!transactions || !accountCard) return false;
+    ReadCardTransactions([&](int i, RowRecord& /*row*/, TipoMovDoppia& mov, const CStringW& contra) {
+        index.Add(CardRowIndex::kAccounts, mov.debit.key, i);
+        index.Add(CardRowIndex::kAccounts, mov.credit.key, i);
+        index.Add(CardRowIndex::kAccounts, mov.vatAccount, i);
+        index.Add(1, mov.costCentre1.account, i);
+        index.Add(2, mov.costCentre2.account, i);
+        index.Add(3, mov.costCentre3.account, i);
+        index.SetContra(i, contra);
+    });
+    return true;
+}
 
-        RowRecord cardRow(row);
+void ContDoppia::BuildAccountCardRows(SchedaConto_Parametri& options) {
+    if (!transactions || !accountCard) return;
+    const OrvCartella* document = GetDocument();
+    const CStringW vatPrefix = document ? document->GetLangText(kVatPrefixText) : CStringW();
+    if (!cardRows_) {
+        ReadCardTransactions([&](int i, RowRecord& row, TipoMovDoppia& mov, const CStringW& contra) {
+            AddAccountCardRow(options, i, row, mov, contra, vatPrefix);
+        });
+        return;
+    }
+    // In a card run only the account's own rows are read again.
+    const std::vector<int>* own = cardRows_->RowsOf(CardRowIndex::kAccounts, options.currentAccount);
+    if (!own) return;
+    const RigaList& rows = transactions->GetRows();
+    ProgressScope progress(int(own->size()), kDataPreparationText);
+    TipoMovDoppia mov;
+    for (const int i : *own) {
+        StepProgress();
+        RowRecord row(*rows.RowAt(i));
+        AnalyseTransactionRow(i, row, mov);
+        AddAccountCardRow(options, i, row, mov, cardRows_->ContraOf(i), vatPrefix);
+    }
+}
+
+void ContDoppia::AddAccountCardRow(SchedaConto_Parametri& options, int i, const RowRecord& row,
+                                   const TipoMovDoppia& mov, const CStringW& missingContra,
+                                   const CStringW& vatPrefix) {
+    const CStringW& code = options.currentAccount;
+    const bool hasDebit = mov.debit.key.HasText();
+    const bool hasCredit = mov.credit.key.HasText();
+    const bool onDebit = hasDebit && mov.debit.key == code;
+    const bool onCredit = hasCredit && mov.credit.key == code;
+    const bool onVat = mov.vatAccount.HasText() && mov.vatAccount == code;
+    if (!onDebit && !onCredit && !onVat) return;
+
+    RowRecord cardRow(row);
+    for (int column : kCardAmountColumns)
+        cardRow.RemoveColumn(column);
+    cardRow.SetSourceRow(i);
+    CStringW contra;
+    CStringW amount, inCurrency;
+    bool error = false;
+    if (onDebit) {
+        contra = hasCredit ? mov.credit.key : missingContra;
+        error = error || mov.debit.error || mov.debit.notFound;
+        if (mov.GetDebitPosting(amount, inCurrency))
+            AddCardAmount(cardRow, amount, inCurrency, mov.debit.currency);
+    }
+    if (onCredit) {
+        if (!contra.HasText()) contra = hasDebit ? mov.debit.key : missingContra;
+        error = error || mov.credit.error || mov.credit.notFound;
+        if (mov.GetCreditPosting(amount, inCurrency))
+            AddCardAmount(cardRow, amount, inCurrency, mov.credit.currency);
+    }
+    if (onVat) {
+        if (mov.vatAccountNotFound || mov.vatCodeNotFound) {
+            error = true;
+        } else {
+            CStringW description(vatPrefix);
+            description += row.CellText(kDescriptionColumn);
+            cardRow.SetCellText(kDescriptionColumn, description);
+            if (!contra.HasText())
+                contra = mov.vatSideAccount.HasText() ? mov.vatSideAccount
+                                                      : (hasDebit ? mov.debit.key : mov.credit.key);
+            if (mov.GetVatPosting(amount, inCurrency))
+                AddCardAmount(cardRow, amount, inCurrency, mov.vatAccountCurrency);
+        }
+    }
+    if (mov.rowState == RowRecord::kStateError) {
         for (int column : kCardAmountColumns)
             cardRow.RemoveColumn(column);
-        cardRow.SetSourceRow(i);
-        CStringW contra;
-        bool error = false;
-        auto missingContra = [&]() { return i == groupFirstRow ? MultipleAccountsMarker() : groupContra; };
-        if (onDebit) {
-            contra = hasCredit ? mov.credit.key : missingContra();
-            error = error || mov.debit.error || mov.debit.notFound;
-            if (mov.GetDebitPosting(amount, inCurrency))
-                AddCardAmount(cardRow, amount, inCurrency, mov.debit.currency);
-        }
-        if (onCredit) {
-            if (!contra.HasText()) contra = hasDebit ? mov.debit.key : missingContra();
-            error = error || mov.credit.error || mov.credit.notFound;
-            if (mov.GetCreditPosting(amount, inCurrency))
-                AddCardAmount(cardRow, amount, inCurrency, mov.credit.currency);
-        }
-        if (onVat) {
-            if (mov.vatAccountNotFound || mov.vatCodeNotFound) {
-                error = true;
-            } else {
-                CStringW description(vatPrefix);
-                description += row.CellText(kDescriptionColumn);
-                cardRow.SetCellText(kDescriptionColumn, description);
-                if (!contra.HasText())
-                    contra = mov.vatSideAccount.HasText() ? mov.vatSideAccount
-                                                          : (hasDebit ? mov.debit.key : mov.credit.key);
-                if (mov.GetVatPosting(amount, inCurrency))
-                    AddCardAmount(cardRow, amount, inCurrency, mov.vatAccountCurrency);
-            }
-        }
-        if (mov.rowState == RowRecord::kStateError) {
-            for (int column : kCardAmountColumns)
-                cardRow.RemoveColumn(column);
-        }
-        if (!ApplyCardDateColumn(options, cardRow)) continue;
-        cardRow.SetCellText(kContraColumn, contra);
-        int contraRow = -1;
-        CStringW contraDescription;
-        const CStringW contraCode = StripBrackets(contra);
-        if (contraCode.HasText() && FindAccountRowByKey(accounts, contraCode, contraRow))
-            contraDescription = accounts->GetRows().RowAt(contraRow)->CellText(kDescriptionColumn);
-        cardRow.SetCellText(kContraDescriptionColumn, contraDescription);
-        cardRow.SetState(error || mov.rowState == RowRecord::kStateError ? RowRecord::kStateError : 0);
-        card.Append(cardRow, true);
     }
+    if (!ApplyCardDateColumn(options, cardRow)) return;
+    cardRow.SetCellText(kContraColumn, contra);
+    int contraRow = -1;
+    CStringW contraDescription;
+    const CStringW contraCode = StripBrackets(contra);
+    if (contraCode.HasText() && FindAccountRowByKey(accounts, contraCode, contraRow))
+        contraDescription = accounts->GetRows().RowAt(contraRow)->CellText(kDescriptionColumn);
+    cardRow.SetCellText(kContraDescriptionColumn, contraDescription);
+    cardRow.SetState(error || mov.rowState == RowRecord::kStateError ? RowRecord::kStateError : 0);
+    accountCard->GetRows().Append(cardRow, true);
 }
 
 void ContDoppia::BuildCostCentreCardRows(SchedaConto_Parametri& options, int costCentreColumn) {
     if (!transactions || !accountCard) return;
-    const CStringW& code = options.currentAccount;
     const RigaList& rows = transactions->GetRows();
-    RigaList& card = accountCard->GetRows();
-    ProgressScope progress(rows.GetCount(), kDataPreparationText);
+    const int kind = costCentreColumn == TipoMovBase::kCostCentre1Column   ? 1
+                     : costCentreColumn == TipoMovBase::kCostCentre2Column ? 2
+                                                                           : 3;
+    const std::vector<int>* own = cardRows_ ? cardRows_->RowsOf(kind, options.currentAccount) : nullptr;
+    if (cardRows_ && !own) return;
+    const int count = own ? int(own->size()) : rows.GetCount();
+    ProgressScope progress(count, kDataPreparationText);
     TipoMovDoppia mov;
-    CStringW amount, inCurrency;
-    for (int i = 0; i < rows.GetCount(); ++i) {
+    for (int k = 0; k < count; ++k) {
         StepProgress();
+        // In a card run only the centre's own rows are read again.
+        const int i = own ? (*own)[size_t(k)] : k;
         RowRecord row(*rows.RowAt(i));
         AnalyseTransactionRow(i, row, mov);
-        const bool first = costCentreColumn == TipoMovBase::kCostCentre1Column;
-        const bool second = costCentreColumn == TipoMovBase::kCostCentre2Column;
-        const TipoMovBase::CostCentre& centre = first    ? mov.costCentre1
-                                                : second ? mov.costCentre2
-                                                         : mov.costCentre3;
-        if (!centre.account.HasText() || centre.account != code) continue;
-        RowRecord cardRow(row);
+        AddCostCentreCardRow(options, costCentreColumn, i, row, mov);
+    }
+}
+
+void ContDoppia::AddCostCentreCardRow(SchedaConto_Parametri& options, int costCentreColumn, int i,
+                                      const RowRecord& row, const TipoMovDoppia& mov) {
+    const bool first = costCentreColumn == TipoMovBase::kCostCentre1Column;
+    const bool second = costCentreColumn == TipoMovBase::kCostCentre2Column;
+    const TipoMovBase::CostCentre& centre = first    ? mov.costCentre1
+                                            : second ? mov.costCentre2
+                                                     : mov.costCentre3;
+    if (!centre.account.HasText() || centre.account != options.currentAccount) return;
+    RowRecord cardRow(row);
+    for (int column : kCardAmountColumns)
+        cardRow.RemoveColumn(column);
+    cardRow.SetSourceRow(i);
+    CStringW amount, inCurrency;
+    const bool posted = first    ? mov.GetCostCentre1Posting(amount, inCurrency)
+                        : second ? mov.GetCostCentre2Posting(amount, inCurrency)
+                                 : mov.GetCostCentre3Posting(amount, inCurrency);
+    if (!centre.error && posted) AddCardAmount(cardRow, amount, inCurrency, centre.currency);
+    if (mov.rowState == RowRecord::kStateError) {
         for (int column : kCardAmountColumns)
             cardRow.RemoveColumn(column);
-        cardRow.SetSourceRow(i);
-        const bool posted = first    ? mov.GetCostCentre1Posting(amount, inCurrency)
-                            : second ? mov.GetCostCentre2Posting(amount, inCurrency)
-                                     : mov.GetCostCentre3Posting(amount, inCurrency);
-        if (!centre.error && posted) AddCardAmount(cardRow, amount, inCurrency, centre.currency);
-        if (mov.rowState == RowRecord::kStateError) {
-            for (int column : kCardAmountColumns)
-                cardRow.RemoveColumn(column);
-        }
-        if (!ApplyCardDateColumn(options, cardRow)) continue;
-        cardRow.SetState(centre.error || centre.notFound ? RowRecord::kStateError : 0);
-        card.Append(cardRow, true);
     }
+    if (!ApplyCardDateColumn(options, cardRow)) return;
+    cardRow.SetState(centre.error || centre.notFound ? RowRecord::kStateError : 0);
+    accountCard->GetRows().Append(cardRow, true);
 }
 
 void ContDoppia::FinishAccountCard(SchedaConto_Parametri& options, int accountRow) {

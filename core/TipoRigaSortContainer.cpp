@@ -65,7 +65,7 @@ bool TipoRigaSortContainer::SortEntries(int& first, int& last, std::vector<Entry
 
     // ComesAfter ends with the input position, so no two records are equal and
     // a stable sort gives the one order a gap sort by the same test would.
-    std::stable_sort(entries.begin() + first, entries.begin() + last + 1, [&](const Entry& a, const Entry& b) {
+    const auto comesBefore = [&](const Entry& a, const Entry& b) {
         // Whether b comes after a, as b.record->ComesAfter(*a.record) says.
         if (!a.firstValue || !b.firstValue) return b.record->ComesAfter(*a.record);
         int r = SortValue::QuickCompare(b.quick, a.quick);
@@ -84,7 +84,12 @@ bool TipoRigaSortContainer::SortEntries(int& first, int& last, std::vector<Entry
             if (r != 0) return r > 0;
         }
         return b.record->ComesAfterFrom(*a.record, keys);
-    });
+    };
+    // Records that come in order already (a card's transactions by date) are
+    // left as they are after one look, instead of a whole sort.
+    const auto begin = entries.begin() + first;
+    const auto end = entries.begin() + last + 1;
+    if (!std::is_sorted(begin, end, comesBefore)) std::stable_sort(begin, end, comesBefore);
     return true;
 }
 

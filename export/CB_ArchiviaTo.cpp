@@ -336,7 +336,10 @@ bool CB_ArchiviaTo::WriteAccountCards(ConvertTabellaTo& writer, ExportText& out)
     // The card's windows are told once, when every card is written.
     const bool notify = card->IsNotifyViews();
     card->SetNotifyViews(false);
+    // The cards read Transactions once between them.
+    logic_->BeginCardRun();
     ScopeExit restore([&] {
+        logic_->EndCardRun();
         writer.SetRepeatedTable(false);
         card->SetNotifyViews(notify);
         card->NotifyViews(kNotifyWholeTable, 0, 0);

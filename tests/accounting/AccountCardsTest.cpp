@@ -676,6 +676,61 @@ TEST_F(DoubleEntryCardsTest, TheInfoPaneOfACardRowNamesItsContraUnlessItIsTheMar
     EXPECT_EQ(postedCodes(), (std::vector<std::string>{"1000", "4000"}));
 }
 
+// A card run reads Transactions once for all its cards; each card must come
+// out as it does alone, one-sided groups, VAT, cost centres and errors
+// included, and a run that ended must not keep serving old rows.
+TEST_F(DoubleEntryCardsTest, ACardRunGivesEveryCardAsItIsAlone) {
+    Enter(transactions,
+          {{kDate, "20240301"}, {kDebitAccount, "1000"}, {kAmount, "50"}, {kDescription, "Split"}});
+    Enter(transactions,
+          {{kDate, "20240301"}, {kCreditAccount, "4000"}, {kAmount, "30"}, {kDescription, "Split"}});
+    Enter(transactions,
+          {{kDate, "20240301"}, {kCreditAccount, "2000"}, {kAmount, "20"}, {kDescription, "Split"}});
+    Enter(transactions,
+          {{kDate, "20240302"}, {kDebitAccount, "1000"}, {kCreditAccount, "1000"}, {kAmount, "9"}});
+    Enter(transactions, {{kDate, "20240303"},
+                         {kDebitAccount, "2200"},
+                         {kCreditAccount, "4000"},
+                         {kAmount, "61"},
+                         {kVatCode, "V22"},
+                         {kCostCentre1, "100"}});
+    Enter(transactions,
+          {{kDate, "20240304"}, {kDebitAccount, "9999"}, {kCreditAccount, "2000"}, {kAmount, "4"}});
+    // Every cell of every card row, its state and its transaction.
+    auto whole = [&] {
+        std::vector<std::string> out;
+        for (int row = 0; row < card->GetRowCount(); ++row) {
+            const RowRecord* record = card->GetRows().RowAt(row);
+            std::string line =
+                std::to_string(record->GetState()) + "/" + std::to_string(record->GetSourceRow());
+            for (const int column : {kSysCod, kDate, kContra, kContraDescription, kDescription, kDebit,
+                                     kCredit, kCardBalance, kCostCentre1})
+                line += "|" + Cell(card, row, column);
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<const char16_t*> codes = {u"1000", u"2000", u"2200", u"3000",
+                                                u"4000", u".100", u"9999"};
+    std::vector<std::vector<std::string>> alone;
+    for (const char16_t* code : codes) {
+        CardOf(code);
+        alone.push_back(whole());
+    }
+    ASSERT_EQ(alone[0].size(), 5u) << "1000 in four rows (once in the row on both sides), then the totals";
+
+    logic->BeginCardRun();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        CardOf(codes[i]);
+        EXPECT_EQ(whole(), alone[i]) << TextToUtf8(CStringW(codes[i]));
+    }
+    logic->EndCardRun();
+
+    Enter(transactions,
+          {{kDate, "20240305"}, {kDebitAccount, "3000"}, {kCreditAccount, "1000"}, {kAmount, "1"}});
+    EXPECT_EQ(CardOf(u"1000").size(), alone[0].size() + 1);
+}
+
 class CurrencyCardsTest : public CardFixture {};
 
 TEST_F(CurrencyCardsTest, AForeignAccountsCardShowsBothAmounts) {
@@ -729,6 +784,19 @@ protected:
         document->GetBaseData().amountFormat = AmountFormat(2, 1);
         logic->GetProperties().currency2Format = AmountFormat(2, 1);
         ClearRows(logic->GetTransactions());
+        return logic;
+    }
+
+    // A simple accounting holding only the given accounts and categories.
+    ContCassa* OpenSimple(const std::vector<Cells>& accountRows, const std::vector<Cells>& categoryRows) {
+        ContCassa* logic = Open(110, 100);
+        if (!logic) return nullptr;
+        ClearRows(logic->GetAccounts());
+        ClearRows(logic->GetCategories());
+        for (const Cells& cells : accountRows)
+            AddRow(logic->GetAccounts(), cells);
+        for (const Cells& cells : categoryRows)
+            AddRow(logic->GetCategories(), cells);
         return logic;
     }
 };
@@ -785,14 +853,10 @@ TEST_F(CashCardsTest, TheOpeningRowCarriesTheSecondCurrency) {
 }
 
 TEST_F(CashCardsTest, ACategoryRowOfASimpleAccountingNamesTheAccountBeforeIt) {
-    ContCassa* logic = Open(110, 100);
+    ContCassa* logic =
+        OpenSimple({{{kAccount, "BANK"}, {kDescription, "Bank"}}}, {{{kAccount, "SALES"}, {kDescription, "Sales"}}});
     ASSERT_NE(logic, nullptr);
     ODTabDati* accounts = logic->GetAccounts();
-    ODTabDati* categories = logic->GetCategories();
-    ClearRows(accounts);
-    ClearRows(categories);
-    AddRow(accounts, {{kAccount, "BANK"}, {kDescription, "Bank"}});
-    AddRow(categories, {{kAccount, "SALES"}, {kDescription, "Sales"}});
     ODTabDati* transactions = logic->GetTransactions();
     AddRow(transactions, {{kDate, "20240110"}, {kCashAccount, "BANK"}, {kIncome, "100"}});
     AddRow(transactions, {{kDate, "20240110"}, {kCategory, "SALES"}, {kIncome, "100"}});
@@ -815,6 +879,51 @@ TEST_F(CashCardsTest, ACategoryRowOfASimpleAccountingNamesTheAccountBeforeIt) {
     ASSERT_EQ(card->GetRowCount(), 2);
     EXPECT_EQ(Cell(card, 0, kDate), "20240111");
     EXPECT_EQ(Cell(card, 0, kExpenses), "4.00");
+}
+
+// In a card run each card of a simple accounting is the card it is alone:
+// category rows name the account above them, cost centres keep their rows.
+TEST_F(CashCardsTest, ACardRunGivesEveryCardAsItIsAlone) {
+    ContCassa* logic = OpenSimple({{{kAccount, "BANK"}, {kDescription, "Bank"}},
+                                   {{kAccount, "CASH"}, {kDescription, "Cash"}},
+                                   {{kAccount, ".A1"}, {kDescription, "Centre"}}},
+                                  {{{kAccount, "SALES"}, {kDescription, "Sales"}}, {{kAccount, "RENT"}, {kDescription, "Rent"}}});
+    ODTabDati* transactions = logic->GetTransactions();
+    AddRow(transactions, {{kDate, "20240110"}, {kCashAccount, "BANK"}, {kIncome, "100"}});
+    AddRow(transactions, {{kDate, "20240110"}, {kCategory, "SALES"}, {kIncome, "100"}});
+    AddRow(transactions,
+           {{kDate, "20240111"}, {kCashAccount, "CASH"}, {kCategory, "RENT"}, {kExpenses, "7"}});
+    AddRow(transactions, {{kDate, "20240112"}, {kCategory, "RENT"}, {kExpenses, "3"}});
+    AddRow(transactions,
+           {{kDate, "20240113"}, {kCostCentre1, "A1"}, {kCashAccount, "BANK"}, {kExpenses, "4"}});
+    AddRow(transactions, {{kDate, "20240114"}, {kCashAccount, "NOWHERE"}, {kIncome, "1"}});
+    ODTabDati* card = logic->GetAccountCard();
+    ASSERT_NE(card, nullptr);
+    auto cardOf = [&](const char16_t* code) {
+        SchedaConto_Parametri options;
+        options.currentAccount = code;
+        EXPECT_EQ(logic->BuildAccountCard(options), card);
+        std::vector<std::string> out;
+        for (int row = 0; row < card->GetRowCount(); ++row) {
+            std::string line = std::to_string(card->GetRows().RowAt(row)->GetSourceRow());
+            for (const int column :
+                 {kSysCod, kDate, kCategory, kCashAccount, kDescription, kIncome, kExpenses, kCashBalance})
+                line += "|" + Cell(card, row, column);
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<const char16_t*> codes = {u"BANK", u"CASH", u"SALES", u"RENT", u".A1", u"NOWHERE"};
+    std::vector<std::vector<std::string>> alone;
+    for (const char16_t* code : codes)
+        alone.push_back(cardOf(code));
+    ASSERT_EQ(alone[3].size(), 3u) << "both rent rows and the totals";
+    EXPECT_NE(alone[2][0].find("[BANK]"), std::string::npos) << alone[2][0];
+
+    logic->BeginCardRun();
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(cardOf(codes[i]), alone[i]) << TextToUtf8(CStringW(codes[i]));
+    logic->EndCardRun();
 }
 
 TEST_F(CashCardsTest, CodesThatNameNothingGiveOnlyTheTotalsRow) {

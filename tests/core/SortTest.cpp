@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -523,6 +524,42 @@ TEST(TipoRigaSortContainerTest, RecordsWithoutValuesFollowAndPinsStopTheSort) {
     hold.Release();
     EXPECT_TRUE(records.Sort(0, -1));
     EXPECT_EQ(order(), "abcxy");
+}
+
+// Records that come nearly in order: in order by the first key but not by
+// the second, in order but for the last one, or wholly in order (ties then
+// keep the input order).
+TEST(TipoRigaSortContainerTest, RecordsNearlyInOrderAreSortedByEveryKey) {
+    struct Case {
+        const char* keys; // pairs of first and second key, one pair per record
+        const char* expected;
+    } const cases[] = {
+        {"a2a1b1", "a1a2b1"},
+        {"a1b1c1a0", "a0a1b1c1"},
+        {"a1a1b1b1", "a1a1b1b1"},
+        {"a1b2b2c3", "a1b2b2c3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string keys = c.keys;
+        std::vector<int> rows(keys.size() / 2);
+        StruCampiChiaviSort request;
+        TipoRigaSortContainer records;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i] = int(i);
+            SortRow* record = records.AddRow(&rows[i], int(i));
+            for (int k = 0; k < 2; ++k)
+                record->SetValue(request, k, CStringW(std::u16string(1, char16_t(keys[2 * i + size_t(k)])).c_str()));
+        }
+        std::vector<int> order;
+        for (void* row : records.GetSortedRows(0, -1))
+            order.push_back(*static_cast<int*>(row));
+        std::string sorted;
+        for (const int row : order)
+            sorted += keys.substr(size_t(row) * 2, 2);
+        EXPECT_EQ(sorted, c.expected);
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) || sorted != keys) << "ties keep their input order";
+    }
 }
 
 // Ties on the first key go to the further keys, which may be missing on some
