@@ -88,6 +88,11 @@ public:
     // Row analysis and posting (ContCassaTransactions.cpp, ContCassaPosting.cpp).
     // A transaction row decoded and checked; the tables are not changed. True.
     bool AnalyseTransactionRow(int row, const RowRecord& rowData, TipoMovCassa& out);
+    // Only what a conversion into double entry takes from a row: the amount,
+    // the category and account texts and keys, the cost centres; no checks and
+    // no look-ups but the cost centres'. cashAccountKey is GetCashAccountKey().
+    void ReadTransactionSides(int row, const RowRecord& rowData, const CStringW& cashAccountKey,
+                              TipoMovCassa& out);
     using ContBase::ReportTransactionMessages;
     bool ReportTransactionMessages(const TipoMovCassa& mov);
     // 1359, 1354, 1355 and 1123 (and the VAT cells); true when written.

@@ -136,6 +136,26 @@ void ContCassa::ConvertFromCurrency2(CStringW& out, const CStringW& amountCurren
 
 // Transactions
 
+void ContCassa::ReadTransactionSides(int row, const RowRecord& rowData, const CStringW& cashAccountKey,
+                                     TipoMovCassa& out) {
+    out.Reset(row);
+    if (rowData.GetReservedA() == kGeneratedRowKind) return;
+    out.amount = rowData.CellText(kNetAmountColumn);
+    out.categoryText = rowData.CellText(kCategoryColumn);
+    out.accountText = rowData.CellText(kAccountColumn);
+    if (!properties.simpleAccounting && !IsRowWithoutData(rowData))
+        out.accountKey = cashAccountKey;
+    else
+        out.accountKey = NormalizeKey(out.accountText, properties.minusAsSegmentSeparator);
+    out.ReadCostCentres(rowData, *this);
+    // As the analysis does: a found cost centre takes the minus of the account's amount.
+    if (!properties.costCentreSignFromCategory) return;
+    const CStringW accountAmount = rowData.CellText(kAccountAmountColumn);
+    if (!accountAmount.HasText() || accountAmount.GetAt(0) != u'-') return;
+    for (TipoMovBase::CostCentre* centre : {&out.costCentre1, &out.costCentre2, &out.costCentre3})
+        if (centre->row >= 0) centre->negative = true;
+}
+
 bool ContCassa::AnalyseTransactionRow(int row, const RowRecord& rowData, TipoMovCassa& out) {
     out.Reset(row);
     // Generated rows of account cards are neither checked nor posted.

@@ -145,9 +145,10 @@ void ContDoppia::TakeOverCashBookData(ContCassa* source) {
     if (ODTabDati* from = source->GetTransactions()) {
         RigaList& rows = transactions->GetRows();
         TipoMovCassa mov;
+        const CStringW cashAccountKey = simple ? CStringW() : source->GetCashAccountKey();
         for (int i = 0; i < from->GetRowCount(); ++i) {
             const RowRecord& stored = *from->GetRows().RowAt(i);
-            source->AnalyseTransactionRow(i, stored, mov);
+            source->ReadTransactionSides(i, stored, cashAccountKey, mov);
             // Copied once, straight into the new table, and changed there.
             rows.Append(stored, true);
             RowRecord& row = *rows.RowAt(rows.GetCount() - 1);

@@ -174,12 +174,18 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         vatNegative = vatMarkedNegative = row.CellText(CalcoloIva::kNegativeMarkerColumn).HasText();
     }
 
+    ReadCostCentres(row, owner);
+    return true;
+}
+
+void TipoMovBase::ReadCostCentres(const RowRecord& row, ContBase& owner) {
     struct Slot {
         CostCentre* centre;
         int column;
         char16_t prefix;
     };
-    if (!row.HasAnyColumn(kCostCentre1Column, kCostCentre2Column, kCostCentre3Column)) return true;
+    if (!row.HasAnyColumn(kCostCentre1Column, kCostCentre2Column, kCostCentre3Column)) return;
+    const AccountingProperties& properties = owner.GetProperties();
     for (const Slot& slot :
          {Slot{&costCentre1, kCostCentre1Column, u'.'}, Slot{&costCentre2, kCostCentre2Column, u','},
           Slot{&costCentre3, kCostCentre3Column, u';'}}) {
@@ -195,7 +201,6 @@ bool TipoMovBase::AnalyseCommon(const RowRecord& row, ContBase& owner) {
         }
         if (centre.negative && properties.costCentreSignFromCategory) costCentreMinusSign = true;
     }
-    return true;
 }
 
 void TipoMovBase::DecidePostings(const RowRecord& /*row*/, const bool& hasVat) {

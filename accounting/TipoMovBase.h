@@ -49,6 +49,8 @@ public:
     // The first step of every transaction analysis. False for a generated
     // row (row kind 2), which is neither analysed further nor posted.
     bool AnalyseCommon(const RowRecord& row, ContBase& owner);
+    // The three cost centres of the row, each looked up (part of AnalyseCommon).
+    void ReadCostCentres(const RowRecord& row, ContBase& owner);
     // Which VAT and cost-centre postings may be made.
     void DecidePostings(const RowRecord& row, const bool& hasVat);
     // The period and lock checks and the final row state; the last step.

@@ -65,6 +65,9 @@ constexpr int kCategory = 1350;
 constexpr int kIncome = 1351;
 constexpr int kExpenses = 1352;
 constexpr int kRowAccount = 1357;
+constexpr int kCostCentre1 = 1020;
+constexpr int kCostCentre2 = 1021;
+constexpr int kCostCentre3 = 1022;
 
 constexpr int kBalanceDiffers = 5430;
 constexpr int kNoBaseCurrency = 9435;
@@ -350,6 +353,30 @@ TEST_F(ConversionTest, SimpleAccountingBecomesDoubleEntryWithClassesFromTheBalan
     EXPECT_EQ(Of(accounts, "BANK", kBalance), "-100.00");
     EXPECT_EQ(Messages(kBalanceDiffers), std::vector<std::string>{});
     EXPECT_EQ(Snapshot(source->GetDocument()), before);
+}
+
+TEST_F(ConversionTest, CostCentresComeOverWithTheirSigns) {
+    auto* source = dynamic_cast<ContCassa*>(Open(110, 100));
+    ASSERT_NE(source, nullptr);
+    // A found cost centre of a row whose account side is negative takes the minus,
+    // one typed with a minus keeps it, one not found takes none.
+    source->GetProperties().costCentreSignFromCategory = true;
+    Type(source->GetAccounts(), {{kKey, "BANK"}, {kDescription, "Bank"}, {kOpening, "1000"}});
+    for (const char* key : {"RENT", "SALES", ".P1", ",P2"})
+        Type(source->GetCategories(), {{kKey, key}, {kDescription, key}});
+    Transaction(source, {{kRowAccount, "BANK"}, {kCategory, "RENT"}, {kExpenses, "1200"}, {kCostCentre1, "P1"},
+                         {kCostCentre2, "-P2"}});
+    Transaction(source, {{kRowAccount, "BANK"}, {kCategory, "SALES"}, {kIncome, "100"}, {kCostCentre1, "P1"},
+                         {kCostCentre3, "NONE"}});
+    Transaction(source, {{kRowAccount, "BANK"}, {kCategory, "RENT"}, {kExpenses, "5"}, {kCostCentre3, "NONE"}});
+    source->GetDocument()->UpdateAfterChange();
+
+    ContBase* made = Convert(source, "100.100.100");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Rows(made->GetTransactions(), {kDebit, kCredit, kAmount, kCostCentre1, kCostCentre2, kCostCentre3}),
+              (std::vector<std::string>{"1350=RENT 1351=BANK 1352=1200.00 1020=-P1 1021=-P2",
+                                        "1350=BANK 1351=SALES 1352=100.00 1020=P1 1022=NONE",
+                                        "1350=RENT 1351=BANK 1352=5.00 1022=NONE"}));
 }
 
 TEST_F(ConversionTest, CashBookBecomesDoubleEntryWithTheCashAccountOnEveryRow) {
