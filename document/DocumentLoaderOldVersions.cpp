@@ -200,11 +200,16 @@ bool DocumentLoader::ConvertVersion300Document(OrvCartella& target, OrvCartella&
         if (!table || !table->GetSaveRows() || table->IsProtectedTable() || table->GetDerived() != 0 ||
             table->GetUnitId() == OrvDataUnit::kParameterTableId)
             continue;
-        const ODTabDati* theirs = old.GetTable(table->GetUnitId());
+        ODTabDati* theirs = old.GetTable(table->GetUnitId());
         if (!theirs) continue;
         table->AddUserColumnsFrom(*theirs);
         table->ReplaceAllRows(theirs->GetRows());
         table->GetSecondRows().Assign(theirs->GetSecondRows());
+        // The old document goes once converted: its rows let go now, before
+        // the recheck writes the new ones.
+        theirs->GetRows().Clear();
+        theirs->GetSecondRows().Clear();
+        theirs->MarkKeyIndexDirty();
     }
     OrvAction* logic = target.GetAction();
     if (logic) {
