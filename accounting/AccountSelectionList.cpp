@@ -1,7 +1,5 @@
 #include "accounting/AccountSelectionList.h"
 
-#include <algorithm>
-
 #include "core/StruCampiChiaviSort.h"
 #include "document/ODTabDati.h"
 #include "document/RowKeyIndex.h"
@@ -56,47 +54,6 @@ bool AccountSelectionList::Passes(const ODTabDati* table, int row, CStringW& cod
         if (value != currencyFilter) return false;
     }
     return true;
-}
-
-void AccountSelectionList::ForEachCode(std::initializer_list<ODTabDati*> tables,
-                                       const std::function<void(const CStringW& code)>& take) const {
-    // Without filters a code is listed at the first row holding it, which
-    // tables keyed by their codes answer from their index: no set of the
-    // codes seen is built then.
-    const bool byIndex =
-        !balanceSheetOnly && !profitAndLossOnly && !currencyFilter.HasText() &&
-        std::all_of(tables.begin(), tables.end(), [](ODTabDati* table) {
-            return !table || (table->GetKeyColumn() == kAccountColumn && table->RebuildKeyIndex(false));
-        });
-    RowKeyIndex known;
-    if (!byIndex) {
-        int rows = 0;
-        for (const ODTabDati* table : tables)
-            if (table) rows += table->GetRowCount();
-        known.Reserve(rows);
-    }
-    CStringW code;
-    for (auto table = tables.begin(); table != tables.end(); ++table) {
-        if (!*table) continue;
-        for (int row = 0; row < (*table)->GetRowCount(); ++row) {
-            if (!Passes(*table, row, code)) continue;
-            bool first = true;
-            if (byIndex) {
-                int found = -1;
-                // The row holds the code: an index that misses it was left behind by a change.
-                if (!(*table)->FindRowByKey(kAccountColumn, code, found)) {
-                    (*table)->RebuildKeyIndex(true);
-                    (*table)->FindRowByKey(kAccountColumn, code, found);
-                }
-                first = found == row;
-                for (auto earlier = tables.begin(); first && earlier != table; ++earlier)
-                    first = !*earlier || !(*earlier)->FindRowByKey(kAccountColumn, code, found);
-            } else {
-                first = known.AddIfAbsent(code, known.GetCount());
-            }
-            if (first) take(code);
-        }
-    }
 }
 
 bool AccountSelectionList::Fill(const ODTabDati* table, int firstChosenRow, int lastChosenRow,

@@ -6,9 +6,6 @@
 #include "core/CStringW.h"
 #include "core/ListaContCampo.h"
 
-#include <functional>
-#include <initializer_list>
-
 class ODTabDati;
 
 class AccountSelectionList {
@@ -27,12 +24,6 @@ public:
     // viewer that knows the selection passes it; false without a table.
     bool Fill(const ODTabDati* table, int firstChosenRow, int lastChosenRow, const CStringW& currentText,
               bool tabSeparated);
-    // Calls take with each code that filling an empty list from tables in
-    // turn would list, in that order, without making the items (a null table
-    // adds none): a caller that reads only the codes finds each row's data
-    // still at hand. Tables keyed by their codes may have their index built.
-    void ForEachCode(std::initializer_list<ODTabDati*> tables,
-                     const std::function<void(const CStringW& code)>& take) const;
     void SortByCode();
     void SortByTableOrder();
     // 0 all, 1 accounts and categories, 2 cost centres, else none.

@@ -749,11 +749,6 @@ TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
         }
         return codes;
     };
-    auto walked = [](const AccountSelectionList& list, ODTabDati* accounts, ODTabDati* categories) {
-        std::vector<std::string> codes;
-        list.ForEachCode({accounts, categories}, [&codes](const CStringW& code) { codes.push_back(TextToUtf8(code)); });
-        return codes;
-    };
     auto tabled = [](ODTabDati* accounts, ODTabDati* categories) {
         AccountBalanceTable table;
         table.Read(accounts, categories);
@@ -799,7 +794,6 @@ TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
         AccountSelectionList list;
         list.balanceSheetOnly = c.balanceSheet;
         list.currencyFilter = Utf8ToText(c.currency);
-        EXPECT_EQ(walked(list, accounts, categories), c.expected);
         EXPECT_EQ(filled(list, accounts, categories), c.expected);
         const bool unfiltered = !c.balanceSheet && !c.currency[0];
         if (unfiltered) {
@@ -813,7 +807,6 @@ TEST_F(ConversionTest, TheComparedCodesAreThoseOfTheFilledSelectionList) {
         categories->GetRows().Append(added, true);
         Codes more = c.expected;
         if (!c.currency[0]) more.push_back("6000");
-        EXPECT_EQ(walked(list, accounts, categories), more);
         EXPECT_EQ(filled(list, accounts, categories), more);
         if (unfiltered) {
             EXPECT_EQ(tabled(accounts, categories), more);
