@@ -13,7 +13,9 @@
 // with every part: 12 monthly column groups, 4 quarters of the VAT report and
 // every account's card. Each part's time is the whole export with it less the
 // export of the tables alone, against the recheck of the same file (best of
-// three runs; "whole" as third argument runs this part only). Targets:
+// five runs, the two sizes timed by turns; "whole" as third argument runs
+// this part only; "one INCLUDE" as third and fourth runs one export of the
+// base count, for a profiler). Targets:
 // linear (200,000 at most 2.2x 100,000), and the peak memory the export adds
 // at most half the workbook written (the parts stream).
 #include "DoubleEntryBench.h"
@@ -125,7 +127,7 @@ constexpr int kAccountCount = 300;
 constexpr int kVatAccountIndex = 80;
 constexpr int kCodeCount = 20;
 // The whole export takes seconds: the best of fewer runs.
-constexpr int kWholeRuns = 3;
+constexpr int kWholeRuns = 5;
 
 std::string AccountCode(int index) {
     return std::to_string(1000 + index * 10);
@@ -220,34 +222,50 @@ bool WholeFileSection(const std::string& folder, int base) {
     } kVariants[] = {{"tables", "Hilna"}, {"+ accounts by month", "HIlna"}, {"+ VAT by quarter", "HiLna"},
                      {"+ account cards", "HilNa"}, {"every part", "HILNa"}};
     constexpr int kVariantCount = int(std::size(kVariants));
-    double first[kVariantCount] = {};
-    double firstRecheck = 0;
+    // Both sizes are made at the start and timed by turns (the smaller
+    // first, then the larger first), so that a slow spell of a shared
+    // machine falls on both alike rather than on whichever ran then.
+    const int counts[2] = {base, 2 * base};
+    Bench files[2] = {MakeVatFile(folder, counts[0]), MakeVatFile(folder, counts[1])};
     bool ok = true;
-    for (const int count : {base, 2 * base}) {
-        Bench bench = MakeVatFile(folder, count);
-        const Timing recheck = Best([&] { bench.logic->RecheckAll(); }, kWholeRuns);
-        std::printf("whole export to Excel, %d transactions: recheck processor %.3f s", count, recheck.processor);
-        if (count != base) std::printf(" (%.2fx %d)", recheck.processor / firstRecheck, base);
+    auto byTurns = [&](const std::function<void(int)>& run, Timing (&best)[2]) {
+        for (int r = 0; r < kWholeRuns; ++r)
+            for (int k = 0; k < 2; ++k) {
+                const int size = (r % 2 == 0) ? k : 1 - k;
+                const Timing t = Best([&] { run(size); }, 1);
+                best[size].processor = std::min(best[size].processor, t.processor);
+                best[size].clock = std::min(best[size].clock, t.clock);
+            }
+    };
+    Timing recheck[2];
+    byTurns([&](int size) { files[size].logic->RecheckAll(); }, recheck);
+    Timing seconds[kVariantCount][2];
+    for (int v = 0; v < kVariantCount; ++v) {
+        byTurns(
+            [&](int size) { ok = ExportWorkbook(files[size], kVariants[v].include, path) && ok; }, seconds[v]);
+    }
+    for (int size = 0; size < 2; ++size) {
+        std::printf("whole export to Excel, %d transactions: recheck processor %.3f s", counts[size],
+                    recheck[size].processor);
+        if (size == 1) std::printf(" (%.2fx %d)", recheck[1].processor / recheck[0].processor, base);
         std::printf("\n");
-        if (count == base) firstRecheck = recheck.processor;
-        double seconds[kVariantCount] = {};
         for (int v = 0; v < kVariantCount; ++v) {
-            bool written = true;
-            const Timing t = Best([&] { written = ExportWorkbook(bench, kVariants[v].include, path) && written; },
-                                  kWholeRuns);
-            ok = ok && written;
-            seconds[v] = t.processor;
-            const double part = v == 0 || v == kVariantCount - 1 ? t.processor : t.processor - seconds[0];
+            const auto part = [&](int k) {
+                return v == 0 || v == kVariantCount - 1 ? seconds[v][k].processor
+                                                        : seconds[v][k].processor - seconds[0][k].processor;
+            };
             std::printf("  %-20s processor %.3f s (part %.3f s, %.2fx the recheck)", kVariants[v].name,
-                        t.processor, part, part / recheck.processor);
-            if (count != base) std::printf("  whole %.2fx %d", t.processor / first[v], base);
-            std::printf("   clock %.3f s\n", t.clock);
-            if (count == base) first[v] = t.processor;
+                        seconds[v][size].processor, part(size), part(size) / recheck[size].processor);
+            if (size == 1) {
+                std::printf("  whole %.2fx %d", seconds[v][1].processor / seconds[v][0].processor, base);
+                if (v != 0 && v != kVariantCount - 1) std::printf(", part %.2fx", part(1) / part(0));
+            }
+            std::printf("   clock %.3f s\n", seconds[v][size].clock);
         }
         // The memory the export adds at its peak, against the workbook's size.
         const long long resident = StatusKilobytes("VmRSS");
         const bool reset = ResetPeakMemory();
-        ok = ExportWorkbook(bench, "HILNa", path) && ok;
+        ok = ExportWorkbook(files[size], "HILNa", path) && ok;
         const long long peak = StatusKilobytes("VmHWM");
         const double megabytes = double(std::filesystem::file_size(path)) / 1e6;
         if (reset)
@@ -273,6 +291,22 @@ int main(int argc, char** argv) {
     const int base = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 100000;
     // A third argument "whole" times the whole-file export only.
     const bool wholeOnly = argc > 3 && std::string(argv[3]) == "whole";
+    // "one INCLUDE": one whole export of the base count with these include
+    // letters, after a recheck (a profiler's run).
+    if (argc > 4 && std::string(argv[3]) == "one") {
+        RiassuntoIvaLauncher launcher;
+        SetVatReportLauncher(&launcher);
+        Bench bench = MakeVatFile(folder, base);
+        bench.logic->RecheckAll();
+        const std::string path = folder + "/accounting_export_bench.excel.xml";
+        const double start = ProcessorSeconds();
+        const bool written = ExportWorkbook(bench, argv[4], path);
+        std::printf("export %s of %d transactions: processor %.3f s%s\n", argv[4], base, ProcessorSeconds() - start,
+                    written ? "" : " (failed)");
+        std::remove(path.c_str());
+        SetVatReportLauncher(nullptr);
+        return written ? 0 : 1;
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Timing first[2];
     bool failed = false;
