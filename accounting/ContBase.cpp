@@ -172,10 +172,10 @@ void ContBase::MarkMergedTables() {
         if (table) table->SetOwnImport(true);
 }
 
-// Handlers. 2260 and 2261 only hand over to the kind; 5002, 5004 and 5010 are in
-// ContBaseCommands.cpp, 5000 and 5001 in ContBaseLock.cpp, 5019 in ContBaseImport.cpp,
-// 5021-5023 in ContBaseLinks.cpp, 5012 and 5017 in ContBasePeriods.cpp. The others belong to
-// commands that are not built yet: they refuse, so no caller takes them for done.
+// Handlers. 2260 and 2261 only hand over to the kind and 5020 to the export layer; 5002, 5004
+// and 5010 are in ContBaseCommands.cpp, 5000 and 5001 in ContBaseLock.cpp, 5003 and 5013 in
+// ContBaseCards.cpp, 5017 in ContBasePeriods.cpp, 5019 in ContBaseImport.cpp, 5021-5023 in
+// ContBaseLinks.cpp.
 bool ContBase::CmdRecalculate() {
     RecalculateAll();
     return true;

@@ -67,7 +67,7 @@ std::vector<int> ContDoppia::GetMenuItems(int menuId) {
     return {};
 }
 
-// The enhanced balance sheet is not built yet: it refuses until then.
+// The commands of the double-entry kind; the exchange-rate ones go on to their own table.
 bool ContDoppia::ExecuteOwnCommand(int commandId) {
     switch (commandId) {
     case kCmdBalanceByPeriod:

@@ -148,13 +148,14 @@ ComparedPair MakeComparedPair(DocumentList& list, int accounts) {
 
 // Reads a buffer far larger than the processor's caches, so that the next
 // comparison finds none of the files' rows there.
+volatile long evictionSink;
+
 void EvictCaches() {
     static const std::vector<long> junk(size_t(512) << 20 >> 3, 1);
     long sum = 0;
     for (size_t i = 0; i < junk.size(); i += 8)
         sum += junk[i];
-    static volatile long sink;
-    sink = sum;
+    evictionSink = sum;
 }
 
 // Times the comparison over each size in the list, two ways. Warm: the same

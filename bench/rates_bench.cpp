@@ -134,7 +134,7 @@ int main() {
     struct Operation {
         const char* name;
         std::function<bool(StoricoCambi&)> work;
-        Timing small, large;
+        Timing small{}, large{};
         int smallRows = 0, largeRows = 0;
     };
     Operation operations[] = {

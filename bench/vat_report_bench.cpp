@@ -92,7 +92,7 @@ Bench MakeFile(int transactionCount) {
     transactions->ReplaceAllRows(RigaList());
     for (long long t = 0; t < transactionCount; ++t) {
         const long long dayOfYear = t * 336 / transactionCount;
-        char date[16];
+        char date[48];
         std::snprintf(date, sizeof date, "2024%02lld%02lld", 1 + dayOfYear / 28, 1 + dayOfYear % 28);
         int debit = AccountIndex(t * 7);
         int credit = AccountIndex(t * 13 + 5);

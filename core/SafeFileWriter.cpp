@@ -54,8 +54,10 @@ bool SafeFileWriter::Open() {
     const std::string folder =
         slash == std::string::npos ? std::string(".") : targetPath_.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? targetPath_ : targetPath_.substr(slash + 1);
-    tempPath_ = FileSystem::MakeUniqueFile(folder.empty() ? std::string("/") : folder,
-                                           "." + name.substr(0, 40) + ".");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    std::string prefix(1, '.');
+    prefix.append(name, 0, 40).push_back('.');
+    tempPath_ = FileSystem::MakeUniqueFile(folder.empty() ? std::string("/") : folder, prefix);
     if (tempPath_.empty()) return false;
     if (chmod(tempPath_.c_str(), ModeForTarget(targetPath_)) != 0 ||
         !(stream_ = std::fopen(tempPath_.c_str(), "wb"))) {

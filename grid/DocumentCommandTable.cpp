@@ -32,7 +32,7 @@ DocumentCommandTable::DocumentCommandTable(OrvCartella& document, std::function<
         if (logic && logic->ShowPropertiesDialog(nullptr)) document_.UpdateAfterChange();
     });
     // The logic's export with its option sheet, greyed where the logic has
-    // none (an accounting file, until its own export exists).
+    // none.
     for (const auto& [id, type] :
          {std::pair{kCmdExportExcel, int(kExportExcel)}, std::pair{kCmdExportHtml, int(kExportHtml)},
           std::pair{kCmdExportXml, int(kExportXml)}}) {

@@ -457,7 +457,8 @@ bool ProgramSettings::RegisterFileType(bool showMessage) const {
     // bare name would break every later open from the desktop.
     const std::string exePath = Folders::ExecutablePath();
     const std::string dataHome = Folders::DataFolder();
-    const std::string glob = "*" + TextToUtf8(LoadLangString(kTextDocumentExtension));
+    std::string glob(1, '*');
+    glob += TextToUtf8(LoadLangString(kTextDocumentExtension));
     bool written = DesktopFileType::WriteMimePackage(dataHome, glob);
     written = DesktopFileType::WriteDesktopEntry(dataHome, exePath) && written;
     if (!written && showMessage && FileTypeMessageBox())
