@@ -6,6 +6,7 @@
 #include "accounting/ContBase.h"
 
 #include "accounting/KeyIndex.h"
+#include "accounting/TotalsHelpers.h"
 #include "core/DateUtils.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
@@ -87,6 +88,19 @@ CStringW FromUnits(const std::u16string& units) {
 void TrimLeading(CStringW& text, std::initializer_list<char16_t> characters) {
     for (char16_t c : characters)
         text.TrimLeadingChar(c);
+}
+
+// The groups offered for a row's totals-into cell. A group totalling into
+// itself is a cycle, so the row's own group code is never offered.
+void ShowTotalsIntoEntries(RigaList& rows, const CStringW& text, int row) {
+    KeyIndex index(&rows, text, kGroupColumn, kDescriptionColumn);
+    index.partIndex = 0;
+    if (const RowRecord* own = rows.RowAt(row)) {
+        const CStringW code = GetKeyPartOfCell(*own, kGroupColumn, 0);
+        if (code.HasText()) index.seen.AddIfAbsent(code, row);
+    }
+    index.Build();
+    index.ShowInInfoWindow();
 }
 
 CStringW ProtectedPassword(const DocumentBaseData& data) {
@@ -179,10 +193,7 @@ void ContBase::CellEdited(int tableId, int row, int column, const CStringW& type
     const CStringW none;
     if (tableId == kAccountsId) {
         if (column == kTotalsIntoColumn && accounts) {
-            KeyIndex index(&accounts->GetRows(), text, kGroupColumn, kDescriptionColumn);
-            index.partIndex = 0;
-            index.Build();
-            index.ShowInInfoWindow();
+            ShowTotalsIntoEntries(accounts->GetRows(), text, row);
         } else if (column == kAccountVatCodeColumn && vatCodes) {
             ShowMatchingEntries(&vatCodes->GetRows(), text, kAccountColumn, kDescriptionColumn, none, none,
                                 none);
@@ -193,10 +204,7 @@ void ContBase::CellEdited(int tableId, int row, int column, const CStringW& type
         if (column == kVatCodeAccountColumn) {
             ShowAccountSuggestions(text, 0, true, true);
         } else if (column == kVatCodeTotalsIntoColumn) {
-            KeyIndex index(&vatCodes->GetRows(), text, kGroupColumn, kDescriptionColumn);
-            index.partIndex = 0;
-            index.Build();
-            index.ShowInInfoWindow();
+            ShowTotalsIntoEntries(vatCodes->GetRows(), text, row);
         }
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "core/CStringW.h"
 
+#include "core/CharClass.h"
 #include "core/DateUtils.h"
 #include "core/LangString.h"
 #include "core/LocaleInfo.h"
@@ -107,6 +108,11 @@ std::u16string NameText(int base, int number, int count) {
 
 bool CStringW::ParseDateText(const CStringW& orderPattern, int defaultYear, int defaultMonth,
                              int defaultDay) {
+    // A date is typed in digits and separators only: "Halle 3" would otherwise
+    // become the 3rd of this month. A text holding a letter is no date: the
+    // answer is false and the text stays as it came.
+    const std::u16string_view typed = Units();
+    if (std::any_of(typed.begin(), typed.end(), IsLetterW)) return false;
     NormalizeFullWidth(0);
 
     CStringW pattern = orderPattern.HasText() ? orderPattern : GetShortDatePattern(true);

@@ -1,5 +1,6 @@
 #include "document/FieldTypeInfo.h"
 
+#include "core/CharClass.h"
 #include "core/DateUtils.h"
 #include "document/NameParts.h"
 
@@ -26,6 +27,11 @@ int DigitsValue(std::u16string_view s) {
 bool HoldsDigit(const CStringW& text) {
     const std::u16string_view s = text.Units();
     return std::any_of(s.begin(), s.end(), IsAsciiDigit);
+}
+
+bool HoldsLetter(const CStringW& text) {
+    const std::u16string_view s = text.Units();
+    return std::any_of(s.begin(), s.end(), IsLetterW);
 }
 
 bool IsAllDigits(const CStringW& text) {
@@ -247,8 +253,9 @@ bool FieldTypeInfo::NormalizeImportedText(CStringW& text) const {
         CStringW date(text);
         date.NormalizeDateDigits();
         CStringW checked(date);
-        // A text with digits that give no date stays as it came, so that its
-        // refusal quotes it; one without digits is no date.
+        // A text with digits that give no date, or with letters, stays as it
+        // came, so that its refusal quotes it; one without either is no date.
+        if (HoldsLetter(text)) return true;
         if ((date.HasText() && ValidateDateText(checked) == kValidOk) || !HoldsDigit(text)) text = date;
         return true;
     }
@@ -259,6 +266,8 @@ int ValidateDateText(CStringW& text) {
     // Digits among other characters are a date that was not read (typed or
     // imported as it came); only a text without digits counts as no date.
     if (HoldsDigit(text) && !IsAllDigits(text)) return kValidBadDate;
+    // Nor is a word a date, though the date check would take it for none.
+    if (HoldsLetter(text)) return kValidBadDate;
     if (!CheckDateText(text)) return kValidBadDate;
     // A stored date is the 8-digit form that every reader of a date expects;
     // six digits or a longer text would be kept as typed and show nothing.

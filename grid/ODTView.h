@@ -543,6 +543,9 @@ private:
     int LastRowIndex() const { return RowCount() - 1; }
     int LastColumnIndex() const { return ColumnCount() - 1; }
     bool IsCurrentViewOfWindow() const;
+    // Appends an empty row with its undo step, as the end of a row does;
+    // a protected table refuses with its message (false).
+    bool AppendRowForInput();
 
     // Painting, each part clipped to its area.
     void PaintDataArea(Canvas& dc, const PixelRect& update);

@@ -197,16 +197,8 @@ void ODTView::MoveCursor(int code) {
         }
         // The row ends: on the last row (or in an empty table) a row is added.
         if (r >= lastRow) {
-            if (table_->IsProtectedTable()) {
-                ReportInTable(kTextProtectedTable);
-                return;
-            }
-            const int added = lastRow + 1;
-            auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsInserted, this, added, 1);
-            step->SetName(kTextInsertRows);
-            GetDocument()->GetUndoHistory().Add(std::move(step));
-            table_->AppendEmptyRow();
-            r = added;
+            if (!AppendRowForInput()) return;
+            r = LastRowIndex();
         } else {
             ++r;
         }
@@ -237,6 +229,19 @@ void ODTView::MoveCursor(int code) {
         return;
     }
     if (r != cursor_.row || c != cursor_.column) GoToCell(r, c);
+}
+
+bool ODTView::AppendRowForInput() {
+    if (table_->IsProtectedTable()) {
+        ReportInTable(kTextProtectedTable);
+        return false;
+    }
+    const int added = LastRowIndex() + 1;
+    auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsInserted, this, added, 1);
+    step->SetName(kTextInsertRows);
+    GetDocument()->GetUndoHistory().Add(std::move(step));
+    table_->AppendEmptyRow();
+    return true;
 }
 
 // Esc, undo and redo
@@ -290,11 +295,18 @@ bool ODTView::CommitCellEdit() {
     CStringW text = editor->GetText();
     // The edit position, not the cursor: they differ while the window is not
     // the active one, and the undo step must save the row that changes.
-    const int row = editPosition_.row;
+    int row = editPosition_.row;
     const int columnIndex = editPosition_.column;
     const ColumnRecord* column = ColumnAtIndex(columnIndex);
+    if (!column) return false;
+    // Typed into a table without rows (or past its end): the row is added as
+    // Enter adds it, or the commit is refused with the table's message.
+    if (!table_->GetRows().RowAt(row)) {
+        if (!AppendRowForInput()) return false;
+        row = editPosition_.row = LastRowIndex();
+    }
     const RowRecord* before = table_->GetRows().RowAt(row);
-    if (!column || !before) return false;
+    if (!before) return false;
     column->Type.ParseInput(text);
     const RowRecord saved = *before;
     const bool wasModified = table_->IsModified();

@@ -343,6 +343,8 @@ void ODTView::ShowContextMenu(int x, int y) {
 // Typing
 
 void ODTView::EvChar(char16_t ch, int repeat) {
+    // Typed ahead while a commit runs: no cell is the one it was meant for.
+    if (WindowTestoIns::IsEndingEdit()) return;
     if (cursor_.IsProtected()) {
         Report(kTextProtectedCell);
         return;

@@ -41,37 +41,57 @@ WindowTestoIns::~WindowTestoIns() {
     if (InfoWindow* pane = GetInfoWindow(); pane && pane->GetEditor() == &link_) pane->SetEditor(nullptr);
 }
 
+bool WindowTestoIns::IsEndingEdit() {
+    return endingInProgress;
+}
+
 void WindowTestoIns::RegisterCommands() {
     const auto withSelection = [this](CommandState& state) { state.enabled = HasSelection(); };
-    commands_.SetHandler(kCmdCopy, [this] { CopySelection(); });
+    // While a commit runs (a warning it opens runs the event loop) keys typed
+    // ahead are dropped: they belong to no cell yet.
+    const auto handle = [this](int command, CommandTable::Handler run) {
+        commands_.SetHandler(command, [run = std::move(run)] {
+            if (!endingInProgress) run();
+        });
+    };
+    // Undo and redo end the edit as Esc does, then run in the view: a commit
+    // first would store the text the undo is meant to drop, or refuse it and
+    // drop the undo.
+    for (const int command : {kCmdUndo, kCmdRedo})
+        handle(command, [this, command] {
+            ODTView* view = view_;
+            Cancel();
+            if (view) view->GetCommandTable().Execute(command);
+        });
+    handle(kCmdCopy, [this] { CopySelection(); });
     commands_.SetEnabler(kCmdCopy, withSelection);
-    commands_.SetHandler(kCmdCut, [this] {
+    handle(kCmdCut, [this] {
         if (!HasSelection()) return;
         DeleteSelection(true);
         NotifyTextChanged();
     });
     commands_.SetEnabler(kCmdCut, withSelection);
-    commands_.SetHandler(kCmdCutToEnd, [this] { CutToEnd(); });
-    commands_.SetHandler(kCmdDelete, [this] { DeleteKey(); });
+    handle(kCmdCutToEnd, [this] { CutToEnd(); });
+    handle(kCmdDelete, [this] { DeleteKey(); });
     commands_.SetEnabler(kCmdDelete, withSelection);
-    commands_.SetHandler(kCmdPaste, [this] { Paste(); });
-    commands_.SetHandler(kCmdBackspace, [this] { Backspace(); });
-    commands_.SetHandler(kCmdEsc, [this] { Cancel(); });
-    commands_.SetHandler(kCmdExecute, [this] { ExecuteCellCommand(1); });
-    commands_.SetHandler(kCmdSpace, [this] { Space(); });
-    commands_.SetHandler(kCmdCtrlSpace, [] {});
-    commands_.SetHandler(kCmdRight, [this] { Right(false); });
-    commands_.SetHandler(kCmdLeft, [this] { MoveCaret(caret_ - 1, false); });
-    commands_.SetHandler(kCmdHome, [this] { MoveCaret(0, false); });
-    commands_.SetHandler(kCmdEnd, [this] { MoveCaret(Length(), false); });
-    commands_.SetHandler(kCmdWordRight, [this] { MoveCaret(NextWord(caret_), false); });
-    commands_.SetHandler(kCmdWordLeft, [this] { MoveCaret(PreviousWord(caret_), false); });
-    commands_.SetHandler(kCmdExtendRight, [this] { MoveCaret(caret_ + 1, true); });
-    commands_.SetHandler(kCmdExtendLeft, [this] { MoveCaret(caret_ - 1, true); });
-    commands_.SetHandler(kCmdExtendHome, [this] { MoveCaret(0, true); });
-    commands_.SetHandler(kCmdExtendEnd, [this] { MoveCaret(Length(), true); });
-    commands_.SetHandler(kCmdExtendWordRight, [this] { MoveCaret(NextWord(caret_), true); });
-    commands_.SetHandler(kCmdExtendWordLeft, [this] { MoveCaret(PreviousWord(caret_), true); });
+    handle(kCmdPaste, [this] { Paste(); });
+    handle(kCmdBackspace, [this] { Backspace(); });
+    handle(kCmdEsc, [this] { Cancel(); });
+    handle(kCmdExecute, [this] { ExecuteCellCommand(1); });
+    handle(kCmdSpace, [this] { Space(); });
+    handle(kCmdCtrlSpace, [] {});
+    handle(kCmdRight, [this] { Right(false); });
+    handle(kCmdLeft, [this] { MoveCaret(caret_ - 1, false); });
+    handle(kCmdHome, [this] { MoveCaret(0, false); });
+    handle(kCmdEnd, [this] { MoveCaret(Length(), false); });
+    handle(kCmdWordRight, [this] { MoveCaret(NextWord(caret_), false); });
+    handle(kCmdWordLeft, [this] { MoveCaret(PreviousWord(caret_), false); });
+    handle(kCmdExtendRight, [this] { MoveCaret(caret_ + 1, true); });
+    handle(kCmdExtendLeft, [this] { MoveCaret(caret_ - 1, true); });
+    handle(kCmdExtendHome, [this] { MoveCaret(0, true); });
+    handle(kCmdExtendEnd, [this] { MoveCaret(Length(), true); });
+    handle(kCmdExtendWordRight, [this] { MoveCaret(NextWord(caret_), true); });
+    handle(kCmdExtendWordLeft, [this] { MoveCaret(PreviousWord(caret_), true); });
 }
 
 // Handing over and opening
@@ -260,7 +280,7 @@ void WindowTestoIns::Insert(const std::u16string& chars) {
 }
 
 void WindowTestoIns::EvChar(char16_t ch, int repeat, int lastKeyDown) {
-    if (ch < 32) return;
+    if (ch < 32 || endingInProgress) return;
     if (ch == u'.' && lastKeyDown == kKeyDecimal)
         if (const LocaleInfo* locale = GetLocaleInfoCache(); locale && locale->DecimalSeparator().HasText())
             ch = locale->DecimalChar();
@@ -392,6 +412,7 @@ int WindowTestoIns::PreviousWord(int from) const {
 }
 
 bool WindowTestoIns::KeyDown(int key, bool shift) {
+    if (endingInProgress) return true;
     switch (key) {
     case kKeyBackspace:
         Backspace();

@@ -45,6 +45,9 @@ public:
     static constexpr int kCmdExtendEnd = 2571;
     static constexpr int kCmdExtendWordRight = 2561;
     static constexpr int kCmdExtendWordLeft = 2563;
+    // Undo and redo cancel the edit, then run in the view.
+    static constexpr int kCmdUndo = 2169;
+    static constexpr int kCmdRedo = 2170;
     static constexpr int kTextProtectedCell = 3013;
     // Keys that reach the line without an accelerator (its own focus).
     enum Key {
@@ -105,6 +108,9 @@ public:
     bool RunCommand(int commandId) { return commands_.Execute(commandId); }
 
     bool IsEditing() const { return editing_; }
+    // A commit is running: keys that arrive meanwhile (a warning it opens runs
+    // the event loop) are dropped by the editor and the grid.
+    static bool IsEndingEdit();
     ODTView* GetView() const { return view_; }
     const CStringW& GetText() const { return text_; }
     const CStringW& GetHandedOverText() const { return handedOver_; }

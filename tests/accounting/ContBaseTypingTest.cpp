@@ -213,6 +213,34 @@ TEST_F(ContBaseTypingTest, ThePaneListsWhatMatchesTheTypedText) {
     EXPECT_EQ(Offered(*logic, 103, kDebit, "1"), (List{"1000", "1010"}));
 }
 
+TEST_F(ContBaseTypingTest, AGroupsOwnCodeIsNeverOfferedForItsTotalsIntoAndATotalIntoItselfIsAnInfiniteLoop) {
+    using List = std::vector<std::string>;
+    constexpr int kVatGroup = 1010;
+    constexpr int kVatGr = 1013;
+    const int first = accounts->GetRowCount();
+    for (const char* group : {"100", "30", "40"})
+        AddRow(accounts, {{kGroup, group}, {kDescription, "Group"}});
+    // Group 100 typing "1" for its own Gr: nothing begins with it but itself.
+    EXPECT_EQ(Offered(*logic, 100, kGr, "1", first), List{});
+    ASSERT_FALSE(editor.proposals.empty());
+    EXPECT_EQ(editor.proposals.back(), "");
+    // Another row still gets group 100, and group 40 the group 30 that exists.
+    EXPECT_EQ(Offered(*logic, 100, kGr, "1", first + 1), List{"100"});
+    EXPECT_EQ(Offered(*logic, 100, kGr, "3", first + 2), List{"30"});
+    EXPECT_EQ(Offered(*logic, 100, kGr, "3", first + 1), List{});
+
+    const int vatRow = vatCodes->GetRowCount();
+    AddRow(vatCodes, {{kVatGroup, "VT"}, {kDescription, "VAT total"}});
+    EXPECT_EQ(Offered(*logic, 110, kVatGr, "v", vatRow), List{});
+    EXPECT_EQ(Offered(*logic, 110, kVatGr, "v", 0), List{"VT"});
+
+    // Typed anyway, the group totals into itself: the totals cannot be made.
+    messages.Clear(true);
+    EXPECT_EQ(Stored(accounts, first, kGr, u"100"), "100");
+    logic->RecalculateAll();
+    EXPECT_EQ(CountMessages(3021), 1);
+}
+
 TEST_F(ContBaseTypingTest, TheCurrencyListNamesTheBaseCurrency) {
     HookCountingContDoppia* multi = NewAccounting(130);
     ASSERT_NE(multi, nullptr);

@@ -141,6 +141,21 @@ TEST_F(CStringWDateTest, ParseDateText) {
     }
 }
 
+TEST_F(CStringWDateTest, ATextHoldingALetterIsNoDateAndStaysAsItCame) {
+    for (const char16_t* text : {u"Halle 3", u"Industriestrasse 22", u"Halle", u"3 Dec 2024", u"1.3.2004x",
+                                 u"2024-03-01T10:00", u"\u00e4 1.3.2004", u"\uFF21\uFF11"}) {
+        CStringW t(text);
+        EXPECT_FALSE(t.ParseDateText(CStringW(u"dd.mm.yy"), 2003, 10, 11)) << N(text);
+        EXPECT_EQ(U(t), text) << N(text);
+    }
+    // Separators of any kind, and blanks, are no letters.
+    for (const char16_t* text : {u"1.3.2004", u" 1 / 3 - 2004 ", u"1,3,2004", u"1\u00b73\u00b72004", u"01032004"}) {
+        CStringW t(text);
+        EXPECT_TRUE(t.ParseDateText(CStringW(u"dd.mm.yyyy"), 2003, 10, 11)) << N(text);
+        EXPECT_EQ(U(t), u"20040301") << N(text);
+    }
+}
+
 TEST_F(CStringWDateTest, TwoDigitYearsOutsideTheTwentiethAndTwentyFirstCenturies) {
     SetYear(2150);
     CStringW t(u"1.3.29");

@@ -320,7 +320,7 @@ TEST(FieldTypeInfo, StoredTextsFromOutsideAreBroughtToStoredForm) {
         {FieldTypeInfo::kDate, "2024030199", "20240301", "20240301"},
         {FieldTypeInfo::kDate, "2024-3-1", "", "2024-3-1"},
         {FieldTypeInfo::kDate, "20245-01-01", "20245010", "20245-01-01"},
-        {FieldTypeInfo::kDate, "none", "", ""},
+        {FieldTypeInfo::kDate, "none", "", "none"},
         {FieldTypeInfo::kTime, "08:30:00.000", "083000000", "083000000"},
         {FieldTypeInfo::kTime, "8:30", "", "083000000"},
         {FieldTypeInfo::kTime, "0830000001234", "083000000", "083000000"},
@@ -345,10 +345,13 @@ TEST(FieldTypeInfo, DateAndTimeCheckersStandAlone) {
     EXPECT_EQ(ValidateDateText(date), 7);
     date = W("2024123x");
     EXPECT_EQ(ValidateDateText(date), 7);
-    // A text that does not start with a number is no date, unless it holds digits.
+    // A text that does not start with a number is no date, unless it holds
+    // digits; a word is refused as no date at all.
     date = W("0.13.2024");
     EXPECT_EQ(ValidateDateText(date), 7);
     date = W("none");
+    EXPECT_EQ(ValidateDateText(date), 7);
+    date = W(" - ");
     EXPECT_EQ(ValidateDateText(date), 0);
     EXPECT_EQ(S(date), "");
     date = CStringW();

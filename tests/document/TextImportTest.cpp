@@ -429,6 +429,12 @@ TEST_F(TextImportTest, ADateThatIsNoDateIsRefusedWithTheTextAsImported) {
         {DefStrutDatiExport::kFormatAscii, u"1.1.20245", u""},
         {DefStrutDatiExport::kFormatAscii, u"32.1.2024", u""},
         {DefStrutDatiExport::kFormatCsv, u"1.123.2024", u""},
+        // Words are no dates, in either mode.
+        {kImportModeText, u"Halle 3", u""},
+        {kImportModeText, u"2024-01-05 Halle", u""},
+        {kImportModeText, u"Halle", u""},
+        {DefStrutDatiExport::kFormatAscii, u"Industriestrasse 22", u""},
+        {DefStrutDatiExport::kFormatAscii, u"Halle", u""},
     };
     FixedLocaleSource locale(LocaleValues{u";", u"dd.mm.yyyy", u"'", u".", 2});
     const LocaleSource* previous = InstallLocaleSource(&locale);

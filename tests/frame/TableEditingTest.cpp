@@ -5,11 +5,16 @@
 
 #include "app/frame/InputLineWidget.h"
 #include "app/frame/QtDataWindow.h"
+#include "core/LocaleInfo.h"
 #include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
 #include "grid/ODTView.h"
+#include "platform/LocaleSource.h"
 #include "platform/qt/QtGridHost.h"
 
+#include "TypeText.h"
+
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -23,22 +28,77 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / name, target);
         return target.string();
     }
-    // The first view column of type Amount; -1 when none.
-    static int AmountColumn(ODTView& view) {
+    // The first view column of the type; -1 when none.
+    static int ColumnOfType(ODTView& view, int type) {
         for (int i = 0; i < view.ColumnCount(); ++i)
-            if (view.ColumnAtIndex(i)->Type.Type == FieldTypeInfo::kAmount) return i;
+            if (view.ColumnAtIndex(i)->Type.Type == type) return i;
         return -1;
     }
-    // A table of the document with an Amount column and rows, shown in the window.
-    ODTView* ShowAmountTable(QtDataWindow& window) {
+    static int AmountColumn(ODTView& view) { return ColumnOfType(view, FieldTypeInfo::kAmount); }
+    // A table of the document with a column of the type and rows, shown in the window.
+    ODTView* ShowTableWith(QtDataWindow& window, int type) {
         OrvCartella* document = window.GetDocument();
         for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit;
              unit = document->NextUnitInOrder(unit)) {
             if (!unit->IsTable() || static_cast<ODTabDati*>(unit)->GetRowCount() < 2) continue;
             ODTView* view = window.OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0);
-            if (view && AmountColumn(*view) >= 0) return view;
+            if (view && ColumnOfType(*view, type) >= 0) return view;
         }
         return nullptr;
+    }
+    ODTView* ShowAmountTable(QtDataWindow& window) { return ShowTableWith(window, FieldTypeInfo::kAmount); }
+    // The sample company in the window, active, with its startup done.
+    QtDataWindow* StartCompany() {
+        Start({SampleCopy("company.qv2")});
+        Frame().showNormal();
+        Frame().setGeometry(0, 0, 1000, 700);
+        Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        EXPECT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        QApplication::processEvents();
+        return Client().GetActiveDataWindow();
+    }
+    static void PostKeys(QWidget* widget, const QString& text) {
+        for (const QChar c : text) {
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+            QCoreApplication::postEvent(widget,
+                                        new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+        }
+    }
+};
+
+// Dates typed day first while a test runs.
+class DayFirstDates {
+public:
+    DayFirstDates() {
+        LocaleValues values;
+        values.shortDatePattern = u"dd.mm.yyyy";
+        source_ = FixedLocaleSource(values);
+        previous_ = InstallLocaleSource(&source_);
+        ReloadLocaleInfoCache();
+    }
+    ~DayFirstDates() {
+        InstallLocaleSource(previous_);
+        ReloadLocaleInfoCache();
+    }
+
+private:
+    FixedLocaleSource source_;
+    const LocaleSource* previous_ = nullptr;
+};
+
+// The warning box as the window shows it: modal, so the events queued
+// before it and while it is open are delivered before it is answered.
+class ModalWarnings : public PromptService {
+public:
+    int shown = 0;
+
+protected:
+    int DoShowMessageWarning(const CStringW&, int, bool&) override {
+        ++shown;
+        QCoreApplication::processEvents();
+        return kOk;
     }
 };
 
@@ -181,6 +241,96 @@ TEST_F(TableEditingTest, TheTableWindowsKeysAndTheInputLinesPlace) {
     EXPECT_NE(host.ToolAt(2, 2), 9999);
 
     view->GetTable()->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+TEST_F(TableEditingTest, ADateCellRefusesWordsAndUndoDropsAnOpenEdit) {
+    const DayFirstDates dates;
+    QtDataWindow* window = StartCompany();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = ShowTableWith(*window, FieldTypeInfo::kDate);
+    ASSERT_NE(view, nullptr);
+    const int column = ColumnOfType(*view, FieldTypeInfo::kDate);
+    ODTabDati* table = view->GetTable();
+    const int number = view->ColumnAtIndex(column)->Number;
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    const auto cell = [&] {
+        CStringW text;
+        table->GetCellText(1, number, text);
+        return TextToUtf8(text);
+    };
+    const std::string before = cell();
+
+    view->GoToCell(1, column);
+    TypeText(&host, "Halle 3");
+    QTest::keyClick(&host, Qt::Key_Return);
+    EXPECT_TRUE(editor.IsEditing()) << "the text is refused";
+    EXPECT_EQ(cell(), before);
+    EXPECT_EQ(CountMessages(3024), 1);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    ASSERT_FALSE(editor.IsEditing());
+
+    view->GoToCell(1, column);
+    TypeText(&host, "3.12.2026");
+    QTest::keyClick(&host, Qt::Key_Return);
+    ASSERT_FALSE(editor.IsEditing());
+    ASSERT_EQ(cell(), "20261203");
+
+    // A refused date left in the editor; Undo drops it and undoes the date.
+    view->GoToCell(1, column);
+    TypeText(&host, "31.02.2026");
+    QTest::keyClick(&host, Qt::Key_Return);
+    ASSERT_TRUE(editor.IsEditing());
+    EXPECT_TRUE(Frame().RunCommand(ODTView::kCmdUndo));
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(cell(), before);
+    EXPECT_TRUE(Frame().QueryCommand(ODTView::kCmdRedo).enabled);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_EQ(cell(), before);
+    EXPECT_TRUE(Frame().QueryCommand(ODTView::kCmdRedo).enabled);
+
+    table->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+TEST_F(TableEditingTest, KeysQueuedBeforeACommitsWarningReachNoCell) {
+    const DayFirstDates dates;
+    QtDataWindow* window = StartCompany();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = ShowTableWith(*window, FieldTypeInfo::kDate);
+    ASSERT_NE(view, nullptr);
+    const int column = ColumnOfType(*view, FieldTypeInfo::kDate);
+    ODTabDati* table = view->GetTable();
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    ModalWarnings warnings;
+    PromptService* scripted = SetPromptService(&warnings);
+
+    // Keys typed ahead of Enter wait in the queue; the refused commit's box
+    // runs the event loop and they arrive while it is open.
+    view->GoToCell(1, column);
+    TypeText(&host, "31.02.2026");
+    PostKeys(&host, "2200");
+    QTest::keyClick(&host, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_GE(warnings.shown, 1);
+    EXPECT_TRUE(editor.IsEditing());
+    EXPECT_EQ(TextToUtf8(editor.GetText()), "31.02.2026") << "no key piles up behind the box";
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_FALSE(editor.IsEditing());
+
+    // After the box, typing goes on normally.
+    TypeText(&host, "1.1.2020");
+    QTest::keyClick(&host, Qt::Key_Return);
+    CStringW stored;
+    table->GetCellText(1, view->ColumnAtIndex(column)->Number, stored);
+    EXPECT_EQ(TextToUtf8(stored), "20200101");
+
+    SetPromptService(scripted);
+    table->SetModified(false);
     GetDocumentList()->CloseAll();
 }
 

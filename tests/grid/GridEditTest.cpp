@@ -98,11 +98,15 @@ TEST_F(GridEditTest, TypedAmountIsCommittedAsOneUndoStepThatUndoAndRedoName) {
 }
 
 TEST_F(GridEditTest, ADateTypedInTheShortFormIsStoredInItsStoredForm) {
+    const CommaLocale locale;
     ODTView* view = Show(2);
-    view->GoToCell(0, 2);
-    Type(view, u"03.02.2025");
-    Run(view, kEnter);
-    EXPECT_EQ(S(Cell(view->GetTable(), 0, GridDocument::kDateColumn)), u"20250203");
+    for (const char16_t* typed : {u"03.02.2025", u"3.2.2025", u"3/2/25", u" 3 - 2 - 2025 ", u"03022025"}) {
+        SCOPED_TRACE(TextToUtf8(CStringW(typed)));
+        view->GoToCell(0, 2);
+        Type(view, typed);
+        EXPECT_TRUE(Run(view, kEnter));
+        EXPECT_EQ(S(Cell(view->GetTable(), 0, GridDocument::kDateColumn)), u"20250203");
+    }
 }
 
 TEST_F(GridEditTest, ADateThatIsNoDateIsRefusedWithTheTextAsTyped) {
@@ -110,7 +114,9 @@ TEST_F(GridEditTest, ADateThatIsNoDateIsRefusedWithTheTextAsTyped) {
     ODTView* view = Show(2);
     ODTabDati* table = view->GetTable();
     const CStringW before = Cell(table, 0, GridDocument::kDateColumn);
-    for (const char16_t* typed : {u"1.1.20245", u"1020", u"31.02.2024", u"123.1.2024"}) {
+    // Words are no dates, whether or not a number stands among them.
+    for (const char16_t* typed : {u"1.1.20245", u"1020", u"31.02.2024", u"123.1.2024", u"Halle 3",
+                                  u"Industriestrasse 22", u"Halle", u"3 Dec 2024", u"3.2.2024x"}) {
         SCOPED_TRACE(TextToUtf8(CStringW(typed)));
         messages.Clear(true);
         view->GoToCell(0, 2);
@@ -148,6 +154,91 @@ TEST_F(GridEditTest, EndingTheEditWhileItsCommitRunsIsRefused) {
     EXPECT_TRUE(editor.EndEdit());
     EXPECT_EQ(nested, std::vector<bool>{false});
     EXPECT_EQ(grid.document->GetUndoHistory().GetUndoCount(), 1);
+}
+
+TEST_F(GridEditTest, UndoWhileEditingDropsTheEditAndEscLeavesTheUndoneValue) {
+    const CommaLocale locale;
+    ODTView* view = Show(2);
+    ODTabDati* table = view->GetTable();
+    const CStringW before = Cell(table, 0, GridDocument::kDateColumn);
+    view->GoToCell(0, 2);
+    Type(view, u"03.12.2026");
+    ASSERT_TRUE(Run(view, kEnter));
+    view->GoToCell(0, 2);
+    Type(view, u"31.02.2026");
+    ASSERT_FALSE(Run(view, kEnter));
+    ASSERT_TRUE(editor.IsEditing());
+
+    EXPECT_TRUE(Run(view, ODTView::kCmdUndo));
+    EXPECT_FALSE(editor.IsEditing()) << "the refused text is dropped, not committed";
+    EXPECT_EQ(Cell(table, 0, GridDocument::kDateColumn), before);
+    EXPECT_TRUE(Query(view, ODTView::kCmdRedo).enabled);
+
+    Run(view, WindowTestoIns::kCmdEsc);
+    EXPECT_EQ(Cell(table, 0, GridDocument::kDateColumn), before);
+    EXPECT_TRUE(Query(view, ODTView::kCmdRedo).enabled);
+
+    // Redo with an edit open drops that edit the same way.
+    Type(view, u"1.1.2020");
+    ASSERT_TRUE(editor.IsEditing());
+    EXPECT_TRUE(Run(view, ODTView::kCmdRedo));
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(S(Cell(table, 0, GridDocument::kDateColumn)), u"20261203");
+    EXPECT_FALSE(Query(view, ODTView::kCmdRedo).enabled);
+}
+
+TEST_F(GridEditTest, KeysArrivingWhileACommitRunsReachNoCell) {
+    // A warning the commit opens runs the event loop: keys typed ahead arrive
+    // in the middle of the commit, as here from the table's check.
+    ODTView* view = Show(3);
+    ODTabDati* table = view->GetTable();
+    const CStringW nextCell = Cell(table, 0, GridDocument::kAmountColumn);
+    view->GoToCell(0, 0);
+    Type(view, u"bad");
+    logic->onValidate = [&] {
+        Type(view, u"2200");
+        Run(view, kEnter);
+        Run(view, WindowTestoIns::kCmdBackspace);
+    };
+    EXPECT_FALSE(Run(view, kEnter));
+    EXPECT_TRUE(editor.IsEditing());
+    EXPECT_EQ(S(editor.GetText()), u"bad") << "nothing piles up behind a refused commit";
+
+    editor.ReplaceText(CStringW(u"good"));
+    EXPECT_TRUE(Run(view, kEnter));
+    logic->onValidate = nullptr;
+    EXPECT_EQ(S(Cell(table, 0, GridDocument::kTextColumn)), u"good");
+    EXPECT_EQ(view->GetCursor(), Posizione(0, 1)) << "one Enter, one move";
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(Cell(table, 0, GridDocument::kAmountColumn), nextCell);
+    EXPECT_EQ(grid.document->GetUndoHistory().GetUndoCount(), 1);
+}
+
+TEST_F(GridEditTest, TypingIntoATableWithoutRowsAddsTheRowOrRefusesWithTheTablesMessage) {
+    ODTView* view = ShowTable(grid.MakeLedger(0));
+    ODTabDati* table = view->GetTable();
+    Type(view, u"first");
+    ASSERT_TRUE(editor.IsEditing());
+    EXPECT_TRUE(Run(view, kEnter));
+    EXPECT_FALSE(editor.IsEditing());
+    ASSERT_EQ(table->GetRowCount(), 1);
+    EXPECT_EQ(S(Cell(table, 0, GridDocument::kTextColumn)), u"first");
+    EXPECT_EQ(view->GetCursor(), Posizione(0, 1));
+    Run(view, ODTView::kCmdUndo);
+    Run(view, ODTView::kCmdUndo);
+    EXPECT_EQ(table->GetRowCount(), 0);
+
+    // A table that takes no new rows says so; Esc then leaves it as it was.
+    table->SetProtectedTable(true);
+    messages.Clear(true);
+    Type(view, u"second");
+    EXPECT_FALSE(Run(view, kEnter));
+    EXPECT_EQ(ReportedIds(), std::vector<int>{3019});
+    EXPECT_EQ(table->GetRowCount(), 0);
+    Run(view, WindowTestoIns::kCmdEsc);
+    EXPECT_FALSE(editor.IsEditing());
+    Run(view, kDown);
+    EXPECT_EQ(table->GetRowCount(), 0);
 }
 
 TEST_F(GridEditTest, TypingIntoAProtectedCellReportsAndOpensNothing) {
