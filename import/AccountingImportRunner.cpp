@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kFileNotFoundText = 3059;
+// "The import filter was cancelled: nothing was imported".
+constexpr int kCancelledText = 9701;
 
 // The task under which a filter is listed for each import kind.
 const char16_t* TaskOfKind(int kind) {
@@ -112,7 +113,9 @@ bool AccountingImportRunner::RunFilter(ContBase& owner, const ImportFileChoice& 
         if (filter.errorText.HasText())
             Report(filter.errorText, ImportFilterDefinition::kMarkerText);
         else if (result == ImportFilterDefinition::kNotAllowed)
-            Report(filter.programPath, kFileNotFoundText);
+            Report(filter.programPath, ImportFilterDefinition::RefusalText(filter.refusal));
+        else if (result == ImportFilterDefinition::kCancelled)
+            Report(filter.programPath, kCancelledText);
         else
             Report(filter.programPath, ImportFilterDefinition::kMarkerText);
         return false;

@@ -4,12 +4,15 @@
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
+#include "core/ListNode.h"
 #include "core/ListaContCampo.h"
 #include "document/DefStrutDatiExport.h"
 #include "document/DocumentList.h"
+#include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/ParametriDlgCC.h"
+#include "document/RowRecord.h"
 #include "document/TextImport.h"
 #include "import/CopyRowByColumns.h"
 #include "services/ClipboardTexts.h"
@@ -103,9 +106,82 @@ bool AccountingImporter::MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo&
         }
         return false;
     }
-    BuildImportedRows(fields, mapping, rows_);
-    if (normalize) NormalizeImportedRows(table, kImportModeText, rows_);
+    BuildNumberedRows(fields, mapping);
+    if (normalize) {
+        for (int i = 0; i < rows_.GetCount(); ++i) {
+            RowRecord& row = *rows_.RowAt(i);
+            RefuseNonNumbers(table, row, RowNumber(i));
+            NormalizeImportedRow(table, kImportModeText, row);
+        }
+    }
     return true;
+}
+
+void AccountingImporter::BuildNumberedRows(const ListaContCampo& lines, const ContCampo& mapping) {
+    rowNumbers_.resize(size_t(rows_.GetCount()), 0);
+    ListaContCampo one;
+    int number = 0;
+    for (const ListNode* node = lines.GetFirstNode(); node; node = node->GetNext()) {
+        ++number;
+        const auto* line = static_cast<const ContCampo*>(node->GetStorage());
+        if (!line) continue;
+        one.RemoveAll();
+        one.Add(*line);
+        const int before = rows_.GetCount();
+        BuildImportedRows(one, mapping, rows_);
+        if (rows_.GetCount() > before) rowNumbers_.resize(size_t(rows_.GetCount()), number);
+    }
+}
+
+int AccountingImporter::RowNumber(int index) const {
+    return index >= 0 && size_t(index) < rowNumbers_.size() ? rowNumbers_[size_t(index)] : 0;
+}
+
+bool AccountingImporter::IsNumberText(const CStringW& text) {
+    const std::u16string_view units = text.Units();
+    size_t i = units.empty() || units[0] != u'-' ? 0 : 1;
+    bool digit = false, point = false;
+    for (; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+void AccountingImporter::ReportNotANumber(const ODTabDati& table, int column, const CStringW& text,
+                                          int rowNumber) const {
+    MsgMgr* messages = GetMsgMgr();
+    if (!messages) return;
+    CStringW number;
+    number.SetInt(rowNumber, true);
+    CStringW message = LoadLangString(kNotANumberText);
+    message.ReplaceFirst(CStringW(u"@1"), number);
+    messages->AddMessage(
+        MessageRecord(table.GetUnitRef(), MessageRecord::kRowNone, column, text, message, kNotANumberText));
+}
+
+bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row, int rowNumber) const {
+    std::vector<int> refused;
+    const ContCampo& values = row.Values();
+    for (int column = values.NextKey(0); column != 0; column = values.NextKey(column)) {
+        FieldTypeInfo type;
+        if (!table.GetColumnType(column, type)) continue;
+        if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) continue;
+        CStringW text = row.CellText(column);
+        text.TrimChar(u' ');
+        if (!text.HasText() || IsNumberText(text)) continue;
+        ReportNotANumber(table, column, text, rowNumber);
+        refused.push_back(column);
+    }
+    for (int column : refused)
+        row.RemoveColumn(column);
+    return refused.empty();
 }
 
 AccountingImporter::SourceDocument::SourceDocument(OrvCartella* given, const CStringW& path) {

@@ -9,6 +9,8 @@
 #include "core/CStringW.h"
 #include "document/RigaList.h"
 
+#include <vector>
+
 class ContBase;
 class ContCampo;
 class ListaContCampo;
@@ -23,6 +25,8 @@ public:
     static constexpr int kInvalidFormatText = 3060;
     static constexpr int kNotTextText = 3289;
     static constexpr int kNoColumnNamedText = 3298;
+    // "Row @1: not a number, the value is not imported", the value as subject.
+    static constexpr int kNotANumberText = 9710;
 
     AccountingImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);
     AccountingImporter(const AccountingImporter&) = delete;
@@ -44,6 +48,16 @@ public:
     // (when given) gets the field positions' column numbers.
     bool MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize = true,
                                ContCampo* mapping = nullptr);
+    // A number as the text formats write it: an optional "-", digits and at
+    // most one point ("12", "-3.50", ".5"); never cut to the digits it starts with.
+    static bool IsNumberText(const CStringW& text);
+    // Every number and amount cell of row that is no number is taken out and
+    // reported naming the text's row rowNumber; false when any was.
+    bool RefuseNonNumbers(const ODTabDati& table, RowRecord& row, int rowNumber) const;
+    void ReportNotANumber(const ODTabDati& table, int column, const CStringW& text, int rowNumber) const;
+    // The text's row (1: the first under the header) rows_[index] came from; 0 when unknown.
+    int RowNumber(int index) const;
+
     // Appends one row per row of source, copied by column towards target.
     void CopyRowsFrom(const ODTabDati& source, ODTabDati& target);
 
@@ -70,6 +84,8 @@ public:
     };
 
 protected:
+    // BuildImportedRows, keeping the text row of each row built.
+    void BuildNumberedRows(const ListaContCampo& lines, const ContCampo& mapping);
     // The path the options are kept under: the source's.
     virtual CStringW OptionsPath() const { return sourcePath_; }
     OrvCartella* GetDocument() const;
@@ -88,4 +104,5 @@ protected:
     bool readAsUtf8_ = true;
     bool fromClipboard_ = false;
     RigaList rows_;
+    std::vector<int> rowNumbers_;
 };

@@ -73,6 +73,7 @@ bool AccountsImporter::ImportFromText(ODTabDati& target) {
         // empty field of a held column is one.
         const bool hadDescription = row.CellText(kDescriptionColumn).HasText();
         const bool hadOpening = row.CellText(opening).HasText();
+        RefuseNonNumbers(target, row, RowNumber(i));
         NormalizeImportedRow(target, kImportModeText, row);
         unsigned char held = 0;
         if (descriptionColumn && (!hadDescription || row.CellText(kDescriptionColumn).HasText()))

@@ -89,6 +89,7 @@ void ImportFilterDefinition::Reset() {
     useClipboard = false;
     debug = false;
     errorText.Clear();
+    refusal = Refusal::kNone;
     waitSeconds = kDefaultWaitSeconds;
     requireInputFile = true;
     settings.Clear();
@@ -183,25 +184,60 @@ CStringW ImportFilterDefinition::GetFileFilter() const {
     return fileFilterInLanguage.HasText() ? fileFilterInLanguage : fileFilter;
 }
 
-CStringW ImportFilterDefinition::CheckedProgram() const {
-    const std::string tools = Canonical(LookUpProgramFolder(kProgramFolderKindExternalTools));
-    const std::string program = Canonical(programPath);
-    if (tools.empty() || program.empty()) return CStringW();
-    // Strictly below, at a separator: "ExternalToolsX" is another folder.
-    const std::string prefix = tools.back() == '/' ? tools : tools + "/";
-    if (program.size() <= prefix.size() || program.compare(0, prefix.size(), prefix) != 0) return CStringW();
-    struct stat info {};
-    if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(program.c_str(), X_OK) != 0)
+int ImportFilterDefinition::RefusalText(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::kOutside:
+        return 9702;
+    case Refusal::kLinkOut:
+        return 9703;
+    case Refusal::kNotAFile:
+        return 9704;
+    case Refusal::kNotExecutable:
+        return 9705;
+    case Refusal::kNameNotAllowed:
+        return 9706;
+    default:
+        return 3059;
+    }
+}
+
+CStringW ImportFilterDefinition::CheckedProgram(Refusal* refusal) const {
+    const auto refuse = [&](Refusal why) {
+        if (refusal) *refusal = why;
         return CStringW();
+    };
+    if (refusal) *refusal = Refusal::kNone;
+    const CStringW toolsPath = LookUpProgramFolder(kProgramFolderKindExternalTools);
+    const std::string tools = Canonical(toolsPath);
+    const std::string program = Canonical(programPath);
+    if (program.empty()) return refuse(Refusal::kMissing);
+    // Strictly below, at a separator: "ExternalToolsX" is another folder.
+    const auto inside = [](const std::string& folder, const std::string& path) {
+        if (folder.empty()) return false;
+        const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+        return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
+    };
+    if (!inside(tools, program)) {
+        // Named inside the folder but resolved outside it: a link leads out.
+        CStringW lexicalTools;
+        GetFullPath(lexicalTools, toolsPath);
+        const std::string named = TextToUtf8(programPath);
+        const bool namedInside = inside(TextToUtf8(lexicalTools), named) || inside(tools, named);
+        return refuse(namedInside ? Refusal::kLinkOut : Refusal::kOutside);
+    }
+    struct stat info {};
+    if (stat(program.c_str(), &info) != 0) return refuse(Refusal::kMissing);
+    if (!S_ISREG(info.st_mode)) return refuse(Refusal::kNotAFile);
+    if (access(program.c_str(), X_OK) != 0) return refuse(Refusal::kNotExecutable);
     if (!CurrentProgramSettings().AllowThirdPartiesExternalTools &&
         program.substr(program.rfind('/') + 1) != "pemrix.exe")
-        return CStringW();
+        return refuse(Refusal::kNameNotAllowed);
     return Utf8ToText(program);
 }
 
 int ImportFilterDefinition::Run(const OrvCartella* document) {
     errorText.Clear();
-    const CStringW program = CheckedProgram();
+    const CStringW program = CheckedProgram(&refusal);
     if (!program.HasText()) return kNotAllowed;
     const CStringW marker = LoadLangString(kMarkerText);
     CStringW compareWith = marker;
@@ -222,9 +258,12 @@ int ImportFilterDefinition::Run(const OrvCartella* document) {
     };
     Shell::FilterEnd end;
     {
-        ProgressScope progress(0, 0);
-        end = Shell::RunFilter(argv, waitSeconds * 1000);
+        // The window keeps painting and offers Cancel for as long as the program may take.
+        ProgressScope progress(LoadLangString(kRunningText), ProgressScope::Cancellable::kYes);
+        end = Shell::RunFilter(argv, waitSeconds * 1000, nullptr,
+                               [&progress] { return progress.KeepWaiting(); });
     }
+    if (end == Shell::FilterEnd::kCancelled) return kCancelled;
     // Without a wait the program is stopped at once and its answer read as it stands.
     if (end == Shell::FilterEnd::kNotStarted || (end == Shell::FilterEnd::kStopped && waitSeconds > 0))
         return kNotRun;

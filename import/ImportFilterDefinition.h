@@ -20,8 +20,14 @@ public:
     static constexpr int kNotRun = 3;
     static constexpr int kNoAnswer = 4;
     static constexpr int kRefused = 5;
+    // The user cancelled the wait: the program and all it started were stopped.
+    static constexpr int kCancelled = 6;
+
+    // Why a program is not started (kNotAllowed); each has its own message.
+    enum class Refusal { kNone, kMissing, kOutside, kLinkOut, kNotAFile, kNotExecutable, kNameNotAllowed };
 
     static constexpr int kMarkerText = 3159;
+    static constexpr int kRunningText = 9700;
     static constexpr int kDefaultWaitSeconds = 3;
     static constexpr int kMaxWaitSeconds = 300;
     // A definition is a few short lines; anything bigger is no definition.
@@ -46,12 +52,16 @@ public:
     CStringW GetSetting(const CStringW& name, const CStringW& language) const;
 
     // Writes the marker into the output (file or clipboard), runs the
-    // program and reads its answer; a result code above.
+    // program and reads its answer; a result code above. While the program
+    // runs, the window keeps painting and offers Cancel (kCancelled).
     int Run(const OrvCartella* document);
     // The program as it would run: canonical, strictly inside ExternalTools,
     // a regular executable file and, unless outside tools are allowed, named
-    // "pemrix.exe"; empty when refused.
-    CStringW CheckedProgram() const;
+    // "pemrix.exe"; empty when refused, with the reason in refusal.
+    CStringW CheckedProgram(Refusal* refusal = nullptr) const;
+    // The message text of a refusal (3059 "File not found: cannot load" for a
+    // program that does not exist).
+    static int RefusalText(Refusal refusal);
 
     CStringW definitionPath;
     CStringW inputPath;
@@ -68,6 +78,8 @@ public:
     bool useClipboard = false;
     bool debug = false;
     CStringW errorText;
+    // Why the last run did not start the program.
+    Refusal refusal = Refusal::kNone;
     int waitSeconds = kDefaultWaitSeconds;
     bool requireInputFile = true;
     RigaList settings;

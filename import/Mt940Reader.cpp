@@ -13,6 +13,8 @@ namespace {
 
 using View = std::u16string_view;
 
+constexpr size_t kMaxAmountLength = 15;
+
 // Line ends CR, LF, CR LF and LF CR; a last line without its end counts.
 std::vector<View> SplitLines(View text) {
     std::vector<View> lines;
@@ -68,6 +70,8 @@ bool ClosesRow(View line) {
 
 struct Pending {
     bool open = false;
+    // A statement line that cannot be imported: its information lines go with it.
+    bool leftOut = false;
     CStringW date;
     CStringW description;
     CStringW income;
@@ -75,7 +79,10 @@ struct Pending {
 };
 
 void AddRow(Pending& row, ListaContCampo& fields) {
-    if (!row.open) return;
+    if (!row.open || row.leftOut) {
+        row = Pending();
+        return;
+    }
     ContCampo bag;
     bag.SetText(Mt940Reader::kDate, row.date);
     bag.SetText(Mt940Reader::kDescription, row.description);
@@ -107,9 +114,14 @@ CStringW StatementDate(View& rest) {
     return MakeDate(fullYear, month, day);
 }
 
-void ReadStatementLine(View rest, Pending& row) {
+// The row of a statement line; false with the fault when it cannot be one.
+bool ReadStatementLine(View rest, Pending& row, Mt940Reader::Fault& fault) {
     row.open = true;
     row.date = StatementDate(rest);
+    if (!row.date.HasText()) {
+        fault = Mt940Reader::Fault::kImpossibleDate;
+        return false;
+    }
     bool reversal = false;
     if (!rest.empty() && rest[0] == u'R') {
         reversal = true;
@@ -117,9 +129,18 @@ void ReadStatementLine(View rest, Pending& row) {
     }
     const View mark = Take(rest, 1);
     if (!rest.empty() && !IsAsciiDigit(rest[0])) rest.remove_prefix(1);
-    size_t length = 0;
-    while (length < rest.size() && (IsAsciiDigit(rest[length]) || rest[length] == u','))
+    size_t length = 0, commas = 0;
+    while (length < rest.size() && (IsAsciiDigit(rest[length]) || rest[length] == u',')) {
+        if (rest[length] == u',') ++commas;
         ++length;
+    }
+    // The transaction type always follows the amount: a line that ends with
+    // its amount was cut, and what it holds may be only the amount's start.
+    // An amount has at most one decimal comma and 15 characters.
+    if (length == commas || commas > 1 || length > kMaxAmountLength || length == rest.size()) {
+        fault = Mt940Reader::Fault::kAmountCutShort;
+        return false;
+    }
     CStringW amount = ToText(rest.substr(0, length));
     amount.ReplaceChar(u',', u'.');
     const bool debit = mark == (reversal ? View(u"C") : View(u"D"));
@@ -130,6 +151,7 @@ void ReadStatementLine(View rest, Pending& row) {
         value.SetText(amount);
         RoundDecimalToText(value, row.income, 2, 1, false);
     }
+    return true;
 }
 
 // The information text and its continuation lines; index moves to the last
@@ -177,9 +199,10 @@ CStringW Mt940Reader::TitleCase(const CStringW& text) {
     return ToText(out);
 }
 
-int Mt940Reader::Read(const CStringW& text, ListaContCampo& fields) {
+int Mt940Reader::Read(const CStringW& text, ListaContCampo& fields, std::vector<LeftOut>* leftOut) {
     fields.RemoveAll();
     fields.Add(MakeIncomeExpenseHeader());
+    if (leftOut) leftOut->clear();
     const std::vector<View> lines = SplitLines(text.Units());
     Pending row;
     int statementLines = 0;
@@ -187,7 +210,11 @@ int Mt940Reader::Read(const CStringW& text, ListaContCampo& fields) {
         const View line = lines[i];
         if (StartsWith(line, u":61:")) {
             AddRow(row, fields);
-            ReadStatementLine(line.substr(4), row);
+            Fault fault = Fault::kImpossibleDate;
+            if (!ReadStatementLine(line.substr(4), row, fault)) {
+                row.leftOut = true;
+                if (leftOut) leftOut->push_back(LeftOut{int(i) + 1, fault, ToText(line)});
+            }
             ++statementLines;
         } else if (StartsWith(line, u":86:") || StartsWith(line, u":NS:")) {
             // Information without its statement line belongs to no row.

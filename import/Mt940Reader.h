@@ -7,9 +7,13 @@
 // line it follows, up to the next tag line or block end.
 //
 // The text is the bank's, not ours: every field is read within the line it
-// lies in, a line cut short gives empty fields, never a fault.
+// lies in, never past it. A statement line that cannot make a true row (an
+// impossible date, an amount cut short or no number) gives no row; it is
+// listed instead, so that the import can name it.
 
 #include "core/CStringW.h"
+
+#include <vector>
 
 class ContCampo;
 class ListaContCampo;
@@ -22,9 +26,18 @@ public:
     static constexpr int kIncome = 3;
     static constexpr int kExpenses = 4;
 
+    // Why a statement line gave no row.
+    enum class Fault { kImpossibleDate, kAmountCutShort };
+    struct LeftOut {
+        int line = 0; // in the text, from 1
+        Fault fault = Fault::kImpossibleDate;
+        CStringW text; // the line as written
+    };
+
     // fields becomes the header row and the rows; the number of statement
-    // lines read (0: the text is no statement).
-    static int Read(const CStringW& text, ListaContCampo& fields);
+    // lines read, left out ones included (0: the text is no statement).
+    // leftOut (when given) gets the lines that gave no row, in order.
+    static int Read(const CStringW& text, ListaContCampo& fields, std::vector<LeftOut>* leftOut = nullptr);
 
     // The header row "Date", "Description", "Income", "Expenses".
     static ContCampo MakeIncomeExpenseHeader();

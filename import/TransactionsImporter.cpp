@@ -13,6 +13,7 @@
 #include "document/RowRecord.h"
 #include "document/TextImport.h"
 #include "import/IncomeExpenseWorkColumns.h"
+#include "services/MessageRecord.h"
 
 #include <string>
 #include <unordered_set>
@@ -218,15 +219,21 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
     // The work cells ride along under their own numbers, which no table has.
     for (int i = 0; i < 4; ++i)
         if (positions[i] > 0) mapping.SetInt(positions[i], work[i]);
-    BuildImportedRows(fields, mapping, rows_);
+    BuildNumberedRows(fields, mapping);
     for (int i = 0; i < rows_.GetCount(); ++i) {
         RowRecord& row = *rows_.RowAt(i);
         CStringW cells[4];
         for (int w = 0; w < 4; ++w)
             cells[w] = TakeCell(row, work[w]);
+        RefuseNonNumbers(*transactions, row, RowNumber(i));
         NormalizeImportedRow(*transactions, kImportModeText, row);
-        cells[0] = CheckedAmount(*transactions, cells[0]);
-        cells[1] = CheckedAmount(*transactions, cells[1]);
+        for (int w = 0; w < 2; ++w) {
+            if (cells[w].HasText() && !IsNumberText(cells[w])) {
+                ReportNotANumber(*transactions, MessageRecord::kColumnNone, cells[w], RowNumber(i));
+                cells[w].Clear();
+            }
+            cells[w] = CheckedAmount(*transactions, cells[w]);
+        }
         for (int w = 0; w < 4; ++w)
             if (cells[w].HasText()) row.SetCellText(work[w], cells[w]);
     }

@@ -20,6 +20,11 @@ class TransactionsImporter : public AccountingImporter {
 public:
     static constexpr const char16_t* kSection = u"IMPORTACONTA_MOV";
     static constexpr int kUndoText = 5339;
+    // "Line @1: statement line not imported: ..." (date, amount) and
+    // "@1 of @2 statement lines were not imported".
+    static constexpr int kLineDateText = 9707;
+    static constexpr int kLineAmountText = 9708;
+    static constexpr int kLinesLeftOutText = 9709;
 
     // The options kept for this source, else the defaults.
     TransactionsImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);

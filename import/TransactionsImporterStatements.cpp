@@ -2,10 +2,47 @@
 
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
+#include "core/LangString.h"
 #include "core/ListNode.h"
 #include "core/ListaContCampo.h"
 #include "import/ImportDates.h"
 #include "import/Mt940Reader.h"
+#include "services/MsgMgr.h"
+
+#include <vector>
+
+namespace {
+
+CStringW Number(int value) {
+    CStringW text;
+    text.SetInt(value, true);
+    return text;
+}
+
+// Each statement line left out, by its line and as written, then how many of
+// how many were left out, with the file as subject.
+void ReportLeftOut(const std::vector<Mt940Reader::LeftOut>& leftOut, int statementLines,
+                   const CStringW& path) {
+    MsgMgr* messages = GetMsgMgr();
+    if (!messages || leftOut.empty()) return;
+    for (const Mt940Reader::LeftOut& line : leftOut) {
+        const int id = line.fault == Mt940Reader::Fault::kImpossibleDate
+                           ? TransactionsImporter::kLineDateText
+                           : TransactionsImporter::kLineAmountText;
+        CStringW message = LoadLangString(id);
+        message.ReplaceFirst(CStringW(u"@1"), Number(line.line));
+        messages->AddMessage(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone,
+                                           line.text, message, id));
+    }
+    CStringW summary = LoadLangString(TransactionsImporter::kLinesLeftOutText);
+    summary.ReplaceFirst(CStringW(u"@1"), Number(int(leftOut.size())));
+    summary.ReplaceFirst(CStringW(u"@2"), Number(statementLines));
+    messages->SetWarningDialogOn(true);
+    messages->AddMessage(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone, path,
+                                       summary, TransactionsImporter::kLinesLeftOutText));
+}
+
+} // namespace
 
 // The statement is read as the bank wrote it: a byte-order mark decides,
 // else the ANSI code page, whatever the import dialog said.
@@ -16,10 +53,15 @@ bool TransactionsImporter::ReadMt940() {
         return false;
     }
     ListaContCampo fields;
-    if (Mt940Reader::Read(text, fields) == 0) {
+    std::vector<Mt940Reader::LeftOut> leftOut;
+    const int statementLines = Mt940Reader::Read(text, fields, &leftOut);
+    if (statementLines == 0) {
         ReportSource(kInvalidFormatText);
         return false;
     }
+    // A line that cannot be imported is named, never dropped without a word.
+    ReportLeftOut(leftOut, statementLines, sourcePath_);
+    if (size_t(statementLines) == leftOut.size()) return false;
     return MapIncomeExpenseTable(fields);
 }
 

@@ -5,6 +5,7 @@
 // default signal dispositions; a program left running is reaped in the
 // background, so it never lingers as a zombie.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,15 +50,20 @@ bool SendFileByMail(const std::string& file, const std::string& subject, int acc
 bool StartProgram(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr);
 
 // How a filter run ended.
-enum class FilterEnd { kEnded, kNotStarted, kStopped };
+enum class FilterEnd { kEnded, kNotStarted, kStopped, kCancelled };
 
-// Runs a converter program that must not outlive its wait: argv[0] is a path
-// (never searched in PATH), started as the leader of a process group of its
-// own, with /dev/null as its input and output and no other descriptor of
-// ours. Waits up to waitMs (0: none) for it to end. A program still running
-// then gets SIGTERM on its whole group and SIGKILL a second later (kStopped);
-// after an end in time the rest of its group is killed as well. The leader is
-// always reaped before the answer. exitStatus as for StartProgram (kEnded only).
-FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr);
+// Runs a converter program that must not outlive its wait, nor leave anything
+// it started behind: argv[0] is a path (never searched in PATH), started as the
+// leader of a process group of its own, with /dev/null as its input and output
+// and no other descriptor of ours. A guard process of ours stands between: it
+// adopts every orphan of the program's tree (a child that left the group with
+// setsid included), and when the program ends or is stopped it kills and
+// reaps the whole tree before the answer. Waits up to waitMs (0: none) for the
+// program to end; keepWaiting (when given) is asked every few milliseconds
+// meanwhile, and false stops the program (kCancelled). A program still running
+// at the end of its wait gets SIGTERM with its whole tree and SIGKILL a second
+// later (kStopped). exitStatus as for StartProgram (kEnded only).
+FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr,
+                    const std::function<bool()>& keepWaiting = {});
 
 } // namespace Shell

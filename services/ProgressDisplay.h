@@ -32,4 +32,12 @@ public:
     virtual void FillBar(const ProgressRect& filled) = 0;
     // Repaints the status bar as it is without progress (its own texts).
     virtual void RepaintStatusBar() = 0;
+
+    // A wait the user may stop (an outside program that runs): while shown,
+    // the window offers Cancel beside message, keeps painting and takes no
+    // other input. A display without it never cancels.
+    virtual void ShowCancel(bool /*shown*/, const CStringW& /*message*/) {}
+    // Lets the window handle its pending events; true once Cancel was
+    // pressed since it was shown.
+    virtual bool PollCancel() { return false; }
 };

@@ -58,6 +58,27 @@ void ProgressIndicator::End() {
     barRect_ = ProgressRect();
 }
 
+void ProgressIndicator::BeginCancellable() {
+    if (cancellableDepth_++ == 0) {
+        cancelled_ = false;
+        if (display_) display_->ShowCancel(true, message_);
+    }
+}
+
+void ProgressIndicator::EndCancellable() {
+    if (cancellableDepth_ == 0) return;
+    if (--cancellableDepth_ == 0) {
+        cancelled_ = false;
+        if (display_) display_->ShowCancel(false, CStringW());
+    }
+}
+
+bool ProgressIndicator::KeepWaiting() {
+    if (cancellableDepth_ == 0 || !display_) return true;
+    if (!cancelled_ && display_->PollCancel()) cancelled_ = true;
+    return !cancelled_;
+}
+
 void ProgressIndicator::Reset() {
     depth_ = 0;
     total_ = 0;

@@ -36,6 +36,15 @@ public:
 
     // The phase's total may change while it runs (passes that grow the work).
     void SetTotal(int total) { total_ = total; }
+    // A wait inside the phase that the user may cancel: the display offers
+    // Cancel from BeginCancellable to the matching EndCancellable (they nest).
+    void BeginCancellable();
+    void EndCancellable();
+    // Gives the window its events while a cancellable wait runs; false once
+    // the user cancelled it (and from then on until it ends).
+    bool KeepWaiting();
+    bool IsCancellable() const { return cancellableDepth_ > 0; }
+
     // Off: nothing is drawn (work that must stay quick, such as the
     // recalculation after each edit); the counting goes on.
     void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -57,6 +66,8 @@ private:
     CStringW message_;
     bool enabled_ = true;
     int depth_ = 0;
+    int cancellableDepth_ = 0;
+    bool cancelled_ = false;
     int total_ = 0;
     int position_ = 0;
     int drawnWidth_ = -1;

@@ -10,6 +10,17 @@ ProgressScope::ProgressScope(int total, const CStringW& message) : indicator_(Ge
     if (indicator_) indicator_->Begin(message, total);
 }
 
+ProgressScope::ProgressScope(const CStringW& message, Cancellable) : ProgressScope(0, message) {
+    cancellable_ = true;
+    if (indicator_) indicator_->BeginCancellable();
+}
+
 ProgressScope::~ProgressScope() {
-    if (indicator_) indicator_->End();
+    if (!indicator_) return;
+    if (cancellable_) indicator_->EndCancellable();
+    indicator_->End();
+}
+
+bool ProgressScope::KeepWaiting() {
+    return !cancellable_ || !indicator_ || indicator_->KeepWaiting();
 }

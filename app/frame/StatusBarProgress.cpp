@@ -1,13 +1,22 @@
 #include "app/frame/StatusBarProgress.h"
 
+#include "app/frame/DialogText.h"
 #include "app/frame/QtText.h"
+#include "core/LangString.h"
 #include "platform/SystemColours.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QStatusBar>
 
 namespace {
+
+// The program's Cancel of its progress boxes (the printing box's) and its name.
+constexpr int kCancelDialogId = 4088;
+constexpr int kCancelControl = 2;
+constexpr int kProgramNameText = 3201;
 
 QColor ToQColor(Colour colour) {
     return QColor(colour.red, colour.green, colour.blue);
@@ -69,6 +78,31 @@ void StatusBarProgress::RepaintStatusBar() {
     filled_ = ProgressRect();
     hide();
     statusBar_->update();
+}
+
+void StatusBarProgress::ShowCancel(bool shown, const CStringW& message) {
+    if (cancelBox_) {
+        cancelBox_->hide();
+        delete cancelBox_;
+        cancelBox_ = nullptr;
+    }
+    cancelled_ = false;
+    if (!shown) return;
+    cancelBox_ = new QProgressDialog(QtText::ToQString(message),
+                                     DialogText::Get(kCancelDialogId, kCancelControl), 0, 0, window());
+    cancelBox_->setObjectName(QStringLiteral("progressCancel"));
+    cancelBox_->setWindowTitle(QtText::ToQString(LoadLangString(kProgramNameText)));
+    cancelBox_->setWindowModality(Qt::ApplicationModal);
+    cancelBox_->setAutoClose(false);
+    cancelBox_->setAutoReset(false);
+    cancelBox_->setMinimumDuration(0);
+    connect(cancelBox_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+    cancelBox_->show();
+}
+
+bool StatusBarProgress::PollCancel() {
+    QCoreApplication::processEvents();
+    return cancelled_;
 }
 
 void StatusBarProgress::PaintNow() {

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QProgressDialog;
 class QStatusBar;
 
 class StatusBarProgress : public QWidget, public ProgressDisplay {
@@ -25,12 +26,18 @@ public:
     void DrawBarFrame(const ProgressRect& bar) override;
     void FillBar(const ProgressRect& filled) override;
     void RepaintStatusBar() override;
+    // A wait the user may cancel: an application-modal box with the message
+    // and Cancel, so the windows keep painting while no other input reaches them.
+    void ShowCancel(bool shown, const CStringW& message) override;
+    bool PollCancel() override;
 
     // What is shown now: the message, the bar's frame (zero: none) and its
     // filled part (zero: none).
     const CStringW& GetMessage() const { return message_; }
     const ProgressRect& GetBarFrame() const { return bar_; }
     const ProgressRect& GetFilled() const { return filled_; }
+    // The Cancel box while a cancellable wait runs; null otherwise.
+    QProgressDialog* GetCancelBox() const { return cancelBox_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,4 +52,6 @@ private:
     int messageY_ = 0;
     ProgressRect bar_;
     ProgressRect filled_;
+    QProgressDialog* cancelBox_ = nullptr;
+    bool cancelled_ = false;
 };

@@ -333,6 +333,11 @@ TEST(Shell, AFilterThatOutstaysItsWaitIsStoppedWithItsWholeGroup) {
         {"nowait", "sleep 60 &\necho $! > \"$0.pid\"\nwait\n", 0, Shell::FilterEnd::kStopped},
         // Ends in time but leaves a child behind: the child goes too.
         {"leaves", "sleep 60 &\necho $! > \"$0.pid\"\nexit 0\n", 60000, Shell::FilterEnd::kEnded},
+        // Its child left the group and the session: it goes all the same.
+        {"leaves its session",
+         "setsid sh -c 'echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"; exec sleep 60' x \"$0.pid\" &\n"
+         "while [ ! -s \"$0.pid\" ]; do sleep 0.01; done\nexit 0\n",
+         60000, Shell::FilterEnd::kEnded},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -84,6 +86,33 @@ TEST_F(StatusBarProgressTest, NoBarWhereTheMessageLeavesNoRoomAndNothingWithoutA
     indicator_.SetPosition(5);
     EXPECT_FALSE(progress_->isVisible());
     EXPECT_FALSE(progress_->GetMessage().HasText());
+    indicator_.End();
+}
+
+TEST_F(StatusBarProgressTest, ACancellableWaitOffersCancelAndTheWindowTakesNoOtherInput) {
+    indicator_.Begin(Utf8ToText("The import filter is running"), 0);
+    indicator_.BeginCancellable();
+    QProgressDialog* box = progress_->GetCancelBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->labelText(), QStringLiteral("The import filter is running"));
+    EXPECT_TRUE(box->isModal());
+    EXPECT_TRUE(indicator_.KeepWaiting());
+    EXPECT_TRUE(indicator_.KeepWaiting());
+
+    QPushButton* cancel = box->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(indicator_.KeepWaiting());
+    EXPECT_FALSE(indicator_.KeepWaiting()) << "cancelled until the wait ends";
+
+    indicator_.EndCancellable();
+    indicator_.End();
+    EXPECT_EQ(progress_->GetCancelBox(), nullptr);
+    // A phase that cannot be cancelled shows no box and always goes on.
+    indicator_.Begin(Utf8ToText("Recalculating"), 10);
+    EXPECT_EQ(progress_->GetCancelBox(), nullptr);
+    EXPECT_TRUE(indicator_.KeepWaiting());
     indicator_.End();
 }
 

@@ -17,6 +17,7 @@
 #include "import/Mt940Reader.h"
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,8 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeTextBytes(bytes, text, false);
 
     ListaContCampo fields;
-    const int lines = Mt940Reader::Read(text, fields);
-    fuzz::Check(fields.GetCount() == lines + 1, "one row per statement line after the header");
+    std::vector<Mt940Reader::LeftOut> leftOut;
+    const int lines = Mt940Reader::Read(text, fields, &leftOut);
+    fuzz::Check(fields.GetCount() + int(leftOut.size()) == lines + 1,
+                "one row per statement line after the header, unless the line is left out");
+    for (const Mt940Reader::LeftOut& line : leftOut)
+        fuzz::Check(line.line > 0 && line.text.StartsWith(CStringW(u":61:")),
+                    "a left-out line is a statement line");
     for (int i = 1; i < fields.GetCount(); ++i) {
         ContCampo row;
         fields.GetAt(i, row);

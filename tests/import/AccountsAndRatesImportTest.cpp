@@ -141,10 +141,12 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
     } cases[] = {
         // No Description column: every description stays.
         {"Account\tOpening\n1000\t150\n", {"1000|Cash|150.00", "3000|Sales|"}, 0},
-        // An opening refused as a number leaves the old one.
+        // An opening refused as a number leaves the old one, also one that
+        // starts with digits.
         {"Account\tOpening\tDescription\n1000\t1,234.50\tCash box\n",
          {"1000|Cash box|100.00", "3000|Sales|"},
          1},
+        {"Account\tOpening\n1000\t150abc\n", {"1000|Cash|100.00", "3000|Sales|"}, 1},
         // An empty field of a held column is a value.
         {"Account;Description\n3000;\n", {"1000|Cash|100.00", "3000||"}, 0},
     };
@@ -155,7 +157,10 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
         sheets.ScriptImportAccounts(AccountsAnswer{});
         ASSERT_TRUE(ImportAccounts(c.text));
         EXPECT_EQ(Accounts(), c.accounts);
-        EXPECT_EQ(CountMessages(3026), c.refused);
+        EXPECT_EQ(CountMessages(9710), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Text(messages.GetMessage(0)->text), "Row 1: not a number, the value is not imported");
+        }
         logic->GetAccounts()->ReplaceAllRows(original);
     }
 }

@@ -9,8 +9,11 @@
 #include "import/ImportFilterDefinition.h"
 #include "platform/test/RecordingClipboard.h"
 #include "services/ProgramSettings.h"
+#include "services/ProgressDisplay.h"
+#include "services/ProgressIndicator.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -260,10 +263,10 @@ TEST_F(ImportFilterTest, AFailingOrRefusedFilterChangesNothingAndLeavesNothingBe
         {"no answer", "exit 3\n", "f.sh", 60, 3159, tools_ + "/f.sh"},
         {"too much", "head -c 52428800 /dev/zero > \"$2\"\n", "f.sh", 60, 3159, tools_ + "/f.sh"},
         {"hangs", "sleep 60 &\necho $! > \"$0.pid\"\nwait\n", "hang.sh", 1, 3159, sleeper},
-        {"outside", "", "../outside.sh", 60, 3059, outside},
-        {"link", "", "sh-link", 60, 3059, tools_ + "/sh-link"},
-        {"beside", "", "../ExternalToolsX/x.sh", 60, 3059, beside},
-        {"not executable", "", "plain.sh", 60, 3059, tools_ + "/plain.sh"},
+        {"outside", "", "../outside.sh", 60, 9702, outside},
+        {"link", "", "sh-link", 60, 9703, tools_ + "/sh-link"},
+        {"beside", "", "../ExternalToolsX/x.sh", 60, 9702, beside},
+        {"not executable", "", "plain.sh", 60, 9705, tools_ + "/plain.sh"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,7 +299,7 @@ TEST_F(ImportFilterTest, WithoutOutsideToolsOnlyPemrixRuns) {
     Script("pemrix.exe.sh", answer);
     Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nfileexecute=pemrix.exe.sh\n");
     EXPECT_FALSE(ImportThroughFilter(*logic, "bank.csv"));
-    EXPECT_EQ(SubjectOf(3059), tools_ + "/pemrix.exe.sh");
+    EXPECT_EQ(SubjectOf(9706), tools_ + "/pemrix.exe.sh");
     EXPECT_FALSE(fs::exists(tools_ + "/pemrix.exe.sh.args"));
 
     Script("pemrix.exe", answer);
@@ -370,6 +373,162 @@ TEST_F(ImportFilterTest, TheFilterOptionsChangeHowItIsCalledAndAnswered) {
     ASSERT_TRUE(ImportThroughFilter(*logic, "bank.csv", ImportFileChoice::kKindAccounts));
     EXPECT_EQ(TransactionRows(*logic), before + 2);
     EXPECT_TRUE(TempIsEmpty());
+}
+
+TEST_F(ImportFilterTest, EachRefusedProgramNamesItsOwnCauseOnItsFirstLine) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string outside = Folder() + "/outside.sh";
+    std::ofstream(outside) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+    fs::permissions(outside, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_symlink(outside, tools_ + "/out-link");
+    fs::create_symlink(tools_ + "/gone.sh", tools_ + "/dangling");
+    Tool("plain.sh", "#!/bin/sh\ntouch \"$0.ran\"\n");
+    fs::create_directories(tools_ + "/folder.exe");
+    Script("other.sh", "touch \"$0.ran\"\n");
+    const struct {
+        const char* name;
+        const char* program;
+        bool allowOutsideTools;
+        std::string subject;
+        const char* line;
+    } cases[] = {
+        {"missing", "missing.sh", true, tools_ + "/missing.sh", "File not found: cannot load"},
+        {"dangling link", "dangling", true, tools_ + "/dangling", "File not found: cannot load"},
+        {"parent folder", "../outside.sh", true, outside,
+         "Not started: the filter program lies outside the ExternalTools folder"},
+        {"link out", "out-link", true, tools_ + "/out-link",
+         "Not started: the filter program is a link that leads out of the ExternalTools folder"},
+        {"no execute bit", "plain.sh", true, tools_ + "/plain.sh",
+         "Not started: the filter program has no execute permission"},
+        {"folder", "folder.exe", true, tools_ + "/folder.exe",
+         "Not started: the filter program is a folder or no regular file"},
+        {"name without the setting", "other.sh", false, tools_ + "/other.sh",
+         "Not started: only pemrix.exe runs as a filter unless the setting AllowThirdPartiesExternalTools "
+         "allows other programs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear(true);
+        CurrentProgramSettings().AllowThirdPartiesExternalTools = c.allowOutsideTools;
+        Tool("filter.ini",
+             std::string("task=import_transactions\nfileexecute=") + c.program + "\nwaitmaxsecond=60\n");
+        EXPECT_FALSE(ImportThroughFilter(*logic, "bank.csv"));
+        ASSERT_EQ(messages.GetCount(), 1);
+        CStringW all;
+        messages.GetMessagesText(all);
+        const std::string text = Text(all);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), "\"" + c.subject + "\" " + c.line);
+        EXPECT_EQ(TransactionRows(*logic), 0);
+        for (const std::string& program : {outside, tools_ + "/plain.sh", tools_ + "/other.sh"})
+            EXPECT_FALSE(fs::exists(program + ".ran")) << program;
+    }
+}
+
+// A filter's process tree as it leaves it: a child that left the filter's
+// session writes "pid session" into "<script>.tree" before the filter ends.
+constexpr const char* kSessionLeaver = "setsid sh -c 'echo $$ $(cut -d\" \" -f6 /proc/$$/stat) > \"$1.tmp\" "
+                                       "&& mv \"$1.tmp\" \"$1\"; exec sleep 60' "
+                                       "leaver \"$0.tree\" &\n"
+                                       "while [ ! -s \"$0.tree\" ]; do sleep 0.01; done\n";
+
+pid_t TreeChild(const std::string& script, long* session = nullptr) {
+    std::ifstream in(script + ".tree");
+    long pid = 0, sid = 0;
+    if (!(in >> pid >> sid)) return 0;
+    if (session) *session = sid;
+    return pid_t(pid);
+}
+
+// Ends a process a failing test left running.
+void EndLeftOver(pid_t pid) {
+    if (pid > 0 && !EndsWithin(pid, std::chrono::milliseconds(0))) kill(pid, SIGKILL);
+}
+
+TEST_F(ImportFilterTest, AChildThatLeftTheFiltersSessionEndsWithTheImport) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string script =
+        Script("bank.sh", std::string(kSessionLeaver) + "printf '" + kReceipts + "' > \"$2\"\n");
+    Tool("filter.ini",
+         "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\nwaitmaxsecond=60\n");
+    ASSERT_TRUE(ImportThroughFilter(*logic, "bank.csv"));
+    EXPECT_EQ(TransactionRows(*logic), 2);
+    long session = 0;
+    const pid_t child = TreeChild(script, &session);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(session, long(child)) << "the child leads a session of its own";
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(10))) << "the child outlived the import";
+    EndLeftOver(child);
+}
+
+// The status bar of a window, scripted: Cancel is pressed once the filter
+// has started its tree; it records what the wait showed.
+class CancellingDisplay : public ProgressDisplay {
+public:
+    explicit CancellingDisplay(std::string script) : script_(std::move(script)) {}
+    bool GetArea(ProgressRect& client, int& lineHeight) override {
+        client = ProgressRect{0, 0, 400, 20};
+        lineHeight = 16;
+        return true;
+    }
+    int GetTextWidth(const CStringW& text) override { return int(text.GetLength()) * 7; }
+    void DrawMessage(const ProgressRect&, const CStringW&, int, int) override {}
+    void DrawBarFrame(const ProgressRect&) override {}
+    void FillBar(const ProgressRect&) override {}
+    void RepaintStatusBar() override {}
+    void ShowCancel(bool shown, const CStringW& message) override {
+        shows.push_back(shown ? "shown: " + TextToUtf8(message) : std::string("hidden"));
+    }
+    bool PollCancel() override {
+        ++polls;
+        if (const ProgressIndicator* indicator = GetProgressIndicator())
+            depthWhilePolled = indicator->GetDepth();
+        return TreeChild(script_) > 0;
+    }
+
+    std::vector<std::string> shows;
+    int polls = 0;
+    int depthWhilePolled = 0;
+
+private:
+    std::string script_;
+};
+
+TEST_F(ImportFilterTest, AHangingFilterIsCancelledFromTheWindowWithEverythingItStarted) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    // Hangs far past any test's patience unless it is cancelled.
+    const std::string script = Script("hang.sh", std::string(kSessionLeaver) + "sleep 300 &\nwait\n");
+    Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nfileexecute=hang.sh\n"
+                       "waitmaxsecond=300\n");
+    CancellingDisplay display(script);
+    ProgressIndicator indicator;
+    indicator.SetDisplay(&display);
+    ProgressIndicator* previous = SetProgressIndicator(&indicator);
+    const auto start = std::chrono::steady_clock::now();
+    const bool imported = ImportThroughFilter(*logic, "bank.csv");
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetProgressIndicator(previous);
+    EXPECT_FALSE(imported);
+    EXPECT_LT(took, std::chrono::seconds(100)) << "cancelled, not waited out";
+    EXPECT_EQ(display.shows, (std::vector<std::string>{"shown: The import filter is running", "hidden"}));
+    EXPECT_GT(display.polls, 0);
+    EXPECT_EQ(display.depthWhilePolled, 1) << "the wait runs inside a progress phase";
+    EXPECT_EQ(indicator.GetDepth(), 0);
+    EXPECT_EQ(CountMessages(9701), 1);
+    EXPECT_EQ(SubjectOf(9701), tools_ + "/hang.sh");
+    EXPECT_EQ(TransactionRows(*logic), 0);
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_TRUE(TempIsEmpty());
+    EXPECT_TRUE(sheets.importTransactionsShown.empty());
+    const pid_t child = TreeChild(script);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(10))) << "the filter's child outlived the cancel";
+    EndLeftOver(child);
 }
 
 } // namespace

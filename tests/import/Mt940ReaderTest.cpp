@@ -27,10 +27,20 @@ protected:
     void SetUp() override { previous_ = InstallClock(&clock_); }
     void TearDown() override { InstallClock(previous_); }
 
-    // The rows read, header left out; count gets the statement lines.
-    static std::vector<Row> Read(const std::string& text, int* count = nullptr) {
+    // The rows read, header left out; count gets the statement lines, leftOut
+    // "line:fault" of each line that gave no row (d a date, a an amount).
+    static std::vector<Row> Read(const std::string& text, int* count = nullptr,
+                                 std::vector<std::string>* leftOut = nullptr) {
         ListaContCampo fields;
-        const int lines = Mt940Reader::Read(Utf8ToText(text), fields);
+        std::vector<Mt940Reader::LeftOut> out;
+        const int lines = Mt940Reader::Read(Utf8ToText(text), fields, &out);
+        if (leftOut) {
+            leftOut->clear();
+            for (const auto& line : out)
+                leftOut->push_back(std::to_string(line.line) +
+                                   (line.fault == Mt940Reader::Fault::kImpossibleDate ? ":d:" : ":a:") +
+                                   TextToUtf8(line.text));
+        }
         if (count) *count = lines;
         std::vector<Row> rows;
         for (int i = 1; i < fields.GetCount(); ++i) {
@@ -66,8 +76,11 @@ TEST_F(Mt940ReaderTest, StatementLinesGiveDateDirectionAndAmount) {
         {":61:240105CR99,9NTRF", {"20240105", "", "99.90", ""}},
         // Valued in December, booked in January: the next year, never the one before.
         {":61:2312310102D5,00NMSC", {"20240102", "", "", "5.00"}},
-        // A day that does not exist gives no date; the line still makes a row.
-        {":61:240231C1,00NTRF", {"", "", "1.00", ""}},
+        // No decimal comma, or nothing after it: still a whole amount.
+        {":61:240107C100NTRF", {"20240107", "", "100.00", ""}},
+        {":61:240107D1,NTRF", {"20240107", "", "", "1."}},
+        // The longest amount the format allows.
+        {":61:2401070107C123456789012,34NTRF", {"20240107", "", "123456789012.34", ""}},
         // A zero credit is no income.
         {":61:240106C0,00NTRF", {"20240106", "", "", ""}},
     };
@@ -111,22 +124,57 @@ TEST_F(Mt940ReaderTest, TextsThatAreNoStatementReadNoLine) {
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(Mt940ReaderTest, LinesCutAnywhereGiveEmptyFieldsNeverAFault) {
+TEST_F(Mt940ReaderTest, StatementLinesThatCannotBeImportedAreListedAndGiveNoRow) {
+    const struct {
+        const char* line;
+        const char* fault;
+    } cases[] = {
+        {":61:240230C1,00NTRF", "d"},
+        {":61:241301C1,00NTRF", "d"},
+        {":61:240000C1,00NTRF", "d"},
+        {":61:AB0101C1,00NTRF", "d"},
+        {":61:2401021332C1,00NTRF", "d"},
+        {":61:24010", "d"},
+        {":61:2401020102C12", "a"},
+        {":61:2401020102C12,5", "a"},
+        {":61:240102C", "a"},
+        {":61:240102CNTRF", "a"},
+        {":61:240102C1,2,3NTRF", "a"},
+        {":61:240102C,NTRF", "a"},
+        {":61:240102C1234567890123,45NTRF", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        int count = 0;
+        std::vector<std::string> leftOut;
+        // The bad line between two good ones, with information of its own.
+        const std::vector<Row> rows = Read(std::string(":20:X\n:61:240101C1,00NTRF\n") + c.line +
+                                               "\n:86:NOT MINE\n:61:240103D2,00NTRF\n",
+                                           &count, &leftOut);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(rows, (std::vector<Row>{{"20240101", "", "1.00", ""}, {"20240103", "", "", "2.00"}}));
+        EXPECT_EQ(leftOut, (std::vector<std::string>{std::string("3:") + c.fault + ":" + c.line}));
+    }
+}
+
+TEST_F(Mt940ReaderTest, LinesCutAnywhereAreLeftOutOrWholeNeverAFault) {
     const std::string line = ":61:2401020102C1234,56NTRF";
+    const size_t typeCode = line.find('N');
     for (size_t length = 4; length <= line.size(); ++length) {
         SCOPED_TRACE(line.substr(0, length));
         int count = 0;
-        const std::vector<Row> rows = Read(line.substr(0, length), &count);
+        std::vector<std::string> leftOut;
+        const std::vector<Row> rows = Read(line.substr(0, length), &count, &leftOut);
         EXPECT_EQ(count, 1);
-        ASSERT_EQ(rows.size(), 1u);
-        if (length < 10) {
-            EXPECT_EQ(rows[0].date, "");
+        // Once the transaction type begins, the amount before it is whole.
+        if (length > typeCode) {
+            EXPECT_EQ(rows, (std::vector<Row>{{"20240102", "", "1234.56", ""}}));
+            EXPECT_TRUE(leftOut.empty());
+        } else {
+            EXPECT_TRUE(rows.empty());
+            EXPECT_EQ(leftOut.size(), 1u);
         }
     }
-    // A 40-digit amount is no amount the decimals can hold.
-    const std::vector<Row> huge = Read(":61:240102C" + std::string(40, '9') + ",00NTRF");
-    ASSERT_EQ(huge.size(), 1u);
-    EXPECT_EQ(huge[0].income, "");
     // A very long line is read whole.
     const std::vector<Row> longLine = Read(":61:240102C1,00NTRF\n:86:" + std::string(10 << 20, 'A'));
     ASSERT_EQ(longLine.size(), 1u);

@@ -127,7 +127,7 @@ TEST_F(TransactionsImporterTest, AnAmountWithAThousandsSeparatorIsRefusedAndItsR
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter importer(*logic, path, false);
     ASSERT_TRUE(importer.ImportTextWithHeaders(true));
-    EXPECT_EQ(Count(3026), 1);
+    EXPECT_EQ(Count(9710), 1);
     EXPECT_EQ(Rows({kDate, kDescription, kAmount}), std::vector<std::string>({"20240110|Big||"}));
 }
 
@@ -249,7 +249,7 @@ TEST_F(TransactionsImporterTest, IncomeAndExpensesAreCheckedLikeAmountCells) {
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter importer(*logic, WriteFile("receipts.txt", "15.03.2024;Odd;1,234.50;3.00\n"), false);
     ASSERT_TRUE(importer.ImportReceiptPaymentText());
-    EXPECT_EQ(Count(3026), 1);
+    EXPECT_EQ(Count(9710), 1);
     // The refused income counts as empty: the row stays, an expense of 3.00.
     EXPECT_EQ(Rows({kDescription, kAmount}), std::vector<std::string>({"Odd|3.00|"}));
 }
@@ -300,6 +300,141 @@ TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
         EXPECT_TRUE(Rows({kDate}).empty());
         EXPECT_EQ(UndoSteps(), 0);
         EXPECT_TRUE(sheets.importTransactionsShown.empty());
+    }
+}
+
+TEST_F(TransactionsImporterTest, AnAmountThatIsNoNumberIsRefusedNamingItsRowNeverCut) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const struct {
+        const char* amount;
+        const char* stored; // empty: refused
+    } cases[] = {
+        {"abc", ""},
+        {"12abc", ""},
+        {"12.50 CHF", ""},
+        {"1,234.50", ""},
+        {"1'234.50", ""},
+        {"1.2.3", ""},
+        {"+12", ""},
+        {"-", ""},
+        {"1e3", ""},
+        {"12-", ""},
+        // A sign is a number's: the double-entry completion books the amount positive.
+        {"12", "12.00"},
+        {"-3.5", "3.50"},
+        {"0.125", "0.13"},
+        {".5", "0.50"},
+        {"1234567.80", "1234567.80"},
+    };
+    std::string text = "Date\tDescription\tAmount\n";
+    std::vector<std::string> want, refused;
+    int row = 0;
+    for (const auto& c : cases) {
+        ++row;
+        text += std::string("20240110\tRow ") + std::to_string(row) + "\t" + c.amount + "\n";
+        want.push_back("Row " + std::to_string(row) + "|" + c.stored + "|");
+        if (!*c.stored)
+            refused.push_back(std::string("\"") + c.amount + "\" Row " + std::to_string(row) +
+                              ": not a number, the value is not imported");
+    }
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic, WriteFile("moves.txt", text), false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    // Every row comes in; only the refused amounts stay empty.
+    EXPECT_EQ(Rows({kDescription, kAmount}), want);
+    std::vector<std::string> lines;
+    for (int i = messages.GetCount() - 1; i >= 0; --i) {
+        const MessageRecord* message = messages.GetMessage(i);
+        EXPECT_EQ(message->helpId, 9710);
+        lines.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
+    }
+    EXPECT_EQ(lines, refused);
+}
+
+TEST_F(TransactionsImporterTest, IncomeOrExpensesThatAreNoNumberAreRefusedNamingTheirRow) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(
+        *logic,
+        WriteFile("receipts.txt", "15.03.2024;Sale;12abc;\n16.03.2024;Fee;;abc\n17.03.2024;Rent;;7.50\n"),
+        false);
+    ASSERT_TRUE(importer.ImportReceiptPaymentText());
+    EXPECT_EQ(Count(9710), 2);
+    std::vector<std::string> named;
+    for (int i = messages.GetCount() - 1; i >= 0; --i)
+        if (messages.GetMessage(i)->helpId == 9710)
+            named.push_back(Text(messages.GetMessage(i)->subject) + " " + Text(messages.GetMessage(i)->text));
+    EXPECT_EQ(named, (std::vector<std::string>{"12abc Row 1: not a number, the value is not imported",
+                                               "abc Row 2: not a number, the value is not imported"}));
+    // Never 12.00 from "12abc".
+    EXPECT_EQ(Rows({kDescription, kAmount}), std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|"}));
+}
+
+TEST_F(TransactionsImporterTest, Mt940NamesEachStatementLineLeftOutAndHowMany) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const std::string good = ":20:X\n:61:240102C10,00NTRF\n:86:KEPT\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool imported;
+        std::vector<std::string> messages; // oldest first
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"impossible dates and a cut amount",
+         good + ":61:240230C1,00NTRF\n:86:NOT MINE\n:61:241301D1,00NTRF\n:61:240000C1,00NTRF\n"
+                ":61:AB0101C1,00NTRF\n:61:2401020102C12",
+         true,
+         {"\":61:240230C1,00NTRF\" Line 4: statement line not imported: its date is impossible",
+          "\":61:241301D1,00NTRF\" Line 6: statement line not imported: its date is impossible",
+          "\":61:240000C1,00NTRF\" Line 7: statement line not imported: its date is impossible",
+          "\":61:AB0101C1,00NTRF\" Line 8: statement line not imported: its date is impossible",
+          "\":61:2401020102C12\" Line 9: statement line not imported: its amount is cut short or no number",
+          "5 of 6 statement lines were not imported"},
+         {"20240102|Kept|10.00|"}},
+        {"nothing importable",
+         ":20:X\n:61:240230C1,00NTRF\n:61:2401020102C12\n",
+         false,
+         {"\":61:240230C1,00NTRF\" Line 2: statement line not imported: its date is impossible",
+          "\":61:2401020102C12\" Line 3: statement line not imported: its amount is cut short or no number",
+          "2 of 2 statement lines were not imported"},
+         {}},
+        {"all good", good, true, {}, {"20240102|Kept|10.00|"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear(true);
+        sheets.importTransactionsShown.clear();
+        const RigaList before(logic->GetTransactions()->GetRows());
+        const int steps = UndoSteps();
+        const CStringW path = WriteFile("statement.sta", c.text);
+        Answer answer;
+        answer.account = CStringW(u"1020");
+        sheets.ScriptImportTransactions(answer);
+        TransactionsImporter importer(*logic, path, false);
+        EXPECT_EQ(importer.ImportMt940(), c.imported);
+        std::vector<std::string> lines;
+        for (int i = messages.GetCount() - 1; i >= 0; --i) {
+            const MessageRecord* message = messages.GetMessage(i);
+            // The completion's own warnings about the accounts are not the reader's.
+            if (message->helpId < TransactionsImporter::kLineDateText ||
+                message->helpId > TransactionsImporter::kLinesLeftOutText)
+                continue;
+            // The count names the file.
+            if (message->helpId == TransactionsImporter::kLinesLeftOutText) {
+                EXPECT_EQ(message->subject, path);
+                lines.push_back(Text(message->text));
+            } else {
+                lines.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
+            }
+        }
+        EXPECT_EQ(lines, c.messages);
+        EXPECT_EQ(Rows({kDate, kDescription, kAmount}), c.rows);
+        EXPECT_EQ(UndoSteps(), steps + (c.imported ? 1 : 0));
+        EXPECT_EQ(sheets.importTransactionsShown.size(), c.imported ? 1u : 0u);
+        logic->GetTransactions()->ReplaceAllRows(before);
     }
 }
 
