@@ -1081,8 +1081,13 @@ TEST_F(CommandSocketServerTest, ASignalToEndDuringABurstEndsTheWindowWithoutRunn
     ASSERT_TRUE(PumpUntil([&] { return Server().GetWaitingCount() == size_t(1 + kClients * kRequests); }));
     dialog.reject();
 
-    QTimer::singleShot(60000, [] { QApplication::exit(-1); });
+    // A safety net that goes with the test: a later exit would end the next test's dialogs.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QApplication::exit(-1); });
+    safety.start(60000);
     EXPECT_EQ(QApplication::exec(), 128 + SIGTERM);
+    safety.stop();
     SetPromptService(&prompts_);
     EXPECT_EQ(box.shown, 1);
     EXPECT_EQ(window_->GetEndingSignal(), SIGTERM);
