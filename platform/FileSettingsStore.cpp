@@ -259,7 +259,16 @@ bool ParseSection(std::string_view line, std::u16string& path) {
             for (size_t k = 0; k < bare.size();)
                 if (!DecodeUtf8(bare, k, level)) return false;
         }
-        if (!IsValidLevel(level)) return false;
+        // A backslash inside a quoted level separates levels in the tree: each
+        // level it makes must be one the store can hold, else a name ending in
+        // a backslash would be written back with an empty level no one reads.
+        for (size_t from = 0;;) {
+            const size_t end = level.find(u'\\', from);
+            if (!IsValidLevel(std::u16string_view(level).substr(from, end == std::u16string::npos ? end : end - from)))
+                return false;
+            if (end == std::u16string::npos) break;
+            from = end + 1;
+        }
         if (!path.empty()) path += u'\\';
         path += level;
         if (pos >= line.size()) return false;
@@ -410,7 +419,8 @@ bool CopyFileBesideNoReplace(const std::string& source, const std::string& targe
 // an earlier copy may be the only whole one the user has.
 bool KeepDamagedCopy(const std::string& file) {
     for (int n = 0; n <= kMaxDamagedCopies; ++n) {
-        const std::string copy = file + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        std::string copy = file + ".damaged";
+        if (n > 0) copy.append(".").append(std::to_string(n));
         if (CopyFileBesideNoReplace(file, copy)) return true;
         if (errno != EEXIST) return false;
     }

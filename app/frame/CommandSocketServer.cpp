@@ -4,6 +4,7 @@
 #include "core/LangString.h"
 #include "core/Utf8.h"
 #include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -12,6 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,14 +27,31 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kAcceptPauseMs = 200;
 // How often waiting transactions look whether the dialog they wait for is closed.
 constexpr int kWaitCheckMs = 100;
-// Sent bytes are cut off the front of the output once they are this many.
-constexpr size_t kCompactAfter = 1024 * 1024;
+// The queues stay empty this long before freed memory goes back to the system.
+constexpr int kTrimAfterMs = 500;
+// A burst worth handing memory back for.
+constexpr int kTrimAfterTransactions = 64;
 constexpr int kBusyText = 3386;
+constexpr int kBusyLongOperationText = 3387;
 
 // A modal dialog of the window is open; a transaction run now could pull a
 // document from under it. Never true without widgets (the benchmark's loop).
 bool DialogOpen() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
+
+// A long operation runs its progress and lets the event loop turn (to paint,
+// to offer Cancel): a transaction run now would run inside it.
+bool LongOperationRuns() {
+    const ProgressIndicator* progress = GetProgressIndicator();
+    return progress && progress->GetDepth() > 0;
+}
+
+// The bytes a client frame took in the stream.
+size_t ClientFrameSize(const IpcFrame& frame) {
+    size_t size = IpcFrame::kHeaderSize + 1 + 4 + frame.text1.size();
+    if (frame.kind == IpcFrame::kHello) size += 4 + frame.text2.size();
+    return size;
 }
 
 IpcFrame NotProcessed(uint8_t kind, const CStringW& why) {
@@ -76,20 +97,24 @@ struct CommandSocketServer::Connection {
     // The deadline of the hello, then of each frame begun.
     QTimer* frameTimer = nullptr;
     IpcFrameReader reader{IpcFrame::kMaxClientBody};
+    // Bytes read into the reader and not yet taken out as frames.
+    size_t inputHeld = 0;
     bool accepted = false;
     // No more input is read; the connection ends once every reply it is owed is out.
     bool closing = false;
-    // Not read while its queue is full.
+    // Not read while its queue is full or the server holds all it may.
     bool paused = false;
     CStringW topic;
     // Transactions waiting or running.
     size_t queued = 0;
     // The "not processed" of a faulty frame, sent after the replies before it.
     std::optional<IpcFrame> lastReply;
-    std::string output;
+    // Replies not yet taken, each whole; the first one sent up to outputSent.
+    std::deque<std::string> output;
     size_t outputSent = 0;
+    size_t pending = 0;
 
-    size_t Pending() const { return output.size() - outputSent; }
+    size_t Pending() const { return pending; }
 
     ~Connection() {
         // Deleted later: the notifier or timer may be the one whose signal is running.
@@ -116,7 +141,9 @@ CommandSocketServer::CommandSocketServer(CCmdExecute& executor, const std::strin
 
 CommandSocketServer::~CommandSocketServer() {
     connections_.clear();
-    if (waitTimer_) waitTimer_->stop();
+    waiting_.clear();
+    for (QTimer* timer : {waitTimer_, runTimer_, trimTimer_})
+        if (timer) timer->stop();
     if (listenNotifier_) {
         listenNotifier_->setEnabled(false);
         delete listenNotifier_;
@@ -139,6 +166,12 @@ CommandSocketServer::StartResult CommandSocketServer::Start(std::string& why) {
         AnswerBusyWaiters();
         RunQueue();
     });
+    runTimer_ = new QTimer(this);
+    runTimer_->setSingleShot(true);
+    connect(runTimer_, &QTimer::timeout, this, [this] { RunNext(); });
+    trimTimer_ = new QTimer(this);
+    trimTimer_->setSingleShot(true);
+    connect(trimTimer_, &QTimer::timeout, this, [this] { TrimAfterBurst(); });
     return StartResult::kServing;
 }
 
@@ -177,7 +210,8 @@ void CommandSocketServer::AcceptPending() {
         connect(connection->frameTimer, &QTimer::timeout, this, [this, id] { OnFrameLate(id); });
         // A peer that connects and never says hello gives its place back.
         connection->frameTimer->start(limits_.helloTimeoutMs);
-        connections_.emplace(id, std::move(connection));
+        Connection& added = *connections_.emplace(id, std::move(connection)).first->second;
+        if (inputFull_) Pause(added);
     }
 }
 
@@ -204,7 +238,47 @@ void CommandSocketServer::Drop(uint64_t id) {
     const auto it = connections_.find(id);
     if (it == connections_.end()) return;
     pendingOutput_ -= it->second->Pending();
+    heldInput_ -= it->second->inputHeld;
     connections_.erase(it);
+}
+
+void CommandSocketServer::Pause(Connection& connection) {
+    if (connection.paused) return;
+    // The rest waits in the reader and the socket; bytes not read are not late.
+    connection.paused = true;
+    connection.readNotifier->setEnabled(false);
+    connection.frameTimer->stop();
+}
+
+void CommandSocketServer::Resume(uint64_t id) {
+    Connection* connection = Find(id);
+    if (!connection || !connection->paused || connection->closing || inputFull_ ||
+        connection->queued >= limits_.maxQueuedPerConnection)
+        return;
+    connection->paused = false;
+    // Its hello's time starts anew: the server, not the peer, held it up.
+    if (!connection->accepted) connection->frameTimer->start(limits_.helloTimeoutMs);
+    ReadFrames(id);
+    connection = Find(id);
+    if (connection && !connection->paused && !connection->closing) connection->readNotifier->setEnabled(true);
+}
+
+void CommandSocketServer::KeepInputBound() {
+    // Requests alone never take more than half: replies always have room,
+    // and peers that do not read their replies never stop the others' input.
+    const bool full = heldInput_ >= limits_.maxHeld / 2;
+    if (full == inputFull_) return;
+    inputFull_ = full;
+    if (full) {
+        for (auto& [id, connection] : connections_)
+            if (!connection->closing) Pause(*connection);
+        return;
+    }
+    std::vector<uint64_t> ids;
+    for (const auto& [id, connection] : connections_)
+        if (connection->paused) ids.push_back(id);
+    for (const uint64_t id : ids)
+        Resume(id);
 }
 
 void CommandSocketServer::OnReadable(uint64_t id) {
@@ -215,17 +289,23 @@ void CommandSocketServer::OnReadable(uint64_t id) {
     if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
     if (count < 0) {
         Drop(id);
+        KeepInputBound();
         RunQueue();
         return;
     }
     if (count == 0) {
         // The peer sends no more: what it sent whole is still answered.
         Fault(*connection, connection->accepted ? connection->reader.GetPartialKind() : 0);
+        KeepInputBound();
         RunQueue();
         return;
     }
     connection->reader.Append(std::string_view(buffer, size_t(count)));
+    connection->inputHeld += size_t(count);
+    heldInput_ += size_t(count);
+    KeepInputBound();
     ReadFrames(id);
+    KeepInputBound();
     RunQueue();
 }
 
@@ -241,12 +321,15 @@ void CommandSocketServer::OnFrameLate(uint64_t id) {
             const ssize_t count = read(late->fd, buffer, std::min(left, sizeof buffer));
             if (count <= 0) break;
             late->reader.Append(std::string_view(buffer, size_t(count)));
+            late->inputHeld += size_t(count);
+            heldInput_ += size_t(count);
             left -= size_t(count);
         }
         const bool completed = ReadFrames(id);
+        KeepInputBound();
         RunQueue();
         late = Find(id);
-        if (completed || !late || late->closing) return;
+        if (completed || !late || late->closing || late->paused) return;
     }
     // A hello or frame that never completes: answered "not processed" when it is a transaction.
     Fault(*late, late->accepted ? late->reader.GetPartialKind() : 0);
@@ -258,11 +341,8 @@ bool CommandSocketServer::ReadFrames(uint64_t id) {
     for (;;) {
         Connection* connection = Find(id);
         if (!connection || connection->closing) return completed;
-        if (connection->queued >= limits_.maxQueuedPerConnection) {
-            // The rest waits in the reader and the socket until a transaction is done.
-            connection->paused = true;
-            connection->readNotifier->setEnabled(false);
-            connection->frameTimer->stop();
+        if (connection->queued >= limits_.maxQueuedPerConnection || inputFull_) {
+            Pause(*connection);
             return completed;
         }
         const IpcFrameReader::Result result = connection->reader.Next(frame);
@@ -272,6 +352,14 @@ bool CommandSocketServer::ReadFrames(uint64_t id) {
         }
         if (result == IpcFrameReader::kNeedMore) break;
         completed = true;
+        // The frame's bytes leave the reader; a queued transaction holds them on.
+        const size_t size = std::min(ClientFrameSize(frame), connection->inputHeld);
+        connection->inputHeld -= size;
+        heldInput_ -= size;
+        if (!connection->reader.HasPartialFrame()) {
+            heldInput_ -= connection->inputHeld;
+            connection->inputHeld = 0;
+        }
         HandleFrame(*connection, frame);
     }
     Connection* connection = Find(id);
@@ -308,7 +396,12 @@ void CommandSocketServer::HandleFrame(Connection& connection, IpcFrame& frame) {
         return;
     }
     ++connection.queued;
-    queue_.push_back(Job{connection.id, std::move(frame), connection.topic, Clock::now()});
+    const size_t bytes = ClientFrameSize(frame) + sizeof(Job);
+    heldInput_ += bytes;
+    std::deque<Job>& jobs = waiting_[connection.id];
+    if (jobs.empty()) turns_.push_back(connection.id);
+    jobs.push_back(Job{connection.id, std::move(frame), connection.topic, Clock::now(), bytes});
+    ++waitingCount_;
 }
 
 void CommandSocketServer::Fault(Connection& connection, uint8_t owedKind) {
@@ -347,38 +440,36 @@ void CommandSocketServer::Send(Connection& connection, const IpcFrame& frame) {
         Drop(connection.id);
         return;
     }
-    connection.output += bytes;
+    connection.pending += bytes.size();
     pendingOutput_ += bytes.size();
+    connection.output.push_back(std::move(bytes));
     Flush(connection);
     KeepTotalOutputBound();
 }
 
 void CommandSocketServer::KeepTotalOutputBound() {
     // Peers that do not read could together take the machine's memory: the
-    // one holding the most goes first.
-    while (pendingOutput_ > limits_.maxTotalPendingOutput && !connections_.empty()) {
+    // one holding the most unread replies goes first.
+    while (heldInput_ + pendingOutput_ > limits_.maxHeld && pendingOutput_ > 0) {
         const auto most =
             std::max_element(connections_.begin(), connections_.end(), [](const auto& a, const auto& b) {
                 return a.second->Pending() < b.second->Pending();
             });
+        if (most == connections_.end() || most->second->Pending() == 0) return;
         Drop(most->first);
     }
 }
 
 void CommandSocketServer::Flush(Connection& connection) {
     const uint64_t id = connection.id;
-    while (connection.outputSent < connection.output.size()) {
-        const ssize_t sent = send(connection.fd, connection.output.data() + connection.outputSent,
-                                  connection.output.size() - connection.outputSent, MSG_NOSIGNAL);
+    while (!connection.output.empty()) {
+        const std::string& first = connection.output.front();
+        const ssize_t sent =
+            send(connection.fd, first.data() + connection.outputSent, first.size() - connection.outputSent,
+                 MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 connection.writeNotifier->setEnabled(true);
-                // What the peer took is given back, so the bound counts what is held.
-                if (connection.outputSent >= kCompactAfter ||
-                    connection.outputSent * 2 >= connection.output.size()) {
-                    connection.output.erase(0, connection.outputSent);
-                    connection.outputSent = 0;
-                }
                 return;
             }
             if (errno == EINTR) continue;
@@ -386,41 +477,92 @@ void CommandSocketServer::Flush(Connection& connection) {
             return;
         }
         connection.outputSent += size_t(sent);
+        connection.pending -= size_t(sent);
         pendingOutput_ -= size_t(sent);
+        if (connection.outputSent == first.size()) {
+            // What the peer took is given back at once, so the bound counts what is held.
+            connection.output.pop_front();
+            connection.outputSent = 0;
+        }
     }
-    connection.output.clear();
-    connection.outputSent = 0;
     connection.writeNotifier->setEnabled(false);
     if (connection.closing && connection.queued == 0 && !connection.lastReply) Drop(id);
 }
 
 void CommandSocketServer::OnWritable(uint64_t id) {
     if (Connection* connection = Find(id)) Flush(*connection);
+    KeepInputBound();
+}
+
+bool CommandSocketServer::MustWait() {
+    // A modal dialog's event loop brings more frames; a transaction run
+    // inside it could pull a document from under the dialog.
+    return DialogOpen() || LongOperationRuns();
 }
 
 void CommandSocketServer::RunQueue() {
-    // A transaction may open a modal dialog whose event loop brings more
-    // frames, and the user may have one open: they wait for it to close.
-    if (running_ || DialogOpen()) {
-        if (!queue_.empty() && waitTimer_ && !waitTimer_->isActive())
+    if (waitingCount_ == 0) {
+        holdSince_.reset();
+        if (waitTimer_) waitTimer_->stop();
+        return;
+    }
+    if (running_ || MustWait()) {
+        if (!holdSince_) holdSince_ = Clock::now();
+        if (waitTimer_ && !waitTimer_->isActive())
             waitTimer_->start(std::min(kWaitCheckMs, std::max(1, limits_.busyAfterMs)));
         return;
     }
+    holdSince_.reset();
+    if (waitTimer_) waitTimer_->stop();
+    if (runTimer_ && !runTimer_->isActive()) runTimer_->start(0);
+}
+
+void CommandSocketServer::RunNext() {
+    if (running_ || MustWait() || turns_.empty()) {
+        RunQueue();
+        return;
+    }
+    // One transaction, then the next connection's turn: a connection with
+    // much queued work waits for each other one in between.
+    const uint64_t id = turns_.front();
+    turns_.pop_front();
+    const auto entry = waiting_.find(id);
+    if (entry == waiting_.end() || entry->second.empty()) {
+        if (entry != waiting_.end()) waiting_.erase(entry);
+        RunQueue();
+        return;
+    }
+    std::deque<Job>& jobs = entry->second;
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    if (jobs.empty())
+        waiting_.erase(entry);
+    else
+        turns_.push_back(id);
+    --waitingCount_;
+    heldInput_ -= job.bytes;
     running_ = true;
-    while (!queue_.empty() && !DialogOpen()) {
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        runningConnection_ = job.connection;
-        const IpcFrame reply = RunTransaction(job);
-        runningConnection_ = 0;
-        Answer(job.connection, reply);
-    }
+    runningConnection_ = job.connection;
+    const IpcFrame reply = RunTransaction(job);
+    runningConnection_ = 0;
     running_ = false;
-    if (queue_.empty()) {
-        if (waitTimer_) waitTimer_->stop();
-    } else if (waitTimer_ && !waitTimer_->isActive()) {
-        waitTimer_->start(std::min(kWaitCheckMs, std::max(1, limits_.busyAfterMs)));
-    }
+    Answer(job.connection, reply);
+    ++ranSinceTrim_;
+    KeepInputBound();
+    RunQueue();
+    if (waitingCount_ == 0 && ranSinceTrim_ >= kTrimAfterTransactions && trimTimer_)
+        trimTimer_->start(kTrimAfterMs);
+}
+
+void CommandSocketServer::TrimAfterBurst() {
+    if (waitingCount_ > 0 || running_) return;
+    ranSinceTrim_ = 0;
+    ++trimCount_;
+    // The commands of a burst free their memory in the process; the system
+    // gets it back only when asked.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void CommandSocketServer::AnswerBusyWaiters() {
@@ -429,17 +571,28 @@ void CommandSocketServer::AnswerBusyWaiters() {
     const Clock::time_point now = Clock::now();
     const auto limit = std::chrono::milliseconds(limits_.busyAfterMs);
     std::vector<Job> busy;
-    for (auto it = queue_.begin(); it != queue_.end() && now - it->arrived >= limit;) {
-        if (it->connection == runningConnection_) {
-            ++it;
-            continue;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        std::deque<Job>& jobs = it->second;
+        while (it->first != runningConnection_ && !jobs.empty() &&
+               now - std::max(jobs.front().arrived, holdSince_.value_or(jobs.front().arrived)) >= limit) {
+            busy.push_back(std::move(jobs.front()));
+            jobs.pop_front();
         }
-        busy.push_back(std::move(*it));
-        it = queue_.erase(it);
+        if (jobs.empty()) {
+            turns_.erase(std::remove(turns_.begin(), turns_.end(), it->first), turns_.end());
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    const CStringW why = LoadLangString(kBusyText);
-    for (const Job& job : busy)
+    const CStringW why =
+        LoadLangString(LongOperationRuns() && !DialogOpen() ? kBusyLongOperationText : kBusyText);
+    for (const Job& job : busy) {
+        --waitingCount_;
+        heldInput_ -= job.bytes;
         Answer(job.connection, NotProcessed(job.frame.kind, why));
+    }
+    KeepInputBound();
 }
 
 void CommandSocketServer::Answer(uint64_t id, const IpcFrame& reply) {
@@ -449,15 +602,10 @@ void CommandSocketServer::Answer(uint64_t id, const IpcFrame& reply) {
     Send(*connection, reply);
     connection = Find(id);
     if (!connection) return;
-    if (connection->closing) {
+    if (connection->closing)
         FinishIfDone(*connection);
-    } else if (connection->paused && connection->queued < limits_.maxQueuedPerConnection) {
-        connection->paused = false;
-        ReadFrames(id);
-        connection = Find(id);
-        if (connection && !connection->paused && !connection->closing)
-            connection->readNotifier->setEnabled(true);
-    }
+    else if (connection->paused)
+        Resume(id);
 }
 
 IpcFrame CommandSocketServer::RunTransaction(const Job& job) {

@@ -308,6 +308,40 @@ TEST(FileSettingsStoreFormat, BadLinesAreSkippedAndTheRestKept) {
         EXPECT_EQ(values.count(u"UnderBroken"), 0u) << Narrow(path);
 }
 
+// A backslash inside a quoted level separates levels, as between bare ones:
+// a header whose levels the store could not hold is refused when read, so
+// that what is written always reads back.
+TEST(FileSettingsStoreFormat, EverySectionReadIsWrittenSoThatItReadsBack) {
+    const struct {
+        const char* header;
+        const char16_t* key; // nullptr: the header is refused
+    } cases[] = {
+        {R"(["x\\"])", nullptr},      // found by fuzzing: it was written as [x\""]
+        {R"(["\\x"])", nullptr},      // an empty first level
+        {R"(["a\\\\b"])", nullptr},   // an empty level between two
+        {R"([a\"b\\"])", nullptr},    // the same after a bare level
+        {R"(["\\"])", nullptr},
+        {R"([""])", nullptr},
+        {R"(["a\\b"])", u"a\\b"},      // as a hand-edited file may say it
+        {R"([x\"y\\z"\w])", u"x\\y\\z\\w"},
+        {R"(["odd]key"])", u"odd]key"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.header) + "\nv=\"1\"\n";
+        SettingsStore::Tree tree;
+        EXPECT_EQ(FileSettingsStore::Parse(text, tree), c.key != nullptr) << c.header;
+        if (c.key) {
+            EXPECT_EQ(tree[c.key][u"v"].text, u"1") << c.header;
+        } else {
+            EXPECT_EQ(tree.size(), 1u) << c.header << ": only the root";
+        }
+        const std::string written = FileSettingsStore::Serialize(tree);
+        SettingsStore::Tree again;
+        EXPECT_TRUE(FileSettingsStore::Parse(written, again)) << c.header << " written as\n" << written;
+        EXPECT_TRUE(again == tree) << c.header << " written as\n" << written;
+    }
+}
+
 // Cutting a written file at any byte may lose values, never change one.
 TEST(FileSettingsStoreFormat, ATruncatedFileNeverGivesAWrongValue) {
     SettingsStore::Tree original;

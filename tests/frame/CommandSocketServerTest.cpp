@@ -11,16 +11,21 @@
 #include "core/LangString.h"
 #include "services/IpcFrameReader.h"
 #include "services/MsgMgr.h"
+#include "services/ProgressScope.h"
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <future>
 #include <linux/sockios.h>
 #include <poll.h>
@@ -166,8 +171,9 @@ struct RaiseOnExit {
     ~RaiseOnExit() { flag = true; }
 };
 
-std::string Busy() {
-    return TextToUtf8(LoadLangString(3386));
+// The busy text of a dialog that is open, or of a long operation that runs.
+std::string Busy(int textId = 3386) {
+    return TextToUtf8(LoadLangString(textId));
 }
 
 } // namespace
@@ -181,6 +187,7 @@ protected:
         app_ = std::make_unique<Pr2App>(1, argv, false);
         window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
         window_->SetCommandSocketFolder(socketFolder_);
+        window_->SetHandlesTerminationSignals(handleSignals_);
         window_->SetErrorLineWriter([this](const std::string& line) { errorLines_.push_back(line); });
         ASSERT_TRUE(window_->InitInstance());
         QApplication::processEvents();
@@ -610,9 +617,9 @@ int LineCount(const std::string& tableInfo) {
     return std::atoi(tableInfo.c_str() + head.size());
 }
 
-bool IsBusy(const IpcFrame& reply) {
+bool IsBusy(const IpcFrame& reply, int textId = 3386) {
     const std::string& text = reply.kind == IpcFrame::kExecuteReply ? reply.text1 : reply.text2;
-    return !reply.flag && reply.errorCode == 11 && text.find(Busy()) != std::string::npos;
+    return !reply.flag && reply.errorCode == 11 && text.find(Busy(textId)) != std::string::npos;
 }
 
 } // namespace
@@ -657,7 +664,7 @@ TEST_F(CommandSocketServerTest, PipelinedTransactionsPastTheQueueLimitAreEachAns
 }
 
 TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOthersAreServed) {
-    CommandSocketServer::Limits limits = StartServing([](auto& l) { l.maxTotalPendingOutput = 1024 * 1024; });
+    CommandSocketServer::Limits limits = StartServing([](auto& l) { l.maxHeld = 1024 * 1024; });
     // The answer names the unknown command twice (data and error text): about 120 KB each.
     constexpr int kPeers = 40;
     constexpr int kRequests = 4;
@@ -709,7 +716,7 @@ TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOth
     const auto watch = [&](const std::function<bool()>& done) {
         return PumpUntil(
             [&] {
-                most = std::max(most, Server().GetPendingOutput());
+                most = std::max(most, Server().GetHeldBytes());
                 return done();
             },
             std::chrono::seconds(180));
@@ -721,8 +728,8 @@ TEST_F(CommandSocketServerTest, PeersThatNeverReadStayUnderTheTotalBoundWhileOth
     const Conversation served = good.get();
     ASSERT_EQ(served.replies.size(), 2u);
     EXPECT_EQ(served.replies[1].kind, IpcFrame::kRequestReply);
-    EXPECT_LE(most, limits.maxTotalPendingOutput);
-    EXPECT_GT(most, limits.maxTotalPendingOutput / 2) << "the peers never came near the bound";
+    EXPECT_LE(most, limits.maxHeld);
+    EXPECT_GT(most, limits.maxHeld / 2) << "the peers never came near the bound";
     release = true;
     int closed = 0, kept = 0;
     for (std::future<int>& peer : peers) {
@@ -957,4 +964,212 @@ TEST_F(CommandSocketServerTest,
     EXPECT_NE(mine.replies[1].text1.find(secret), std::string::npos) << mine.replies[1].text1;
     EXPECT_EQ(mine.replies[2].errorCode, 4);
     EXPECT_EQ(mine.replies[2].text1.find(secret), std::string::npos) << mine.replies[2].text1;
+}
+
+namespace {
+
+// A connection the test's own thread drives without blocking, so that it can
+// be made and written to between two turns of the window's event loop.
+struct OwnConnection {
+    int fd = -1;
+    IpcFrameReader reader{IpcFrame::kMaxReplyBody};
+    std::vector<IpcFrame> replies;
+
+    OwnConnection(const std::string& path, const std::string& bytes) {
+        fd = ConnectWithin(path, Clock::now() + std::chrono::seconds(20));
+        if (fd >= 0 && send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size())) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~OwnConnection() {
+        if (fd >= 0) close(fd);
+    }
+    // Takes what has come, without waiting.
+    void Take() {
+        char buffer[4096];
+        ssize_t n;
+        while (fd >= 0 && (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            reader.Append(std::string_view(buffer, size_t(n)));
+        IpcFrame frame;
+        while (reader.Next(frame) == IpcFrameReader::kFrame)
+            replies.push_back(frame);
+    }
+};
+
+std::string Requests(int count, const std::string& item) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += Body(IpcFrame::kRequest, {item});
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(CommandSocketServerTest, ANewClientIsServedWhileABurstOfOtherClientsRuns) {
+    // Held by a dialog, the burst is read whole before it begins to run.
+    StartServing([](auto& l) { l.busyAfterMs = 600000; });
+    QDialog dialog(&Frame());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeModalWidget() == &dialog; }));
+    constexpr int kClients = 4;
+    constexpr int kRequests = 200;
+    std::vector<std::future<Conversation>> burst;
+    for (int c = 0; c < kClients; ++c)
+        burst.push_back(Talk(Hello() + Requests(kRequests, "cmd=get_lasterror"), 1 + kRequests,
+                             std::chrono::seconds(240)));
+    ASSERT_TRUE(PumpUntil([&] { return Server().GetWaitingCount() == size_t(kClients * kRequests); }));
+
+    // The new client comes as the burst begins; one turn of the event loop at a time.
+    OwnConnection late(SocketPath(), Hello() + Body(IpcFrame::kRequest, {"cmd=get_lasterror"}));
+    ASSERT_GE(late.fd, 0);
+    dialog.reject();
+    std::optional<size_t> waitingAtHello, waitingAtReply;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+    while (late.replies.size() < 2 && Clock::now() < deadline) {
+        QApplication::processEvents();
+        late.Take();
+        if (late.replies.size() >= 1 && !waitingAtHello) waitingAtHello = Server().GetWaitingCount();
+        if (late.replies.size() >= 2) waitingAtReply = Server().GetWaitingCount();
+    }
+    ASSERT_EQ(late.replies.size(), 2u);
+    EXPECT_TRUE(late.replies[0].flag);
+    EXPECT_EQ(late.replies[1].kind, IpcFrame::kRequestReply);
+    // Answered among the first turns, not after the other clients' work.
+    EXPECT_GT(waitingAtHello.value_or(0), size_t(kClients * kRequests / 2));
+    EXPECT_GT(waitingAtReply.value_or(0), size_t(kClients * kRequests / 2));
+
+    for (std::future<Conversation>& client : burst) {
+        const Conversation c = Pump(client);
+        ASSERT_EQ(c.replies.size(), size_t(1 + kRequests)) << (c.closed ? "closed" : "deadline");
+        EXPECT_EQ(std::count_if(c.replies.begin() + 1, c.replies.end(),
+                                [](const IpcFrame& r) { return r.kind == IpcFrame::kRequestReply; }),
+                  kRequests);
+    }
+    // The memory the burst freed goes back to the system once the queues are empty.
+    EXPECT_TRUE(PumpUntil([&] { return Server().GetTrimCount() > 0; }));
+}
+
+TEST_F(CommandSocketServerTest, ASignalToEndDuringABurstEndsTheWindowWithoutRunningTheRest) {
+    handleSignals_ = true;
+    StartServing([](auto& l) { l.busyAfterMs = 600000; });
+    OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(100, 100, 100), false);
+    ASSERT_NE(document, nullptr);
+    document->GetBaseData().SetPassword(CStringW(u"Sesam"));
+    const std::string secret = (folder_ / "secret.qv2").string();
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(secret)));
+    GetDocumentList()->Close(document, false);
+    // The first transaction to run asks for the password: the signal comes while it runs.
+    HeldPasswordBox box;
+    box.whileOpen = [] { std::raise(SIGTERM); };
+    SetPromptService(&box);
+
+    // Without a parent: the window that ends deletes its children.
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeModalWidget() == &dialog; }));
+    std::future<Conversation> opening = Talk(Hello("SYSTEM") + Body(IpcFrame::kExecute, {secret}), 2);
+    ASSERT_TRUE(PumpUntil([&] { return Server().GetWaitingCount() == 1; }));
+    constexpr int kClients = 4;
+    constexpr int kRequests = 100;
+    std::vector<std::future<Conversation>> burst;
+    for (int c = 0; c < kClients; ++c)
+        burst.push_back(Talk(Hello() + Requests(kRequests, "cmd=get_lasterror"), 1 + kRequests,
+                             std::chrono::seconds(120)));
+    ASSERT_TRUE(PumpUntil([&] { return Server().GetWaitingCount() == size_t(1 + kClients * kRequests); }));
+    dialog.reject();
+
+    // A safety net that goes with the test: a later exit would end the next test's dialogs.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QApplication::exit(-1); });
+    safety.start(60000);
+    EXPECT_EQ(QApplication::exec(), 128 + SIGTERM);
+    safety.stop();
+    SetPromptService(&prompts_);
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_EQ(window_->GetEndingSignal(), SIGTERM);
+    // The end came between two transactions, not after the whole queue.
+    EXPECT_GT(Server().GetWaitingCount(), size_t(kClients * kRequests / 2));
+    EXPECT_EQ(Stop(), 128 + SIGTERM);
+    // The server went with the window: every client finds its connection closed.
+    EXPECT_EQ(opening.get().replies.size(), 2u);
+    for (std::future<Conversation>& client : burst)
+        EXPECT_TRUE(client.get().closed);
+}
+
+TEST_F(CommandSocketServerTest, WhileALongOperationShowsItsProgressTransactionsAreAnsweredBusyAndNotRun) {
+    StartServing([](auto& l) { l.busyAfterMs = 300; });
+    const std::string file = Sample();
+    const std::string both = Hello() + Body(IpcFrame::kExecute, {"DOC_OPEN;" + file}) +
+                             Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
+    Conversation held;
+    {
+        // The event loop turns inside the operation, as it does while a filter runs.
+        const ProgressScope operation(100, 0);
+        std::future<Conversation> sent = Talk(both, 3);
+        held = Pump(sent);
+    }
+    ASSERT_EQ(held.replies.size(), 3u);
+    EXPECT_TRUE(IsBusy(held.replies[1], 3387)) << held.replies[1].errorCode << " " << held.replies[1].text1;
+    EXPECT_TRUE(IsBusy(held.replies[2], 3387)) << held.replies[2].errorCode << " " << held.replies[2].text2;
+    EXPECT_EQ(GetDocumentList()->GetCount(), 0) << "a busy transaction changes nothing";
+
+    // Once the operation has ended the same transactions run.
+    std::future<Conversation> again = Talk(both, 3);
+    const Conversation ran = Pump(again);
+    ASSERT_EQ(ran.replies.size(), 3u);
+    EXPECT_TRUE(ran.replies[1].flag);
+    EXPECT_EQ(ran.replies[1].errorCode, 0);
+    EXPECT_EQ(GetDocumentList()->GetCount(), 1);
+}
+
+TEST_F(CommandSocketServerTest, QueuedRequestsAndUnreadRepliesStayUnderOneBound) {
+    const CommandSocketServer::Limits limits = StartServing([](auto& l) {
+        l.maxHeld = 4 * 1024 * 1024;
+        l.busyAfterMs = 600000;
+    });
+    // Requests of 60 KB each, twice the bound together, held by a dialog.
+    QDialog dialog(&Frame());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeModalWidget() == &dialog; }));
+    constexpr int kClients = 8;
+    constexpr int kRequests = 16;
+    const std::string item = "cmd=get_lasterror cmd_p9=" + std::string(60000, 'x');
+    std::vector<std::future<Conversation>> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.push_back(Talk(Hello() + Requests(kRequests, item), 1 + kRequests, std::chrono::seconds(240)));
+    size_t most = 0;
+    const auto turn = [&] {
+        QApplication::processEvents();
+        most = std::max(most, Server().GetHeldBytes());
+    };
+    // The server reads until the requests hold half the bound; a hundred
+    // more turns of the event loop read nothing more.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(120);
+    while (Server().GetHeldBytes() < limits.maxHeld / 2 && Clock::now() < deadline)
+        turn();
+    ASSERT_GE(Server().GetHeldBytes(), limits.maxHeld / 2);
+    for (int i = 0; i < 100; ++i)
+        turn();
+    EXPECT_LT(Server().GetWaitingCount(), size_t(kClients * kRequests));
+    dialog.reject();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            most = std::max(most, Server().GetHeldBytes());
+            return std::all_of(clients.begin(), clients.end(), [](std::future<Conversation>& client) {
+                return client.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+        },
+        std::chrono::seconds(180)));
+    for (std::future<Conversation>& client : clients) {
+        const Conversation c = Pump(client);
+        ASSERT_EQ(c.replies.size(), size_t(1 + kRequests)) << (c.closed ? "closed" : "deadline");
+        for (size_t r = 1; r < c.replies.size(); ++r)
+            EXPECT_EQ(c.replies[r].errorCode, 0) << r << " " << c.replies[r].text2.substr(0, 80);
+    }
+    EXPECT_LE(most, limits.maxHeld);
 }
