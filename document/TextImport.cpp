@@ -72,15 +72,14 @@ void ConvertForMode(const FieldTypeInfo& type, int mode, CStringW& text) {
     }
 }
 
-// A number cut at its first foreign character loses the rest of the value;
-// when that rest holds a digit ("1,234.50") the cut would enter a wrong
-// amount, so the cell is refused instead.
-bool CutLosesDigits(const FieldTypeInfo& type, const CStringW& text) {
+// A number cut at its first foreign character would enter another amount
+// ("1,234.50" as 1, "12abc" as 12) or vanish ("abc"), so a text that is not a
+// number whole is refused instead. The text comes trimmed.
+bool CutChangesNumber(const FieldTypeInfo& type, const CStringW& text) {
     if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) return false;
     CStringW cut(text);
     cut.CutAtNonNumeric();
-    const std::u16string_view rest = text.Units().substr(std::min<size_t>(cut.GetLength(), text.GetLength()));
-    return std::any_of(rest.begin(), rest.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    return cut.GetLength() != text.GetLength();
 }
 
 } // namespace
@@ -232,7 +231,7 @@ void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, Ri
     }
 }
 
-void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row) {
+void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableRow) {
     std::vector<std::pair<int, CStringW>> cells;
     ForEachItem(row.Values(), [&](int column, std::u16string_view value) {
         if (ContCampo::IsValidFieldKey(column)) cells.emplace_back(column, ToText(value));
@@ -249,9 +248,9 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row) {
         FieldTypeInfo type;
         if (!table.GetColumnType(column, type)) {
             text.Clear();
-        } else if (mode == kImportModeText && CutLosesDigits(type, text)) {
+        } else if (mode == kImportModeText && CutChangesNumber(type, text)) {
             if (MsgMgr* messages = GetMsgMgr())
-                messages->ReportValueAt(table.GetUnitRef(), text, kImportNotNumericMessage, -1, column);
+                messages->ReportValueAt(table.GetUnitRef(), text, kImportNotNumericMessage, tableRow, column);
             continue;
         } else {
             ConvertForMode(type, mode, text);
@@ -261,9 +260,10 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row) {
     row.SetValues(accepted);
 }
 
-void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows) {
+void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows, int firstTableRow) {
     for (int i = 0; i < rows.GetCount(); ++i)
-        if (RowRecord* row = rows.RowAt(i)) NormalizeImportedRow(table, mode, *row);
+        if (RowRecord* row = rows.RowAt(i))
+            NormalizeImportedRow(table, mode, *row, firstTableRow < 0 ? -1 : firstTableRow + i);
 }
 
 bool CanImportInto(const ODTabDati* table) {
@@ -293,7 +293,9 @@ TextImportResult ImportRowsIntoTable(ODTabDati& table, DefStrutDatiExport& defin
         }
         BuildImportedRows(lines, definition.mapping, rows);
     }
-    NormalizeImportedRows(table, definition.format, rows);
+    // Messages name the row each line becomes once inserted.
+    NormalizeImportedRows(table, definition.format, rows,
+                          insertAt >= 0 && insertAt < table.GetRowCount() ? insertAt : table.GetRowCount());
     if (definition.autocomplete)
         if (OrvAction* logic = table.GetAction()) logic->ProcessImportedRows(table.GetUnitId(), &rows);
     if (document && document->InsertRows(&table, kImportUndoText, recordUndo, &rows, insertAt))

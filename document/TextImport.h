@@ -89,9 +89,11 @@ inline constexpr int kImportModeText = 1;
 // value cleaned; 1: the text format's own form; any other: typed input
 // parsed) and validated by the table at row -1 (its messages reported). Only
 // accepted values stay; input texts and the row's other data are kept. In
-// mode 1 a number whose cut would drop digits ("1,234.50") is refused (3026).
-void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row);
-void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows);
+// mode 1 a number that is not a number whole ("1,234.50", "12abc", "abc") is
+// refused (3026), named at `tableRow`, the row it will have in the table
+// (-1: not known).
+void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableRow = -1);
+void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows, int firstTableRow = -1);
 
 // A table the import may add rows to: not protected, its rows saved with the
 // file, and not the file parameter table.

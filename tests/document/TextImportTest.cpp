@@ -96,13 +96,13 @@ TEST_F(TextImportTest, CommandImportMapsHeadersConvertsAndAppendsAsOneUndoStep) 
     EXPECT_EQ(result.rowsInserted, 3);
     // Blanks trimmed, "$$$" and unknown columns ignored, a quoted field kept
     // whole (its TAB then removed as a control character), an empty line no
-    // row at all.
+    // row at all; "12abc" is no amount, never 12.00.
     EXPECT_EQ(Column(table, kTextColumn),
               (std::vector<std::u16string>{u"r0", u"r1", u"Rent", u"Tabinside", u"Last"}));
     EXPECT_EQ(Column(table, kAmountColumn),
-              (std::vector<std::u16string>{u"", u"", u"1200.50", u"12.00", u""}));
+              (std::vector<std::u16string>{u"", u"", u"1200.50", u"", u""}));
     EXPECT_EQ(Column(table, kKeyColumn), (std::vector<std::u16string>{u"k0", u"k1", u"K1", u"K2", u""}));
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3056:Bogus"}));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"3056:Bogus", u"3026:12abc"}));
 
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(logic->Count("RowInserted"), 3);
@@ -368,7 +368,7 @@ TEST_F(TextImportTest, ConversionDependsOnTheModeAndKeepsOnlyValidValues) {
         {kImportModeStored, u" 8:30 ", u"2m", u"20240131", u"", u"2.00", u"20240131"},
         {kImportModeStored, u"083000000", u"-1.234x", u"2024-13-01", u"083000000", u"-1.23", u""},
         // The text format's own form: times read as typed, amounts cut.
-        {kImportModeText, u"8:30", u"12abc", u"2024-01-31", u"083000000", u"12.00", u"20240131"},
+        {kImportModeText, u"8:30", u"12.5", u"2024-01-31", u"083000000", u"12.50", u"20240131"},
         // Typed input: 'm' stands for thousand.
         {2, u"8:30", u"2m", u"", u"083000000", u"2000.00", u""},
         {3, u"25:00", u"0", u"", u"", u"", u""},
@@ -544,31 +544,37 @@ TEST_F(TextImportTest, FormatNamesAndSeparatorDetection) {
     ReloadLocaleInfoCache();
 }
 
-TEST_F(TextImportTest, TextFormatRefusesANumberWhoseCutWouldDropDigits) {
+TEST_F(TextImportTest, TextFormatRefusesANumberThatIsNotANumberWholeNamingItsRow) {
     ODTabDati* table = MakeTable(0);
     const struct {
         const char* amount;
         const char16_t* want;
         bool refused;
     } cases[] = {
-        {"1,234.50", u"", true},   {"12abc", u"12.00", false}, {"12.50 CHF", u"12.50", false},
-        {"-3.5", u"-3.50", false}, {"1.2.3", u"", true},
+        {"1,234.50", u"", true}, {"12abc", u"", true},       {"12.50 CHF", u"", true},
+        {"abc", u"", true},      {"1.2.3", u"", true},       {"-3.5", u"-3.50", false},
+        {"1234.5", u"1234.50", false}, {" 7 ", u"7.00", false},
     };
     for (const auto& c : cases) {
         document->DeleteUnit(kTableId);
         table = MakeTable(0);
         messages.Clear(true);
         DefStrutDatiExport definition;
-        definition.fileName = Write("n.txt", std::string("Text\tAmount\nrow\t") + c.amount + "\n");
+        // The amount is on the text's second line: the table's second row.
+        definition.fileName =
+            Write("n.txt", std::string("Text\tAmount\nfirst\t1\nrow\t") + c.amount + "\n");
         const TextImportResult result = ImportRowsIntoTable(*table, definition, -1, false);
-        EXPECT_EQ(result.rowsInserted, 1) << c.amount << ": the row stays";
-        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{c.want})) << c.amount;
-        EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"row"}));
-        if (c.refused)
+        EXPECT_EQ(result.rowsInserted, 2) << c.amount << ": the row stays";
+        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"1.00", c.want})) << c.amount;
+        EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"first", u"row"}));
+        if (c.refused) {
             EXPECT_EQ(Messages(), (std::vector<std::u16string>{
                                       u"3026:" + std::u16string(Utf8ToText(c.amount).Characters())}));
-        else
+            ASSERT_EQ(messages.GetCount(), 1);
+            EXPECT_EQ(messages.GetMessage(0)->row, 1) << c.amount << ": the message names the row";
+        } else {
             EXPECT_EQ(messages.GetCount(), 0) << c.amount;
+        }
     }
 }
 

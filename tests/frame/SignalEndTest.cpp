@@ -51,8 +51,13 @@ TEST_F(SignalEndTest, ASignalDuringTheSaveQuestionCancelsItAndTheEndFollowsFromT
     EXPECT_EQ(GetDocumentList()->GetCount(), 1);
     EXPECT_EQ(window_->GetEndingSignal(), SIGTERM);
 
-    QTimer::singleShot(20000, [] { QApplication::exit(-1); });
+    // A safety net that ends with the test: left running, it would end a later test's dialogs.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QApplication::exit(-1); });
+    safety.start(60000);
     EXPECT_EQ(QApplication::exec(), 128 + SIGTERM);
+    safety.stop();
     SetPromptService(scripted);
     EXPECT_EQ(GetDocumentList()->GetCount(), 0);
     EXPECT_EQ(Stop(), 128 + SIGTERM);
