@@ -29,9 +29,8 @@ void LabelPageForm::SetupPage() {
             form->addRow(caption, edit);
             // An edit without a caption of its own (the smallest size) goes on
             // the words of the box before it.
-            if (caption.isEmpty())
-                if (auto* box = qobject_cast<QCheckBox*>(previous))
-                    edit->setAccessibleName(QtText::WithoutMnemonics(box->text()));
+            const auto* box = qobject_cast<QCheckBox*>(previous);
+            if (caption.isEmpty() && box) edit->setAccessibleName(QtText::WithoutMnemonics(box->text()));
             widget = edit;
             break;
         }
