@@ -27,7 +27,7 @@ int PointsToPixels(int points, int dpi) {
 
 PrintoutEtichette::PrintoutEtichette(const std::u16string& title, ListaContCampo& labels,
                                      const StruStampaEtichette& layout)
-    : title_(title), layout_(layout) {
+    : title_(title), layout_(layout), copies_(layout.Copies()) {
     // The list is walked once: a page far down reaches its labels directly.
     labelIndex_.reserve(size_t(labels.GetCount()));
     labels.ForEach([this](void* element) { labelIndex_.push_back(static_cast<ContCampo*>(element)); });
@@ -87,7 +87,7 @@ int64_t PrintoutEtichette::FirstPageCapacity() const {
 }
 
 int64_t PrintoutEtichette::FirstLabelOfPage(int64_t page) const {
-    const int64_t count = int64_t(labelIndex_.size());
+    const int64_t count = LabelCount();
     if (count == 0 || page < 1) return -1;
     if (page == 1) return 0;
     const int64_t perPage = int64_t(layout_.Down()) * layout_.Across();
@@ -98,7 +98,7 @@ int64_t PrintoutEtichette::FirstLabelOfPage(int64_t page) const {
 }
 
 int64_t PrintoutEtichette::PageCount() const {
-    const int64_t count = int64_t(labelIndex_.size());
+    const int64_t count = LabelCount();
     if (count == 0) return 0;
     const int64_t capacity = FirstPageCapacity();
     if (count <= capacity) return 1;
@@ -208,9 +208,9 @@ void PrintoutEtichette::PrintLabelsPage(int page, Canvas* canvas) {
     const int down = layout_.Down();
     int column = page == 1 ? layout_.startColumn : 0;
     int row = page == 1 ? layout_.startRow : 0;
-    const int64_t count = int64_t(labelIndex_.size());
+    const int64_t count = LabelCount();
     for (int64_t index = first; index < count && row < down; ++index) {
-        ContCampo* label = labelIndex_[size_t(index)];
+        ContCampo* label = labelIndex_[size_t(index / copies_)];
         const PixelRect rect = LabelRect(column, row);
         if (!FitFont(*measuring, *label, rect)) {
             ++tooLong_;

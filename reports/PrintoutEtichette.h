@@ -5,6 +5,10 @@
 // grid; every further page is full. Page arithmetic is 64-bit: a layout
 // read from a file may hold any count.
 //
+// Each label of the list is printed as many times in a row as the layout's
+// copies say; the copies are counted, never stored, so memory does not grow
+// with them.
+//
 // A label that does not fit is counted and marked (key 2 = "1"); message
 // 7223 about an unusable label size goes out once per printout, however
 // often a preview lays it out again.
@@ -73,6 +77,8 @@ private:
 
     // Capacity of page 1 (at least 1).
     int64_t FirstPageCapacity() const;
+    // The labels printed: every label of the list with its copies.
+    int64_t LabelCount() const { return int64_t(labelIndex_.size()) * copies_; }
     // The font of the size on canvas, made once per canvas and size.
     const Font* SelectFont(Canvas& canvas, int points);
     Extent MeasureLabel(const ContCampo& label) const;
@@ -83,6 +89,7 @@ private:
     std::u16string title_;
     std::vector<ContCampo*> labelIndex_;
     StruStampaEtichette layout_;
+    int64_t copies_ = 1;
     DeviceMetrics metrics_;
     bool laidOut_ = false;
     int64_t areaLeft_ = 0;

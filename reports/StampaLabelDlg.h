@@ -20,13 +20,16 @@ public:
     static constexpr int kWarnTooLong = 34;
     // Message 7221: the start lies outside the grid.
     static constexpr int kTextOutsideGrid = 7221;
+    // Message 7224: more copies than a layout allows (@1: the most).
+    static constexpr int kTextTooManyCopies = 7224;
 
     // layout outlives the page.
     explicit StampaLabelDlg(StruStampaEtichette& layout) : layout_(layout) {}
 
     void SetupWindow();
-    // Start and copies are read (and kept); false with message 7221 when the
-    // start lies outside the layout's grid.
+    // Start and copies are read (and kept, copies within their bound); false
+    // with message 7224 for more copies than the bound, with message 7221 when
+    // the start lies outside the layout's grid.
     bool TransferFromControls();
 
     LabelPageControls& Controls() { return controls_; }

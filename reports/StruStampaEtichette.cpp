@@ -124,6 +124,10 @@ int StruStampaEtichette::Down() const {
     return std::max(1, labelsDown);
 }
 
+int StruStampaEtichette::Copies() const {
+    return std::clamp(copies, 1, kMaxCopies);
+}
+
 int StruStampaEtichette::BaseSize() const {
     return std::clamp(baseSize, 1, kMaxFontSize);
 }
@@ -168,15 +172,13 @@ bool StruStampaEtichette::BuildLabels(const ODTabDati& table, ListaContCampo& la
     }
     const RigaList& rows = table.GetRows();
     const int count = rows.GetCount();
-    const int times = std::max(1, copies);
     ContCampo label;
     for (int row = 0; row < count; ++row) {
         if (rows.RowAt(row)->IsEmpty()) continue;
         if (selectedRowsOnly && (row < firstSelectedRow || row > lastSelectedRow)) continue;
         ComposeLabel(table, row, label);
         label.SetInt(kLabelRowKey, row);
-        for (int copy = 0; copy < times; ++copy)
-            labels.Add(label);
+        labels.Add(label);
     }
     return true;
 }

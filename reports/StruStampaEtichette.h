@@ -29,6 +29,9 @@ public:
     // Font sizes are held below this many points: the fitting walks the sizes
     // one by one.
     static constexpr int kMaxFontSize = 999;
+    // Copies of each label at most: the printout repeats each label rather
+    // than keeping its copies, but every copy is laid out and printed.
+    static constexpr int kMaxCopies = 9999;
 
     StruStampaEtichette() = default;
     StruStampaEtichette(const StruStampaEtichette&) = default;
@@ -50,8 +53,9 @@ public:
 
     // The label of one table row: lines under keys 10, 11 ...; always true.
     bool ComposeLabel(const ODTabDati& table, int row, ContCampo& label) const;
-    // The labels of the table's rows (empty rows skipped, copies per row);
-    // false with message 7226 when the arrangement holds no code.
+    // The labels of the table's rows, one per row (empty rows skipped; the
+    // printout repeats each as Copies() says); false with message 7226 when
+    // the arrangement holds no code.
     bool BuildLabels(const ODTabDati& table, ListaContCampo& labels) const;
 
     // Counts and sizes as the printout uses them: at least 1 (0 for the
@@ -60,6 +64,8 @@ public:
     int Down() const;
     int BaseSize() const;
     int MinimumSize() const;
+    // 1 to kMaxCopies.
+    int Copies() const;
 
     bool centreHorizontally = true;
     bool centreVertically = true;

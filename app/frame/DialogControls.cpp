@@ -8,6 +8,7 @@
 #include "core/ListaContCampo.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@ QString WidgetText(const QWidget* control) {
     if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
     if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
     return control ? control->windowTitle() : QString();
 }
 
@@ -100,20 +102,34 @@ CStringW DialogControls::GetItemText(const QWidget* window, int controlId, int b
 bool DialogControls::SetItemText(const QWidget* window, int controlId, const CStringW& text) {
     QWidget* item = FindItem(window, controlId);
     if (!item) return false;
-    const QString value = QtText::ToQString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(item))
-        edit->setText(value);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(item))
-        plain->setPlainText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(item))
-        combo->setEditText(value);
-    else if (auto* label = qobject_cast<QLabel*>(item))
-        label->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(item))
-        button->setText(value);
-    else
-        item->setWindowTitle(value);
+    SetControlText(item, QtText::ToQString(text));
     return true;
+}
+
+void DialogControls::SetControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setEditText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+        button->setAccessibleName(QtText::WithoutMnemonics(text));
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        group->setTitle(text);
+        group->setAccessibleName(QtText::WithoutMnemonics(text));
+    } else if (control) {
+        control->setWindowTitle(text);
+    }
+}
+
+QLabel* DialogControls::MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy) {
+    auto* label = new QLabel(buddy ? caption : QtText::WithoutMnemonics(caption), parent);
+    if (buddy) label->setBuddy(buddy);
+    return label;
 }
 
 CStringW DialogControls::GetEditText(const QWidget* edit, int length) {

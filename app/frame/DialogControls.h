@@ -8,8 +8,11 @@
 
 #include "core/CStringW.h"
 
+#include <QString>
+
 class ListaContCampo;
 class QAbstractButton;
+class QLabel;
 class QWidget;
 class TLComboBox;
 
@@ -38,6 +41,14 @@ public:
     // bufferSize - 1 characters.
     static CStringW GetItemText(const QWidget* window, int controlId, int bufferSize = 0);
     static bool SetItemText(const QWidget* window, int controlId, const CStringW& text);
+    // The one way a control's text is set: a button's or a group's caption
+    // and the name assistive tools read out (the caption without its "&"
+    // marks) change together, so the name never tells a caption gone by.
+    static void SetControlText(QWidget* control, const QString& text);
+    // The caption of a control beside it: with a buddy its "&" marks the key
+    // that reaches the buddy and names it; without one nothing would take the
+    // key and the mark would show, so it is left out.
+    static QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy);
     // An edit's whole text (length 0) or its first length characters.
     static CStringW GetEditText(const QWidget* edit, int length = 0);
     static void SetEditText(QWidget* edit, const CStringW& text);

@@ -25,4 +25,6 @@ DlgAboutTxt::DlgAboutTxt(QWidget* parent, const CStringW& text)
 
 void DlgAboutTxt::SetupWindow() {
     edit_->setPlainText(QtText::ToQString(text_));
+    // The text is all the dialog holds: it goes by the caption its creator gave.
+    edit_->setAccessibleName(windowTitle());
 }

@@ -31,6 +31,7 @@ void DlgBloccaRegistrazioni_Base::SetupPage() {
     password_ = new TLEdit(this, Model::kPassword);
     password_->setEchoMode(QLineEdit::Password);
     passwordLabel_ = new QLabel(Text(Model::kPasswordLabel), this);
+    passwordLabel_->setBuddy(password_);
     layout->addRow(passwordLabel_, password_);
     password_->setVisible(model_.passwordShown);
     passwordLabel_->setVisible(model_.passwordShown);

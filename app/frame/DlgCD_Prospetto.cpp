@@ -60,10 +60,17 @@ DlgCD_Prospetto::DlgCD_Prospetto(QWidget* parent, ProspettoItems& model)
     connect(add, &QPushButton::clicked, this, press([this] { model_.AddItem(); }));
     connect(remove, &QPushButton::clicked, this, press([this] { model_.RemoveItem(); }));
     connect(browse, &QPushButton::clicked, this, press([this] { model_.Browse(); }));
-    // The typed path goes to the model as it is typed: choosing another item
-    // puts that item's path into the edit field before the choice is reported.
-    connect(reportFile_->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.reportFileText = QtText::FromQString(text); });
+    // The path goes to the model as it changes, typed or set by assistive
+    // software; but choosing another item puts that item's path into the edit
+    // field before the choice is reported, and that is no new path for the
+    // item shown so far. The combo's index has moved by then, which tells it.
+    connect(reportFile_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (reportFile_->currentIndex() != shownIndex_) {
+            shownIndex_ = reportFile_->currentIndex();
+            return;
+        }
+        model_.reportFileText = QtText::FromQString(text);
+    });
     connect(reportFile_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         ReadControls();
         model_.SelectItem(index);
@@ -96,6 +103,7 @@ void DlgCD_Prospetto::ReadControls() {
 
 void DlgCD_Prospetto::ShowModel() {
     const QSignalBlocker blocker(reportFile_);
+    const QSignalBlocker quietEdit(reportFile_->lineEdit());
     reportFile_->clear();
     for (const ProspettoItems::Item& item : model_.items)
         reportFile_->AddString(item.reportFile);
@@ -106,4 +114,5 @@ void DlgCD_Prospetto::ShowModel() {
     noTransactions_->setChecked(model_.includeNoTransactions);
     totalsOnly_->setChecked(model_.groupTotalsOnly);
     signalMissing_->setChecked(model_.signalMissingGrouping);
+    shownIndex_ = reportFile_->currentIndex();
 }

@@ -46,4 +46,6 @@ private:
     QCheckBox* noTransactions_;
     QCheckBox* totalsOnly_;
     QCheckBox* signalMissing_;
+    // The item whose path the edit field shows.
+    int shownIndex_ = -1;
 };

@@ -53,6 +53,8 @@ DlgImpostazioniBase::DlgImpostazioniBase(QWidget* parent, const ProgramSettings&
     Number(caret_, kControlCaret);
     Number(updates_, kControlUpdates);
     Number(news_, kControlNews);
+    // The interval has no caption of its own: the box beside it names it.
+    interval_->setAccessibleName(QtText::WithoutMnemonics(Text(kControlAutosave)));
     // The interval follows the box on every click.
     connect(autosave_, &QCheckBox::clicked, this, [this] { ToggleAutosave(); });
     QPushButton* browse = MakeButton(kControlBrowse);
@@ -132,8 +134,9 @@ void DlgImpostazioniBase::SetupWindow() {
     DialogControls::FillListFromRows(language_, languages_, current, true);
 
     interval_->setEnabled(settings.SaveAutomatically);
-    associate_->setText(
-        Text(kControlAssociate).replace(QStringLiteral("@1"), QtText::ToQString(GetDocumentExtension())));
+    DialogControls::SetControlText(associate_, Text(kControlAssociate)
+                                                   .replace(QStringLiteral("@1"),
+                                                            QtText::ToQString(GetDocumentExtension())));
 }
 
 void DlgImpostazioniBase::ToggleAutosave() {

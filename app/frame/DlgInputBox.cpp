@@ -44,6 +44,8 @@ void DlgInputBox::SetNumber(double number, int decimals, int roundingType) {
 void DlgInputBox::SetupWindow() {
     if (initialText_.HasText()) edit_->SetText(initialText_);
     if (prompt_.HasText()) promptStatic_->SetText(prompt_);
+    // The prompt above the edit says what it asks for.
+    edit_->setAccessibleName(promptStatic_->text());
     hint_->hide();
     if (QWidget* help = Item(kIdHelp)) help->setEnabled(helpTopic != 0);
     edit_->setFocus();

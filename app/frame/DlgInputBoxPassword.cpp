@@ -35,5 +35,7 @@ DlgInputBoxPassword::DlgInputBoxPassword(QWidget* parent, const CStringW& firstT
 void DlgInputBoxPassword::SetupWindow() {
     if (firstText_.HasText()) first_->SetText(firstText_);
     if (secondText_.HasText()) second_->SetText(secondText_);
+    // The first prompt above the edit says what it asks for.
+    edit_->setAccessibleName(first_->text());
     edit_->setFocus();
 }

@@ -21,6 +21,8 @@ DlgModificaTestoCella::DlgModificaTestoCella(QWidget* parent, const CStringW& in
       ok_(MakeButton(kIdOk)), cancel_(MakeButton(kIdCancel)), help_(MakeButton(kIdHelp)) {
     helpTopic = kHelpTopic;
     Number(edit_, kControlText);
+    // The text is all the dialog holds: it goes by the dialog's caption.
+    edit_->setAccessibleName(windowTitle());
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] {
         const QRect place = geometry();

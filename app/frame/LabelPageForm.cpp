@@ -19,12 +19,18 @@ LabelPageForm::LabelPageForm(TLPropertySheet* sheet, int dialogId, LabelPageCont
 
 void LabelPageForm::SetupPage() {
     auto* form = new QFormLayout(this);
+    QWidget* previous = nullptr;
     for (const Control& c : layout_) {
         QWidget* widget = nullptr;
         switch (c.kind) {
         case kEdit: {
             auto* edit = new QLineEdit(this);
-            form->addRow(Text(c.id), edit);
+            const QString caption = Text(c.id);
+            form->addRow(caption, edit);
+            // An edit without a caption of its own (the smallest size) goes on
+            // the words of the box before it.
+            const auto* box = qobject_cast<QCheckBox*>(previous);
+            if (caption.isEmpty() && box) edit->setAccessibleName(QtText::WithoutMnemonics(box->text()));
             widget = edit;
             break;
         }
@@ -66,6 +72,7 @@ void LabelPageForm::SetupPage() {
         }
         widget->setObjectName(QString::number(c.id));
         widgets_[c.id] = widget;
+        previous = widget;
     }
     ShowValues();
 }

@@ -1,5 +1,6 @@
 #include "app/frame/OrvDialogWindow.h"
 
+#include "app/frame/DialogControls.h"
 #include "app/frame/DialogText.h"
 #include "app/frame/QtText.h"
 #include "app/frame/ShBaseFrame.h"
@@ -73,11 +74,12 @@ QString OrvDialogWindow::Text(int controlId) const {
 }
 
 QPushButton* OrvDialogWindow::MakeButton(int controlId, int result) {
-    auto* button = new QPushButton(Text(controlId), this);
+    auto* button = new QPushButton(this);
+    DialogControls::SetControlText(button, Text(controlId));
     Number(button, controlId);
     // Assistive tools name a button by its caption; "?" alone says nothing.
-    const QString spoken = controlId == kIdHelp ? QtText::ToQString(LoadLangString(kHelpText)) : button->text();
-    button->setAccessibleName(QtText::WithoutMnemonics(spoken));
+    if (controlId == kIdHelp)
+        button->setAccessibleName(QtText::WithoutMnemonics(QtText::ToQString(LoadLangString(kHelpText))));
     button->setAutoDefault(false);
     if (controlId == kIdHelp)
         connect(button, &QPushButton::clicked, this, [this] { ShowHelp(); });
@@ -89,9 +91,8 @@ QPushButton* OrvDialogWindow::MakeButton(int controlId, int result) {
 }
 
 QLabel* OrvDialogWindow::MakeLabel(int captionId, QWidget* buddy) {
-    auto* label = new QLabel(Text(captionId), this);
+    QLabel* label = DialogControls::MakeLabel(this, Text(captionId), buddy);
     label->setObjectName(QStringLiteral("label") + QString::number(captionId));
-    label->setBuddy(buddy);
     return label;
 }
 

@@ -62,11 +62,15 @@ PeriodPageForm::PeriodPageForm(QWidget* parent, DatiSelezionaPeriodo& period)
         model_.SetMode(true);
         ShowModel();
     });
-    connect(begin_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Any change of a date counts, typed or set by assistive software or a
+    // paste; the page's own writes are not changes of the user.
+    connect(begin_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (showing_) return;
         model_.TypeBegin(QtText::FromQString(text));
         ShowModel();
     });
-    connect(end_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(end_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (showing_) return;
         model_.TypeEnd(QtText::FromQString(text));
         ShowModel();
     });

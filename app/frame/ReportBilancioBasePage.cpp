@@ -1,5 +1,6 @@
 #include "app/frame/ReportBilancioBasePage.h"
 
+#include "app/frame/DialogControls.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/TLEdit.h"
 
@@ -21,16 +22,21 @@ void ReportBilancioBasePage::SetupPage() {
     auto* headerRows = new QGridLayout(header);
     const int headerEdits[] = {Model::kRow1, Model::kRow2, Model::kRow3, Model::kRow4};
     for (int row = 0; row < 4; ++row) {
-        headerRows->addWidget(new QLabel(Text(Model::kEditControls[size_t(headerEdits[row])]), header), row,
-                              0);
-        headerRows->addWidget(controls_.edits[size_t(headerEdits[row])], row, 1);
+        TLEdit* edit = controls_.edits[size_t(headerEdits[row])];
+        headerRows->addWidget(
+            DialogControls::MakeLabel(header, Text(Model::kEditControls[size_t(headerEdits[row])]), edit), row, 0);
+        headerRows->addWidget(edit, row, 1);
     }
     auto* columns = new QGroupBox(Text(kGroupColumns), this);
     auto* columnRows = new QGridLayout(columns);
-    columnRows->addWidget(new QLabel(Text(Model::kEditControls[Model::kBalanceCurrent]), columns), 0, 0);
+    columnRows->addWidget(DialogControls::MakeLabel(columns, Text(Model::kEditControls[Model::kBalanceCurrent]),
+                                                    controls_.edits[Model::kBalanceCurrent]),
+                          0, 0);
     columnRows->addWidget(controls_.edits[Model::kBalanceCurrent], 0, 1);
     columnRows->addWidget(controls_.edits[Model::kProfitCurrent], 0, 2);
-    columnRows->addWidget(new QLabel(Text(Model::kEditControls[Model::kBalancePrior]), columns), 1, 0);
+    columnRows->addWidget(DialogControls::MakeLabel(columns, Text(Model::kEditControls[Model::kBalancePrior]),
+                                                    controls_.edits[Model::kBalancePrior]),
+                          1, 0);
     columnRows->addWidget(controls_.edits[Model::kBalancePrior], 1, 1);
     columnRows->addWidget(controls_.edits[Model::kProfitPrior], 1, 2);
 

@@ -1,5 +1,6 @@
 #include "app/frame/ReportSempliceBasePage.h"
 
+#include "app/frame/DialogControls.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/TLEdit.h"
 
@@ -22,7 +23,9 @@ void ReportSempliceBasePage::SetupPage() {
         auto* rows = new QGridLayout(box);
         int row = 0;
         for (int edit : edits) {
-            rows->addWidget(new QLabel(Text(Model::kEditControls[size_t(edit)]), box), row, 0);
+            rows->addWidget(
+                DialogControls::MakeLabel(box, Text(Model::kEditControls[size_t(edit)]), controls_.edits[size_t(edit)]),
+                row, 0);
             rows->addWidget(controls_.edits[size_t(edit)], row++, 1);
         }
         return box;

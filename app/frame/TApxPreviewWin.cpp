@@ -10,6 +10,7 @@
 #include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -31,6 +32,11 @@ constexpr int kCloseText = 3224;
 constexpr int kPageText = 3225;
 constexpr int kSetupText = 3226;
 constexpr int kPreviewCaptionText = 9910;
+// What the page moves are called for assistive tools: they show a glyph only.
+constexpr int kFirstPageText = 3280;
+constexpr int kPreviousPageText = 3281;
+constexpr int kNextPageText = 3282;
+constexpr int kLastPageText = 3283;
 constexpr int kSeparator = 8;
 constexpr int kGlyph = 16;
 
@@ -59,10 +65,19 @@ QIcon ArrowIcon(bool forward, bool toEnd) {
     return QIcon(pixmap);
 }
 
+// The frame takes the main window's place while it is open: assistive tools
+// must meet it as a window of its own, not as a pane.
+QAccessibleInterface* PreviewFrameAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TApxPreviewWin") || !object || !object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 } // namespace
 
 TApxPreviewWin::TApxPreviewWin(QWidget* mainWindow, Printer& printer, Printout& printout, const CStringW& title)
     : QWidget(nullptr, Qt::Window), printout_(printout), model_(printout) {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(PreviewFrameAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(QStringLiteral("TApxPreviewWin"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The device of the printer's next job, kept while the preview lasts.
@@ -131,6 +146,10 @@ void TApxPreviewWin::BuildControlBar() {
             const bool forward = id == PrintPreviewModel::kCmdNextPage || id == PrintPreviewModel::kCmdLastPage;
             const bool toEnd = id == PrintPreviewModel::kCmdFirstPage || id == PrintPreviewModel::kCmdLastPage;
             button->setIcon(ArrowIcon(forward, toEnd));
+            button->setAccessibleName(Text(id == PrintPreviewModel::kCmdFirstPage      ? kFirstPageText
+                                           : id == PrintPreviewModel::kCmdPreviousPage ? kPreviousPageText
+                                           : id == PrintPreviewModel::kCmdNextPage     ? kNextPageText
+                                                                                       : kLastPageText));
             button->setAutoRaise(true);
             button->setFocusPolicy(Qt::NoFocus);
             buttons_[id] = button;

@@ -23,6 +23,7 @@ class TMyClientWindow;
 class TMyPreviewPage;
 
 class TApxPreviewWin : public QWidget, public PrintPreviewWindow {
+    Q_OBJECT
 public:
     // mainWindow gives the caption (null: the title); printer gives the
     // device of its next job (none: the pages stay white).

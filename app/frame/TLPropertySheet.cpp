@@ -1,5 +1,6 @@
 #include "app/frame/TLPropertySheet.h"
 
+#include "app/frame/DialogControls.h"
 #include "app/frame/QtText.h"
 #include "app/frame/TLPropertyPage.h"
 
@@ -28,9 +29,12 @@ TLPropertySheet::TLPropertySheet(QWidget* parent, const CStringW& title, int sta
     connect(tabs_, &QTabBar::currentChanged, this, &TLPropertySheet::OnTabChanged);
     connect(ok_, &QPushButton::clicked, this, [this] { Cmd200(kIdOk); });
     connect(extra_, &QPushButton::clicked, this, [this] { Cmd200(kIdExtra); });
-    // OK, Cancel, Help in this order whatever the style's order is.
+    // OK, Cancel, Help in this order whatever the style's order is. The extra
+    // button has its place in the row, left of OK as far as Cancel is right
+    // of it, so the sheet is always wide enough to hold it.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(extra_);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     buttons->addWidget(help_);
@@ -111,10 +115,11 @@ bool TLPropertySheet::ShowHelp() {
 }
 
 void TLPropertySheet::SetupWindow() {
-    if (okCaption.HasText()) ok_->setText(QtText::ToQString(okCaption));
-    if (cancelCaption.HasText()) cancel_->setText(QtText::ToQString(cancelCaption));
-    extra_->setText(QtText::ToQString(extraCaption));
+    if (okCaption.HasText()) DialogControls::SetControlText(ok_, QtText::ToQString(okCaption));
+    if (cancelCaption.HasText()) DialogControls::SetControlText(cancel_, QtText::ToQString(cancelCaption));
+    DialogControls::SetControlText(extra_, QtText::ToQString(extraCaption));
     extra_->setVisible(extraCaption.HasText());
+    PlaceExtraButton();
     const int start = GetPage(startPage_) ? startPage_ : 0;
     if (GetPage(start)) SetActivePage(start);
 }
@@ -130,9 +135,8 @@ void TLPropertySheet::resizeEvent(QResizeEvent* event) {
 }
 
 void TLPropertySheet::PlaceExtraButton() {
+    // The row places it; it only takes OK's size (which follows the font).
     if (!extraCaption.HasText()) return;
-    if (QLayout* own = layout()) own->activate();
-    const QRect ok = ok_->geometry();
-    const QRect cancel = cancel_->geometry();
-    extra_->setGeometry(ok.left() + (ok.left() - cancel.left()), ok.top(), ok.width(), ok.height());
+    const QSize size = ok_->sizeHint();
+    if (extra_->minimumSize() != size || extra_->maximumSize() != size) extra_->setFixedSize(size);
 }

@@ -1,5 +1,6 @@
 // Every dialog of the program, shown offscreen: no push button is without a
-// caption or a name that assistive tools read out. The list of dialogs is
+// caption or a name that assistive tools read out, every control is named as
+// it is shown and no caption shows a stray "&". The list of dialogs is
 // checked against the window sources, so a new dialog cannot be left out.
 #include "accounting/ContDoppia.h"
 #include "accounting/ImportFileChoice.h"
@@ -68,14 +69,26 @@
 #include "app/frame/PP_DatiBase_Password.h"
 #include "app/frame/PP_DatiBase_Varia.h"
 #include "app/frame/PP_InputBoxLista.h"
+#include "app/frame/PeriodPropertyPage.h"
+#include "app/frame/QtAccountingSheets.h"
 #include "app/frame/QtText.h"
+#include "app/frame/ReportBilancioBasePage.h"
+#include "app/frame/ReportMarginiPage.h"
+#include "app/frame/ReportSempliceBasePage.h"
+#include "app/frame/TApxPreviewWin.h"
+#include "app/frame/DialogControls.h"
 #include "app/frame/TLPropertySheet.h"
 #include "app/frame/TPrinterAbortDlgN.h"
 #include "app/frame/VatReportSheet.h"
+#include "accounting/ReportBilancioOpzioni.h"
+#include "accounting/ReportSempliceOpzioni.h"
+#include "platform/test/RecordingPrinter.h"
+#include "reports/PrintoutEtichette.h"
 #include "reports/StampaEtichetteSheet.h"
 #include "reports/StruStampaEtichette.h"
 #include "core/ContCampo.h"
 #include "core/ExtractionCondition.h"
+#include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "core/StruCampiChiaviSort.h"
 #include "core/Utf8.h"
@@ -91,8 +104,13 @@
 #include "services/ProgramSettings.h"
 #include "services/SearchParams.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -166,6 +184,8 @@ struct DialogData {
     DatiSelezionaPeriodo period;
     StruStampaEtichette labelLayout;
     StampaEtichetteSheet labelSheet{columns, labelLayout};
+    ReportBilancioOpzioni balanceOptions;
+    ReportSempliceOpzioni statementOptions;
 };
 
 struct DialogMaker {
@@ -173,6 +193,15 @@ struct DialogMaker {
     std::vector<std::string> classes;
     std::function<std::unique_ptr<QDialog>(DialogData&)> make;
 };
+
+// The enhanced reports' sheets as the window makes them: OK reads "Previe&w"
+// and the extra button "P&rint".
+std::unique_ptr<TLPropertySheet> ReportSheet(const char* title) {
+    auto sheet = std::make_unique<TLPropertySheet>(nullptr, W(title));
+    sheet->okCaption = LoadLangString(QtAccountingSheets::kPreviewCaptionText);
+    sheet->extraCaption = LoadLangString(QtAccountingSheets::kPrintCaptionText);
+    return sheet;
+}
 
 template <class Page, class... Args> std::unique_ptr<QDialog> SheetWith(Args&... args) {
     auto sheet = std::make_unique<TLPropertySheet>(nullptr, W("Properties"));
@@ -183,7 +212,12 @@ template <class Page, class... Args> std::unique_ptr<QDialog> SheetWith(Args&...
 const std::vector<DialogMaker>& Dialogs() {
     static const std::vector<DialogMaker> makers = {
         {{"DlgAboutApplication"}, [](DialogData&) { return std::make_unique<DlgAboutApplication>(nullptr, false); }},
-        {{"DlgAboutTxt"}, [](DialogData&) { return std::make_unique<DlgAboutTxt>(nullptr, W("About")); }},
+        {{"DlgAboutTxt"},
+         [](DialogData&) {
+             auto dialog = std::make_unique<DlgAboutTxt>(nullptr, W("About"));
+             dialog->SetWindowCaption(W("Patent and legal notices"));
+             return dialog;
+         }},
         {{"DlgAvvisaMessaggi"},
          [](DialogData& d) { return std::make_unique<DlgAvvisaMessaggi>(nullptr, d.message); }},
         {{"DlgColDatiVis"},
@@ -304,6 +338,23 @@ const std::vector<DialogMaker>& Dialogs() {
          [](DialogData&) { return std::make_unique<Dlg_AggiornaSaldiApertura>(nullptr, nullptr, W("2024.qv2")); }},
         {{"LabelSheetDialog", "LabelPageForm"},
          [](DialogData& d) { return std::make_unique<LabelSheetDialog>(nullptr, d.labelSheet); }},
+        {{"ReportBilancioBasePage", "PeriodPropertyPage", "ReportMarginiPage"},
+         [](DialogData& d) {
+             auto sheet = ReportSheet("Enhanced balance sheet");
+             new ReportBilancioBasePage(sheet.get(), d.balanceOptions, false);
+             new PeriodPropertyPage(sheet.get(), d.balanceOptions.period, 0);
+             new ReportMarginiPage(sheet.get(), d.balanceOptions.margins);
+             new PP_ChiaveTesto(sheet.get(), d.balanceOptions.defaultSectionTexts, d.balanceOptions.sectionTexts);
+             return std::unique_ptr<QDialog>(std::move(sheet));
+         }},
+        {{"ReportSempliceBasePage"},
+         [](DialogData& d) {
+             auto sheet = ReportSheet("Enhanced statement");
+             new ReportSempliceBasePage(sheet.get(), d.statementOptions);
+             new PeriodPropertyPage(sheet.get(), d.statementOptions.period, 0);
+             new ReportMarginiPage(sheet.get(), d.statementOptions.margins);
+             return std::unique_ptr<QDialog>(std::move(sheet));
+         }},
     };
     return makers;
 }
@@ -346,6 +397,62 @@ TEST(DialogButtonTextsTest, EveryDialogOfTheWindowIsWalked) {
         EXPECT_TRUE(walked.count(name)) << name << " is a dialog the walk does not show";
 }
 
+// Runs check on what the user sees of the dialog: every page of a sheet,
+// every tab of the VAT sheet.
+void ForEachShownPage(QDialog& dialog, const std::function<void()>& check) {
+    if (auto* sheet = qobject_cast<TLPropertySheet*>(&dialog)) {
+        for (int page = 0; page < sheet->GetPageCount(); ++page) {
+            sheet->SetActivePage(page);
+            QApplication::processEvents();
+            check();
+        }
+    } else if (auto* vat = qobject_cast<VatReportSheet*>(&dialog)) {
+        for (int tab = 0; tab < vat->Tabs()->count(); ++tab) {
+            vat->Tabs()->setCurrentIndex(tab);
+            QApplication::processEvents();
+            check();
+        }
+    } else {
+        check();
+    }
+}
+
+QString SpokenName(QWidget* widget) {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+    return spoken ? spoken->text(QAccessible::Name) : QString();
+}
+
+// What assistive tools would read wrongly among the controls shown in root:
+// a button or edit without a name, a button named otherwise than its caption
+// reads ("?" excepted: it is named "Help"), a label showing a literal "&".
+std::set<std::string> NamingFaults(QWidget* root, const std::string& where) {
+    std::set<std::string> faults;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root)) continue;
+        const std::string what = where + " " + widget->metaObject()->className() + " " +
+                                 widget->objectName().toStdString();
+        const QString name = SpokenName(widget);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            const QString shown = QtText::WithoutMnemonics(button->text()).trimmed();
+            if (name.trimmed().isEmpty())
+                faults.insert(what + " \"" + button->text().toStdString() + "\" has no name");
+            else if (!shown.isEmpty() && shown != "?" && name.trimmed() != shown)
+                faults.insert(what + " shows \"" + shown.toStdString() + "\" but is named \"" + name.toStdString() +
+                              "\"");
+        } else if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+            // A combo's or spin box's own edit is read as part of it.
+            QWidget* owner = widget->parentWidget();
+            if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner)) continue;
+            if (name.trimmed().isEmpty()) faults.insert(what + " is an edit without a name");
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // Without a buddy a label draws its "&" as it is.
+            if (!label->buddy() && label->text().contains(QChar(u'&')))
+                faults.insert(what + " shows \"" + label->text().toStdString() + "\"");
+        }
+    }
+    return faults;
+}
+
 TEST(DialogButtonTextsTest, NoPushButtonIsWithoutTextOrName) {
     DialogData data;
     std::set<std::string> faults;
@@ -355,37 +462,105 @@ TEST(DialogButtonTextsTest, NoPushButtonIsWithoutTextOrName) {
         ASSERT_NE(dialog, nullptr) << maker.classes.front();
         dialog->show();
         QApplication::processEvents();
-        // What the user sees: the buttons shown, on every page of a sheet.
-        auto check = [&] {
+        ForEachShownPage(*dialog, [&] {
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (!button->isVisibleTo(dialog.get())) continue;
                 checked.insert(button);
                 const std::string where = maker.classes.front() + " button " + button->objectName().toStdString();
                 if (QtText::WithoutMnemonics(button->text()).trimmed().isEmpty()) faults.insert(where + " has no text");
-                QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
-                if (!spoken || spoken->text(QAccessible::Name).trimmed().isEmpty())
-                    faults.insert(where + " has no accessible name");
+                if (SpokenName(button).trimmed().isEmpty()) faults.insert(where + " has no accessible name");
             }
-        };
-        if (auto* sheet = qobject_cast<TLPropertySheet*>(dialog.get())) {
-            for (int page = 0; page < sheet->GetPageCount(); ++page) {
-                sheet->SetActivePage(page);
-                QApplication::processEvents();
-                check();
-            }
-        } else if (auto* vat = qobject_cast<VatReportSheet*>(dialog.get())) {
-            for (int tab = 0; tab < vat->Tabs()->count(); ++tab) {
-                vat->Tabs()->setCurrentIndex(tab);
-                QApplication::processEvents();
-                check();
-            }
-        } else {
-            check();
-        }
+        });
         dialog->hide();
     }
     EXPECT_GT(checked.size(), 60u);
     EXPECT_EQ(faults, std::set<std::string>());
+}
+
+TEST(DialogButtonTextsTest, EveryControlIsNamedAsItIsShown) {
+    DialogData data;
+    std::set<std::string> faults;
+    for (const DialogMaker& maker : Dialogs()) {
+        std::unique_ptr<QDialog> dialog = maker.make(data);
+        ASSERT_NE(dialog, nullptr) << maker.classes.front();
+        dialog->show();
+        QApplication::processEvents();
+        ForEachShownPage(*dialog, [&] {
+            const std::set<std::string> found = NamingFaults(dialog.get(), maker.classes.front());
+            faults.insert(found.begin(), found.end());
+        });
+        dialog->hide();
+    }
+    EXPECT_EQ(faults, std::set<std::string>());
+}
+
+// Captions given after the button was made: the sheets' own, Program
+// options' file extension, and a caption set through the control helpers.
+TEST(DialogButtonTextsTest, ACaptionSetLaterNamesTheButton) {
+    DialogData data;
+    DlgImpostazioniBase options(nullptr, data.settings);
+    options.show();
+    LabelSheetDialog labels(nullptr, data.labelSheet);
+    labels.show();
+    auto balance = ReportSheet("Enhanced balance sheet");
+    new ReportBilancioBasePage(balance.get(), data.balanceOptions, false);
+    balance->show();
+    QApplication::processEvents();
+    const auto button = [](QWidget& dialog, int id) {
+        return qobject_cast<QAbstractButton*>(DialogControls::FindItem(&dialog, id));
+    };
+    const struct {
+        const char* what;
+        QAbstractButton* button;
+        const char* name;
+    } cases[] = {
+        {"Program options' Associate", button(options, DlgImpostazioniBase::kControlAssociate),
+         "Associate '.qv2' files to this program"},
+        {"the label sheet's OK", button(labels, OrvDialogWindow::kIdOk), "Preview"},
+        {"the label sheet's extra button", button(labels, TLPropertySheet::kIdExtra), "Print"},
+        {"the balance sheet's OK", button(*balance, OrvDialogWindow::kIdOk), "Preview"},
+        {"the balance sheet's Cancel", button(*balance, OrvDialogWindow::kIdCancel), "Cancel"},
+        {"the balance sheet's help", button(*balance, OrvDialogWindow::kIdHelp), "Help"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.what;
+        EXPECT_EQ(SpokenName(c.button).toStdString(), c.name) << c.what;
+    }
+
+    ASSERT_TRUE(DialogControls::SetItemText(&options, DlgImpostazioniBase::kControlBrowse, W("&Look for")));
+    QAbstractButton* browse = button(options, DlgImpostazioniBase::kControlBrowse);
+    EXPECT_EQ(browse->text().toStdString(), "&Look for");
+    EXPECT_EQ(SpokenName(browse).toStdString(), "Look for");
+}
+
+TEST(DialogButtonTextsTest, ThePreviewIsAWindowWithEveryButtonNamed) {
+    ListaContCampo labels;
+    for (int i = 0; i < 60; ++i) {
+        ContCampo label;
+        label.SetText(StruStampaEtichette::kLabelFirstLineKey, W("Label"));
+        labels.Add(label);
+    }
+    StruStampaEtichette layout;
+    PrintoutEtichette printout(u"Labels", labels, layout);
+    RecordingPrinter printer;
+    TApxPreviewWin preview(nullptr, printer, printout, W("Labels"));
+    preview.show();
+    QApplication::processEvents();
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&preview);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name).toStdString(), "Labels (Preview)");
+    EXPECT_EQ(NamingFaults(&preview, "preview"), std::set<std::string>());
+    const struct {
+        int id;
+        const char* name;
+    } arrows[] = {{3027, "First page"}, {3020, "Previous page"}, {3021, "Next page"}, {3028, "Last page"}};
+    for (const auto& arrow : arrows) {
+        auto* button = preview.findChild<QAbstractButton*>(QString::number(arrow.id));
+        ASSERT_NE(button, nullptr) << arrow.id;
+        EXPECT_EQ(SpokenName(button).toStdString(), arrow.name);
+    }
+    preview.close();
 }
 
 TEST(DialogButtonTextsTest, TheNewFileButtonsSayWhatTheyDo) {
@@ -403,7 +578,7 @@ TEST(DialogButtonTextsTest, TheNewFileButtonsSayWhatTheyDo) {
         auto* button = qobject_cast<QPushButton*>(dialog.Item(c.id));
         ASSERT_NE(button, nullptr) << c.id;
         EXPECT_EQ(button->text().toStdString(), c.text);
-        EXPECT_EQ(button->accessibleName().toStdString(), c.name);
+        EXPECT_EQ(SpokenName(button).toStdString(), c.name);
     }
 }
 

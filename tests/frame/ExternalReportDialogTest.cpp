@@ -1,6 +1,7 @@
 // Dialog 9016 "External accounting report" offscreen: the real form over its
 // item model, its buttons clicked and its controls typed into as a user would.
 #include "accounting/ProspettoItems.h"
+#include "app/frame/DialogControls.h"
 #include "app/frame/DlgCD_Prospetto.h"
 #include "app/frame/TLComboBox.h"
 #include "core/Utf8.h"
@@ -21,13 +22,17 @@ std::string Text(const CStringW& text) {
     return TextToUtf8(text);
 }
 
-TEST(ExternalReportDialogTest, ButtonsAndControlsEditTheItems) {
-    ProspettoItems model(nullptr);
+void SetUpModel(ProspettoItems& model) {
     for (const auto& [number, name] : std::vector<std::pair<int, const char16_t*>>{
              {1011, u"Account"}, {1014, u"Gr"}, {1015, u"Gr1"}, {5000, u"Region"}})
         model.columns.InsertColumn(
             ColumnRecord(CStringW(name), number, FieldTypeInfo(FieldTypeInfo::kString), 100), -1);
     model.Setup();
+}
+
+TEST(ExternalReportDialogTest, ButtonsAndControlsEditTheItems) {
+    ProspettoItems model(nullptr);
+    SetUpModel(model);
     DlgCD_Prospetto dialog(nullptr, model);
     dialog.show();
     QApplication::processEvents();
@@ -78,6 +83,37 @@ TEST(ExternalReportDialogTest, ButtonsAndControlsEditTheItems) {
     CStringW lastUsed;
     model.rows.GetParamValue(lastUsed, u"PROSPETTI", u"VALORI", u"LASTUSED");
     EXPECT_EQ(Text(lastUsed), "2");
+}
+
+// Assistive software and pastes set the path without a key pressed; a
+// choice from the list is no new path for the item shown before it.
+TEST(ExternalReportDialogTest, ThePathIsTakenHoweverItIsSet) {
+    ProspettoItems model(nullptr);
+    SetUpModel(model);
+    DlgCD_Prospetto dialog(nullptr, model);
+    dialog.show();
+    QApplication::processEvents();
+    auto* file = qobject_cast<TLComboBox*>(dialog.Item(DlgCD_Prospetto::kControlReportFile));
+    auto* add = qobject_cast<QPushButton*>(dialog.Item(DlgCD_Prospetto::kControlAddItem));
+    auto* ok = qobject_cast<QPushButton*>(dialog.Item(OrvDialogWindow::kIdOk));
+    ASSERT_TRUE(file && add && ok);
+
+    file->lineEdit()->setText("first.qv2");
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(file->count(), 2);
+    file->lineEdit()->setText("second.qv2");
+    // The user picks item 1 from the list: the combo shows its path first.
+    file->setCurrentIndex(0);
+    emit file->activated(0);
+    EXPECT_EQ(Text(file->GetWindowText()), "first.qv2");
+    ASSERT_EQ(model.items.size(), 2u);
+    EXPECT_EQ(Text(model.items[0].reportFile), "first.qv2");
+    EXPECT_EQ(Text(model.items[1].reportFile), "second.qv2");
+
+    ASSERT_TRUE(DialogControls::SetItemText(&dialog, DlgCD_Prospetto::kControlReportFile, CStringW(u"third.qv2")));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), OrvDialogWindow::kIdOk);
+    EXPECT_EQ(Text(model.current.reportFile), "third.qv2");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Labels printed from an address book in the real window, offscreen: menu
 // "Label&1" > "Print label &1...", the sheet "Label printing" worked through
 // its forms, the print dialog answered as it appears, the PDF read back with
-// poppler.
+// poppler; and the sheet's buttons inside it whatever the font.
 #include "PdfTools.h"
 #include "WindowCommandFixture.h"
 
@@ -16,6 +16,7 @@
 #include "platform/qt/PrinterN.h"
 #include "reports/OrvRubrica.h"
 #include "reports/StampaEtichetteSheet.h"
+#include "reports/StruStampaEtichette.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,47 @@ TEST_F(LabelPrintInTheWindowTest, TheSheetPrintsEachAddressToThePdf) {
     for (int i = 1; i <= kRows; ++i) {
         const std::string name = QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString();
         EXPECT_EQ(Count(copies, name), 3) << name;
+    }
+}
+
+// The application font set for a test and put back after it.
+class FontSize {
+public:
+    explicit FontSize(int points) : original_(QApplication::font()) {
+        QFont font(original_);
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~FontSize() { QApplication::setFont(original_); }
+
+private:
+    QFont original_;
+};
+
+TEST(LabelSheetLayoutTest, TheButtonsLieInsideTheSheetAtEveryFontSize) {
+    for (int points = 6; points <= 24; ++points) {
+        const FontSize size(points);
+        StruStampaEtichette layout;
+        const ColonnaList columns;
+        StampaEtichetteSheet model(columns, layout);
+        LabelSheetDialog sheet(nullptr, model);
+        sheet.show();
+        QApplication::processEvents();
+        const QRect inside = sheet.rect();
+        for (const int id : {TLPropertySheet::kIdExtra, OrvDialogWindow::kIdOk, OrvDialogWindow::kIdCancel,
+                             OrvDialogWindow::kIdHelp}) {
+            const QRect button = sheet.Button(id)->geometry();
+            EXPECT_TRUE(inside.contains(button))
+                << points << " pt: button " << id << " at " << button.left() << ".." << button.right()
+                << " in a sheet of width " << inside.width();
+        }
+        // "P&rint" stands left of OK with OK's size, as far from it as Cancel is.
+        const QRect ok = sheet.Button(OrvDialogWindow::kIdOk)->geometry();
+        const QRect cancel = sheet.Button(OrvDialogWindow::kIdCancel)->geometry();
+        EXPECT_EQ(sheet.Button(TLPropertySheet::kIdExtra)->geometry(),
+                  QRect(ok.left() + (ok.left() - cancel.left()), ok.top(), ok.width(), ok.height()))
+            << points << " pt";
+        sheet.hide();
     }
 }
 

@@ -102,6 +102,29 @@ TEST(VatReportSheetTest, ThePagesEditTheRecordOnlyOnOk) {
     EXPECT_EQ(TextToUtf8(working.codeOrGroup), "G1");
 }
 
+// Dates set without a key pressed (by assistive software, a paste) count as
+// typed ones: the lists follow them and the page keeps them.
+TEST(VatReportSheetTest, ThePeriodDatesAreTakenHoweverTheyAreSet) {
+    DatiSelezionaPeriodo period;
+    period.firstDate = period.usableFirstDate = u"20240115";
+    period.lastDate = period.usableLastDate = u"20241120";
+    PeriodPageForm form(nullptr, period);
+    form.PeriodRadio()->click();
+    CStringW begin(u"20240401");
+    CStringW end(u"20240630");
+    begin.FormatLocaleDateFullYear();
+    end.FormatLocaleDateFullYear();
+    form.BeginEdit()->setText(QString::fromStdString(TextToUtf8(begin)));
+    form.EndEdit()->setText(QString::fromStdString(TextToUtf8(end)));
+    EXPECT_EQ(TextToUtf8(form.Model().beginText), TextToUtf8(begin));
+    EXPECT_EQ(TextToUtf8(form.Model().endText), TextToUtf8(end));
+    EXPECT_EQ(form.PeriodCombo()->currentIndex(), 2) << "the second quarter";
+    ASSERT_TRUE(form.CanClose());
+    EXPECT_TRUE(period.periodOn);
+    EXPECT_EQ(TextToUtf8(period.begin), "20240401");
+    EXPECT_EQ(TextToUtf8(period.end), "20240630");
+}
+
 class VatReportWindowTest : public AppWindowFixture {};
 
 TEST_F(VatReportWindowTest, TheMenuCommandShowsTheSheetAndThenTheReport) {

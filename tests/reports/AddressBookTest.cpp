@@ -415,6 +415,30 @@ TEST_F(AddressBookTest, PrintingFromTheSheetPrintsEveryRowOnItsPages) {
     EXPECT_EQ(printer.devicesMade, 1);
 }
 
+TEST_F(AddressBookTest, HugeCopiesAreRefusedAndTheMostAllowedArePrinted) {
+    OrvRubrica* book = BookInWindow(1);
+    ASSERT_NE(book, nullptr);
+    const auto copies = [](const char16_t* typed) {
+        return [typed](Sheet& sheet) { sheet.PrintPage().Controls().SetText(StampaLabelDlg::kCopies, CStringW(typed)); };
+    };
+    ScriptSheet(Sheet::kPrint, copies(u"2147483647"));
+    ScriptPrintDialog();
+    EXPECT_FALSE(book->PrintLabels(0));
+    EXPECT_EQ(CountMessages(StampaLabelDlg::kTextTooManyCopies), 1);
+    EXPECT_EQ(printer.jobs, 0);
+    EXPECT_EQ(printer.devicesMade, 0) << "nothing was laid out";
+    EXPECT_FALSE(document->IsModified());
+
+    // The most allowed: 9999 copies of one row on 24 labels a page.
+    ScriptSheet(Sheet::kPrint, copies(u"9999"));
+    ASSERT_TRUE(book->PrintLabels(0));
+    EXPECT_EQ(printer.jobs, 1);
+    ASSERT_EQ(printer.pages.size(), size_t((9999 + 23) / 24));
+    EXPECT_EQ(printer.pages.front().size(), 24u * 2);
+    EXPECT_EQ(printer.pages.back().size(), size_t(9999 % 24) * 2);
+    EXPECT_EQ(printer.pages.back().front(), "Name0 ");
+}
+
 TEST_F(AddressBookTest, CancelAndAnUnchangedPreviewLeaveTheFileUnmodified) {
     OrvRubrica* book = BookInWindow(3);
     ASSERT_NE(book, nullptr);

@@ -16,6 +16,7 @@
 #include "reports/PrintoutEtichette.h"
 #include "reports/StampaEtichetteSheet.h"
 #include "reports/StruStampaEtichette.h"
+#include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_F(LabelTest, DatesAndAmountsAreFormattedForDisplay) {
     EXPECT_NE(Lines(label)[0], "20240315");
 }
 
-TEST_F(LabelTest, BuildingSkipsEmptyRowsKeepsBlankLabelsAndRepeatsCopies) {
+TEST_F(LabelTest, BuildingSkipsEmptyRowsKeepsBlankLabelsAndThePrintoutRepeatsCopies) {
     layout.SetArrangement(OrvRubrica::DefaultArrangement(2));
     AddRow({{kName, "Anna"}});
     AddRow({});
@@ -180,8 +181,24 @@ TEST_F(LabelTest, BuildingSkipsEmptyRowsKeepsBlankLabelsAndRepeatsCopies) {
         const std::vector<std::string> lines = Lines(label);
         seen.push_back(std::to_string(label.GetInt(S::kLabelRowKey)) + ":" + (lines.empty() ? "" : lines[0]));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"0:Anna ", "0:Anna ", "0:Anna ", "2:", "2:", "2:", "3:Ben ",
-                                              "3:Ben ", "3:Ben "}));
+    // One label per row: the copies are the printout's.
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:Anna ", "2:", "3:Ben "}));
+
+    // Every row gives three consecutive labels; the blank ones keep their cells.
+    PrintoutEtichette printout(u"Labels", labels, layout);
+    printout.SetPrintParams(&canvas);
+    printout.BeginPrinting();
+    printout.BeginDocument(1, 1);
+    EXPECT_EQ(printout.PageCount(), 1);
+    printout.PrintPage(1, canvas);
+    std::vector<std::u16string> drawn;
+    for (const CanvasOp& op : Texts())
+        drawn.push_back(op.text);
+    EXPECT_EQ(drawn, (std::vector<std::u16string>{u"Anna ", u"Anna ", u"Anna ", u"Ben ", u"Ben ", u"Ben "}));
+    const PixelRect firstBen = printout.LabelRect(0, 2);
+    ASSERT_EQ(Texts().size(), 6u);
+    EXPECT_GE(Texts()[3].rect.top, firstBen.top);
+    EXPECT_LT(Texts()[3].rect.top, firstBen.bottom);
 
     ListaContCampo selected;
     layout.copies = 1;
@@ -191,6 +208,40 @@ TEST_F(LabelTest, BuildingSkipsEmptyRowsKeepsBlankLabelsAndRepeatsCopies) {
     ASSERT_TRUE(layout.BuildLabels(*table, selected));
     EXPECT_EQ(selected.GetCount(), 2);
     EXPECT_EQ(At(selected, 0).GetInt(S::kLabelRowKey), 2);
+}
+
+TEST_F(LabelTest, CopiesAreCountedNotStoredAndStopAtTheirBound) {
+    layout.SetArrangement(OrvRubrica::DefaultArrangement(2));
+    AddRow({{kName, "Anna"}});
+    AddRow({{kName, "Ben"}});
+    struct Case {
+        int copies;
+        int64_t labelsPrinted;
+    };
+    // 3 across, 8 down: 24 labels a page.
+    for (const Case& c : {Case{1, 2}, Case{S::kMaxCopies, 2 * int64_t(S::kMaxCopies)},
+                          Case{S::kMaxCopies + 1, 2 * int64_t(S::kMaxCopies)},
+                          Case{2147483647, 2 * int64_t(S::kMaxCopies)}, Case{-3, 2}}) {
+        layout.copies = c.copies;
+        ListaContCampo built;
+        ASSERT_TRUE(layout.BuildLabels(*table, built));
+        EXPECT_EQ(built.GetCount(), 2) << c.copies << ": the list does not grow with the copies";
+        PrintoutEtichette printout(u"Labels", built, layout);
+        const int64_t pages = (c.labelsPrinted + 23) / 24;
+        EXPECT_EQ(printout.PageCount(), pages) << c.copies;
+        EXPECT_EQ(printout.GetPageRange().maxPage, pages) << c.copies;
+        // The last page holds the rest of Ben's copies, and nothing after it.
+        canvas.ClearOps();
+        printout.SetPrintParams(&canvas);
+        printout.BeginPrinting();
+        printout.BeginDocument(int(pages), int(pages));
+        printout.PrintPage(int(pages), canvas);
+        const int64_t onLast = c.labelsPrinted - (pages - 1) * 24;
+        ASSERT_EQ(int64_t(Texts().size()), onLast) << c.copies;
+        EXPECT_EQ(Texts().back().text, u"Ben ") << c.copies;
+        EXPECT_FALSE(printout.HasPage(int(pages) + 1)) << c.copies;
+        printout.SetPrintParams(nullptr);
+    }
 }
 
 TEST_F(LabelTest, AnEmptyArrangementReports7226AndBuildsNothing) {
@@ -423,6 +474,37 @@ TEST_F(LabelSheetTest, AStartOutsideTheGridKeepsTheUserOnPrint) {
     EXPECT_EQ(layout.startColumn, 0);
     EXPECT_EQ(layout.startRow, 0);
     EXPECT_EQ(layout.labelsAcross, 2);
+}
+
+TEST_F(LabelSheetTest, MoreCopiesThanTheBoundKeepTheUserOnPrint) {
+    LabelPageControls& print = sheet.PrintPage().Controls();
+    struct Case {
+        const char16_t* typed;
+        bool closes;
+        int copies;
+    };
+    const Case cases[] = {
+        {u"9999", true, 9999},         {u"10000", false, 9999}, {u"2147483647", false, 9999},
+        {u"99999999999999999999", false, 9999}, {u"0", true, 1},         {u"-5", true, 1},
+    };
+    int refusals = 0;
+    for (const Case& c : cases) {
+        print.SetText(StampaLabelDlg::kCopies, CStringW(c.typed));
+        EXPECT_EQ(sheet.Close(StampaEtichetteSheet::kPrint), c.closes) << TextToUtf8(CStringW(c.typed));
+        EXPECT_EQ(layout.copies, c.copies) << TextToUtf8(CStringW(c.typed));
+        if (!c.closes) ++refusals;
+        EXPECT_EQ(CountMessages(StampaLabelDlg::kTextTooManyCopies), refusals);
+    }
+    // Leaving the page is refused as well, and the message names the typed
+    // number and the most allowed.
+    print.SetText(StampaLabelDlg::kCopies, CStringW(u"2147483647"));
+    EXPECT_FALSE(sheet.SelectPage(StampaEtichetteSheet::kPageSettings));
+    EXPECT_EQ(sheet.GetCurrentPage(), StampaEtichetteSheet::kPagePrint);
+    const MessageRecord* newest = messages.GetMessage(0);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->helpId, StampaLabelDlg::kTextTooManyCopies);
+    EXPECT_EQ(U8(newest->subject), "2147483647");
+    EXPECT_EQ(U8(newest->text), "Too many copies: at most 9999 of each label");
 }
 
 TEST_F(LabelSheetTest, PageSettingsReadCountsSizesAndCentimetres) {
