@@ -125,8 +125,11 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
         if (LanguageModules* modules = GetLanguageModules()) {
             CStringW code(request.cmd_p1);
             code.MakeLower();
-            // An unknown code keeps the current language.
-            if (modules->FindLanguageIdByName(code) != 0) modules->SetCurrentLanguageByName(code);
+            // An unknown code keeps the current language. A change retitles
+            // the windows and rebuilds the menus in the new language.
+            const int before = modules->GetCurrentLanguage();
+            if (modules->FindLanguageIdByName(code) != 0 && modules->SetCurrentLanguageByName(code) != before)
+                if (DocumentList* documents = GetDocumentList()) documents->NotifyLanguageChanged();
         }
         request.handled = true;
     }

@@ -153,6 +153,9 @@ public:
     StartPageHooks* GetStartPage() const { return startPage_; }
 
     ProgramSettings* GetProgramSettings() override { return settings_; }
+    // The program language was switched outside the program options (the
+    // command language): windows and menus take the new texts.
+    void NotifyLanguageChanged() { RefreshForLanguage(); }
 
 protected:
     // Reactions of the layers above.

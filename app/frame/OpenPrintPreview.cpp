@@ -18,6 +18,9 @@ int OpenPrintPreview(Printer& printer, Printout& printout, const CStringW& title
     if (mainWindow) {
         mainWindow->setGeometry(window->geometry());
         mainWindow->show();
+        // Back at work where the user was: the window takes the keyboard again.
+        mainWindow->raise();
+        mainWindow->activateWindow();
     }
     preview.reset();
     return result;

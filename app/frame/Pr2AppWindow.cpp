@@ -8,8 +8,10 @@
 #include "app/frame/MsgWin.h"
 #include "app/frame/AppStartPage.h"
 #include "app/frame/OrvDialogWindow.h"
+#include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtAccountingSheets.h"
 #include "app/frame/QtCaretDisplay.h"
+#include "app/frame/QtDesktopFeedback.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/QtText.h"
 #include "app/frame/QtTimerScheduler.h"
@@ -53,6 +55,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -203,6 +206,8 @@ void Pr2AppWindow::CreateWindowGlobals() {
     previousViews_ = SetViewList(views_.get());
     windows_ = std::make_unique<GridWindowList>();
     previousWindows_ = SetWindowList(windows_.get());
+    feedback_ = std::make_unique<QtDesktopFeedback>();
+    previousFeedback_ = InstallDesktopFeedback(feedback_.get());
     caretDisplay_ = std::make_unique<QtCaretDisplay>();
     caret_ = std::make_unique<CaretManager>();
     caret_->SetDisplay(caretDisplay_.get());
@@ -229,6 +234,9 @@ void Pr2AppWindow::DestroyWindowGlobals() {
     if (sheetsInstalled_) SetAccountingSheets(nullptr);
     sheetsInstalled_ = false;
     sheets_.reset();
+    if (feedback_ && &CurrentDesktopFeedback() == feedback_.get()) InstallDesktopFeedback(previousFeedback_);
+    feedback_.reset();
+    previousFeedback_ = nullptr;
     if (caret_ && GetCaretManager() == caret_.get()) SetCaretManager(nullptr);
     caret_.reset();
     caretDisplay_.reset();
@@ -292,12 +300,17 @@ void Pr2AppWindow::InitMainWindow() {
                                                  [this] { return &GetPrinter(); });
     host_->SetPreview([this](Printer& printer, Printout& printout, const CStringW& title, bool showSetup) {
         QWidget* main = frame_.get();
-        return OpenPrintPreview(
+        // Hiding the main window deactivates its child; the one the user
+        // worked in is active again when the preview ends.
+        const QPointer<Pr2MDIChild> active = client_ ? client_->GetActiveChild() : nullptr;
+        const int result = OpenPrintPreview(
             printer, printout, title, showSetup,
             [main](Printer& p, Printout& out, const CStringW& t) -> std::unique_ptr<PrintPreviewWindow> {
                 return std::make_unique<TApxPreviewWin>(main, p, out, t);
             },
             main);
+        if (client_ && active && !active->isHidden()) client_->BringChildForward(active, false);
+        return result;
     });
     previousHost_ = SetDocumentHost(host_.get());
     if (AppDocumentList* documents = app_.GetDocuments()) {

@@ -27,6 +27,8 @@ class GridViewList;
 class GridWindowList;
 class Pr2App;
 class QtCaretDisplay;
+class QtDesktopFeedback;
+class DesktopFeedback;
 class PromptService;
 class QtImageCanvas;
 class QtAccountingSheets;
@@ -140,6 +142,8 @@ public:
     // The start page from the main window's making to TermInstance; null otherwise.
     AppStartPage* GetStartPage() const { return startPage_.get(); }
     GridWindowList& GetWindows() const { return *windows_; }
+    // The desktop's bell and refusals while the window runs.
+    QtDesktopFeedback* GetDesktopFeedback() const { return feedback_.get(); }
     GridViewList& GetViews() const { return *views_; }
 
 private:
@@ -177,6 +181,8 @@ private:
     ViewList* previousViews_ = nullptr;
     std::unique_ptr<GridWindowList> windows_;
     WindowList* previousWindows_ = nullptr;
+    std::unique_ptr<QtDesktopFeedback> feedback_;
+    const DesktopFeedback* previousFeedback_ = nullptr;
     std::unique_ptr<QtCaretDisplay> caretDisplay_;
     std::unique_ptr<CaretManager> caret_;
     std::unique_ptr<WindowDocumentHost> host_;

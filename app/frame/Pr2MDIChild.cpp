@@ -4,6 +4,8 @@
 #include "app/frame/QtText.h"
 #include "app/frame/ShBaseClient.h"
 
+#include "app/frame/ShBaseFrame.h"
+
 #include <QCloseEvent>
 
 Pr2MDIChild::Pr2MDIChild(ShBaseClient& client, QWidget* content, Content kind, const CStringW& caption)
@@ -43,6 +45,27 @@ void Pr2MDIChild::SetNormalGeometry(const QRect& rect) {
 
 void Pr2MDIChild::RememberNormalGeometry() {
     if (!isMaximized() && !isMinimized() && isVisible()) normalGeometry_ = geometry();
+}
+
+void Pr2MDIChild::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) RetitleMainWindow();
+}
+
+void Pr2MDIChild::showEvent(QShowEvent* event) {
+    QMdiSubWindow::showEvent(event);
+    RetitleMainWindow();
+}
+
+void Pr2MDIChild::hideEvent(QHideEvent* event) {
+    QMdiSubWindow::hideEvent(event);
+    RetitleMainWindow();
+}
+
+void Pr2MDIChild::RetitleMainWindow() {
+    // The main window's title names the active child, while it is shown.
+    if (client_.GetActiveChild() == this)
+        if (ShBaseFrame* frame = GetMainFrame()) frame->UpdateTitle();
 }
 
 void Pr2MDIChild::moveEvent(QMoveEvent* event) {

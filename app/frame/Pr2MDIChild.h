@@ -33,12 +33,16 @@ public:
     void SetNormalGeometry(const QRect& rect);
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RememberNormalGeometry();
+    void RetitleMainWindow();
 
     ShBaseClient& client_;
     Content kind_;

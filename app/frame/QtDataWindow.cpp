@@ -18,6 +18,7 @@
 #include "grid/ODTView.h"
 #include "platform/qt/QtGridHost.h"
 
+#include "app/frame/DeferredDeletion.h"
 #include "app/frame/AcceleratorKeys.h"
 #include "app/frame/QtText.h"
 #include "grid/WindowMenuBuilder.h"
@@ -235,8 +236,9 @@ void QtDataWindow::Activate(bool active) {
 }
 
 void QtDataWindow::LoadAccelerators() {
+    // The key whose command activated this window may be among them.
     for (QShortcut* shortcut : shortcuts_)
-        delete shortcut;
+        DeferredDeletion::Retire(shortcut);
     shortcuts_.clear();
     for (const auto& [command, keys] : AcceleratorKeys::Load(kAcceleratorTable)) {
         if (keys.isEmpty()) continue;

@@ -1,6 +1,7 @@
 #include "app/frame/ShBaseClient.h"
 
 #include "app/Pr2App.h"
+#include "app/frame/DeferredDeletion.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
 #include "services/CommandRouter.h"
@@ -128,18 +129,12 @@ void ShBaseClient::RegisterCommands() {
         state.enabled = messages != nullptr;
         state.checked = messages && messages->IsWarningDialogOn();
     });
-    commands_.SetHandler(kCmdMessageWindow, [this] {
-        if (!messageChild_) return;
-        messageChild_->showNormal();
-        setActiveSubWindow(messageChild_);
-        messageChild_->raise();
-        if (QWidget* content = messageChild_->GetContent()) content->setFocus();
-    });
+    commands_.SetHandler(kCmdMessageWindow, [this] { BringChildForward(messageChild_, true); });
     commands_.SetHandler(kCmdClearMessages, [] {
         if (MsgMgr* messages = GetMsgMgr()) messages->Clear(true);
     });
     commands_.SetHandler(kCmdStartPage, [this] {
-        if (startPage_ && startPage_->Exists()) startPage_->Show(false);
+        if (startPage_ && startPage_->Exists()) BringChildForward(StartPageChild(), true);
     });
     commands_.SetEnabler(kCmdStartPage,
                          [this](CommandState& state) { state.enabled = startPage_ && startPage_->Exists(); });
@@ -157,6 +152,7 @@ void ShBaseClient::BuildCommandChain(CommandRouter& router) {
 }
 
 bool ShBaseClient::RouteCommand(int commandId, std::initializer_list<CommandTarget*> tail) {
+    DeferredDeletion::Scope running;
     CommandRouter router;
     BuildCommandChain(router);
     for (CommandTarget* target : tail)
@@ -446,6 +442,37 @@ Pr2MDIChild* ShBaseClient::ChildBelow(const Pr2MDIChild* child) const {
         if (*it == child) seen = true;
     }
     return nullptr;
+}
+
+Pr2MDIChild* ShBaseClient::StartPageChild() const {
+    for (QMdiSubWindow* window : subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<Pr2MDIChild*>(window);
+            child && child->GetContentKind() == Pr2MDIChild::Content::kStartPage)
+            return child;
+    return nullptr;
+}
+
+void ShBaseClient::BringChildForward(Pr2MDIChild* child, bool showNormally) {
+    if (!child) return;
+    Pr2MDIChild* active = GetActiveChild();
+    // A maximised child keeps the area maximised: the one brought forward takes its place.
+    const bool overMaximized = active && active != child && active->isMaximized();
+    if (showNormally || child->isHidden() || child->isMinimized()) child->showNormal();
+    if (overMaximized) child->showMaximized();
+    setActiveSubWindow(child);
+    child->raise();
+    if (QtDataWindow* window = child->GetDataWindow())
+        window->GetGridHost().setFocus();
+    else if (QWidget* content = child->GetContent())
+        content->setFocus();
+}
+
+std::vector<Pr2MDIChild*> ShBaseClient::ListedChildren() const {
+    std::vector<Pr2MDIChild*> children;
+    for (QMdiSubWindow* window : subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<Pr2MDIChild*>(window); child && !child->isHidden())
+            children.push_back(child);
+    return children;
 }
 
 bool ShBaseClient::ActivateNextWindow() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class Clipboard;
 class CommandRouter;
@@ -141,6 +142,12 @@ public:
     Pr2MDIChild* GetActiveChild() const;
     // Every document asked whether it may close; false on the first refusal.
     bool CanClose();
+    // Brings child to the top with the focus in its content (also over a
+    // maximised child, which it then replaces); shown normally first when
+    // showNormally is set or it was hidden or minimised.
+    void BringChildForward(Pr2MDIChild* child, bool showNormally);
+    // The children the Window menu lists: those shown, in the order they were made.
+    std::vector<Pr2MDIChild*> ListedChildren() const;
     // Next / previous data window brought to the top; false when there is none.
     bool ActivateNextWindow();
     bool ActivatePreviousWindow();
@@ -170,6 +177,8 @@ private:
     void OnVersionCheckTimer();
     // Entry n (1 = newest) of recent-file list 0.
     void OpenRecentFile(int n);
+    // The start page's child; null when it was not made.
+    Pr2MDIChild* StartPageChild() const;
     // The child frames in stacking order, the topmost last.
     Pr2MDIChild* TopmostChild() const;
     Pr2MDIChild* ChildBelow(const Pr2MDIChild* child) const;

@@ -4,6 +4,7 @@
 
 #include "app/Pr2App.h"
 #include "app/frame/AcceleratorKeys.h"
+#include "app/frame/DeferredDeletion.h"
 #include "app/frame/InfoPaneWidget.h"
 #include "app/frame/InputLineWidget.h"
 #include "app/frame/PositionTipWidget.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -55,6 +57,8 @@ using Menu = LangModuleFile::Menu;
 using MenuItem = LangModuleFile::MenuItem;
 
 constexpr int kIdleMs = 250;
+// Marks the Window menu's items for the open windows, made anew each time it opens.
+constexpr const char* kWindowListProperty = "orvWindowListItem";
 constexpr int kNewVersionWidth = 110;
 constexpr int kNewVersionHeight = 24;
 
@@ -144,12 +148,15 @@ ShBaseFrame::ShBaseFrame(ShBaseClient& client, CommandTable* appTable)
     SetupToolbar();
     SetupStatusBar();
     SetupInfoPane();
+    connect(&client_, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
     idle_.setInterval(kIdleMs);
     connect(&idle_, &QTimer::timeout, this, &ShBaseFrame::UpdateToolbar);
     idle_.start();
 }
 
 ShBaseFrame::~ShBaseFrame() {
+    // The client goes with this window's widgets, after this part of it.
+    disconnect(&client_, nullptr, this, nullptr);
     idle_.stop();
     if (ProgressIndicator* progress = GetProgressIndicator()) progress->SetDisplay(nullptr);
     if (g_frame == this) g_frame = nullptr;
@@ -231,9 +238,10 @@ void ShBaseFrame::ShowStatusText(const CStringW& text) {
 }
 
 void ShBaseFrame::LoadAccelerators() {
+    // A key's command may be the one changing the language: its action goes later.
     for (QAction* action : accelerators_) {
         removeAction(action);
-        delete action;
+        DeferredDeletion::Retire(action);
     }
     accelerators_.clear();
     for (const auto& [command, keys] : AcceleratorKeys::Load(kMainAccelerators)) {
@@ -290,9 +298,24 @@ bool ShBaseFrame::InstallMenuBar(const Menu& bar) {
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
         }
     }
-    // The window takes the new bar and deletes the previous one.
-    setMenuBar(menuBar);
+    ReplaceMenuBar(menuBar);
     return true;
+}
+
+void ShBaseFrame::ReplaceMenuBar(QMenuBar* bar) {
+    // The previous bar may hold the item whose command is running (the
+    // preview hides the window and the bar is rebuilt): taken out of the
+    // window here, it is deleted only after that command.
+    auto* previous = qobject_cast<QMenuBar*>(menuWidget());
+    if (previous) {
+        // A maximised child's buttons sit in the bar's corners.
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (QWidget* buttons = previous->cornerWidget(corner)) bar->setCornerWidget(buttons, corner);
+        layout()->setMenuBar(nullptr);
+        previous->setParent(nullptr);
+        DeferredDeletion::Retire(previous);
+    }
+    setMenuBar(bar);
 }
 
 void ShBaseFrame::FillMenu(QMenu* menu, const Menu& items) {
@@ -344,6 +367,7 @@ QMenu* ShBaseFrame::FindMenuHolding(int commandId) const {
 
 void ShBaseFrame::PrepareMenu(QMenu* menu) {
     Menu* model = ModelOf(menu);
+    if (model && HoldsCommand(*model, kCmdMessageWindowItem)) FillWindowList(menu);
     if (model && HoldsCommand(*model, kCmdExit)) {
         // Exit's enabler keeps the recent files of its menu current.
         WindowMenuBuilder::RebuildRecentFileItems(*model);
@@ -369,6 +393,49 @@ void ShBaseFrame::PrepareMenu(QMenu* menu) {
     }
 }
 
+void ShBaseFrame::FillWindowList(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->property(kWindowListProperty).toBool()) {
+            menu->removeAction(action);
+            DeferredDeletion::Retire(action);
+        }
+    const std::vector<Pr2MDIChild*> children = client_.ListedChildren();
+    if (children.empty()) return;
+    menu->addSeparator()->setProperty(kWindowListProperty, true);
+    const Pr2MDIChild* active = client_.GetActiveChild();
+    int number = 0;
+    for (Pr2MDIChild* child : children) {
+        ++number;
+        // Ampersands of the caption are shown, not taken as the item's key.
+        QString caption = child->windowTitle();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString key = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
+        QAction* action = menu->addAction(key + caption);
+        action->setProperty(kWindowListProperty, true);
+        action->setCheckable(true);
+        action->setChecked(child == active);
+        connect(action, &QAction::triggered, this, [this, target = QPointer<Pr2MDIChild>(child)] {
+            DeferredDeletion::Scope running;
+            if (target) client_.BringChildForward(target, false);
+        });
+    }
+}
+
+QString ShBaseFrame::Title() const {
+    // The active child is named as a maximised child is on other desktops,
+    // whatever its state, so that the title always says what the menus act on.
+    QString title = QtText::ToQString(GetProductName());
+    const Pr2MDIChild* active = client_.GetActiveChild();
+    if (active && !active->isHidden() && !active->windowTitle().isEmpty())
+        title += QStringLiteral(" - [%1]").arg(active->windowTitle());
+    return title;
+}
+
+void ShBaseFrame::UpdateTitle() {
+    const QString title = Title();
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
 void ShBaseFrame::BuildCommandChain(CommandRouter& router) {
     // First on the road: what is not built is greyed whoever would take it;
     // the file-kind ids only for accounting files, whose ids they are.
@@ -385,6 +452,7 @@ bool ShBaseFrame::ActiveLogicIsAccounting() const {
 }
 
 bool ShBaseFrame::RunCommand(int commandId) {
+    DeferredDeletion::Scope running;
     CommandRouter router;
     BuildCommandChain(router);
     return router.Execute(commandId);
@@ -417,7 +485,7 @@ CStringW ShBaseFrame::CommandText(int commandId) const {
 }
 
 void ShBaseFrame::RefreshAfterLanguageChange() {
-    setWindowTitle(QtText::ToQString(GetProductName()));
+    UpdateTitle();
     LoadAccelerators();
     if (Pr2MDIChild* messages = client_.GetMessageChild())
         messages->SetWindowCaption(LoadLangString(kMessagesCaption));
@@ -504,6 +572,10 @@ void ShBaseFrame::changeEvent(QEvent* event) {
                 caret->SetEnabled(false);
             }
         }
+    } else if (event->type() == QEvent::WindowTitleChange) {
+        // The child area retitles the window when a child is maximised or
+        // restored; the title keeps naming the active child all the same.
+        UpdateTitle();
     } else if (event->type() == QEvent::LocaleChange) {
         // The user's formats changed: dates and numbers are shown anew.
         ReloadLocaleInfoCache();

@@ -30,6 +30,7 @@ class OrvDataView;
 class PositionTipWidget;
 class QAction;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QToolBar;
 class ShBaseClient;
@@ -47,6 +48,8 @@ public:
     static constexpr int kNewVersionText = 3906;
     static constexpr int kProductNameText = 3201;
     static constexpr int kMessagesCaption = 3200;
+    // The Window menu is the popup holding "&Message window".
+    static constexpr int kCmdMessageWindowItem = 2244;
     // A toolbar separator.
     static constexpr int kSeparator = 0;
     // The toolbar's buttons in order (kSeparator between groups).
@@ -103,6 +106,10 @@ public:
     void SetStartPage(StartPageService* startPage) { startPage_ = startPage; }
     // After a change of the program language.
     void RefreshAfterLanguageChange();
+    // The title: the product name, with the active child's caption after it
+    // ("Orvane - [books.qv2]") while one is active.
+    QString Title() const;
+    void UpdateTitle();
 
     // Placement: stores the frame's state in the settings (not the rectangle
     // while minimised); applies the stored rectangle when it fits the screen.
@@ -134,7 +141,12 @@ private:
     void EnableFrameAccelerators(bool enable);
     void RegisterCommands();
     QMenu* BuildMenu(const LangModuleFile::Menu& items, const QString& title, QWidget* parent);
+    // Sets bar as the window's menu bar; the previous one is retired, not deleted.
+    void ReplaceMenuBar(QMenuBar* bar);
     void FillMenu(QMenu* menu, const LangModuleFile::Menu& items);
+    // The Window menu's list of the shown children, numbered, the active one
+    // checked; choosing one brings it forward.
+    void FillWindowList(QMenu* menu);
     // The popup tree of menu within the model; null when none.
     LangModuleFile::Menu* ModelOf(QMenu* menu);
     CStringW CommandText(int commandId) const;

@@ -18,7 +18,10 @@ TPrinterAbortDlgN::TPrinterAbortDlgN(QWidget* parent, const CStringW& title, con
       lastPage_(new TNumericStatic(this, kControlLastPage, DialogText::Get(kDialogId, kControlLastPage))),
       cancel_(new QPushButton(DialogText::Get(kDialogId, kControlCancel), this)) {
     setWindowTitle(DialogText::Get(kDialogId, 0));
-    setModal(false);
+    // Shown while the job runs without a loop of its own: the events it lets
+    // through reach only this dialog, so nothing else (a menu, a key, a close
+    // of the document being printed) starts under the running job.
+    setWindowModality(Qt::ApplicationModal);
     cancel_->setObjectName(QString::number(kControlCancel));
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
     auto* titleText =

@@ -7,6 +7,8 @@
 
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/QtDataWindow.h"
+#include "app/frame/QtDesktopFeedback.h"
+#include "platform/DesktopFeedback.h"
 #include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "services/StartupChecks.h"
@@ -55,6 +57,33 @@ TEST_F(AppWindowTest, WithoutAFileTheMenuIsTheFrameMenuAndHelp) {
     // The rest of the start waits for timer 101.
     EXPECT_TRUE(timers_.IsTimerRunning(ShBaseClient::kTimerStartup));
     EXPECT_EQ(GetDocumentList()->GetCount(), 0);
+}
+
+// The message manager's beep reaches the desktop's bell while the window
+// runs; the desktop's refusals are still reported as messages.
+TEST_F(AppWindowTest, TheMessageManagersBeepSoundsTheDesktopsBell) {
+    const DesktopFeedback* before = &CurrentDesktopFeedback();
+    Start();
+    QtDesktopFeedback* feedback = window_->GetDesktopFeedback();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_EQ(&CurrentDesktopFeedback(), feedback);
+    int bells = 0;
+    feedback->SetSound([&bells] { ++bells; });
+    MsgMgr* messages = GetMsgMgr();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(messages->IsBeepOn());
+    // With the warning dialog on, every message beeps.
+    messages->SetWarningDialogOn(true);
+    messages->ReportValue(CStringW(u"missing.qv2"), 3059);
+    EXPECT_EQ(bells, 1);
+    messages->ReportValue(CStringW(u"other.qv2"), 3059);
+    EXPECT_EQ(bells, 2);
+
+    const int refusalsBefore = CountMessages(ReportingDesktopFeedback::kRefusedText);
+    CurrentDesktopFeedback().ReportRefusal("letter.pdf", "xdg-open", DesktopRefusal::kNoHandler);
+    EXPECT_EQ(CountMessages(ReportingDesktopFeedback::kRefusedText), refusalsBefore + 1);
+    Stop();
+    EXPECT_EQ(&CurrentDesktopFeedback(), before);
 }
 
 TEST_F(AppWindowTest, ADoubleEntryFileOpensWithTheKindsPopups) {

@@ -14,6 +14,7 @@
 #include "app/frame/ReportMarginiPage.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLPropertySheet.h"
+#include "app/frame/TPrinterAbortDlgN.h"
 #include "document/DocumentSaver.h"
 #include "document/ODTabDati.h"
 #include "document/RowRecord.h"
@@ -125,6 +126,8 @@ protected:
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             ++questions;
             box->done(QMessageBox::Yes);
+        } else if (qobject_cast<TPrinterAbortDlgN*>(modal)) {
+            // The printing dialog, modal while the job runs.
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             ++otherDialogs;
             dialog->reject();

@@ -3,7 +3,9 @@
 // stored state asks for it; a change rebuilds the menus from the new module.
 #include "AppWindowFixture.h"
 
+#include "app/CCmdExecute.h"
 #include "app/frame/Pr2MDIChild.h"
+#include "services/CmdExecute_param.h"
 #include "core/LangString.h"
 #include "core/LanguageModules.h"
 
@@ -75,6 +77,37 @@ TEST_F(LanguageChoiceTest, AChangeOfLanguageRebuildsMenusAndCaptions) {
     Frame().RefreshAfterLanguageChange();
     EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"&File", "&Window", "&Help"}));
     EXPECT_EQ(TextToUtf8(Client().GetMessageChild()->GetWindowCaption()), "Messages");
+    modules->SetFolder(installed);
+}
+
+// "set_language" sent to the running window: the menus, the toolbar's texts
+// and the captions follow the new language, and come back with the old one.
+TEST_F(LanguageChoiceTest, SetLanguageSentToTheWindowRebuildsMenusAndCaptions) {
+    Start();
+    LanguageModules* modules = GetLanguageModules();
+    const CStringW installed = modules->GetFolder();
+    modules->SetFolder(FolderWithGerman());
+    const auto send = [this](const char* command) {
+        CmdExecute_param request;
+        request.ReadCommandString(Utf8ToText(command));
+        app_->GetExecutor().Execute(request);
+        EXPECT_TRUE(request.handled) << command;
+    };
+    QAction* print = Frame().FindToolbarAction(24337);
+    ASSERT_NE(print, nullptr);
+    const QString englishPrint = print->text();
+
+    send("cmd=set_language cmd_p1=DE");
+    EXPECT_EQ(modules->GetCurrentLanguage(), 7);
+    EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"&Datei", "&Hilfe"}));
+    ASSERT_NE(Client().GetMessageChild(), nullptr);
+    EXPECT_EQ(TextToUtf8(Client().GetMessageChild()->GetWindowCaption()), "Meldungen");
+
+    send("cmd=set_language cmd_p1=en");
+    EXPECT_EQ(modules->GetCurrentLanguage(), 9);
+    EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"&File", "&Window", "&Help"}));
+    EXPECT_EQ(TextToUtf8(Client().GetMessageChild()->GetWindowCaption()), "Messages");
+    EXPECT_EQ(print->text(), englishPrint);
     modules->SetFolder(installed);
 }
 
