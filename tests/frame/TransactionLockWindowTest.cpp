@@ -231,7 +231,12 @@ TEST_F(TransactionLockWindowTest, UnlockIsEnabledOnceTheScriptedSheetLocked) {
     date.FormatLocaleDateFullYear();
     for (const auto& file : files) {
         ScriptedAccountingSheets sheets;
-        AccountingSheets* previous = SetAccountingSheets(&sheets);
+        // Put back however the round ends: a failed assertion returns early, and a
+        // later test must not reach these sheets once they are gone.
+        struct Restore {
+            AccountingSheets* previous;
+            ~Restore() { SetAccountingSheets(previous); }
+        } restore{SetAccountingSheets(&sheets)};
         ASSERT_FALSE(file.path.empty());
         Start({file.path});
         ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
@@ -253,7 +258,6 @@ TEST_F(TransactionLockWindowTest, UnlockIsEnabledOnceTheScriptedSheetLocked) {
         EXPECT_FALSE(Account2Item(ContBase::kCmdUnlockTransactions, file.popup)->isEnabled()) << file.popup;
         document->SetModified(false);
         Stop();
-        SetAccountingSheets(previous);
     }
 }
 
