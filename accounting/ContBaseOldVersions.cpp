@@ -81,8 +81,8 @@ bool AnyRowHasVat(const ODTabDati* transactions) {
 void MoveTable(OrvCartella& document, int from, int to) {
     ODTabDati* table = document.GetTable(from);
     if (!table) return;
-    auto moved = std::make_unique<ODTabDati>(&document, to);
-    moved->CopyFrom(*table);
+    // The whole table, its save flags included, or the file would lose it.
+    std::unique_ptr<ODTabDati> moved = table->CopyAs(&document, to);
     document.DeleteUnit(to);
     document.DeleteUnit(from);
     document.AddUnit(std::move(moved));
@@ -250,8 +250,8 @@ void ConvertSecondCurrency400(ContBase& logic, OrvCartella& document, const OrvC
     const ODTabDati* modelRates = model.GetTable(ContBase::kExchangeRatesId);
     if (!modelRates || !dynamic_cast<ContDoppia*>(model.GetAction())) return;
     AccountingProperties& properties = logic.GetProperties();
-    auto rates = std::make_unique<ODTabDati>(&document, ContBase::kExchangeRatesId);
-    rates->CopyFrom(*modelRates);
+    // The whole table: a file keeps it only with the template's save flags.
+    std::unique_ptr<ODTabDati> rates = modelRates->CopyAs(&document, ContBase::kExchangeRatesId);
     rates->GetRows().Clear();
     RowRecord first;
     first.SetCellText(kRateBaseCurrency, properties.baseCurrency);

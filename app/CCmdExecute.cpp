@@ -22,6 +22,7 @@ namespace {
 
 // Texts of the errors that say why a request was not carried out.
 constexpr int kSaveFailedText = 3061;
+constexpr int kOldFileNotReplacedText = 9542;
 constexpr int kUnavailableText = 3288;
 constexpr int kUnknownCommandText = 3293;
 constexpr int kUnknownSwitchText = 3294;
@@ -346,9 +347,22 @@ void CCmdExecute::SaveAfterBatchChange(CmdExecute_param& request) {
 }
 
 void CCmdExecute::Save(CmdExecute_param& request, const CStringW& path) {
-    // The saver has logged 3061 with the path; the caller learns it from the code.
-    if (!DocumentSaver::SaveToPath(*request.document, path))
-        request.SetError(kErrNotHandled, TextAndPath(kSaveFailedText, path));
+    OrvCartella& document = *request.document;
+    // The window asks before a file of an older version is replaced by the
+    // current format; a command cannot ask, so it leaves the old file alone.
+    if (document.IsConverted() && DocumentSaver::IsOwnFile(document, path)) {
+        const CStringW oldFile = DocumentSaver::CanonicalPath(path);
+        if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(oldFile, kOldFileNotReplacedText);
+        request.SetErrorText(kErrNotHandled, TextAndPath(kOldFileNotReplacedText, oldFile));
+        return;
+    }
+    // The saver has logged 3061 with the path and its cause; the first line
+    // of the answer names the cause too.
+    int cause = 0;
+    if (DocumentSaver::SaveToPath(document, path, &cause)) return;
+    CStringW text = LoadLangString(kSaveFailedText);
+    if (cause) text += CStringW(u": ") + LoadLangString(cause);
+    request.SetErrorText(kErrNotHandled, text + CStringW(u": ") + path);
 }
 
 void CCmdExecute::Export(CmdExecute_param& request) {

@@ -119,10 +119,12 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         file.Close();
         // The import checks the password of the old file itself, once; the
         // converted document keeps the share lock taken above.
-        std::unique_ptr<OrvCartella> imported = ImportVersion2File(path, password, checkPassword);
+        bool passwordRefused = false;
+        std::unique_ptr<OrvCartella> imported = ImportVersion2File(path, password, checkPassword, &passwordRefused);
         if (!imported) {
-            lastOpenFailure_ = kInvalidFormatText;
-            if (showMessages) ReportPath(path, kInvalidFormatText);
+            // A refused password has said so (3064); the format was fine.
+            lastOpenFailure_ = passwordRefused ? kInvalidPasswordText : kInvalidFormatText;
+            if (showMessages && !passwordRefused) ReportPath(path, kInvalidFormatText);
             return nullptr;
         }
         imported->SetFileName(path);
@@ -151,8 +153,8 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         document.reset(loader.GetDocument());
     }
     if (!loaded || !document) {
-        lastOpenFailure_ = kInvalidFormatText;
-        if (showMessages) ReportPath(path, kInvalidFormatText);
+        lastOpenFailure_ = loader.IsPasswordRefused() ? kInvalidPasswordText : kInvalidFormatText;
+        if (showMessages && !loader.IsPasswordRefused()) ReportPath(path, kInvalidFormatText);
         return nullptr;
     }
     lastOpenFailure_ = kUnreadableText;

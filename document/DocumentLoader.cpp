@@ -115,6 +115,7 @@ bool IsVersion2File(const CStringW& path) {
     return tag == DocumentLoader::kTagVersion2Start && level == 0;
 }
 
-std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path, const CStringW* password, bool checkPassword) {
-    return Version2Import::Run(path, password, checkPassword);
+std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path, const CStringW* password, bool checkPassword,
+                                                bool* passwordRefused) {
+    return Version2Import::Run(path, password, checkPassword, passwordRefused);
 }

@@ -89,6 +89,9 @@ public:
     void SetPasswordCheck(bool check, const CStringW* given);
     // Whether this load checked the file's password already.
     bool IsPasswordChecked() const { return passwordChecked_; }
+    // Whether this load failed because the password was refused (the open
+    // then names the password, not the format).
+    bool IsPasswordRefused() const { return passwordRefused_; }
 
     OrvCartella* GetDocument() const { return document_; }
     DocumentFileHeader& GetHeader() { return header_; }
@@ -205,6 +208,7 @@ private:
     bool checkPassword_ = true;
     CStringW givenPassword_;
     bool passwordChecked_ = false;
+    bool passwordRefused_ = false;
 };
 
 // Whether the file at path begins as a version-2.02 file: no header, a first
@@ -213,5 +217,6 @@ bool IsVersion2File(const CStringW& path);
 // The import of version-2.02 files (Version2Import): a new document of the
 // current model, modified and converted, or null. password: the one given to
 // the open (null: none); without checkPassword a password is not asked for.
+// passwordRefused (when given) tells a refused password from other failures.
 std::unique_ptr<OrvCartella> ImportVersion2File(const CStringW& path, const CStringW* password = nullptr,
-                                                bool checkPassword = true);
+                                                bool checkPassword = true, bool* passwordRefused = nullptr);

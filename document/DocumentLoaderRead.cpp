@@ -541,7 +541,10 @@ bool DocumentLoader::ReadOldBaseData(DocumentBaseData& data) {
         if (oldVersion_ == kOld300) {
             // The password is asked for before anything else of the file is used.
             if (checkPassword_) {
-                if (!DocumentList::CheckPassword(*document_, givenPassword_)) return Taken::kFailed;
+                if (!DocumentList::CheckPassword(*document_, givenPassword_)) {
+                    passwordRefused_ = true;
+                    return Taken::kFailed;
+                }
                 passwordChecked_ = true;
             }
             for (int i = 0; i < int(std::size(kPlacementItems)); ++i) {

@@ -10,7 +10,9 @@
 #include "document/DocumentFileUtils.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"
+#include "document/DocumentFileHeader.h"
 #include "document/DocumentLoader.h"
+#include "document/NewFileDescriptor.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
 #include "document/TipoFileKovrel.h"
@@ -190,6 +192,29 @@ WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CString
     return WriteResult::kWritten;
 }
 
+// Whether the file at path loads as the open road would load it: header, a
+// document of its type, the whole record tree and the binding to its logic.
+bool WouldLoad(const CStringW& path) {
+    TipoFileKovrel file(path);
+    if (!file.Open(TipoFile::kRead, false)) return false;
+    DocumentFileHeader header;
+    if (!ReadDocumentFileHeader(file, header)) return false;
+    const FileTypeTriple type = header.GetFileType();
+    NewFileDescriptor descriptor(type.GetGroup(), type.GetKind(), FileTypeTriple::kDefaultVariant);
+    descriptor.TakeDefaultsFrom(CurrentProgramSettings());
+    std::unique_ptr<OrvCartella> probe = DocumentList::CreateDocument(descriptor);
+    if (!probe) return false;
+    DocumentLoader loader(&file, probe.get());
+    loader.SetPasswordCheck(false, nullptr);
+    const bool loaded = loader.Load();
+    if (loader.GetDocument() != probe.get()) {
+        (void)probe.release();
+        probe.reset(loader.GetDocument());
+    }
+    file.Close();
+    return loaded && probe;
+}
+
 CStringW FolderOf(const CStringW& path) {
     CStringW folder;
     GetPathFolder(folder, path);
@@ -205,13 +230,16 @@ CStringW NameOf(const CStringW& path) {
 
 } // namespace
 
-bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup) {
+bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup,
+                          int* causeText) {
     document.PrepareForSave();
     const CStringW oldPath = document.GetFileName();
     const CStringW newPath = CanonicalPath(path);
     const bool ownFile = oldPath.HasText() && newPath.HasText() && CanonicalPath(oldPath) == newPath;
+    if (causeText) *causeText = 0;
     // The document stays what it was: its name, its flags and its lock.
     const auto fail = [&](int detailText) {
+        if (causeText) *causeText = detailText;
         if (showMessages) {
             ReportPath(newPath.HasText() ? newPath : path, kSaveFailedText);
             if (detailText) ReportPath(newPath, detailText);
@@ -242,6 +270,12 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
     if (tempLock.fd < 0) {
         RemoveExistingFile(temp);
         return fail(0);
+    }
+    // A conversion that went wrong must not leave a file nobody can open,
+    // least of all in place of the old one.
+    if (document.IsConverted() && !WouldLoad(temp)) {
+        RemoveExistingFile(temp);
+        return fail(kConvertedUnreadableText);
     }
 
     // rename() would replace a read-only file or one that another program
@@ -305,8 +339,13 @@ bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool sho
     return true;
 }
 
-bool DocumentSaver::SaveToPath(OrvCartella& document, const CStringW& path) {
-    return SaveTo(document, path, true, true);
+bool DocumentSaver::SaveToPath(OrvCartella& document, const CStringW& path, int* causeText) {
+    return SaveTo(document, path, true, true, causeText);
+}
+
+bool DocumentSaver::IsOwnFile(const OrvCartella& document, const CStringW& path) {
+    const CStringW own = CanonicalPath(document.GetFileName());
+    return own.HasText() && own == CanonicalPath(path);
 }
 
 bool DocumentSaver::CmdSave(OrvCartella& document) {

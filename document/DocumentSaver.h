@@ -51,10 +51,17 @@ public:
     static constexpr int kAutomaticCopyNames = 9;
 
     // Saves the document to path (made full; relative to the current folder).
-    // See the file comment; true when the file on disk is the document.
-    static bool SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup);
+    // See the file comment; true when the file on disk is the document. A
+    // converted document's file is read back before it takes the name: one
+    // the program would not open again is refused (3061 and 9543). On
+    // failure causeText (when given) gets the text that says why after 3061,
+    // 0 when there is none.
+    static bool SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup,
+                       int* causeText = nullptr);
     // SaveTo with messages and backup.
-    static bool SaveToPath(OrvCartella& document, const CStringW& path);
+    static bool SaveToPath(OrvCartella& document, const CStringW& path, int* causeText = nullptr);
+    // Whether path names the document's own file (both made canonical).
+    static bool IsOwnFile(const OrvCartella& document, const CStringW& path);
     // Command "Save": asks 3115 for a converted file first; a read-only or
     // unnamed document goes through CmdSaveAs.
     static bool CmdSave(OrvCartella& document);
@@ -88,6 +95,8 @@ public:
     // Text after 3061 when the file on disk is no longer the one the document
     // was loaded from or last saved to.
     static constexpr int kChangedByOtherProgramText = 9541;
+    // Text after 3061 when the converted document, written, would not load.
+    static constexpr int kConvertedUnreadableText = 9543;
 
     // Share locks.
     // The open road locks the file before it reads it; the lock and the file

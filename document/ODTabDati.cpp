@@ -43,6 +43,12 @@ ODTabDati::ODTabDati(const ODTabDati& other)
     SetProtectedTable(other.IsProtectedTable());
 }
 
+std::unique_ptr<ODTabDati> ODTabDati::CopyAs(OrvCartella* document, int unitId) const {
+    auto copy = std::make_unique<ODTabDati>(*this);
+    copy->SetOwner(document, unitId);
+    return copy;
+}
+
 ODTabDati::~ODTabDati() {
     // The views go while the table is still whole: closing a view may read its table.
     if (ViewList* views = GetViewList()) views->DeleteViewsOfUnit(this);

@@ -46,6 +46,10 @@ public:
     // key-index dirty flag and the protected flag; no key index.
     ODTabDati(const ODTabDati& other);
     ~ODTabDati() override;
+    // A whole copy (as the copy above: names, save flags and the other unit
+    // settings included) that is the unit unitId of document. CopyFrom takes
+    // only views and rows into a table that has its own settings.
+    std::unique_ptr<ODTabDati> CopyAs(OrvCartella* document, int unitId) const;
 
     bool CopyFrom(const OrvDataUnit& other) override;
     bool IsTable() const override { return true; }

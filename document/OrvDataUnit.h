@@ -123,6 +123,11 @@ public:
 protected:
     // The base body of SetModified, for callers that must not reach an override.
     void SetModifiedBase(bool modified);
+    // A copy made for another document, or under another id, belongs there.
+    void SetOwner(OrvCartella* document, int unitId) {
+        document_ = document;
+        unitId_ = unitId;
+    }
 
 private:
     OrvCartella* document_;

@@ -43,7 +43,9 @@ CStringW TableLabel(const OrvCartella& document, int tableId) {
 
 } // namespace
 
-std::unique_ptr<OrvCartella> Version2Import::Run(const CStringW& path, const CStringW* password, bool checkPassword) {
+std::unique_ptr<OrvCartella> Version2Import::Run(const CStringW& path, const CStringW* password, bool checkPassword,
+                                                 bool* passwordRefused) {
+    if (passwordRefused) *passwordRefused = false;
     // The reports outlive the new document's recheck.
     MsgMgr::KeepScope keep(GetMsgMgr());
     TipoFileKovrelVer2 file(path);
@@ -57,7 +59,10 @@ std::unique_ptr<OrvCartella> Version2Import::Run(const CStringW& path, const CSt
     std::unique_ptr<OrvCartella> old = DocumentList::CreateDocument(descriptor);
     if (!old) return nullptr;
     ContCampo documentBag;
-    if (!reader.ReadDocument(*old, documentBag)) return nullptr;
+    if (!reader.ReadDocument(*old, documentBag)) {
+        if (passwordRefused) *passwordRefused = reader.PasswordRefused();
+        return nullptr;
+    }
     file.Close();
 
     CStringW text = LoadLangString(kConversionText);

@@ -22,6 +22,8 @@ public:
     // that is no 2.02 file or is damaged, a kind without logic (3057), a
     // refused password (3064) or a cancelled settings dialog. Without
     // checkPassword the password is not checked (the file is still kept
-    // protected).
-    static std::unique_ptr<OrvCartella> Run(const CStringW& path, const CStringW* password, bool checkPassword);
+    // protected). passwordRefused (when given) is set when the password was
+    // refused.
+    static std::unique_ptr<OrvCartella> Run(const CStringW& path, const CStringW* password, bool checkPassword,
+                                            bool* passwordRefused = nullptr);
 };

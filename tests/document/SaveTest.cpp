@@ -293,6 +293,36 @@ TEST_F(SaveTest, SaveCommandAsksForConvertedFilesAndReadOnlyOnesGoToSaveAs) {
     EXPECT_EQ(prompts.CountAsked(PromptService::Kind::kFile), 1);
 }
 
+// A converted document is read back before its file takes the name: one the
+// program would not open again is refused, whether it would replace the old
+// file or make a new one, and nothing is written.
+TEST_F(SaveTest, AConvertedDocumentThatWouldNotOpenAgainIsNotWritten) {
+    OrvCartella* document = NewTestDocument(2);
+    const CStringW path = Path("old.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    const std::string before = ReadAll(TextToUtf8(path));
+    document->SetConverted(true);
+    document->SetModified(true);
+    // Without its table the test kind binds no file it loads.
+    ASSERT_TRUE(document->DeleteUnit(TestKindLogic::kTableId));
+    for (const CStringW& target : {path, Path("new.qv2")}) {
+        SCOPED_TRACE(TextToUtf8(target));
+        messages.Clear(true);
+        int cause = 0;
+        EXPECT_FALSE(DocumentSaver::SaveToPath(*document, target, &cause));
+        EXPECT_EQ(cause, DocumentSaver::kConvertedUnreadableText);
+        EXPECT_EQ(CountMessages(DocumentSaver::kSaveFailedText), 1);
+        EXPECT_EQ(CountMessages(DocumentSaver::kConvertedUnreadableText), 1);
+        EXPECT_EQ(SubjectOf(DocumentSaver::kConvertedUnreadableText), TextToUtf8(target));
+    }
+    EXPECT_EQ(ReadAll(TextToUtf8(path)), before);
+    EXPECT_EQ(Listing(Folder()), std::set<std::string>{"old.qv2"});
+    EXPECT_EQ(document->GetFileName(), path);
+    EXPECT_TRUE(document->IsConverted());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(DocumentSaver::HasLock(*document));
+}
+
 TEST_F(SaveTest, QuestionBeforeClosing) {
     OrvCartella* document = NewTestDocument(1);
     const CStringW path = Path("books.qv2");

@@ -4,6 +4,8 @@
 // Nobody's saved rows are lost, and no temporary file is left behind.
 #include "CommandLineFixture.h"
 
+#include "platform/FileSystem.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -87,6 +89,24 @@ TEST_F(SharedFileTest, ASecondWriterNeverSilentlyOverwritesTheFirst) {
         EXPECT_EQ(after, expected) << "A exit " << a.exitCode << ", B exit " << b.exitCode;
         EXPECT_FALSE(TempFileExists());
     }
+}
+
+// The writer that opened the file while another program kept it has it
+// read-only: its save fails, and its first line says why, not only that.
+TEST_F(SharedFileTest, TheWriterThatCannotSaveNamesTheCauseFirst) {
+    const std::string bytes = ReadBytes(work_ / "books.qv2");
+    FileSystem::FileInfo info;
+    const int kept = FileSystem::OpenShareLock((work_ / "books.qv2").string(), info);
+    ASSERT_GE(kept, 0);
+    WriteBytes(work_ / "b.txt", "Doc\tAmount\n1\t2.00\n");
+    const ProgramResult b = Run({"-cmd=import", "-cmd_file=books.qv2", "-cmd_table=Transactions",
+                                 "-cmd_p1=b.txt", "-cmd_exit=1"});
+    FileSystem::CloseHandle(kept);
+    EXPECT_EQ(b.exitCode, 11) << b.err;
+    const std::string first = b.err.substr(0, b.err.find_first_of("\r\n"));
+    EXPECT_NE(first.find("File is opened in read only mode"), std::string::npos) << b.err;
+    EXPECT_NE(first.find("saving to disk not possible"), std::string::npos) << b.err;
+    EXPECT_EQ(ReadBytes(work_ / "books.qv2"), bytes);
 }
 
 } // namespace

@@ -83,7 +83,15 @@ TEST_F(Version2RunTest, AProtectedFileOpensOnlyWithItsPassword) {
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_FALSE(fs::exists(work_ / "out.qv2"));
     const std::string log = ReadBytes(root_ / "refused.txt");
-    EXPECT_NE(log.find("Invalid password"), std::string::npos) << log;
+    // The password is the cause, named first; the format is fine.
+    EXPECT_NE(log.substr(0, log.find('\n')).find("Invalid password"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Invalid file format"), std::string::npos) << log;
+    const ProgramResult wrong = Run({"-cmd=file_saveas", "-cmd_file=locked.qv2", "-cmd_pw=wrong",
+                                     "-cmd_p1=out.qv2", "-cmd_exit=1"});
+    EXPECT_EQ(wrong.exitCode, 4);
+    EXPECT_NE(wrong.err.substr(0, wrong.err.find('\n')).find("Invalid password"), std::string::npos)
+        << wrong.err;
+    EXPECT_EQ(wrong.err.find("Invalid file format"), std::string::npos) << wrong.err;
 
     const ProgramResult opened = Run({"-cmd=file_saveas", "-cmd_file=locked.qv2", "-cmd_pw=secret",
                                       "-cmd_p1=out.qv2", "-cmd_exit=1"});
