@@ -14,6 +14,7 @@
 #include "document/RowRecord.h"
 #include "grid/ODTView.h"
 #include "grid/TabDatiStampa.h"
+#include "services/MsgMgr.h"
 #include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
 #include "platform/test/RecordingCanvas.h"
@@ -81,7 +82,7 @@ protected:
     // true, the dialog's selected-rows box as it opened.
     bool PrintThroughTheDialog(const std::string& file, const char* numbering, const char* copies,
                                bool* selectedShown = nullptr, bool fromMenu = false) {
-        GetAppWindow()->GetPrinter().SetPdfFile((folder_ / file).u16string());
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
         bool result = false;
         AnswerModal answer([&](QWidget& modal) {
             auto* box = qobject_cast<DlgStampaVai*>(&modal);
@@ -183,13 +184,74 @@ TEST_F(TablePrintInTheWindowTest, CancelledDialogOrNoPdfFilePrintsNothing) {
         EXPECT_TRUE(answer.answered);
     }
     // No file chosen: the job fails and leaves nothing.
-    GetAppWindow()->GetPrinter().SetPdfFileChooser([](std::u16string&) { return false; });
-    GetAppWindow()->GetPrinter().SetPdfFile(std::u16string());
+    pdfFiles_.ScriptCancel();
     EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
     std::set<std::string> pdfs;
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         if (entry.path().extension() == ".pdf") pdfs.insert(entry.path().filename().string());
     EXPECT_TRUE(pdfs.empty());
+}
+
+// Every print to PDF asks for its file, starting on "<document> - <table>.pdf"
+// in the folder used last; an existing file is replaced only after Yes, and
+// a refused or cancelled choice writes nothing.
+TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplacing) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable(150));
+    const std::u16string title(view_->GetTable()->GetName().Units());
+    const std::filesystem::path other = folder_ / "other";
+    std::filesystem::create_directory(other);
+    const auto size = [&](const std::filesystem::path& file) {
+        return std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+    };
+
+    // The first print proposes the document's folder, the next the folder used last.
+    pdfFiles_.ScriptFile((other / "first.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    pdfFiles_.ScriptFile((other / "second.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    ASSERT_EQ(pdfFiles_.fileRequests.size(), 2u);
+    EXPECT_EQ(pdfFiles_.fileRequests[0].proposedFile, folder_.u16string() + u"/books - " + title + u".pdf");
+    EXPECT_EQ(pdfFiles_.fileRequests[1].proposedFile, other.u16string() + u"/books - " + title + u".pdf");
+    EXPECT_EQ(pdfFiles_.fileRequests[1].defaultExtension, u"pdf");
+    EXPECT_TRUE(pdfFiles_.replaceQuestions.empty());
+    const auto firstSize = size(other / "first.pdf");
+    ASSERT_GT(Pages("other/first.pdf"), 1);
+    ASSERT_EQ(Pages("other/second.pdf"), 1);
+
+    // An existing file: No brings the file dialog back, whose Cancel writes nothing.
+    pdfFiles_.ScriptFile((other / "first.pdf").u16string());
+    pdfFiles_.ScriptReplace(false);
+    pdfFiles_.ScriptCancel();
+    EXPECT_FALSE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    ASSERT_EQ(pdfFiles_.replaceQuestions.size(), 1u);
+    EXPECT_EQ(pdfFiles_.replaceQuestions[0], (other / "first.pdf").u16string() + u"\n\r  File already exists: Rewrite?");
+    ASSERT_EQ(pdfFiles_.fileRequests.size(), 4u);
+    EXPECT_EQ(pdfFiles_.fileRequests[3].proposedFile, (other / "first.pdf").u16string());
+    EXPECT_EQ(size(other / "first.pdf"), firstSize);
+
+    // Yes replaces it.
+    pdfFiles_.ScriptFile((other / "first.pdf").u16string());
+    pdfFiles_.ScriptReplace(true);
+    ASSERT_TRUE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    EXPECT_EQ(pdfFiles_.replaceQuestions.size(), 2u);
+    EXPECT_EQ(Pages("other/first.pdf"), 1);
+
+    // Cancel at once: no file.
+    pdfFiles_.ScriptCancel();
+    EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    EXPECT_EQ(pdfFiles_.fileRequests.size(), 6u);
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(other))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"first.pdf", "second.pdf"}));
+
+    // A command run asks nothing and writes the file it was given.
+    GetMsgMgr()->SetCommandMode(true);
+    GetAppWindow()->GetPrinter().SetPdfFile((folder_ / "command.pdf").u16string());
+    EXPECT_TRUE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    GetMsgMgr()->SetCommandMode(false);
+    EXPECT_EQ(pdfFiles_.fileRequests.size(), 6u);
+    EXPECT_GT(size(folder_ / "command.pdf"), 0u);
 }
 
 } // namespace
@@ -263,20 +325,14 @@ protected:
 // Close and the print dialog's Preview then Close print nothing.
 TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOnItsPrint) {
     ASSERT_NO_FATAL_FAILURE(SetUpTable(kRows));
-    PrinterN& printer = GetAppWindow()->GetPrinter();
-    printer.SetPdfFile((folder_ / "reference.pdf").u16string());
+    pdfFiles_.ScriptFile((folder_ / "reference.pdf").u16string());
     ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
     const int pages = Pages("reference.pdf");
     ASSERT_GT(pages, 1);
     EXPECT_TRUE(MenuItemEnabled(ODTView::kCmdPrintPreview));
 
-    int chosen = 0;
-    printer.SetPdfFileChooser([&](std::u16string& path) {
-        ++chosen;
-        path = (folder_ / "preview.pdf").u16string();
-        return true;
-    });
-    printer.SetPdfFile(std::u16string());
+    pdfFiles_.ScriptFile((folder_ / "preview.pdf").u16string());
+    const auto chosen = [&] { return int(pdfFiles_.fileRequests.size()) - 1; };
     QString caption;
     bool mainHidden = false, setupOffered = true, nextOnLast = true;
     int lastPage = 0;
@@ -301,19 +357,18 @@ TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOn
     EXPECT_FALSE(setupOffered);
     EXPECT_EQ(lastPage, pages);
     EXPECT_FALSE(nextOnLast);
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chosen(), 1);
     EXPECT_EQ(Pages("preview.pdf"), pages);
     EXPECT_TRUE(Frame().isVisible());
 
     // Close: nothing is printed.
-    printer.SetPdfFile(std::u16string());
     {
         PreviewDriver driver([](TApxPreviewWin& frame) { QTest::keyClick(&frame, Qt::Key_C); });
         RunMenuCommand(ODTView::kCmdPrintPreview);
         EXPECT_TRUE(driver.shown);
         EXPECT_FALSE(driver.timedOut);
     }
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chosen(), 1);
     EXPECT_EQ(PdfFiles(), 2);
     EXPECT_TRUE(Frame().isVisible());
 
@@ -330,7 +385,7 @@ TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOn
         EXPECT_TRUE(driver.shown);
         EXPECT_FALSE(driver.timedOut);
     }
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chosen(), 1);
     EXPECT_EQ(PdfFiles(), 2);
     EXPECT_TRUE(Frame().isVisible());
 }
@@ -345,7 +400,7 @@ TEST_F(TablePreviewInTheWindowTest, EveryPageStartsAtThePdfsRowOnThePreviewDevic
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         ViewSetup().Landscape = landscape;
         const std::string file = landscape ? "landscape.pdf" : "portrait.pdf";
-        printer.SetPdfFile((folder_ / file).u16string());
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
         ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
         std::vector<std::string> onPaper;
         for (int page = 1, pages = Pages(file); page <= pages; ++page)
