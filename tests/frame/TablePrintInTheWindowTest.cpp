@@ -15,6 +15,11 @@
 #include "grid/ODTView.h"
 #include "grid/TabDatiStampa.h"
 #include "services/MsgMgr.h"
+#include "accounting/ContBase.h"
+#include "accounting/RiassuntoIva_Parametri.h"
+#include "document/ColonnaList.h"
+#include "document/OrvCartella.h"
+#include "core/Utf8.h"
 #include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
 #include "platform/test/RecordingCanvas.h"
@@ -24,6 +29,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 namespace {
@@ -252,6 +259,88 @@ TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplac
     GetMsgMgr()->SetCommandMode(false);
     EXPECT_EQ(pdfFiles_.fileRequests.size(), 6u);
     EXPECT_GT(size(folder_ / "command.pdf"), 0u);
+}
+
+// The VAT report of a quarter: its large bold totals print whole (a due
+// total of 1'500.00 and an overall total of 2'200.00 as the report's total
+// rows carry them), and the period headers show the whole date range.
+TEST_F(TablePrintInTheWindowTest, TheVatReportsTotalsAndPeriodHeadersPrintWhole) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    CStringW periodText;
+    prompts_.ScriptVatReportOptions([&](RiassuntoIva_Parametri& options) {
+        CStringW year = options.period.firstDate;
+        year.Truncate(4);
+        options.period.periodOn = true;
+        options.period.begin = year + CStringW(u"0101");
+        options.period.end = year + CStringW(u"0331");
+        periodText = options.period.GetPeriodText();
+        return true;
+    });
+    RunMenuCommand(ContBase::kCmdVatReport);
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    auto* view = dynamic_cast<ODTView*>(window->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    ODTabDati* report = view->GetTable();
+    ASSERT_EQ(report->GetUnitId(), 111);
+    ASSERT_TRUE(periodText.HasText());
+    int due = -1, overall = -1;
+    for (int i = 0; i < report->GetRowCount(); ++i) {
+        const std::string description = TextToUtf8(report->GetRows().RowAt(i)->CellText(1012));
+        if (description == "Total due:") due = i;
+        if (description.rfind("Overall total", 0) == 0) overall = i;
+    }
+    ASSERT_GE(due, 0);
+    ASSERT_GE(overall, 0);
+    ASSERT_NE(report->GetRows().RowAt(due)->GetStyle(), 0) << "total rows are drawn larger and bold";
+    report->GetRows().RowAt(due)->SetCellText(1133, CStringW(u"1500.00"));
+    report->GetRows().RowAt(overall)->SetCellText(1134, CStringW(u"2200.00"));
+
+    pdfFiles_.ScriptFile((folder_ / "vat.pdf").u16string());
+    ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    const std::string text = Text("vat.pdf");
+    EXPECT_NE(text.find("1'500.00"), std::string::npos) << text;
+    EXPECT_NE(text.find("2'200.00"), std::string::npos) << text;
+    EXPECT_NE(text.find(TextToUtf8(periodText)), std::string::npos) << text;
+}
+
+// The company sample's tables print every column title whole: each word of
+// a title is a word of the page.
+TEST_F(TablePrintInTheWindowTest, TablePrintoutsOfTheCompanySampleShowEveryColumnTitleWhole) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    OrvCartella* document = window->GetDocument();
+    int printed = 0;
+    for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit; unit = document->NextUnitInOrder(unit)) {
+        if (!unit->IsTable() || !unit->IsShown() || static_cast<ODTabDati*>(unit)->GetRowCount() == 0) continue;
+        auto* view = dynamic_cast<ODTView*>(window->OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0));
+        if (!view) continue;
+        SCOPED_TRACE(TextToUtf8(view->GetTable()->GetName()));
+        ColonnaList columns;
+        view->GetTable()->GetViews().GetView(columns, view->GetCurrentViewNumber());
+        columns.RemoveHiddenColumns();
+        const std::string file = "titles" + std::to_string(printed++) + ".pdf";
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
+        ASSERT_TRUE(view->PrintTable(1, 1, 1, 1, false, 0));
+        const QStringList words = QString::fromStdString(Text(file, 1)).split(QRegularExpression("\\s+"));
+        const std::set<QString> onPage(words.begin(), words.end());
+        // Columns that start on the page (the rest is not printed); shrinking
+        // to the page width prints them all.
+        const ViewPrintSetup& setup = columns.PrintSetup();
+        const int64_t room =
+            setup.Zoom < 0 ? INT64_MAX : int64_t(setup.Landscape ? 2770 : 1900) * 100 / std::max(setup.Zoom, 1);
+        int64_t x = 0;
+        for (int i = 0; const ColumnRecord* column = columns.ColumnAt(i); ++i) {
+            if (x > room) break;
+            x += column->Width;
+            for (const CStringW* header : {&column->Header1, &column->Header2})
+                for (const QString& word : QString::fromStdString(TextToUtf8(*header))
+                                               .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                    EXPECT_TRUE(onPage.count(word)) << word.toStdString();
+        }
+    }
+    EXPECT_GE(printed, 3);
 }
 
 } // namespace
