@@ -62,7 +62,7 @@ void CellaTitolo::DrawContent(Canvas& dc) {
                       : titlePlacement == kPlaceMiddle ? TextFormat::kMiddle
                                                        : TextFormat::kBottom;
     // A title too wide or too tall for its cell is drawn smaller, never cut.
-    const Font& shown = view_.GetDrawingSet().fittedFonts.ForWrapped(dc, *font, GetText().Units(), area.Width(),
-                                                                     area.Height());
+    const Font& shown = view_.GetDrawingSet().fittedFonts.ForWrapped(dc, *font, GetText().Units(),
+                                                                     area.Width(), area.Height());
     dc.DrawTextInRect(area, GetText().Units(), shown, colour, format);
 }

@@ -83,6 +83,7 @@ const Font& FittedFonts::ForWrapped(Canvas& device, const Font& font, std::u16st
         if (size == 1 || &smaller == &font || fits(smaller)) return smaller;
         // Lines that do not fit shrink in tenths; a word too wide in proportion.
         const int word = WidestWord(text, smaller);
-        size = std::min(size - std::max(1, size / 10), word > width ? int(int64_t(size) * width / word) : size);
+        size =
+            std::min(size - std::max(1, size / 10), word > width ? int(int64_t(size) * width / word) : size);
     }
 }

@@ -34,7 +34,6 @@ public:
     void Clear() { fonts_.clear(); }
 
 private:
-
     std::vector<std::unique_ptr<Font>> fonts_;
 };
 

@@ -1,8 +1,8 @@
 #include "reports/ReportStampa.h"
 
 #include "document/DocumentHost.h"
-#include "platform/Clock.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/FontRequest.h"
 #include "platform/PixelRect.h"
 #include "platform/TextFormat.h"
@@ -470,7 +470,8 @@ void ReportStampa::DrawPageFooter(int page) {
     if (!font) return;
     // Below the body, at the footer position when that lies there.
     const int64_t lineHeight = font->Metrics().height;
-    int64_t top = int64_t(metrics_.physicalHeightPx) - PageY(ReportItem::kPageFooter) - metrics_.physicalOffsetY;
+    int64_t top =
+        int64_t(metrics_.physicalHeightPx) - PageY(ReportItem::kPageFooter) - metrics_.physicalOffsetY;
     top = std::min(top, int64_t(metrics_.verticalResolution) - lineHeight);
     top = std::max(top, int64_t(body.bottom));
 
@@ -483,8 +484,8 @@ void ReportStampa::DrawPageFooter(int page) {
     const std::string number = "- " + std::to_string(page) + " -";
     const std::u16string numberText(number.begin(), number.end());
     canvas_->DrawText(body.left, ToCoordinate(top), date.Units(), *font, kBlack);
-    canvas_->DrawText(ToCoordinate(int64_t(body.right) - font->TextWidth(numberText)), ToCoordinate(top), numberText,
-                      *font, kBlack);
+    canvas_->DrawText(ToCoordinate(int64_t(body.right) - font->TextWidth(numberText)), ToCoordinate(top),
+                      numberText, *font, kBlack);
 }
 
 void ReportStampa::DrawHeaderLines(int left) {

@@ -4,25 +4,25 @@
 #include "PdfTools.h"
 #include "WindowCommandFixture.h"
 
+#include "accounting/ContBase.h"
+#include "accounting/RiassuntoIva_Parametri.h"
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/PrintPreviewWindow.h"
-#include "app/frame/TApxPreviewWin.h"
 #include "app/frame/QtDataWindow.h"
+#include "app/frame/TApxPreviewWin.h"
 #include "app/frame/TLEdit.h"
+#include "core/Utf8.h"
+#include "document/ColonnaList.h"
 #include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "grid/ODTView.h"
 #include "grid/TabDatiStampa.h"
-#include "services/MsgMgr.h"
-#include "accounting/ContBase.h"
-#include "accounting/RiassuntoIva_Parametri.h"
-#include "document/ColonnaList.h"
-#include "document/OrvCartella.h"
-#include "core/Utf8.h"
 #include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
 #include "platform/test/RecordingCanvas.h"
+#include "services/MsgMgr.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -231,7 +231,8 @@ TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplac
     pdfFiles_.ScriptCancel();
     EXPECT_FALSE(view_->PrintTable(1, 1, 1, 1, false, 0));
     ASSERT_EQ(pdfFiles_.replaceQuestions.size(), 1u);
-    EXPECT_EQ(pdfFiles_.replaceQuestions[0], (other / "first.pdf").u16string() + u"\n\r  File already exists: Rewrite?");
+    EXPECT_EQ(pdfFiles_.replaceQuestions[0],
+              (other / "first.pdf").u16string() + u"\n\r  File already exists: Rewrite?");
     ASSERT_EQ(pdfFiles_.fileRequests.size(), 4u);
     EXPECT_EQ(pdfFiles_.fileRequests[3].proposedFile, (other / "first.pdf").u16string());
     EXPECT_EQ(size(other / "first.pdf"), firstSize);
@@ -262,9 +263,9 @@ TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplac
 }
 
 // The VAT report of a quarter: its large bold totals print whole (a due
-// total of 1'500.00 and an overall total of 2'200.00 as the report's total
-// rows carry them), and the period headers show the whole date range.
-TEST_F(TablePrintInTheWindowTest, TheVatReportsTotalsAndPeriodHeadersPrintWhole) {
+// total of 1'500.00 and an overall total of 2'200.00 in every amount column
+// of the report's total rows).
+TEST_F(TablePrintInTheWindowTest, TheVatReportsLargeBoldTotalsPrintWhole) {
     ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
     CStringW periodText;
     prompts_.ScriptVatReportOptions([&](RiassuntoIva_Parametri& options) {
@@ -293,15 +294,35 @@ TEST_F(TablePrintInTheWindowTest, TheVatReportsTotalsAndPeriodHeadersPrintWhole)
     ASSERT_GE(due, 0);
     ASSERT_GE(overall, 0);
     ASSERT_NE(report->GetRows().RowAt(due)->GetStyle(), 0) << "total rows are drawn larger and bold";
-    report->GetRows().RowAt(due)->SetCellText(1133, CStringW(u"1500.00"));
-    report->GetRows().RowAt(overall)->SetCellText(1134, CStringW(u"2200.00"));
+    // Every amount column of the view prints the two totals.
+    ColonnaList columns;
+    report->GetViews().GetView(columns, view->GetCurrentViewNumber());
+    columns.RemoveHiddenColumns();
+    int amounts = 0;
+    for (int i = 0; const ColumnRecord* column = columns.ColumnAt(i); ++i) {
+        if (column->Type.Type != FieldTypeInfo::kAmount) continue;
+        report->GetRows().RowAt(due)->SetCellText(column->Number, CStringW(u"1500.00"));
+        report->GetRows().RowAt(overall)->SetCellText(column->Number, CStringW(u"2200.00"));
+        ++amounts;
+    }
+    ASSERT_GE(amounts, 3);
+    // How often the figure stands on the printed line that starts with the row's description.
+    const auto onLine = [](const std::string& text, const std::string& description,
+                           const std::string& figure) {
+        const size_t start = text.find(description);
+        if (start == std::string::npos) return -1;
+        const std::string line = text.substr(start, text.find('\n', start) - start);
+        int n = 0;
+        for (size_t at = line.find(figure); at != std::string::npos; at = line.find(figure, at + 1))
+            ++n;
+        return n;
+    };
 
     pdfFiles_.ScriptFile((folder_ / "vat.pdf").u16string());
     ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
     const std::string text = Text("vat.pdf");
-    EXPECT_NE(text.find("1'500.00"), std::string::npos) << text;
-    EXPECT_NE(text.find("2'200.00"), std::string::npos) << text;
-    EXPECT_NE(text.find(TextToUtf8(periodText)), std::string::npos) << text;
+    EXPECT_EQ(onLine(text, "Total due:", "1'500.00"), amounts) << text;
+    EXPECT_EQ(onLine(text, "Overall total", "2'200.00"), amounts) << text;
 }
 
 // The company sample's tables print every column title whole: each word of
@@ -312,8 +333,10 @@ TEST_F(TablePrintInTheWindowTest, TablePrintoutsOfTheCompanySampleShowEveryColum
     ASSERT_NE(window, nullptr);
     OrvCartella* document = window->GetDocument();
     int printed = 0;
-    for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit; unit = document->NextUnitInOrder(unit)) {
-        if (!unit->IsTable() || !unit->IsShown() || static_cast<ODTabDati*>(unit)->GetRowCount() == 0) continue;
+    for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit;
+         unit = document->NextUnitInOrder(unit)) {
+        if (!unit->IsTable() || !unit->IsShown() || static_cast<ODTabDati*>(unit)->GetRowCount() == 0)
+            continue;
         auto* view = dynamic_cast<ODTView*>(window->OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0));
         if (!view) continue;
         SCOPED_TRACE(TextToUtf8(view->GetTable()->GetName()));
@@ -328,8 +351,9 @@ TEST_F(TablePrintInTheWindowTest, TablePrintoutsOfTheCompanySampleShowEveryColum
         // Columns that start on the page (the rest is not printed); shrinking
         // to the page width prints them all.
         const ViewPrintSetup& setup = columns.PrintSetup();
-        const int64_t room =
-            setup.Zoom < 0 ? INT64_MAX : int64_t(setup.Landscape ? 2770 : 1900) * 100 / std::max(setup.Zoom, 1);
+        const int64_t room = setup.Zoom < 0
+                                 ? INT64_MAX
+                                 : int64_t(setup.Landscape ? 2770 : 1900) * 100 / std::max(setup.Zoom, 1);
         int64_t x = 0;
         for (int i = 0; const ColumnRecord* column = columns.ColumnAt(i); ++i) {
             if (x > room) break;

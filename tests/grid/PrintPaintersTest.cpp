@@ -31,7 +31,8 @@ TEST_F(PrintPaintersTest, ValuesAreShrunkOrShortenedToFitTheirCell) {
         int height;
         int y;
     } cases[] = {
-        {FieldTypeInfo::kAmount, "-1234567.5", CellaBase::kRight, u"-1'234'567.50", 40 - 26 - 1, true, 5, 107},
+        {FieldTypeInfo::kAmount, "-1234567.5", CellaBase::kRight, u"-1'234'567.50", 40 - 26 - 1, true, 5,
+         107},
         {FieldTypeInfo::kString, "abcdefghij", CellaBase::kLeft, u"abcdefghi", 2, false, 8, 104},
         {FieldTypeInfo::kString, "abcdefghij", CellaBase::kRight, u"abcdefghi", 40 - 36 - 1, false, 8, 104},
         {FieldTypeInfo::kString, "abcdefghij", CellaBase::kCentre, u"abcdefghi", 20 - 18 - 1, false, 8, 104},

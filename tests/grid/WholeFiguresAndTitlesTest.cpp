@@ -109,7 +109,8 @@ TEST_F(WholeFiguresAndTitlesTest, AmountsOfOneToFifteenDigitsAreDrawnWholeInside
                     EXPECT_GT(-texts[0].font.height, 1);
                 // On the baseline of the row's own font.
                 EXPECT_EQ(texts[0].y1 + Ascent(texts[0].font),
-                          cellRect.top + (print ? std::max(2, printout_.GetFont(style)->LineHeight() / 10) : 2) +
+                          cellRect.top +
+                              (print ? std::max(2, printout_.GetFont(style)->LineHeight() / 10) : 2) +
                               own->Metrics().ascent);
                 EXPECT_EQ(texts[0].font.weight, own->Request().weight);
             }

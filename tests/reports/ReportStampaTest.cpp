@@ -104,8 +104,8 @@ protected:
                 // The footer line below the body is kept apart.
                 std::vector<Drawn>& into = !inRect && !op.clipped && op.y1 >= kBodyBottom ? footers_ : drawn;
                 into.push_back(Drawn{page, U8(op.text), inRect ? op.rect.left : op.x1,
-                                      inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour,
-                                      op.clipped, op.clip});
+                                     inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour,
+                                     op.clipped, op.clip});
             }
         }
         printout.EndDocument();
