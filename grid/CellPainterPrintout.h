@@ -7,6 +7,7 @@
 #include "platform/Colour.h"
 #include "platform/Pen.h"
 
+class FittedFonts;
 class Font;
 class FontCacheEntry;
 
@@ -22,4 +23,7 @@ public:
     // large on paper as the printout's mapping makes it. Null when none.
     virtual const Font* TitleFont() const = 0;
     virtual int FormattingLanguage() const = 0;
+    // Smaller sizes of the printout's fonts, for texts that must be printed
+    // whole; null: texts are cut to fit.
+    virtual FittedFonts* GetFittedFonts() { return nullptr; }
 };

@@ -2,6 +2,9 @@
 
 #include "core/CharClass.h"
 #include "platform/Canvas.h"
+#include "platform/FittedFonts.h"
+
+#include <algorithm>
 
 #include <string_view>
 
@@ -89,11 +92,20 @@ bool CellaBase::NextWrappedLine(CStringW& line) {
         const size_t n = CharLength(s, i);
         const int w = font_->TextWidth(s.substr(i, n));
         if (width + w >= usable) {
+            if (wholeWords && breakAfter == 0) {
+                // A word wider than the cell stays whole on its own line.
+                size_t end = i;
+                while (end < s.size() && s[end] != u' ' && s[end] != u'\n')
+                    ++end;
+                line = FromView(s.substr(0, end));
+                wrapStart_ += unsigned(end < s.size() ? end + 1 : end);
+                return true;
+            }
             if (i == 0) return false;
             break;
         }
         width += w;
-        if (n == 1 && !IsLetterOrDigitW(s[i])) breakAfter = i + 1;
+        if (n == 1 && (wholeWords ? s[i] == u' ' : !IsLetterOrDigitW(s[i]))) breakAfter = i + 1;
         i += n;
     }
     const size_t end = i >= s.size() ? s.size() : (breakAfter > 0 ? breakAfter : i);
@@ -129,13 +141,55 @@ CStringW CellaBase::FitWithEllipsis(const CStringW& text, int left, int right) c
     return CStringW(kEllipsis);
 }
 
+const Font& CellaBase::FontForLine(std::u16string_view line, int space, Canvas& dc) const {
+    FittedFonts* fitted = FittingFonts();
+    if (!fitted || line.empty()) return *font_;
+    const Font& smaller = fitted->ForWidth(dc, *font_, line, space);
+    const bool figure = dataType.Type == FieldTypeInfo::kNumber || dataType.Type == FieldTypeInfo::kAmount ||
+                        dataType.Type == FieldTypeInfo::kDate || dataType.Type == FieldTypeInfo::kTime;
+    if (figure || &smaller == font_) return smaller;
+    const int own = FittedFonts::CharacterHeight(*font_);
+    const int least = own - own / 4;
+    return FittedFonts::CharacterHeight(smaller) >= least ? smaller : fitted->AtHeight(dc, *font_, least);
+}
+
+int CellaBase::SelectWholeWordsFont(Canvas& dc, int maxLines) {
+    FittedFonts* fitted = FittingFonts();
+    const Font* own = font_;
+    if (!fitted || !own || !text_.HasText()) return lineHeight;
+    const int usable = rect.Width() - 2;
+    const int ownHeight = FittedFonts::CharacterHeight(*own);
+    int height = ownHeight;
+    for (;;) {
+        const int widest = WidestWord(text_.Units(), *font_);
+        const unsigned savedStart = wrapStart_;
+        wrapStart_ = 0;
+        int count = 0;
+        CStringW line;
+        while (count <= maxLines && NextWrappedLine(line))
+            ++count;
+        wrapStart_ = savedStart;
+        if ((widest < usable && count <= maxLines) || height <= 1 || usable <= 1)
+            return std::max(1, lineHeight * height / std::max(ownHeight, 1));
+        // Too wide a word shrinks in proportion; too many lines in tenths.
+        int next = height - std::max(1, height / 10);
+        if (widest >= usable) next = std::min(next, int(int64_t(height) * (usable - 1) / widest));
+        height = std::max(1, std::min(height - 1, next));
+        font_ = &fitted->AtHeight(dc, *own, height);
+    }
+}
+
 void CellaBase::DrawTextLine(const CStringW& line, int y, Canvas& dc) const {
     if (!font_ || !line.HasText()) return;
-    const int width = font_->TextWidth(line.Units());
+    const Font& font = FontForLine(line.Units(), rect.Width() - 3, dc);
+    // A smaller size keeps the line's baseline.
+    y += font_->Metrics().ascent - font.Metrics().ascent;
+    const int width = font.TextWidth(line.Units());
     int x;
     switch (alignment) {
     case kRight:
-        x = rect.right - width - 2;
+        // A text still wider than the cell shows its start, not its end.
+        x = width > rect.Width() - 3 ? rect.left + 2 : rect.right - width - 2;
         break;
     case kCentre:
         x = (rect.left + rect.right) / 2 - width / 2;
@@ -145,7 +199,7 @@ void CellaBase::DrawTextLine(const CStringW& line, int y, Canvas& dc) const {
         break;
     }
     dc.PushClip(rect);
-    dc.DrawText(x, y, line.Units(), *font_, textColour_);
+    dc.DrawText(x, y, line.Units(), font, textColour_);
     dc.PopClip();
 }
 
@@ -154,24 +208,27 @@ void CellaBase::DrawTextLineFitted(const CStringW& line, int y, Canvas& dc) cons
     if (!font_ || rect.Width() <= 0) return;
     const int space = rect.Width() - 3;
     std::u16string_view s = line.Units();
+    const Font& font = FontForLine(s, space, dc);
+    y += font_->Metrics().ascent - font.Metrics().ascent;
     // Cut with a running estimate, then exactly: long texts stay linear.
-    int estimate = font_->TextWidth(s);
-    bool cutEnd = alignment != kRight;
+    int estimate = font.TextWidth(s);
+    // A text keeps its start; a figure fits whole by now.
+    bool cutEnd = true;
     while (!s.empty() && estimate > space) {
         if (cutEnd) {
             const size_t n = LastCharLength(s, s.size());
-            estimate -= font_->TextWidth(s.substr(s.size() - n));
+            estimate -= font.TextWidth(s.substr(s.size() - n));
             s.remove_suffix(n);
         } else {
             const size_t n = CharLength(s, 0);
-            estimate -= font_->TextWidth(s.substr(0, n));
+            estimate -= font.TextWidth(s.substr(0, n));
             s.remove_prefix(n);
         }
         if (alignment == kCentre) cutEnd = !cutEnd;
-        if (estimate <= space) estimate = font_->TextWidth(s);
+        if (estimate <= space) estimate = font.TextWidth(s);
     }
     if (s.empty()) return;
-    const int width = font_->TextWidth(s);
+    const int width = font.TextWidth(s);
     int x;
     switch (alignment) {
     case kRight:
@@ -184,7 +241,7 @@ void CellaBase::DrawTextLineFitted(const CStringW& line, int y, Canvas& dc) cons
         x = rect.left + 2;
         break;
     }
-    dc.DrawText(x, y, s, *font_, textColour_);
+    dc.DrawText(x, y, s, font, textColour_);
 }
 
 void CellaBase::ConvertTextToDisplay(int language) {

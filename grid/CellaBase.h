@@ -10,7 +10,10 @@
 #include "platform/Colour.h"
 #include "platform/PixelRect.h"
 
+#include <string_view>
+
 class Canvas;
+class FittedFonts;
 class Font;
 
 class CellaBase {
@@ -50,10 +53,14 @@ public:
     CStringW FitWithEllipsis(const CStringW& text, int left, int right) const;
     // Screen: one line placed by the alignment, clipped to the cell.
     void DrawTextLine(const CStringW& line, int y, Canvas& dc) const;
-    // Print: one line shortened until it fits the cell (its end cut when left
-    // aligned, its beginning when right aligned, alternately when centred),
-    // drawn without clipping; nothing in a rectangle without width.
+    // Print: one line shortened until it fits the cell (its end cut, or
+    // alternately its end and beginning when centred), drawn without
+    // clipping; nothing in a rectangle without width.
     void DrawTextLineFitted(const CStringW& line, int y, Canvas& dc) const;
+    // Both draw a line wider than the cell in a smaller size of the font
+    // first, on the same baseline: a figure (number, amount, date, time) as
+    // small as it takes to show it whole, any other text at most a quarter
+    // smaller before it is cut.
 
     int lineHeight = 0;
     int alignment = kLeft;
@@ -75,8 +82,20 @@ public:
     bool leftLine = false;
     bool bottomLine = false;
     bool fit = false;
+    // Titles: lines break at blanks only, never inside a word, and the font
+    // gets smaller until every word and all the lines fit the cell.
+    bool wholeWords = false;
 
 protected:
+    // Smaller sizes of the fonts, for texts shown whole; null: none, texts
+    // are cut as they are.
+    virtual FittedFonts* FittingFonts() const { return nullptr; }
+    // The font a line is drawn with in space pixels (see DrawTextLine).
+    const Font& FontForLine(std::u16string_view line, int space, Canvas& dc) const;
+    // Titles: selects the font with which the words and at most maxLines
+    // lines fit the cell (the selected one or a smaller size) and answers the
+    // line height for it, given lineHeight for the selected one.
+    int SelectWholeWordsFont(Canvas& dc, int maxLines);
     // The font and colour text is measured and drawn with (null: no text).
     void SelectFont(const Font* font) { font_ = font; }
     void SelectTextColour(Colour colour) { textColour_ = colour; }

@@ -13,5 +13,7 @@ public:
     bool noNegativeColour = false;
 
 protected:
+    FittedFonts* FittingFonts() const override { return printout_.GetFittedFonts(); }
+
     CellPainterPrintout& printout_;
 };

@@ -19,6 +19,10 @@ const Font* CellaBaseWin::TabFont() const {
     return inactive ? set.font9Light.get() : set.font9Bold.get();
 }
 
+FittedFonts* CellaBaseWin::FittingFonts() const {
+    return &view_.GetDrawingSet().fittedFonts;
+}
+
 Colour CellaBaseWin::TabTextColour() const {
     return CurrentSystemColours().Get(inactive ? SystemColours::kButtonText : SystemColours::kCaptionText);
 }

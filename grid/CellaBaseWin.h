@@ -15,6 +15,7 @@ public:
     bool inactive = false;
 
 protected:
+    FittedFonts* FittingFonts() const override;
     // Tabs: button-highlight lines along the top and left, button-shadow
     // lines along the bottom and right of the frame.
     void DrawTabFrame(Canvas& dc, const PixelRect& frame) const;

@@ -40,9 +40,10 @@ void CellaNormStampa::DrawContent(Canvas& dc) {
     SelectTextColour(!noNegativeColour && IsNegativeNumber() ? DrawingSet::kNegativeColour
                                                              : printout_.TextColour());
     if (wrap && lines >= 2) {
+        const int step = wholeWords ? SelectWholeWordsFont(dc, lines) : lineHeight;
         CStringW line;
         for (int i = 0; i < lines && NextWrappedLine(line); ++i)
-            DrawTextLineFitted(line, rect.top + 2 + i * lineHeight, dc);
+            DrawTextLineFitted(line, rect.top + 2 + i * step, dc);
     } else {
         DrawTextLineFitted(GetText(), rect.top + std::max(2, lineHeight / 10), dc);
     }

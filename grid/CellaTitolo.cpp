@@ -2,6 +2,7 @@
 
 #include "grid/DrawingSet.h"
 #include "platform/Canvas.h"
+#include "platform/FittedFonts.h"
 #include "platform/SystemColours.h"
 
 CellaTitolo::CellaTitolo(CellPainterView& view) : CellaBaseWin(view) {
@@ -60,5 +61,8 @@ void CellaTitolo::DrawContent(Canvas& dc) {
     format.vertical = titlePlacement == kPlaceTop      ? TextFormat::kTop
                       : titlePlacement == kPlaceMiddle ? TextFormat::kMiddle
                                                        : TextFormat::kBottom;
-    dc.DrawTextInRect(area, GetText().Units(), *font, colour, format);
+    // A title too wide or too tall for its cell is drawn smaller, never cut.
+    const Font& shown = view_.GetDrawingSet().fittedFonts.ForWrapped(dc, *font, GetText().Units(),
+                                                                     area.Width(), area.Height());
+    dc.DrawTextInRect(area, GetText().Units(), shown, colour, format);
 }

@@ -88,6 +88,7 @@ void DrawingSet::CreateResources(Canvas& device) {
 }
 
 void DrawingSet::DestroyResources() {
+    fittedFonts.Clear();
     font10.reset();
     font9.reset();
     font9Underline.reset();

@@ -7,6 +7,7 @@
 #include "core/CStringW.h"
 #include "platform/Colour.h"
 #include "platform/CursorShape.h"
+#include "platform/FittedFonts.h"
 #include "platform/Font.h"
 #include "platform/Pen.h"
 
@@ -72,6 +73,9 @@ public:
     std::unique_ptr<Font> font9Light; // inactive tabs
     std::unique_ptr<Font> font9Bold;  // active tab
     std::unique_ptr<Font> font11;
+    // Smaller sizes of the cells' fonts for figures and titles that must be
+    // shown whole; made while painting, kept with the set.
+    mutable FittedFonts fittedFonts;
 
 private:
     void ChooseFace();

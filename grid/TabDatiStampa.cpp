@@ -217,6 +217,10 @@ const Font* TabDatiStampa::TitleFont() const {
     return drawingSet_ ? drawingSet_->font9.get() : nullptr;
 }
 
+FittedFonts* TabDatiStampa::GetFittedFonts() {
+    return drawingSet_ ? &drawingSet_->fittedFonts : nullptr;
+}
+
 int TabDatiStampa::FormattingLanguage() const {
     const OrvCartella* document = table_.GetDocument();
     return document ? document->GetBaseData().LangID_current : 0;
@@ -385,6 +389,7 @@ int64_t TabDatiStampa::DrawColumnTitles(int64_t y, Canvas* dc) {
     cell.noNegativeColour = true;
     cell.style = style;
     cell.wrap = true;
+    cell.wholeWords = true;
     cell.lines = 3;
     cell.border = setup_.GetInclude(ViewPrintSetup::kGrid);
     int64_t x = body_.left;

@@ -79,6 +79,7 @@ public:
     Colour TextColour() const override;
     const Font* TitleFont() const override;
     int FormattingLanguage() const override;
+    FittedFonts* GetFittedFonts() override;
 
     // The zoom of shrinking to the page width (tenths of a millimetre
     // available and needed, wanted percent); at least 1.

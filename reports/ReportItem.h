@@ -52,6 +52,8 @@ public:
     // Not empty: landscape (the callers set the printer from it).
     static constexpr int kPageLandscape = 6;
     static constexpr int kPageHeadingTop = 7;
+    // Top of the page's footer line (print date, page number), from the bottom edge.
+    static constexpr int kPageFooter = 8;
     // Space that must remain below a section gap and its header lines.
     static constexpr int kPageMinimumSpace = 10;
 

@@ -2,6 +2,7 @@
 
 #include "document/DocumentHost.h"
 #include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "platform/FontRequest.h"
 #include "platform/PixelRect.h"
 #include "platform/TextFormat.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -455,6 +458,36 @@ void ReportStampa::DrawHeadingLines() {
     DrawLines(headingLines_, heading.left);
 }
 
+void ReportStampa::DrawPageFooter(int page) {
+    const Area body = BodyRect();
+    const ProgramSettings& settings = CurrentProgramSettings();
+    FontRequest request;
+    request.face.assign(settings.FontName.GetData(), settings.FontName.GetLength());
+    request.height = -MulDiv(kDefaultFontSize, canvas_->DpiY(), 72);
+    request.pitchAndFamily = FontRequest::kVariablePitch | FontRequest::kFamilySwiss;
+    request.charSet = FontRequest::kDefaultCharSet;
+    const Font* font = FontFor(request);
+    if (!font) return;
+    // Below the body, at the footer position when that lies there.
+    const int64_t lineHeight = font->Metrics().height;
+    int64_t top =
+        int64_t(metrics_.physicalHeightPx) - PageY(ReportItem::kPageFooter) - metrics_.physicalOffsetY;
+    top = std::min(top, int64_t(metrics_.verticalResolution) - lineHeight);
+    top = std::max(top, int64_t(body.bottom));
+
+    const LocalDateTime now = CurrentClock().Now();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", now.year, now.month, now.day);
+    const std::string digits(buffer);
+    CStringW date(std::u16string(digits.begin(), digits.end()).c_str());
+    date.FormatLocaleDateFullYear();
+    const std::string number = "- " + std::to_string(page) + " -";
+    const std::u16string numberText(number.begin(), number.end());
+    canvas_->DrawText(body.left, ToCoordinate(top), date.Units(), *font, kBlack);
+    canvas_->DrawText(ToCoordinate(int64_t(body.right) - font->TextWidth(numberText)), ToCoordinate(top),
+                      numberText, *font, kBlack);
+}
+
 void ReportStampa::DrawHeaderLines(int left) {
     DrawLines(headerLines_, left);
 }
@@ -554,6 +587,7 @@ void ReportStampa::RenderPage(int page) {
             if (!headerShown_) {
                 headerShown_ = true;
                 DrawHeadingLines();
+                DrawPageFooter(page);
                 // The body's lines stay inside it; a line taller than the body is cut.
                 canvas_->PushClip(
                     PixelRect{0, body.top, std::max(metrics_.horizontalResolution, 0), body.bottom});

@@ -90,6 +90,9 @@ private:
     // Draws the lines of a list from the line position, x origin left.
     void DrawLines(const std::vector<ReportItem>& list, int left);
     void DrawHeadingLines();
+    // The print date at the body's left and "- n -" at its right, at the
+    // footer position, as table printouts show them.
+    void DrawPageFooter(int page);
     void DrawHeaderLines(int left);
 
     int64_t ItemX(const ReportItem& item, int key) const;

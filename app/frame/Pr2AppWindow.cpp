@@ -14,12 +14,15 @@
 #include "app/frame/QtDesktopFeedback.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/QtText.h"
+#include "app/frame/QtDataWindow.h"
 #include "app/frame/QtTimerScheduler.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TPrinterAbortDlgN.h"
 #include "app/frame/QtText.h"
 #include "platform/qt/PrinterN.h"
+#include "platform/SaveFileAsker.h"
+#include "platform/qt/QtSaveFileAsker.h"
 #include "app/frame/WindowDocumentHost.h"
 #include "app/frame/OpenPrintPreview.h"
 #include "app/frame/TApxPreviewWin.h"
@@ -38,6 +41,7 @@
 #include "core/VersionNumber.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"
+#include "document/OrvCartella.h"
 #include "document/OrvDataView.h"
 #include "document/PromptService.h"
 #include "grid/DrawingSet.h"
@@ -62,6 +66,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -610,17 +615,8 @@ PrinterN& Pr2AppWindow::GetPrinter() {
         dialog->show();
         return dialog;
     });
-    printer_->SetPdfFileChooser([](std::u16string& path) {
-        PromptService::FileChoice request;
-        request.save = true;
-        request.defaultExtension = CStringW(u"pdf");
-        request.filter = CStringW(u"PDF (*.pdf)|*.pdf|");
-        request.askBeforeOverwrite = true;
-        CStringW chosen;
-        if (!GetPromptService().ChooseFile(request, chosen)) return false;
-        path.assign(chosen.GetData(), chosen.GetLength());
-        return true;
-    });
+    printer_->SetPdfFileChooser(
+        [this](const std::u16string& title, std::u16string& path) { return ChoosePdfFile(title, path); });
     return *printer_;
 }
 
@@ -629,6 +625,77 @@ CStringW Pr2AppWindow::GetPrinterDescription() {
     const std::u16string device = printer.GetDeviceName();
     const std::u16string output = printer.GetOutputName();
     return FromU16(device.empty() ? output : device + u", " + output);
+}
+
+SaveFileAsker* Pr2AppWindow::SetSaveFileAsker(SaveFileAsker* asker) {
+    SaveFileAsker* previous = fileAsker_;
+    fileAsker_ = asker;
+    return previous;
+}
+
+namespace {
+
+constexpr int kFileExistsText = 3063;
+constexpr int kProductNameText = 3201;
+
+std::u16string FolderPart(const std::u16string& path) {
+    const size_t slash = path.rfind(u'/');
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+}
+
+// The name of a file without its folder and its last extension.
+std::u16string BaseName(const std::u16string& path) {
+    std::u16string name = path.substr(path.rfind(u'/') == std::u16string::npos ? 0 : path.rfind(u'/') + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+bool Pr2AppWindow::ChoosePdfFile(const std::u16string& title, std::u16string& path) {
+    if (!PromptService::CanAsk()) return !path.empty();
+    if (!fileAsker_) {
+        if (!ownFileAsker_) ownFileAsker_ = std::make_unique<QtSaveFileAsker>();
+        fileAsker_ = ownFileAsker_.get();
+    }
+    std::u16string documentPath;
+    std::u16string documentName;
+    if (QtDataWindow* window = client_ ? client_->GetActiveDataWindow() : nullptr) {
+        if (const OrvCartella* document = window->GetDocument()) {
+            documentPath = std::u16string(document->GetFileName().Units());
+            documentName = documentPath.empty() ? std::u16string(document->GetWindowTitle().Units())
+                                                : BaseName(documentPath);
+        }
+    }
+    std::u16string name = documentName.empty() ? title : documentName + u" - " + title;
+    // A title may hold a folder separator; a file name may not.
+    std::replace(name.begin(), name.end(), u'/', u'-');
+    std::u16string folder = lastPdfFolder_;
+    if (folder.empty()) folder = FolderPart(path);
+    if (folder.empty()) folder = FolderPart(documentPath);
+
+    SaveFileAsker::Request request;
+    request.title = title;
+    request.proposedFile = folder + name + u".pdf";
+    request.filter = u"PDF (*.pdf)|*.pdf|";
+    request.defaultExtension = u"pdf";
+    for (;;) {
+        std::u16string chosen;
+        if (!fileAsker_->AskFile(request, chosen) || chosen.empty()) return false;
+        lastPdfFolder_ = FolderPart(chosen);
+        CStringW file;
+        file.SetText(chosen.data(), unsigned(chosen.size()));
+        if (!FileExists(file) ||
+            fileAsker_->AskReplace(
+                std::u16string((file + CStringW(u"\n\r  ") + LoadLangString(kFileExistsText)).Units()),
+                std::u16string(LoadLangString(kProductNameText).Units()))) {
+            path = chosen;
+            return true;
+        }
+        // No: the file dialog again, on the file refused.
+        request.proposedFile = chosen;
+    }
 }
 
 void Pr2AppWindow::PrinterSetup() {

@@ -45,6 +45,7 @@ class SystemColours;
 class ViewList;
 class WindowList;
 class PrinterN;
+class SaveFileAsker;
 
 class Pr2AppWindow : public TimerTarget {
 public:
@@ -131,6 +132,14 @@ public:
     CStringW GetPrinterDescription();
     // Qt's print dialog, used to choose the printer only.
     void PrinterSetup();
+    // The questions of a print to a PDF file (not owned; null restores the
+    // dialogs); the previous asker.
+    SaveFileAsker* SetSaveFileAsker(SaveFileAsker* asker);
+    // The PDF file of one print job (path in: the file set so far): the user
+    // names it every time, starting on "<document> - <title>.pdf" in the
+    // folder used last, and an existing file is replaced only after Yes.
+    // Without a user (command runs) nothing is asked and the file set holds.
+    bool ChoosePdfFile(const std::u16string& title, std::u16string& path);
 
     Pr2App& GetApp() const { return app_; }
     ShBaseFrame* GetFrame() const { return frame_.get(); }
@@ -209,6 +218,10 @@ private:
     std::function<void(const std::string&)> errorLine_;
     std::unique_ptr<CommandSocketServer> commandServer_;
     std::unique_ptr<PrinterN> printer_;
+    std::unique_ptr<SaveFileAsker> ownFileAsker_;
+    SaveFileAsker* fileAsker_ = nullptr;
+    // Where the last PDF went; the next one is proposed there.
+    std::u16string lastPdfFolder_;
     bool handlesSignals_ = false;
     int endingSignal_ = 0;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

@@ -64,9 +64,11 @@ bool PrinterN::Print(Printout& printout) {
     error_.clear();
     JobOptions job;
     const bool hasJob = TakeNextJob(job);
-    if (IsPdf() && printer_.outputFileName().isEmpty()) {
-        std::u16string path;
-        if (!choosePdf_ || !choosePdf_(path) || path.empty()) return false;
+    if (IsPdf()) {
+        // Each job names its own file: a second print must not replace the first unasked.
+        std::u16string path = printer_.outputFileName().toStdU16String();
+        if (choosePdf_ && !choosePdf_(printout.GetTitle(), path)) return false;
+        if (path.empty()) return false;
         printer_.setOutputFileName(Q(path));
     }
     // The job's own orientation and copies hold for this job only.

@@ -25,8 +25,11 @@ public:
     bool IsPdf() const;
     // The PDF file of the next jobs; switches to PDF output.
     void SetPdfFile(const std::u16string& path);
-    // Asked for the PDF file when none is set; false prints nothing.
-    void SetPdfFileChooser(std::function<bool(std::u16string&)> chooser) { choosePdf_ = std::move(chooser); }
+    // Asked for the PDF file of every job, with the printout's title and the
+    // file set so far (path in and out); false prints nothing. Without one a
+    // job writes the file set, and nothing when none is.
+    using PdfFileChooser = std::function<bool(const std::u16string& title, std::u16string& path)>;
+    void SetPdfFileChooser(PdfFileChooser chooser) { choosePdf_ = std::move(chooser); }
     // For the set-up dialog.
     QPrinter& GetQPrinter() { return printer_; }
 
@@ -57,7 +60,7 @@ private:
     // Copies of the running job.
     int copies_ = 1;
     bool collate_ = true;
-    std::function<bool(std::u16string&)> choosePdf_;
+    PdfFileChooser choosePdf_;
     std::unique_ptr<PrintProgress> progress_;
     std::u16string error_;
 };

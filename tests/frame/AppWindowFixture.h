@@ -19,6 +19,7 @@
 #include "document/NewFileDescriptor.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
+#include "platform/test/ScriptedSaveFileAsker.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -56,6 +57,8 @@ protected:
             argv.push_back(text.c_str());
         app_ = std::make_unique<Pr2App>(int(argv.size()), argv.data(), false);
         window_ = std::make_unique<Pr2AppWindow>(*app_, &timers_);
+        // The PDF file of every print is asked here; a test scripts the answers.
+        window_->SetSaveFileAsker(&pdfFiles_);
         window_->SetHandlesTerminationSignals(handleSignals_);
         ASSERT_TRUE(window_->InitInstance());
         QApplication::processEvents();
@@ -128,6 +131,7 @@ protected:
     MemorySettingsStore store_;
     SettingsStore* previousStore_ = nullptr;
     PromptService prompts_;
+    ScriptedSaveFileAsker pdfFiles_;
     PromptService* previousPrompts_ = nullptr;
     ManualTimerScheduler timers_;
     std::unique_ptr<Pr2App> app_;

@@ -174,7 +174,7 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
         logic->GetDocument()->UpdateAfterChange(true);
     }
     const std::filesystem::path pdf = folder_ / "balance.pdf";
-    GetAppWindow()->GetPrinter().SetPdfFile(pdf.u16string());
+    pdfFiles_.ScriptFile(pdf.u16string());
     ASSERT_TRUE(MenuItemEnabled(ContDoppia::kCmdEnhancedBalanceSheet));
 
     AnswerSheet(TLPropertySheet::kIdExtra, u"Typed on the base page");

@@ -214,7 +214,7 @@ TEST_F(EnhancedStatementWindowTest, SimpleAccountingPrintsBothPartsIntoThePdf) {
     ASSERT_NE(logic, nullptr);
     ASSERT_NO_FATAL_FAILURE(TypeYear(logic));
     const std::filesystem::path pdf = folder_ / "statement.pdf";
-    GetAppWindow()->GetPrinter().SetPdfFile(pdf.u16string());
+    pdfFiles_.ScriptFile(pdf.u16string());
     ASSERT_TRUE(MenuItemEnabled(ContCassa::kCmdEnhancedStatement));
 
     Answer({TLPropertySheet::kIdExtra});

@@ -100,12 +100,7 @@ protected:
     // Prints through the menu into file, the chooser answering with it.
     void PrintLabels(const std::string& file, const char* copies) {
         const std::filesystem::path pdf = folder_ / file;
-        PrinterN& printer = GetAppWindow()->GetPrinter();
-        printer.SetPdfFile(std::u16string());
-        printer.SetPdfFileChooser([pdf](std::u16string& path) {
-            path = pdf.u16string();
-            return true;
-        });
+        pdfFiles_.ScriptFile(pdf.u16string());
         AnswerLabelDialogs answer(copies);
         RunMenuCommand(OrvRubrica::kCmdPrintLabel1);
         EXPECT_TRUE(answer.sheetAnswered);

@@ -194,7 +194,7 @@ TEST_F(PrintingTest, AnUnwritableFolderOrNoChosenFileFailsCleanly) {
     PrinterN asking;
     asking.SetPdfFile(std::u16string());
     int asked = 0;
-    asking.SetPdfFileChooser([&](std::u16string&) {
+    asking.SetPdfFileChooser([&](const std::u16string&, std::u16string&) {
         ++asked;
         return false;
     });

@@ -4,25 +4,33 @@
 #include "PdfTools.h"
 #include "WindowCommandFixture.h"
 
+#include "accounting/ContBase.h"
+#include "accounting/RiassuntoIva_Parametri.h"
 #include "app/frame/DlgStampaVai.h"
 #include "app/frame/PrintPreviewWindow.h"
-#include "app/frame/TApxPreviewWin.h"
 #include "app/frame/QtDataWindow.h"
+#include "app/frame/TApxPreviewWin.h"
 #include "app/frame/TLEdit.h"
+#include "core/Utf8.h"
+#include "document/ColonnaList.h"
 #include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
+#include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "grid/ODTView.h"
 #include "grid/TabDatiStampa.h"
 #include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/PrinterN.h"
 #include "platform/test/RecordingCanvas.h"
+#include "services/MsgMgr.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 namespace {
@@ -81,7 +89,7 @@ protected:
     // true, the dialog's selected-rows box as it opened.
     bool PrintThroughTheDialog(const std::string& file, const char* numbering, const char* copies,
                                bool* selectedShown = nullptr, bool fromMenu = false) {
-        GetAppWindow()->GetPrinter().SetPdfFile((folder_ / file).u16string());
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
         bool result = false;
         AnswerModal answer([&](QWidget& modal) {
             auto* box = qobject_cast<DlgStampaVai*>(&modal);
@@ -183,13 +191,180 @@ TEST_F(TablePrintInTheWindowTest, CancelledDialogOrNoPdfFilePrintsNothing) {
         EXPECT_TRUE(answer.answered);
     }
     // No file chosen: the job fails and leaves nothing.
-    GetAppWindow()->GetPrinter().SetPdfFileChooser([](std::u16string&) { return false; });
-    GetAppWindow()->GetPrinter().SetPdfFile(std::u16string());
+    pdfFiles_.ScriptCancel();
     EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
     std::set<std::string> pdfs;
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         if (entry.path().extension() == ".pdf") pdfs.insert(entry.path().filename().string());
     EXPECT_TRUE(pdfs.empty());
+}
+
+// Every print to PDF asks for its file, starting on "<document> - <table>.pdf"
+// in the folder used last; an existing file is replaced only after Yes, and
+// a refused or cancelled choice writes nothing.
+TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplacing) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable(150));
+    const std::u16string title(view_->GetTable()->GetName().Units());
+    const std::filesystem::path other = folder_ / "other";
+    std::filesystem::create_directory(other);
+    const auto size = [&](const std::filesystem::path& file) {
+        return std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+    };
+
+    // The first print proposes the document's folder, the next the folder used last.
+    pdfFiles_.ScriptFile((other / "first.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    pdfFiles_.ScriptFile((other / "second.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    ASSERT_EQ(pdfFiles_.fileRequests.size(), 2u);
+    EXPECT_EQ(pdfFiles_.fileRequests[0].proposedFile, folder_.u16string() + u"/books - " + title + u".pdf");
+    EXPECT_EQ(pdfFiles_.fileRequests[1].proposedFile, other.u16string() + u"/books - " + title + u".pdf");
+    EXPECT_EQ(pdfFiles_.fileRequests[1].defaultExtension, u"pdf");
+    EXPECT_TRUE(pdfFiles_.replaceQuestions.empty());
+    const auto firstSize = size(other / "first.pdf");
+    ASSERT_GT(Pages("other/first.pdf"), 1);
+    ASSERT_EQ(Pages("other/second.pdf"), 1);
+
+    // An existing file: No brings the file dialog back, whose Cancel writes nothing.
+    pdfFiles_.ScriptFile((other / "first.pdf").u16string());
+    pdfFiles_.ScriptReplace(false);
+    pdfFiles_.ScriptCancel();
+    EXPECT_FALSE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    ASSERT_EQ(pdfFiles_.replaceQuestions.size(), 1u);
+    EXPECT_EQ(pdfFiles_.replaceQuestions[0],
+              (other / "first.pdf").u16string() + u"\n\r  File already exists: Rewrite?");
+    ASSERT_EQ(pdfFiles_.fileRequests.size(), 4u);
+    EXPECT_EQ(pdfFiles_.fileRequests[3].proposedFile, (other / "first.pdf").u16string());
+    EXPECT_EQ(size(other / "first.pdf"), firstSize);
+
+    // Yes replaces it.
+    pdfFiles_.ScriptFile((other / "first.pdf").u16string());
+    pdfFiles_.ScriptReplace(true);
+    ASSERT_TRUE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    EXPECT_EQ(pdfFiles_.replaceQuestions.size(), 2u);
+    EXPECT_EQ(Pages("other/first.pdf"), 1);
+
+    // Cancel at once: no file.
+    pdfFiles_.ScriptCancel();
+    EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    EXPECT_EQ(pdfFiles_.fileRequests.size(), 6u);
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(other))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"first.pdf", "second.pdf"}));
+
+    // A command run asks nothing and writes the file it was given.
+    GetMsgMgr()->SetCommandMode(true);
+    GetAppWindow()->GetPrinter().SetPdfFile((folder_ / "command.pdf").u16string());
+    EXPECT_TRUE(view_->PrintTable(1, 1, 1, 1, false, 0));
+    GetMsgMgr()->SetCommandMode(false);
+    EXPECT_EQ(pdfFiles_.fileRequests.size(), 6u);
+    EXPECT_GT(size(folder_ / "command.pdf"), 0u);
+}
+
+// The VAT report of a quarter: its large bold totals print whole (a due
+// total of 1'500.00 and an overall total of 2'200.00 in every amount column
+// of the report's total rows).
+TEST_F(TablePrintInTheWindowTest, TheVatReportsLargeBoldTotalsPrintWhole) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    CStringW periodText;
+    prompts_.ScriptVatReportOptions([&](RiassuntoIva_Parametri& options) {
+        CStringW year = options.period.firstDate;
+        year.Truncate(4);
+        options.period.periodOn = true;
+        options.period.begin = year + CStringW(u"0101");
+        options.period.end = year + CStringW(u"0331");
+        periodText = options.period.GetPeriodText();
+        return true;
+    });
+    RunMenuCommand(ContBase::kCmdVatReport);
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    auto* view = dynamic_cast<ODTView*>(window->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    ODTabDati* report = view->GetTable();
+    ASSERT_EQ(report->GetUnitId(), 111);
+    ASSERT_TRUE(periodText.HasText());
+    int due = -1, overall = -1;
+    for (int i = 0; i < report->GetRowCount(); ++i) {
+        const std::string description = TextToUtf8(report->GetRows().RowAt(i)->CellText(1012));
+        if (description == "Total due:") due = i;
+        if (description.rfind("Overall total", 0) == 0) overall = i;
+    }
+    ASSERT_GE(due, 0);
+    ASSERT_GE(overall, 0);
+    ASSERT_NE(report->GetRows().RowAt(due)->GetStyle(), 0) << "total rows are drawn larger and bold";
+    // Every amount column of the view prints the two totals.
+    ColonnaList columns;
+    report->GetViews().GetView(columns, view->GetCurrentViewNumber());
+    columns.RemoveHiddenColumns();
+    int amounts = 0;
+    for (int i = 0; const ColumnRecord* column = columns.ColumnAt(i); ++i) {
+        if (column->Type.Type != FieldTypeInfo::kAmount) continue;
+        report->GetRows().RowAt(due)->SetCellText(column->Number, CStringW(u"1500.00"));
+        report->GetRows().RowAt(overall)->SetCellText(column->Number, CStringW(u"2200.00"));
+        ++amounts;
+    }
+    ASSERT_GE(amounts, 3);
+    // How often the figure stands on the printed line that starts with the row's description.
+    const auto onLine = [](const std::string& text, const std::string& description,
+                           const std::string& figure) {
+        const size_t start = text.find(description);
+        if (start == std::string::npos) return -1;
+        const std::string line = text.substr(start, text.find('\n', start) - start);
+        int n = 0;
+        for (size_t at = line.find(figure); at != std::string::npos; at = line.find(figure, at + 1))
+            ++n;
+        return n;
+    };
+
+    pdfFiles_.ScriptFile((folder_ / "vat.pdf").u16string());
+    ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    const std::string text = Text("vat.pdf");
+    EXPECT_EQ(onLine(text, "Total due:", "1'500.00"), amounts) << text;
+    EXPECT_EQ(onLine(text, "Overall total", "2'200.00"), amounts) << text;
+}
+
+// The company sample's tables print every column title whole: each word of
+// a title is a word of the page.
+TEST_F(TablePrintInTheWindowTest, TablePrintoutsOfTheCompanySampleShowEveryColumnTitleWhole) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    OrvCartella* document = window->GetDocument();
+    int printed = 0;
+    for (OrvDataUnit* unit = document->NextUnitInOrder(nullptr); unit;
+         unit = document->NextUnitInOrder(unit)) {
+        if (!unit->IsTable() || !unit->IsShown() || static_cast<ODTabDati*>(unit)->GetRowCount() == 0)
+            continue;
+        auto* view = dynamic_cast<ODTView*>(window->OpenDataUnitAt(unit->GetUnitId(), -1, 0, 0));
+        if (!view) continue;
+        SCOPED_TRACE(TextToUtf8(view->GetTable()->GetName()));
+        ColonnaList columns;
+        view->GetTable()->GetViews().GetView(columns, view->GetCurrentViewNumber());
+        columns.RemoveHiddenColumns();
+        const std::string file = "titles" + std::to_string(printed++) + ".pdf";
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
+        ASSERT_TRUE(view->PrintTable(1, 1, 1, 1, false, 0));
+        const QStringList words = QString::fromStdString(Text(file, 1)).split(QRegularExpression("\\s+"));
+        const std::set<QString> onPage(words.begin(), words.end());
+        // Columns that start on the page (the rest is not printed); shrinking
+        // to the page width prints them all.
+        const ViewPrintSetup& setup = columns.PrintSetup();
+        const int64_t room = setup.Zoom < 0
+                                 ? INT64_MAX
+                                 : int64_t(setup.Landscape ? 2770 : 1900) * 100 / std::max(setup.Zoom, 1);
+        int64_t x = 0;
+        for (int i = 0; const ColumnRecord* column = columns.ColumnAt(i); ++i) {
+            if (x > room) break;
+            x += column->Width;
+            for (const CStringW* header : {&column->Header1, &column->Header2})
+                for (const QString& word : QString::fromStdString(TextToUtf8(*header))
+                                               .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                    EXPECT_TRUE(onPage.count(word)) << word.toStdString();
+        }
+    }
+    EXPECT_GE(printed, 3);
 }
 
 } // namespace
@@ -263,20 +438,14 @@ protected:
 // Close and the print dialog's Preview then Close print nothing.
 TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOnItsPrint) {
     ASSERT_NO_FATAL_FAILURE(SetUpTable(kRows));
-    PrinterN& printer = GetAppWindow()->GetPrinter();
-    printer.SetPdfFile((folder_ / "reference.pdf").u16string());
+    pdfFiles_.ScriptFile((folder_ / "reference.pdf").u16string());
     ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
     const int pages = Pages("reference.pdf");
     ASSERT_GT(pages, 1);
     EXPECT_TRUE(MenuItemEnabled(ODTView::kCmdPrintPreview));
 
-    int chosen = 0;
-    printer.SetPdfFileChooser([&](std::u16string& path) {
-        ++chosen;
-        path = (folder_ / "preview.pdf").u16string();
-        return true;
-    });
-    printer.SetPdfFile(std::u16string());
+    pdfFiles_.ScriptFile((folder_ / "preview.pdf").u16string());
+    const auto chosen = [&] { return int(pdfFiles_.fileRequests.size()) - 1; };
     QString caption;
     bool mainHidden = false, setupOffered = true, nextOnLast = true;
     int lastPage = 0;
@@ -301,19 +470,18 @@ TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOn
     EXPECT_FALSE(setupOffered);
     EXPECT_EQ(lastPage, pages);
     EXPECT_FALSE(nextOnLast);
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chosen(), 1);
     EXPECT_EQ(Pages("preview.pdf"), pages);
     EXPECT_TRUE(Frame().isVisible());
 
     // Close: nothing is printed.
-    printer.SetPdfFile(std::u16string());
     {
         PreviewDriver driver([](TApxPreviewWin& frame) { QTest::keyClick(&frame, Qt::Key_C); });
         RunMenuCommand(ODTView::kCmdPrintPreview);
         EXPECT_TRUE(driver.shown);
         EXPECT_FALSE(driver.timedOut);
     }
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chosen(), 1);
     EXPECT_EQ(PdfFiles(), 2);
     EXPECT_TRUE(Frame().isVisible());
 
@@ -330,7 +498,7 @@ TEST_F(TablePreviewInTheWindowTest, PrintPreviewShowsThePdfsPagesAndPrintsOnlyOn
         EXPECT_TRUE(driver.shown);
         EXPECT_FALSE(driver.timedOut);
     }
-    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(chosen(), 1);
     EXPECT_EQ(PdfFiles(), 2);
     EXPECT_TRUE(Frame().isVisible());
 }
@@ -345,7 +513,7 @@ TEST_F(TablePreviewInTheWindowTest, EveryPageStartsAtThePdfsRowOnThePreviewDevic
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         ViewSetup().Landscape = landscape;
         const std::string file = landscape ? "landscape.pdf" : "portrait.pdf";
-        printer.SetPdfFile((folder_ / file).u16string());
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
         ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
         std::vector<std::string> onPaper;
         for (int page = 1, pages = Pages(file); page <= pages; ++page)

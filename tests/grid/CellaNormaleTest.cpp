@@ -70,17 +70,18 @@ TEST_F(CellaNormaleTest, RowOfTypedCells) {
         const char* shown;
         int x; // relative to the cell's left edge
         bool red;
+        int y;
     } cases[] = {
-        {FieldTypeInfo::kString, "Rent", "", CellaBase::kLeft, 80, "Rent", 2, false},
-        {FieldTypeInfo::kString, "-not a number", "", CellaBase::kLeft, 100, "-not a number", 2, false},
-        {FieldTypeInfo::kAmount, "1234.5", "#.00", CellaBase::kRight, 80, "1'234.50", 80 - 48 - 2, false},
-        {FieldTypeInfo::kAmount, "-12.5", "#.00", CellaBase::kRight, 80, "-12.50", 80 - 36 - 2, true},
-        {FieldTypeInfo::kNumber, "-3", "", CellaBase::kRight, 40, "-3", 40 - 12 - 2, true},
-        {FieldTypeInfo::kDate, "20240315", "", CellaBase::kCentre, 100, "15.03.2024", 50 - 30, false},
-        {FieldTypeInfo::kDate, "2024031", "", CellaBase::kLeft, 100, "2024031", 2, false},
-        {FieldTypeInfo::kBool, "1", "", CellaBase::kCentre, 41, "Yes", 20 - 9, false},
-        // Wider than its cell: starts left of it, clipped to it.
-        {FieldTypeInfo::kAmount, "-1234567.5", "#.00", CellaBase::kRight, 40, "-1'234'567.50", 40 - 78 - 2, true},
+        {FieldTypeInfo::kString, "Rent", "", CellaBase::kLeft, 80, "Rent", 2, false, 62},
+        {FieldTypeInfo::kString, "-not a number", "", CellaBase::kLeft, 100, "-not a number", 2, false, 62},
+        {FieldTypeInfo::kAmount, "1234.5", "#.00", CellaBase::kRight, 80, "1'234.50", 80 - 48 - 2, false, 62},
+        {FieldTypeInfo::kAmount, "-12.5", "#.00", CellaBase::kRight, 80, "-12.50", 80 - 36 - 2, true, 62},
+        {FieldTypeInfo::kNumber, "-3", "", CellaBase::kRight, 40, "-3", 40 - 12 - 2, true, 62},
+        {FieldTypeInfo::kDate, "20240315", "", CellaBase::kCentre, 100, "15.03.2024", 50 - 30, false, 62},
+        {FieldTypeInfo::kDate, "2024031", "", CellaBase::kLeft, 100, "2024031", 2, false, 62},
+        {FieldTypeInfo::kBool, "1", "", CellaBase::kCentre, 41, "Yes", 20 - 9, false, 62},
+        // Wider than its cell: whole in a smaller size (5 pixels, characters 2 wide), on the same baseline.
+        {FieldTypeInfo::kAmount, "-1234567.5", "#.00", CellaBase::kRight, 40, "-1'234'567.50", 40 - 26 - 2, true, 70},
     };
     // clang-format on
     int left = 30;
@@ -94,7 +95,7 @@ TEST_F(CellaNormaleTest, RowOfTypedCells) {
         ASSERT_EQ(texts.size(), 1u) << c.stored;
         EXPECT_EQ(TextToUtf8(CStringW(texts[0].text.c_str())), c.shown) << c.stored;
         EXPECT_EQ(texts[0].x1, left + c.x) << c.stored;
-        EXPECT_EQ(texts[0].y1, 62) << c.stored;
+        EXPECT_EQ(texts[0].y1, c.y) << c.stored;
         EXPECT_EQ(texts[0].colour, c.red ? Colour(255, 0, 0) : view_.GetDrawingSet().textColour) << c.stored;
         EXPECT_TRUE(texts[0].clipped);
         EXPECT_EQ(texts[0].clip, r) << c.stored;

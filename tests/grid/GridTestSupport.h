@@ -120,6 +120,7 @@ public:
     Colour TextColour() const override { return set_.textColour; }
     const Font* TitleFont() const override { return screenSet_.font9.get(); }
     int FormattingLanguage() const override { return 0; }
+    FittedFonts* GetFittedFonts() override { return &set_.fittedFonts; }
     RecordingCanvas& Printer() { return printer_; }
 
 private:

@@ -16,7 +16,11 @@ protected:
     RecordingCanvas& Printer() { return printout_.Printer(); }
 };
 
-TEST_F(PrintPaintersTest, ValuesAreShortenedFromTheSideAwayFromTheirAlignment) {
+// An amount wider than its cell prints whole in a smaller size (5 pixels,
+// characters 2 wide); a text gives up at most a quarter of its size (8
+// pixels, characters 4 wide) and then loses its end; both on the baseline of
+// the 10-pixel font (ascent 10).
+TEST_F(PrintPaintersTest, ValuesAreShrunkOrShortenedToFitTheirCell) {
     struct Case {
         int type;
         const char* stored;
@@ -24,12 +28,16 @@ TEST_F(PrintPaintersTest, ValuesAreShortenedFromTheSideAwayFromTheirAlignment) {
         const char16_t* shown;
         int x;
         bool red;
+        int height;
+        int y;
     } cases[] = {
-        {FieldTypeInfo::kAmount, "-1234567.5", CellaBase::kRight, u"'567.50", 40 - 35 - 1, true},
-        {FieldTypeInfo::kString, "abcdefghij", CellaBase::kLeft, u"abcdefg", 2, false},
-        {FieldTypeInfo::kString, "abcdefghij", CellaBase::kCentre, u"bcdefgh", 20 - 17 - 1, false},
-        {FieldTypeInfo::kString, "-abc", CellaBase::kRight, u"-abc", 40 - 20 - 1, false},
-        {FieldTypeInfo::kAmount, "-2", CellaBase::kCentre, u"-2.00", 20 - 12 - 1, true},
+        {FieldTypeInfo::kAmount, "-1234567.5", CellaBase::kRight, u"-1'234'567.50", 40 - 26 - 1, true, 5,
+         107},
+        {FieldTypeInfo::kString, "abcdefghij", CellaBase::kLeft, u"abcdefghi", 2, false, 8, 104},
+        {FieldTypeInfo::kString, "abcdefghij", CellaBase::kRight, u"abcdefghi", 40 - 36 - 1, false, 8, 104},
+        {FieldTypeInfo::kString, "abcdefghij", CellaBase::kCentre, u"abcdefghi", 20 - 18 - 1, false, 8, 104},
+        {FieldTypeInfo::kString, "-abc", CellaBase::kRight, u"-abc", 40 - 20 - 1, false, 10, 102},
+        {FieldTypeInfo::kAmount, "-2", CellaBase::kCentre, u"-2.00", 20 - 12 - 1, true, 10, 102},
     };
     for (const Case& c : cases) {
         for (const bool noColour : {false, true}) {
@@ -46,10 +54,10 @@ TEST_F(PrintPaintersTest, ValuesAreShortenedFromTheSideAwayFromTheirAlignment) {
             ASSERT_EQ(texts.size(), 1u) << c.stored;
             EXPECT_EQ(texts[0].text, c.shown) << c.stored;
             EXPECT_EQ(texts[0].x1, c.x) << c.stored;
-            EXPECT_EQ(texts[0].y1, 102) << c.stored; // top + max(2, 15 / 10)
+            EXPECT_EQ(texts[0].y1, c.y) << c.stored; // top + max(2, 15 / 10) on the 10-pixel baseline
             EXPECT_FALSE(texts[0].clipped) << "printed text is shortened, not clipped";
             EXPECT_EQ(texts[0].colour, c.red && !noColour ? Colour(255, 0, 0) : Colour(0, 0, 0)) << c.stored;
-            EXPECT_EQ(texts[0].font.height, -10);
+            EXPECT_EQ(texts[0].font.height, -c.height) << c.stored;
         }
     }
 }

@@ -65,7 +65,8 @@ protected:
 
     static CStringW W(const char* s) { return Utf8ToText(s); }
 
-    // A row header, a text cell, a negative amount wider than its cell and a
+    // A row header, a text cell, a negative amount wider than its cell (drawn
+    // smaller) and a
     // view tab: a small piece of grid.
     void PaintGrid(Canvas& canvas) {
         CellaTitolo header(*this);
@@ -82,7 +83,7 @@ protected:
         text.Paint(canvas);
 
         CellaNormale amount(*this);
-        amount.SetRect(120, 0, 30, 20);
+        amount.SetRect(120, 0, 60, 20);
         amount.SetText(W("-1234567.5"));
         amount.dataType = FieldTypeInfo(FieldTypeInfo::kAmount);
         amount.SetFormat(W("#.00"));
@@ -107,7 +108,7 @@ protected:
 
 } // namespace
 
-TEST_F(QtPaintersTest, PaintedGridShowsHeaderFaceAndRedClippedAmount) {
+TEST_F(QtPaintersTest, PaintedGridShowsHeaderFaceAndRedAmountInsideItsCell) {
     QtImageCanvas target(200, 60, 96);
     PaintGrid(target.GetCanvas());
     const QImage painted = target.Finish();
@@ -133,14 +134,14 @@ TEST_F(QtPaintersTest, PaintedGridShowsHeaderFaceAndRedClippedAmount) {
     EXPECT_EQ(At(image, 60, 19), set_->gridPen.colour);
     EXPECT_EQ(At(image, 119, 5), set_->gridPen.colour);
 
-    // Red only inside the amount's cell (120..149 across, 0..18 down: its
-    // grid lines are on the last column and row).
+    // Red only inside the amount's cell (120..179 across, 0..18 down: its
+    // grid lines are on the last column and row), drawn smaller to fit whole.
     int red = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const Colour c = At(image, x, y);
             if (c.red > 200 && c.green < 80 && c.blue < 80) {
-                EXPECT_TRUE(x >= 120 && x < 149 && y >= 2 && y < 19) << x << "," << y;
+                EXPECT_TRUE(x >= 121 && x < 179 && y >= 2 && y < 19) << x << "," << y;
                 ++red;
             }
         }

@@ -8,7 +8,9 @@
 
 #include "core/Utf8.h"
 #include "document/DocumentHost.h"
+#include "platform/Clock.h"
 #include "platform/test/RecordingCanvas.h"
+#include "platform/test/RecordingFont.h"
 #include "services/ProgramSettings.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ protected:
         canvas_.SetPageGeometry(PageGeometry{2100, 2970, 2100, 2970, 0, 0, 254, 254, 1 << 24});
         ReportItem& page = list_.GetPageFormat();
         for (const auto& [key, value] : std::map<int, const char16_t*>{
-                 {1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {10, u"400"}})
+                 {1, u"650"}, {2, u"300"}, {3, u"320"}, {4, u"0"}, {7, u"250"}, {8, u"250"}, {10, u"400"}})
             page.Set(key, value);
         list_.Add(Format("0", {{ReportItem::kKeyFontSize, "12"}}));
         list_.Add(Format("saldo", {{ReportItem::kKeyBaseFormat, "0"}, {3, "1000"}, {8, "right"}}));
@@ -89,6 +91,7 @@ protected:
         printout.BeginPrinting();
         printout.BeginDocument(1, ReportStampa::kSelectedToPage);
         std::vector<Drawn> drawn;
+        footers_.clear();
         pages_ = 0;
         for (int page = 1; printout.HasPage(page); ++page) {
             pages_ = page;
@@ -98,9 +101,11 @@ protected:
             for (const CanvasOp& op : canvas_.Ops()) {
                 if (op.kind != CanvasOp::kText && op.kind != CanvasOp::kTextInRect) continue;
                 const bool inRect = op.kind == CanvasOp::kTextInRect;
-                drawn.push_back(Drawn{page, U8(op.text), inRect ? op.rect.left : op.x1,
-                                      inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour,
-                                      op.clipped, op.clip});
+                // The footer line below the body is kept apart.
+                std::vector<Drawn>& into = !inRect && !op.clipped && op.y1 >= kBodyBottom ? footers_ : drawn;
+                into.push_back(Drawn{page, U8(op.text), inRect ? op.rect.left : op.x1,
+                                     inRect ? op.rect.top : op.y1, op.font.height, op.font, op.colour,
+                                     op.clipped, op.clip});
             }
         }
         printout.EndDocument();
@@ -133,6 +138,7 @@ protected:
 
     RecordingCanvas canvas_;
     ReportItemList list_;
+    std::vector<Drawn> footers_;
     int pages_ = 0;
     int pageCount_ = 0;
 };
@@ -511,3 +517,45 @@ TEST_F(ReportStampaTest, FontsThatCannotBeMadeAndBadMeasures) {
 }
 
 } // namespace
+
+// Every page that prints lines shows the print date at the body's left and
+// "- n -" ending at its right, on the footer line 25 mm above the sheet's
+// bottom edge; a page without lines shows no footer.
+TEST_F(ReportStampaTest, PrintedPagesShowThePrintDateAndTheirNumberBelowTheBody) {
+    FixedClock clock(LocalDateTime{2026, 3, 9, 14, 5, 0, 0});
+    const Clock* previous = InstallClock(&clock);
+    CStringW today(u"20260309");
+    today.FormatLocaleDateFullYear();
+    AddLines(60, 0);
+    const std::vector<Drawn> drawn = Print();
+    InstallClock(previous);
+    ASSERT_EQ(pages_, 2);
+    ASSERT_EQ(footers_.size(), 4u);
+    for (int page = 1; page <= 2; ++page) {
+        const Drawn& date = footers_[size_t(2 * page - 2)];
+        const Drawn& number = footers_[size_t(2 * page - 1)];
+        EXPECT_EQ(date.page, page);
+        EXPECT_EQ(date.text, TextToUtf8(today));
+        EXPECT_EQ(date.x, kBodyLeft);
+        EXPECT_EQ(date.y, 2970 - 250);
+        EXPECT_EQ(number.text, "- " + std::to_string(page) + " -");
+        EXPECT_EQ(number.x + RecordingFont(number.font).TextWidth(Utf8ToText(number.text).Units()), 2100);
+        EXPECT_EQ(number.y, 2970 - 250);
+        EXPECT_EQ(number.fontHeight, -35);
+    }
+
+    // Nothing on a list without lines; the footer position is never inside the body.
+    list_.GetPageFormat().Set(8, u"1000");
+    ReportItemList empty;
+    empty.GetPageFormat() = list_.GetPageFormat();
+    ReportStampa blank(u"Blank", empty);
+    blank.SetPrintParams(&canvas_);
+    blank.BeginPrinting();
+    canvas_.ClearOps();
+    blank.PrintPage(1, canvas_);
+    EXPECT_TRUE(canvas_.OpsOfKind(CanvasOp::kText).empty());
+    blank.EndPrinting();
+    Print();
+    ASSERT_FALSE(footers_.empty());
+    EXPECT_EQ(footers_[0].y, kBodyBottom);
+}
