@@ -77,7 +77,6 @@ protected:
                 answer(*options);
                 QTest::mouseClick(qobject_cast<QPushButton*>(options->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
             } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-                if (auto* box = qobject_cast<QMessageBox*>(other)) boxTexts.push_back(box->text().toStdString());
                 other->reject();
             }
         });
@@ -130,8 +129,19 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
         import, u"Bank customer's statement (MT 940)", statement.string(), [&](Dlg_ImportaMov& options) {
             auto* account = qobject_cast<TLComboBox*>(options.Item(Dlg_ImportaMovModel::kControlAccount));
             ASSERT_NE(account, nullptr);
-            // The statement's rows name no account: OK without one is refused.
+            // The statement's rows name no account: OK without one is refused
+            // with a message box (closed here: the answering timer is busy).
+            QTimer closer;
+            closer.setInterval(10);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxTexts.push_back(box->text().toStdString());
+                    box->reject();
+                }
+            });
+            closer.start();
             QTest::mouseClick(qobject_cast<QPushButton*>(options.Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            closer.stop();
             refusedWhileEmpty = options.isVisible();
             // The account typed, not chosen from the list.
             account->setFocus();

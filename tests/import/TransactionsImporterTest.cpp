@@ -201,10 +201,12 @@ TEST_F(TransactionsImporterTest, RowsWithoutAnAccountAreRefusedUntilTheDestinati
               std::vector<CStringW>({CStringW(u"Account not found"), CStringW(u"9999 Account not found")}));
     EXPECT_EQ(Rows({kDebit, kCredit}), std::vector<std::string>({"1020||", "|1020|", "|1020|", "1020||"}));
 
-    // Refused to the end: nothing is imported.
+    // Refused to the end (the remembered account emptied): nothing is imported.
     logic->GetTransactions()->ReplaceAllRows(RigaList());
     const int steps = UndoSteps();
-    sheets.ScriptImportTransactions(Answer{});
+    Answer empty;
+    empty.account = CStringW();
+    sheets.ScriptImportTransactions(empty);
     TransactionsImporter refused(*logic, path, false);
     EXPECT_FALSE(refused.ImportMt940());
     EXPECT_EQ(logic->GetTransactions()->GetRowCount(), 0);
@@ -213,10 +215,8 @@ TEST_F(TransactionsImporterTest, RowsWithoutAnAccountAreRefusedUntilTheDestinati
     // Rows that name their own account need no destination.
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter own(*logic,
-                             WriteFile("receipts.txt", "Date;Description;Income;Account;ContraAccount
-"
-                                                       "15.03.2024;Own;10.00;1000;3000
-"),
+                             WriteFile("receipts.txt", "Date;Description;Income;Account;ContraAccount\n"
+                                                       "15.03.2024;Own;10.00;1000;3000\n"),
                              false);
     ASSERT_TRUE(own.ImportReceiptPaymentText());
     EXPECT_EQ(Rows({kDebit, kCredit}), std::vector<std::string>({"1000|3000|"}));
