@@ -55,6 +55,23 @@ constexpr int kDataPreparationText = 3132; // "Data preparation"
 constexpr int kInvalidDateText = 3024;     // "Invalid date "
 constexpr int kAccountCardText = 5202;     // "AccountCard;Account card"
 
+// The text of the cell under the view's cursor; empty when there is none.
+// The cursor's column counts the columns the view shows.
+CStringW CursorCellText(const OrvDataView& view) {
+    const auto* table = dynamic_cast<const ODTabDati*>(view.GetUnit());
+    if (!table) return CStringW();
+    DataUnitPosition position;
+    view.GetPosition(position);
+    ColonnaList shown;
+    table->GetViews().GetView(shown, position.viewIndex);
+    shown.RemoveHiddenColumns();
+    int column = 0;
+    CStringW text;
+    if (position.row >= 0 && shown.GetColumnNumberAt(position.column, column))
+        table->GetCellText(position.row, column, text);
+    return text;
+}
+
 // The rows BuildAccountCards puts around the cards: protected, generated.
 RowRecord MakeMarkerRow(const char16_t* kind) {
     RowRecord row;
@@ -165,13 +182,18 @@ void ContBase::ShowAccountCards(const CStringW& code, int originalRow) {
     SchedaConto_Parametri options(properties.accountCardOptions);
     options.selection.Clear();
     if (!account.HasText()) {
-        // The row under the cursor of an account table comes up chosen.
+        // The rows of the selection in an account table come up chosen;
+        // elsewhere the account named by the cell under the cursor.
         const OrvDataView* view = window->GetCurrentView();
-        const OrvDataUnit* viewUnit = view ? view->GetUnit() : nullptr;
+        const CStringW current = view ? CursorCellText(*view) : CStringW();
         for (ODTabDati* table : {accounts, categories}) {
             if (!table) continue;
-            const int chosen = viewUnit == table ? view->GetCursorPosition().row : -1;
-            options.selection.Fill(table, chosen, chosen, CStringW(), true);
+            int first = -1;
+            int last = -1;
+            if (view && view->GetUnit() == table && view->GetSelectedRowRange(first, last))
+                options.selection.Fill(table, first, last, CStringW(), true);
+            else
+                options.selection.Fill(table, -1, -1, current, true);
         }
         if (!AskAccountCardOptions(options)) return;
         if (options.selection.items.GetCount() == 0) {
@@ -343,8 +365,11 @@ void ContBase::RunNamedCommand(CmdExecute_param& request) {
     // A named command never changes a stored choice or any other property.
     const AccountingProperties kept(properties);
     if (vat) {
-        // A file without VAT has no report to build; the request is still answered.
-        if (properties.hasVat) GetVatReportLauncher().BuildForCommand(*this, request.values);
+        // A file without VAT has no report to build; the request is still
+        // answered. A report that could not be built must not leave an older
+        // one to be read as this one.
+        if (properties.hasVat && !GetVatReportLauncher().BuildForCommand(*this, request.values))
+            request.SetError(CmdExecute_param::kErrorNotCarriedOut, request.cmd);
     } else if (CheckCommandPeriod(request)) {
         if (card) {
             SchedaConto_Parametri options;

@@ -168,7 +168,8 @@ bool ContBase::DocCellCommand(ODTabDati* table, int row, CStringW text) {
     if (OrvDataView* view = document->GetActiveTableView(table)) {
         DataUnitPosition position;
         view->GetPosition(position);
-        const ColonnaList* shown = table->GetViews().ViewAt(position.viewIndex);
+        // The position names the view by its number, not by its place in the list.
+        const ColonnaList* shown = table->GetViews().FindView(position.viewIndex);
         const ColumnRecord* record = shown ? shown->FindColumn(kDocumentDateColumn) : nullptr;
         withDocumentDate = record && record->Visible;
     }

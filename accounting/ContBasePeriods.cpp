@@ -4,6 +4,7 @@
 #include "accounting/ContBase.h"
 
 #include "accounting/AccountingSheets.h"
+#include "accounting/ContCassa.h"
 #include "document/DataUnitPosition.h"
 #include "document/OrvDataView.h"
 #include "document/OrvDataWindow.h"
@@ -169,9 +170,10 @@ void SetPeriodColumnHeaders(ODTabDati* table, const DatiSelezionaPeriodo& period
 ODTabDati* ContBase::BuildJournalTable(bool recalculateFirst) {
     OrvCartella* document = GetDocument();
     if (!document || !transactions) return nullptr;
-    // The running balance that a cash book would recompute first belongs to
-    // its own kind; the double-entry rows need nothing before they are copied.
-    (void)recalculateFirst;
+    // With manual recalculation a cash book's running balances may be stale:
+    // the journal copies them only after they are computed anew.
+    if (ContCassa* cashBook = recalculateFirst ? AsContCassa() : nullptr)
+        cashBook->RecalculateRunningBalance(false);
 
     ODTabDati* journal = document->CreateDerivedTable(kJournalTableId, kTransactionsId);
     if (!journal) return nullptr;

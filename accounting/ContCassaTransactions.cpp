@@ -632,7 +632,8 @@ bool ContCassa::ExecuteCellCommand(CellCommandRequest& request) {
     if (!stored || !document) return false;
     DataUnitPosition position;
     request.view->GetPosition(position);
-    const ColonnaList* view = transactions->GetViews().ViewAt(position.viewIndex);
+    // The position names the view by its number, not by its place in the list.
+    const ColonnaList* view = transactions->GetViews().FindView(position.viewIndex);
     if (!view) view = transactions->GetViews().FindView(transactions->GetViews().GetCurrentViewNumber());
     auto shows = [view](int column) {
         const ColumnRecord* record = view ? view->FindColumn(column) : nullptr;
@@ -643,7 +644,7 @@ bool ContCassa::ExecuteCellCommand(CellCommandRequest& request) {
     RowRecord row(*stored);
     if (!SetIncomeExpenseCells(row, net, CStringW(), shows(kIncomeColumn), shows(kExpensesColumn)))
         return false;
-    document->ReplaceRow(transactions, request.row, row);
+    if (!document->ReplaceRow(transactions, request.row, row)) return false;
     document->UpdateAfterChange();
     request.refreshRequest = 1;
     return true;

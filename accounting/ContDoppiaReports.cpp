@@ -56,6 +56,7 @@ constexpr int kReportNotFoundText = 9410;  // "Accounting report not found"
 constexpr int kWithoutGroupingText = 9418; // "Account without grouping"
 constexpr int kNotAReportFileText = 9419;  // "This is not an accounting report file"
 constexpr int kEditReportDataText = 5336;  // "Edit report data"
+constexpr int kFieldNotFoundText = 3056;   // "Field non found"
 
 constexpr char16_t kItemsKey[] = u"PROSPETTI";
 constexpr char16_t kItemsKey2[] = u"VALORI";
@@ -233,6 +234,12 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
         if (columns.FindColumnById(p.groupingColumnName, column, true) ||
             columns.FindColumnByName(p.groupingColumnName, column, true))
             p.groupingColumn = column;
+        // A name that is no column would leave every account without its
+        // group: the report is refused, naming the column.
+        if (p.groupingColumn == 0) {
+            Report(p.groupingColumnName, kFieldNotFoundText);
+            return false;
+        }
     }
     // The report's rows are its groups; the accounts they take are copied
     // below them and then moved into place, so that no row is copied twice.

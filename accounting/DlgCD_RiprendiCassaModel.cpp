@@ -50,6 +50,8 @@ bool DlgCD_RiprendiCassaModel::Ok() {
         message = LoadLangString(kInvalidDateText);
         return false;
     }
+    // Every imported row is booked against the destination account.
+    if (!Dlg_ImportaMovModel::CheckAccount(accountText, accountRows, message)) return false;
     message.Clear();
     params_.onePerAccount = onePerAccount;
     CStringW account = accountText;

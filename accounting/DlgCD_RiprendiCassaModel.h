@@ -5,7 +5,8 @@
 // date (the saved date, then the cash book's first or last date), the
 // period as radio buttons and "One transaction per account", which has no
 // meaning for single movements. An OK with a date that is no calendar day
-// keeps the dialog open with "Invalid date ".
+// keeps the dialog open with "Invalid date ", one whose destination account
+// names none of the accounts offered with "Account not found".
 
 #include "accounting/DlgCD_RiprendiCassa_Parametri.h"
 #include "core/ListaContCampo.h"

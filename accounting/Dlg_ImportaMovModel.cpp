@@ -43,6 +43,27 @@ bool Dlg_ImportaMovModel::ReadDate(const CStringW& typed, CStringW& date) {
     return CheckDateText(checked) && checked.HasText();
 }
 
+bool Dlg_ImportaMovModel::CheckAccount(const CStringW& account, const ListaContCampo& rows, CStringW& message) {
+    message.Clear();
+    // Checked as it will be stored: trailing blanks removed, upper-cased.
+    CStringW wanted = account;
+    wanted.TrimCharAtSide(true, u' ');
+    wanted.MakeUpper();
+    for (int i = 0; wanted.HasText() && i < rows.GetCount(); ++i) {
+        ContCampo row;
+        CStringW key;
+        if (rows.GetAt(i, row)) row.GetText(1, key);
+        key.MakeUpper();
+        if (key == wanted) return true;
+    }
+    if (wanted.HasText()) {
+        message = wanted;
+        message += CStringW(u" ");
+    }
+    message += LoadLangString(kAccountNotFoundText);
+    return false;
+}
+
 void Dlg_ImportaMovModel::BuildAccountRows(const ContBase& owner, ListaContCampo& rows) {
     ContCampo empty;
     empty.SetText(1, CStringW());
@@ -77,6 +98,9 @@ bool Dlg_ImportaMovModel::Ok() {
         message += LoadLangString(kInvalidDateText);
         return false;
     }
+    // Rows without an account of their own would come in with none.
+    if (accountControlsEnabled && params_.rowsNeedAccount && !CheckAccount(accountText, accountRows, message))
+        return false;
     message.Clear();
     params_.skipExisting = skipExisting;
     params_.completeValues = completeValues;

@@ -29,6 +29,7 @@ public:
     static constexpr int kControlDocumentNumber = 30;
     static constexpr int kControlCompleteContra = 31;
     static constexpr int kInvalidDateText = 3024;
+    static constexpr int kAccountNotFoundText = 5258;
     static constexpr int kFileNameShownLength = 60;
 
     // withAccountList: the destination accounts are offered (owner's tables).
@@ -49,7 +50,9 @@ public:
     CStringW accountText;
 
     // OK with the controls as they are now: false keeps the dialog open and
-    // sets message (the converted date, a blank and "Invalid date ").
+    // sets message (the converted date, a blank and "Invalid date "; or, when
+    // the rows need the destination account and it names none of the rows
+    // offered, the account, a blank and "Account not found").
     bool Ok();
     CStringW message;
 
@@ -58,6 +61,10 @@ public:
     // The destination-account rows: an empty entry, then owner's accounts and
     // categories (key 1 the account, key 3 the line shown).
     static void BuildAccountRows(const ContBase& owner, ListaContCampo& rows);
+    // False, with message, unless account (trailing blanks removed,
+    // upper-cased) is key 1, upper-cased, of
+    // a row of rows other than the empty entry.
+    static bool CheckAccount(const CStringW& account, const ListaContCampo& rows, CStringW& message);
     // A "yyyymmdd" date in the user's short form with the full year.
     static CStringW ShownDate(const CStringW& date);
     // The typed date as "yyyymmdd" (empty stays empty); false when it names

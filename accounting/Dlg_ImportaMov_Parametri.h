@@ -30,4 +30,7 @@ public:
     bool readAsUtf8 = true;
     bool completeValues = true;
     bool completeContraAccount = false;
+    // Some imported row names no account of its own, so the destination
+    // account must name one. Set from the rows; not stored.
+    bool rowsNeedAccount = false;
 };

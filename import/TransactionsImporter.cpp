@@ -244,6 +244,10 @@ bool TransactionsImporter::CompleteIncomeExpenseRows(bool askOptions) {
     ODTabDati* transactions = owner_.GetTransactions();
     if (!transactions) return false;
     SetRangeFromRows();
+    // A row without an account of its own takes the destination account.
+    params_.rowsNeedAccount = false;
+    for (int i = 0; i < rows_.GetCount() && !params_.rowsNeedAccount; ++i)
+        params_.rowsNeedAccount = !rows_.RowAt(i)->CellText(Work::kAccount).HasText();
     if (askOptions && !AskImportOptions(!owner_.IsCashBook())) return false;
     if (owner_.IsDoubleEntry())
         ToDoubleEntryRows();

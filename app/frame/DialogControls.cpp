@@ -247,10 +247,18 @@ CStringW DialogControls::StoreListSelection(QWidget* control, ListaContCampo& ro
 CStringW DialogControls::GetComboSelectedKey(const TLComboBox* combo, const ListaContCampo& rows,
                                              bool typedMustBeKey) {
     if (!combo) return CStringW();
-    const int selected = combo->GetCurSel();
+    // One rule for every combo: what its edit shows is the answer when it is
+    // not the selected row's text, however it got there (typed, pasted, set
+    // by assistive tools); the list's row otherwise.
+    int selected = combo->currentIndex();
+    const QLineEdit* edit = combo->isEditable() ? combo->lineEdit() : nullptr;
+    if (edit && selected >= 0 && edit->text() != combo->itemText(selected)) selected = -1;
+    // A row's whole text in the edit names that row.
+    if (edit && selected < 0) selected = combo->findText(edit->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (selected >= 0) return RowText(rows, selected, kKeyKey);
-    CStringW typed =
-        combo->parentWidget() ? GetItemText(combo->parentWidget(), combo->objectName().toInt()) : CStringW();
+    QString shown = edit ? edit->text() : QString();
+    if (shown.size() > kDefaultBufferSize - 1) shown.truncate(kDefaultBufferSize - 1);
+    CStringW typed = QtText::FromQString(shown);
     if (typedMustBeKey && rows.FindRow(kKeyKey, typed) < 0) typed.Clear();
     return typed;
 }

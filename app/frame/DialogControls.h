@@ -67,8 +67,9 @@ public:
     // The items' selection into the rows' marks; key 1 of the row at the single
     // selection (empty for none and for a multiple-selection list).
     static CStringW StoreListSelection(QWidget* list, ListaContCampo& rows);
-    // Key 1 of the selected row; else the typed text, kept with
-    // typedMustBeKey only when some row has it as key 1.
+    // Key 1 of the selected row, unless the edit of an editable combo shows
+    // another text: then key 1 of the row of exactly that text, else the text
+    // itself (kept with typedMustBeKey only when some row has it as key 1).
     static CStringW GetComboSelectedKey(const TLComboBox* combo, const ListaContCampo& rows,
                                         bool typedMustBeKey);
 };

@@ -74,9 +74,10 @@ void DlgCD_RiprendiCassa::ShowPeriod() {
 
 void DlgCD_RiprendiCassa::CmOk() {
     model_.accountText = DialogControls::GetComboSelectedKey(account_, model_.accountRows, false);
-    model_.documentText = document_->GetText();
-    model_.startDateText = startDate_->GetText();
-    model_.endDateText = endDate_->GetText();
+    // What the edits show, typed or chosen from their lists.
+    model_.documentText = document_->GetWindowText();
+    model_.startDateText = startDate_->GetWindowText();
+    model_.endDateText = endDate_->GetWindowText();
     model_.onePerAccount = onePerAccount_->isChecked();
     if (model_.Ok()) {
         done(kIdOk);

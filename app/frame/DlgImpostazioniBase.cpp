@@ -9,6 +9,7 @@
 #include "core/LanguageIds.h"
 #include "core/ProductConstants.h"
 #include "core/SystemHelpers.h"
+#include "document/StoriaUndo.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,7 +105,8 @@ void DlgImpostazioniBase::SetupWindow() {
     zoom_->SetText(ShownInt(settings.Zoom));
     infoLines_->SetText(ShownInt(settings.LinesInfoWin));
     smartFill_->SetText(ShownInt(settings.LimitSmartFill));
-    undo_->SetText(ShownInt(settings.MaxUndo));
+    // A stored number above what the undo history keeps shows as what it keeps.
+    undo_->SetText(ShownInt(std::min(settings.MaxUndo, StoriaUndo::kMaxSteps)));
     autosave_->setChecked(settings.SaveAutomatically);
     interval_->SetText(ShownInt(settings.SaveInterval));
     backup_->setChecked(settings.CreateBackup);
@@ -194,7 +198,7 @@ void DlgImpostazioniBase::Finish() {
     settings.DownloadNews = news_->isChecked();
     settings.SecureFileExt = NormaliseExtensions(secure_->GetText());
 
-    bool valid = Within(settings.DecimalAmount, 0, 6) && Within(settings.MaxUndo, 0, 100);
+    bool valid = Within(settings.DecimalAmount, 0, 6) && Within(settings.MaxUndo, 0, StoriaUndo::kMaxSteps);
     // With autosave off the interval is not used, so it is not checked.
     if (settings.SaveAutomatically && !Within(settings.SaveInterval, 1, 2000)) {
         interval_->SetText(CStringW(u"10"));

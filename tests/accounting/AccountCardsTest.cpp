@@ -10,7 +10,9 @@
 #include "accounting/ContCassa.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
 #include "accounting/SchedaConto_Parametri.h"
+#include "accounting/VatReportLauncher.h"
 #include "core/ContCampo.h"
+#include "document/ColonnaList.h"
 #include "document/DerivedTableHost.h"
 #include "document/FontStyle.h"
 #include "document/OrvDataView.h"
@@ -481,6 +483,48 @@ TEST_F(DoubleEntryCardsTest, TheCardsCommandAsksTheSheetAndKeepsOnlyItsOptions) 
     EXPECT_EQ(logic->GetProperties().accountCardOptions.selection.items.GetCount(), 0);
 }
 
+// The codes the sheet was offered chosen, in list order.
+std::vector<std::string> ChosenCodes(const SchedaConto_Parametri& params) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < params.selection.items.GetCount(); ++i) {
+        ContCampo item;
+        params.selection.items.GetAt(i, item);
+        CStringW code, chosen;
+        item.GetText(AccountSelectionList::kKeyCode, code);
+        item.GetText(AccountSelectionList::kKeyChosen, chosen);
+        if (chosen == CStringW(u"1")) codes.push_back(TextToUtf8(code));
+    }
+    return codes;
+}
+
+TEST_F(DoubleEntryCardsTest, TheSheetComesUpWithTheSelectedAccountsOrTheAccountUnderTheCursor) {
+    RecordingWindow& window = ActiveWindow();
+    sheets.answer = false;
+
+    // Accounts 2000, 2200 and 3000 selected, the cursor on the first of them.
+    PlacedGridView inAccounts(accounts, accounts->GetViews().GetCurrentViewNumber(), 1, 0);
+    inAccounts.firstSelected = 1;
+    inAccounts.lastSelected = 3;
+    window.currentView = &inAccounts;
+    ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdAccountCards));
+    EXPECT_EQ(ChosenCodes(sheets.offered), (std::vector<std::string>{"2000", "2200", "3000"}));
+
+    // In Transactions, the credit account of the first row under the cursor;
+    // the cursor's column counts the columns its view shows.
+    const int number = transactions->GetViews().GetCurrentViewNumber();
+    ColonnaList shown;
+    transactions->GetViews().GetView(shown, number);
+    shown.RemoveHiddenColumns();
+    int creditColumn = -1;
+    ASSERT_TRUE(shown.FindColumnIndex(kCreditAccount, creditColumn));
+    PlacedGridView inTransactions(transactions, number, 0, creditColumn);
+    window.currentView = &inTransactions;
+    ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdAccountCards));
+    EXPECT_EQ(ChosenCodes(sheets.offered), (std::vector<std::string>{"4000"}));
+    window.currentView = nullptr;
+    EXPECT_EQ(sheets.asked, 2);
+}
+
 TEST_F(DoubleEntryCardsTest, DrillDownOnAnAccountOpensItsCardOnTheTransactionsRow) {
     RecordingWindow& window = ActiveWindow();
     logic->DrillDown(&window, ContBase::kTransactionsId, 1, kCreditAccount);
@@ -525,6 +569,40 @@ TEST_F(DoubleEntryCardsTest, ExpiryDatesListOpenInvoicesByExpiry) {
     ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdShowExpiryDates));
     ASSERT_EQ(document->GetTable(1000)->GetRowCount(), 1);
     EXPECT_TRUE(document->GetTable(1000)->GetRows().RowAt(0)->IsEmpty());
+}
+
+// A VAT report builder that answers as told and counts its calls.
+class AnsweringVatReport : public VatReportLauncher {
+public:
+    bool BuildForCommand(ContBase&, const NamedValues&) override {
+        ++calls;
+        return built;
+    }
+    bool built = true;
+    int calls = 0;
+};
+
+TEST_F(DoubleEntryCardsTest, TheVatReportCommandFailsWhenNoReportWasBuilt) {
+    AnsweringVatReport report;
+    VatReportLauncher* previous = SetVatReportLauncher(&report);
+    const struct {
+        bool hasVat;
+        bool built;
+        int calls;
+        int errorCode;
+    } cases[] = {{true, true, 1, 0}, {true, false, 1, 11}, {false, false, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hasVat ? "with" : "without") + " VAT, " + (c.built ? "built" : "not built"));
+        logic->GetProperties().hasVat = c.hasVat;
+        report.built = c.built;
+        report.calls = 0;
+        CmdExecute_param request = Request({{"cmd", "acc_vatreport"}});
+        logic->RunNamedCommand(request);
+        EXPECT_TRUE(request.handled);
+        EXPECT_EQ(report.calls, c.calls);
+        EXPECT_EQ(request.errorCode, c.errorCode);
+    }
+    SetVatReportLauncher(previous);
 }
 
 TEST_F(DoubleEntryCardsTest, TheCardCommandBuildsOneCardAndKeepsEveryProperty) {

@@ -290,11 +290,15 @@ TEST_F(AccountingReportTest, TheGroupingColumnIsFoundByXmlNameThenByName) {
     EXPECT_EQ(byXml.groupingColumn, kGr1);
     EXPECT_EQ(Labels(), (Rows{"1000", "1100", "CA", "1200", "REC", "AS", "EMPTY"}));
 
+    // A name that is no column would leave every account out: refused, named.
+    messages.Clear(true);
     ProspettoParam unknown = Options("report.qv2", 0);
     unknown.groupingColumnName = u"NoSuchColumn";
-    ASSERT_TRUE(Build(unknown));
+    EXPECT_FALSE(Build(unknown));
     EXPECT_EQ(unknown.groupingColumn, 0);
-    EXPECT_EQ(Labels(), (Rows{"AS", "EMPTY"}));
+    EXPECT_EQ(CountMessages(3056), 1);
+    EXPECT_EQ(SubjectOf(3056), "NoSuchColumn");
+    EXPECT_EQ(CountMessages(9418), 0);
 }
 
 TEST_F(AccountingReportTest, DuplicateGroupsTakeTheirAccountsAtTheFirst) {

@@ -10,6 +10,8 @@
 #include "accounting/DatiSelezionaPeriodo.h"
 #include "core/LangString.h"
 #include "core/Utf8.h"
+#include "document/DerivedTableHost.h"
+#include "document/ColonnaList.h"
 #include "document/DataUnitPosition.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
@@ -255,6 +257,30 @@ TEST_F(CashBookPostingTest, TotalsWaitForF9WhenRecalculationIsManualAndBudgetOnl
     EXPECT_EQ(Of(categories, "SALES", kBalance), "50.00");
 }
 
+TEST_F(CashBookPostingTest, TheJournalOfAManuallyRecalculatedCashBookCarriesFreshRunningBalances) {
+    ASSERT_NE(Open(130, 100), nullptr);
+    DerivedTableHost derivedTables;
+    DocumentHost* previousHost = SetDocumentHost(&derivedTables);
+    TypeCategory("SALES");
+    logic->GetProperties().manualRecalculation = true;
+    Transaction({{kCategory, "SALES"}, {kIncome, "50"}});
+    Transaction({{kCategory, "SALES"}, {kExpenses, "20"}});
+    logic->RecalculateAll();
+    ASSERT_EQ(Column(kRunning), (std::vector<std::string>{"50.00", "30.00"}));
+    // Changed after the last F9: the running balances are stale.
+    Set(transactions, 0, kIncome, "70");
+    document->UpdateAfterChange();
+    ASSERT_EQ(Column(kRunning), (std::vector<std::string>{"50.00", "30.00"}));
+
+    ODTabDati* journal = logic->BuildJournalTable(true);
+    SetDocumentHost(previousHost);
+    ASSERT_NE(journal, nullptr);
+    std::vector<std::string> running;
+    for (int i = 0; i < journal->GetRowCount(); ++i)
+        running.push_back(Cell(journal, i, kRunning));
+    EXPECT_EQ(running, (std::vector<std::string>{"70.00", "50.00"}));
+}
+
 TEST_F(CashBookPostingTest, CashBookCategoryMustBeACategoryAndEveryRowPostsToTheCashAccount) {
     ASSERT_NE(Open(130, 100), nullptr);
     TypeCategory("SALES");
@@ -426,6 +452,35 @@ TEST_F(CashBookPostingTest, F6MovesTheAmountBetweenIncomeAndExpenses) {
     request.column = kIncome;
     request.view = nullptr;
     EXPECT_FALSE(logic->ExecuteCellCommand(request));
+}
+
+TEST_F(CashBookPostingTest, F6WritesTheAmountWhereTheViewOfThatNumberShowsIt) {
+    ASSERT_NE(Open(130, 100), nullptr);
+    TypeCategory("SALES");
+    Transaction({{kCategory, "SALES"}, {kIncome, "100"}});
+    document->UpdateAfterChange();
+    // A view of the user's, without Expenses, appended after the kind's views:
+    // its number is no position in the list.
+    TipoVisteList& views = transactions->GetViews();
+    ColonnaList incomeOnly;
+    views.GetView(incomeOnly, views.GetCurrentViewNumber());
+    incomeOnly.SetViewNumber(TipoVisteList::kFirstUserView);
+    ASSERT_NE(incomeOnly.FindColumn(kExpenses), nullptr);
+    incomeOnly.FindColumn(kExpenses)->Visible = false;
+    ASSERT_TRUE(views.SetView(incomeOnly));
+    ASSERT_EQ(views.ViewAt(TipoVisteList::kFirstUserView), nullptr);
+
+    FixedView view(transactions, TipoVisteList::kFirstUserView);
+    CellCommandRequest request;
+    request.commandId = 1;
+    request.tableId = ContBase::kTransactionsId;
+    request.row = 0;
+    request.column = kIncome;
+    request.view = &view;
+    ASSERT_TRUE(logic->ExecuteCellCommand(request));
+    // The view shows no Expenses: the turned amount stays in Income.
+    EXPECT_EQ(Cell(transactions, 0, kIncome), "-100.00");
+    EXPECT_EQ(Cell(transactions, 0, kExpenses), "");
 }
 
 TEST_F(CashBookPostingTest, SecondCurrencyColumnsFollowF9) {

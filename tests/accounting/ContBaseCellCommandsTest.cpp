@@ -1,9 +1,11 @@
 // F6 and Shift+F6 in the cells every accounting kind shares: each command
 // changes the row as one undo step, or answers false and changes nothing.
 #include "AccountingDocumentFixture.h"
+#include "RecordingWindow.h"
 
 #include "document/OperazioneUndo.h"
 #include "document/StoriaUndo.h"
+#include "document/TipoVisteList.h"
 #include "services/CellCommandRequest.h"
 #include "services/MessageRecord.h"
 
@@ -220,6 +222,40 @@ TEST_F(ContBaseCellCommandsTest, F6OnADocNamingMemorizedRowsInsertsThemAsOneStep
     EXPECT_EQ(CountMessages(kNoMemorizedText), 1);
     EXPECT_EQ(SubjectOf(kNoMemorizedText), "NONE");
     EXPECT_EQ(transactions->GetRowCount(), 2);
+}
+
+// The document date of memorized rows is filled only where the view the
+// cursor is in shows that column; the view is the one of that number.
+TEST_F(ContBaseCellCommandsTest, F6OnADocFillsTheDocumentDateWhereTheViewShowsIt) {
+    constexpr int kDateDocument = 1015;
+    RowRecord memorized;
+    memorized.SetCellText(kDoc, u"RENT");
+    memorized.SetCellText(kDescription, u"Rent office");
+    RigaList texts;
+    texts.Append(memorized, true);
+    transactions->GetSecondRows().Assign(texts);
+    ActiveRecordingWindow active(document);
+    const TipoVisteList& views = transactions->GetViews();
+    int showing = 0;
+    int total = 0;
+    for (int i = 0; views.ViewAt(i); ++i, ++total) {
+        const int number = views.ViewNumberAt(i);
+        const ColumnRecord* column = views.FindView(number)->FindColumn(kDateDocument);
+        const bool shows = column && column->Visible;
+        showing += shows ? 1 : 0;
+        SCOPED_TRACE("view " + std::to_string(number) + (shows ? " shows" : " hides") + " DateDocument");
+        transactions->ReplaceAllRows(RigaList());
+        const int current = AddRow(transactions, {{kDate, "20240301"}, {kDescription, "Current"}});
+        PlacedGridView view(transactions, number, current, 0);
+        active.window.currentView = &view;
+        ASSERT_TRUE(F6(ContBase::kTransactionsId, current, kDoc, "rent"));
+        active.window.currentView = nullptr;
+        ASSERT_EQ(transactions->GetRowCount(), 2);
+        EXPECT_EQ(Cell(transactions, 0, kDateDocument), shows ? "20240301" : "");
+    }
+    // The kind makes views that show it and views that do not.
+    EXPECT_GT(showing, 0);
+    EXPECT_GT(total, showing);
 }
 
 // Memorized rows holding what no cell would accept still come in, as one

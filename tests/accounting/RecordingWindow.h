@@ -4,6 +4,7 @@
 
 #include "document/DataUnitPosition.h"
 #include "document/OrvCartella.h"
+#include "document/OrvDataView.h"
 #include "document/OrvDataWindow.h"
 #include "document/WindowList.h"
 
@@ -14,16 +15,46 @@ class RecordingWindow : public OrvDataWindow {
 public:
     explicit RecordingWindow(OrvCartella* document) : document_(document) {}
     OrvCartella* GetDocument() const override { return document_; }
-    OrvDataView* GetCurrentView() const override { return nullptr; }
+    OrvDataView* GetCurrentView() const override { return currentView; }
     void GetPlacement(DataWindowPlacement& out) const override { out = DataWindowPlacement(); }
     bool OpenDataUnit(const DataUnitPosition& position) override {
         opened.push_back(position);
         return true;
     }
     std::vector<DataUnitPosition> opened;
+    // The view the window shows; none unless a test sets one.
+    OrvDataView* currentView = nullptr;
 
 private:
     OrvCartella* document_;
+};
+
+// A grid view of a table as a test places it: the view number, the cursor's
+// row and shown column, and the selected rows (none when first is -1).
+class PlacedGridView : public OrvDataView {
+public:
+    PlacedGridView(OrvDataUnit* unit, int viewNumber, int row, int column)
+        : OrvDataView(unit, nullptr), viewNumber_(viewNumber), row_(row), column_(column) {}
+    void Notify(int, int, int) override {}
+    void GetPosition(DataUnitPosition& out) const override {
+        out = DataUnitPosition();
+        out.viewIndex = viewNumber_;
+        out.row = row_;
+        out.column = column_;
+    }
+    bool IsGridView() const override { return true; }
+    bool GetSelectedRowRange(int& first, int& last) const override {
+        first = firstSelected;
+        last = lastSelected;
+        return first >= 0;
+    }
+    int firstSelected = -1;
+    int lastSelected = -1;
+
+private:
+    int viewNumber_;
+    int row_;
+    int column_;
 };
 
 class OneWindowList : public WindowList {

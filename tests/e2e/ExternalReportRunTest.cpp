@@ -28,6 +28,8 @@ TEST_F(ExternalReportRunTest, TheReportIsBuiltAndRefusalsEndWithEleven) {
         {{"-cmd_p1=report.qv2", "-cmd_p2=Gr1", "-cmd_op=Ad"}, 0, nullptr},
         {{"-cmd_p1=missing.qv2", "-cmd_p2=Gr1"}, 11, "\"missing.qv2\" Accounting report not found"},
         {{"-cmd_p1=reportbooks.qv2"}, 11, "This is not an accounting report file"},
+        // A grouping column the Accounts do not have is refused by its name.
+        {{"-cmd_p1=report.qv2", "-cmd_p2=NoSuchColumn"}, 11, "\"NoSuchColumn\" Field non found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switches.front());

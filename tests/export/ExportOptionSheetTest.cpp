@@ -6,6 +6,9 @@
 #include "core/LangString.h"
 #include "export/ArchiviaToNormale.h"
 #include "export/ArchiviaToSingolaTabella.h"
+#include "platform/DesktopFeedback.h"
+#include "platform/Shell.h"
+#include "services/ReportingDesktopFeedback.h"
 
 #include <vector>
 
@@ -176,6 +179,25 @@ TEST_F(ExportOptionSheetTest, TheGridsTableExportTakesABlockAndNeverRechecks) {
     }
     EXPECT_TRUE(fs::exists(File("books.Items.html")));
     EXPECT_FALSE(list.ExportTable(*Items(), 4, false, 0, 0, 0, 0));
+}
+
+// "Display file immediately" when the desktop has nothing to open the file
+// with: one message naming the file the export wrote.
+TEST_F(ExportOptionSheetTest, AWrittenFileNothingCanDisplayGivesOneMessageNamingIt) {
+    const std::string opener = Shell::DesktopOpener();
+    Shell::SetDesktopOpener((Folder() / "no-such-opener").string());
+    ReportingDesktopFeedback feedback;
+    const DesktopFeedback* previous = InstallDesktopFeedback(&feedback);
+    ScriptSheet(true, [](ConvertTo_Parametri& options) { options.displayFile = true; });
+    ArchiviaToNormale exporter(document, 1);
+    exporter.LoadOptions();
+    const bool written = exporter.Execute(true);
+    InstallDesktopFeedback(previous);
+    Shell::SetDesktopOpener(opener);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(fs::exists(File("books.html")));
+    EXPECT_EQ(CountMessages(ReportingDesktopFeedback::kRefusedText), 1);
+    EXPECT_EQ(SubjectOf(ReportingDesktopFeedback::kRefusedText), File("books.html").string());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,49 @@ TEST(DialogControlsTest, TheComboKeyIsTheSelectedRowsOrTheTypedText) {
     DialogControls::FillComboWithText(&combo, rows, W("   "), false);
     EXPECT_EQ(combo.GetCurSel(), -1);
     EXPECT_EQ(TextToUtf8(combo.GetWindowText()), "");
+}
+
+// An editable combo as the import options show it: a blank first row, then
+// the accounts. What its edit shows is the answer when it differs from the
+// selected row's text, however it got there; the list's row otherwise.
+TEST(DialogControlsTest, AnEditableCombosAnswerIsItsEditUnlessThatShowsTheSelectedRow) {
+    QDialog owner;
+    TLComboBox combo(&owner, 23, true);
+    ListaContCampo rows =
+        Rows({{"", " ", nullptr, false}, {"1000", "1000 Cash", nullptr, false}, {"1020", "1020 Bank", nullptr, false}});
+    owner.show();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* expected;
+    } cases[] = {
+        {"nothing done: the blank row", [] {}, ""},
+        {"a code typed", [&] { QTest::keyClicks(&combo, QStringLiteral("1020")); }, "1020"},
+        {"a code no row has, typed", [&] { QTest::keyClicks(&combo, QStringLiteral("9999")); }, "9999"},
+        {"a row chosen with the arrow keys",
+         [&] {
+             QTest::keyClick(&combo, Qt::Key_Down);
+             QTest::keyClick(&combo, Qt::Key_Down);
+         },
+         "1020"},
+        {"a row's text typed whole", [&] { QTest::keyClicks(&combo, QStringLiteral("1000 Cash")); }, "1000"},
+        {"a code pasted", [&] { combo.lineEdit()->insert(QStringLiteral("1000")); }, "1000"},
+        {"a code set as the control's text", [&] { DialogControls::SetItemText(&owner, 23, W("1020")); }, "1020"},
+        {"a row chosen, then its text typed over", [&] {
+             combo.setCurrentIndex(1);
+             combo.lineEdit()->selectAll();
+             QTest::keyClicks(&combo, QStringLiteral("4000"));
+         },
+         "4000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogControls::FillComboWithText(&combo, rows, CStringW(), false);
+        combo.setFocus();
+        combo.lineEdit()->selectAll();
+        c.act();
+        EXPECT_EQ(TextToUtf8(DialogControls::GetComboSelectedKey(&combo, rows, false)), c.expected);
+    }
 }
 
 TEST(DialogControlsTest, ListsSelectByTheStartOfATextAndFindWholeTextsIgnoringCase) {

@@ -21,7 +21,9 @@
 #include "document/OperazioneUndo.h"
 #include "document/RowRecord.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,8 @@ protected:
         return fileDone && optionsDone;
     }
     std::string fileTitle;
+    // The texts of the message boxes that showed, oldest first.
+    std::vector<std::string> boxTexts;
 
     // The program started on path; the Transactions of its active document.
     ODTabDati* OpenTransactions(const std::string& path, OrvCartella*& document) {
@@ -119,11 +124,38 @@ TEST_F(ImportWindowTest, AStatementComesInThroughTheDialogsAndUndoTakesItOut) {
     EXPECT_EQ(import->text().toStdString(), "&Import to accounting...");
     ASSERT_TRUE(import->isEnabled());
 
-    EXPECT_TRUE(ImportThroughDialogs<Dlg_ImportaMov>(import, u"Bank customer's statement (MT 940)",
-                                                     statement.string(), [](Dlg_ImportaMov&) {}));
+    bool refusedWhileEmpty = false;
+    EXPECT_TRUE(ImportThroughDialogs<Dlg_ImportaMov>(
+        import, u"Bank customer's statement (MT 940)", statement.string(), [&](Dlg_ImportaMov& options) {
+            auto* account = qobject_cast<TLComboBox*>(options.Item(Dlg_ImportaMovModel::kControlAccount));
+            ASSERT_NE(account, nullptr);
+            // The statement's rows name no account: OK without one is refused
+            // with a message box (closed here: the answering timer is busy).
+            QTimer closer;
+            closer.setInterval(10);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxTexts.push_back(box->text().toStdString());
+                    box->reject();
+                }
+            });
+            closer.start();
+            QTest::mouseClick(qobject_cast<QPushButton*>(options.Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
+            closer.stop();
+            refusedWhileEmpty = options.isVisible();
+            // The account typed, not chosen from the list.
+            account->setFocus();
+            account->lineEdit()->selectAll();
+            QTest::keyClicks(account, QStringLiteral("1020"));
+        }));
+    EXPECT_TRUE(refusedWhileEmpty);
+    EXPECT_EQ(boxTexts, std::vector<std::string>{"Account not found"});
     EXPECT_EQ(fileTitle, "Import to accounting");
-    EXPECT_EQ(transactions->GetRowCount(), before + 2);
+    ASSERT_EQ(transactions->GetRowCount(), before + 2);
     EXPECT_EQ(RowsWithText(*transactions, "Salary May"), 2);
+    // The credit went to the typed account's debit, the debit to its credit.
+    EXPECT_EQ(TextToUtf8(transactions->GetRows().RowAt(before)->CellText(1350)), "1020");
+    EXPECT_EQ(TextToUtf8(transactions->GetRows().RowAt(before + 1)->CellText(1351)), "1020");
     ASSERT_NE(document->GetUndoHistory().TopUndo(), nullptr);
     EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5339);
     ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));

@@ -48,7 +48,9 @@ TEST(ProgramOptionsDialogTest, OutOfRangeNumbersKeepItOpen) {
     } cases[] = {
         {D::kControlZoom, "19", false},      {D::kControlZoom, "301", false},
         {D::kControlZoom, "20", true},       {D::kControlZoom, "300", true},
-        {D::kControlUndo, "101", false},     {D::kControlUndo, "100", true},
+        // The undo history keeps at most 30 steps: more is not offered.
+        {D::kControlUndo, "31", false},      {D::kControlUndo, "100", false},
+        {D::kControlUndo, "30", true},       {D::kControlUndo, "0", true},
         {D::kControlInfoLines, "21", false}, {D::kControlInfoLines, "0", true},
     };
     for (const auto& c : cases) {
@@ -63,6 +65,17 @@ TEST(ProgramOptionsDialogTest, OutOfRangeNumbersKeepItOpen) {
             EXPECT_EQ(dialog.result(), OrvDialogWindow::kIdOk);
         }
     }
+}
+
+TEST(ProgramOptionsDialogTest, AStoredUndoDepthAboveWhatTheHistoryKeepsShowsAsItsMaximum) {
+    ProgramSettings settings;
+    settings.MaxUndo = 80;
+    DlgImpostazioniBase dialog(nullptr, settings);
+    dialog.show();
+    EXPECT_EQ(Edit(dialog, DlgImpostazioniBase::kControlUndo)->text(), QStringLiteral("30"));
+    Click(dialog, OrvDialogWindow::kIdOk);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.settings.MaxUndo, 30);
 }
 
 TEST(ProgramOptionsDialogTest, AutosaveIntervalIsCheckedOnlyWhenAutosaveIsOn) {

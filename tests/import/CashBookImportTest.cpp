@@ -152,6 +152,20 @@ TEST_F(CashBookImportTest, TheDialogOffersTheFilesDatesAndRemembersTheChoices) {
     EXPECT_EQ(sheets.cashBookShown[1].startDateTexts[0], CStringW(u"01.12.2024"));
 }
 
+TEST_F(CashBookImportTest, TheDestinationMustNameAnAccountOfTheFile) {
+    const CStringW cash = SaveCashBook(kMarch);
+    ContBase* logic = NewTarget();
+    ASSERT_NE(logic, nullptr);
+    for (const char* account : {"", "9999", "1020"})
+        sheets.ScriptCashBook(Options(1, true, account));
+    CashBookImporter importer(*logic, cash);
+    ASSERT_TRUE(importer.Import());
+    ASSERT_EQ(sheets.cashBookShown.size(), 1u);
+    EXPECT_EQ(sheets.cashBookShown[0].refusals,
+              std::vector<CStringW>({CStringW(u"Account not found"), CStringW(u"9999 Account not found")}));
+    EXPECT_FALSE(TransactionCells(*logic, {kDate}).empty());
+}
+
 TEST_F(CashBookImportTest, VatCodesAreDroppedBeforeTotallingIntoAFileWithoutVat) {
     // A cash book with VAT (kind 110): two VAT codes in one month and category.
     const CStringW cash = SaveCashBook(
@@ -171,6 +185,8 @@ TEST_F(CashBookImportTest, ASimpleTargetTakesSignedIncomeOnTheChosenAccount) {
     const CStringW cash = SaveCashBook(kMarch);
     ContBase* logic = NewTarget(110);
     ASSERT_NE(logic, nullptr);
+    // The destination must be an account of the file; typed in lower case.
+    AddRow(logic->GetAccounts(), {{1011, "BANK"}});
     sheets.ScriptCashBook(Options(1, true, "bank "));
     CashBookImporter importer(*logic, cash);
     ASSERT_TRUE(importer.Import());

@@ -186,6 +186,42 @@ TEST_F(TransactionsImporterTest, Mt940GoesToTheDestinationAccountOfADoubleEntryF
     EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), TransactionsImporter::kUndoText);
 }
 
+TEST_F(TransactionsImporterTest, RowsWithoutAnAccountAreRefusedUntilTheDestinationNamesOne) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const CStringW path = WriteFile("statement.sta", kStatement);
+    for (const char16_t* account : {u"", u"9999", u"1020 "}) {
+        Answer answer;
+        answer.account = CStringW(account);
+        sheets.ScriptImportTransactions(answer);
+    }
+    TransactionsImporter importer(*logic, path, false);
+    ASSERT_TRUE(importer.ImportMt940());
+    EXPECT_EQ(sheets.importTransactionsShown[0].refusals,
+              std::vector<CStringW>({CStringW(u"Account not found"), CStringW(u"9999 Account not found")}));
+    EXPECT_EQ(Rows({kDebit, kCredit}), std::vector<std::string>({"1020||", "|1020|", "|1020|", "1020||"}));
+
+    // Refused to the end (the remembered account emptied): nothing is imported.
+    logic->GetTransactions()->ReplaceAllRows(RigaList());
+    const int steps = UndoSteps();
+    Answer empty;
+    empty.account = CStringW();
+    sheets.ScriptImportTransactions(empty);
+    TransactionsImporter refused(*logic, path, false);
+    EXPECT_FALSE(refused.ImportMt940());
+    EXPECT_EQ(logic->GetTransactions()->GetRowCount(), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    // Rows that name their own account need no destination.
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter own(*logic,
+                             WriteFile("receipts.txt", "Date;Description;Income;Account;ContraAccount\n"
+                                                       "15.03.2024;Own;10.00;1000;3000\n"),
+                             false);
+    ASSERT_TRUE(own.ImportReceiptPaymentText());
+    EXPECT_EQ(Rows({kDebit, kCredit}), std::vector<std::string>({"1000|3000|"}));
+}
+
 TEST_F(TransactionsImporterTest, Mt940GivesIncomeAndExpensesInACashBook) {
     logic = NewFile(130);
     ASSERT_NE(logic, nullptr);
@@ -246,7 +282,9 @@ TEST_F(TransactionsImporterTest, AfterStoredDatesAShortDateIsNoDate) {
 TEST_F(TransactionsImporterTest, IncomeAndExpensesAreCheckedLikeAmountCells) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    sheets.ScriptImportTransactions(Answer{});
+    Answer answer;
+    answer.account = CStringW(u"1020");
+    sheets.ScriptImportTransactions(answer);
     TransactionsImporter importer(*logic, WriteFile("receipts.txt", "15.03.2024;Odd;1,234.50;3.00\n"), false);
     ASSERT_TRUE(importer.ImportReceiptPaymentText());
     EXPECT_EQ(Count(9710), 1);
