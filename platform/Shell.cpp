@@ -9,6 +9,7 @@
 #include <csignal>
 #include <ctime>
 #include <dirent.h>
+#include <mutex>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -111,6 +112,44 @@ void ReapInBackground(pid_t pid) {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+        }).detach();
+    } catch (...) {
+        // No thread: the child becomes a zombie until we exit, which is harmless.
+    }
+}
+
+struct LateRefusal {
+    std::string subject;
+    std::string helper;
+    int code;
+};
+
+std::mutex& LateRefusalsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<LateRefusal>& LateRefusals() {
+    static std::vector<LateRefusal> refusals;
+    return refusals;
+}
+
+// A helper slower than the accept wait (a busy machine) still answers with its
+// own codes 1-5. Only an answer that comes soon is a refusal: a handler that
+// ran in the foreground and ends much later says nothing about the hand-over.
+constexpr auto kLateAnswerWindow = std::chrono::seconds(20);
+
+void ReapHandOverInBackground(pid_t pid, const std::string& subject, const std::string& helper) {
+    try {
+        std::thread([pid, subject, helper, waitedFrom = std::chrono::steady_clock::now()] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0)
+                if (errno != EINTR) return;
+            if (std::chrono::steady_clock::now() - waitedFrom > kLateAnswerWindow) return;
+            const int code = StatusCode(status);
+            if (code < 1 || code > 5) return;
+            const std::lock_guard<std::mutex> lock(LateRefusalsMutex());
+            LateRefusals().push_back({subject, helper, code});
         }).detach();
     } catch (...) {
         // No thread: the child becomes a zombie until we exit, which is harmless.
@@ -432,13 +471,24 @@ bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subj
     }
     int status = 0;
     if (!WaitForEnd(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, true, status)) {
-        ReapInBackground(pid);
+        ReapHandOverInBackground(pid, subject, argv[0]);
         return true;
     }
     const int code = StatusCode(status);
     if (code == 0) return true;
     CurrentDesktopFeedback().ReportRefusal(subject, argv[0], RefusalOfExitCode(code));
     return false;
+}
+
+bool ReportLateDesktopRefusals() {
+    std::vector<LateRefusal> refusals;
+    {
+        const std::lock_guard<std::mutex> lock(LateRefusalsMutex());
+        refusals.swap(LateRefusals());
+    }
+    for (const LateRefusal& refusal : refusals)
+        CurrentDesktopFeedback().ReportRefusal(refusal.subject, refusal.helper, RefusalOfExitCode(refusal.code));
+    return !refusals.empty();
 }
 
 bool OpenWithDesktop(const std::string& target, int acceptMs) {

@@ -31,7 +31,13 @@ int DesktopAcceptWait();
 // foreground). False when it could not start or reported failure; then the
 // installed DesktopFeedback is told once, naming subject (what was handed
 // over) and the reason the helper's exit status gives.
+// A helper that outlasts the wait and then ends with one of its own refusal
+// codes soon after is kept as a late refusal (ReportLateDesktopRefusals).
 bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subject, int acceptMs);
+
+// Tells the installed DesktopFeedback, on the calling thread, of every late
+// refusal kept since the last call; true when there was one.
+bool ReportLateDesktopRefusals();
 
 // Hands a file or an address to the desktop's handler, without parameters
 // (HandToDesktop with the opener).

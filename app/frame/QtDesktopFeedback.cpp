@@ -1,10 +1,17 @@
 #include "app/frame/QtDesktopFeedback.h"
 
-#include <QApplication>
+#include "platform/Shell.h"
 
-QtDesktopFeedback::QtDesktopFeedback() {
+#include <QApplication>
+#include <QTimer>
+
+QtDesktopFeedback::QtDesktopFeedback() : lateAnswers_(std::make_unique<QTimer>()) {
     SetSound({});
+    QObject::connect(lateAnswers_.get(), &QTimer::timeout, [] { Shell::ReportLateDesktopRefusals(); });
+    lateAnswers_->start(250);
 }
+
+QtDesktopFeedback::~QtDesktopFeedback() = default;
 
 void QtDesktopFeedback::SetSound(std::function<void()> sound) {
     sound_ = sound ? std::move(sound) : [] { QApplication::beep(); };

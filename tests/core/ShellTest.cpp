@@ -127,6 +127,30 @@ TEST(Shell, AHandOverTheDesktopRefusesIsReportedOnceWithItsReason) {
     }
 }
 
+TEST(Shell, AHelperThatRefusesAfterTheWaitIsReportedLateOnce) {
+    TempFolder folder;
+    // The helper answers "no handler" once the test lets it, long after the wait.
+    const std::string go = folder / "go";
+    const std::string helper = folder / "slow-opener.sh";
+    std::ofstream(helper) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << go
+                          << "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\nexit 3\n";
+    chmod(helper.c_str(), 0755);
+    RecordingFeedback feedback;
+    DesktopOpenerScope opener(helper);
+    EXPECT_TRUE(Shell::OpenWithDesktop("/tmp/report.pdf", 50));
+    EXPECT_FALSE(Shell::ReportLateDesktopRefusals());
+    EXPECT_TRUE(feedback.refusals.empty());
+    std::ofstream(go) << "go";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!Shell::ReportLateDesktopRefusals() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(feedback.refusals.size(), 1u);
+    EXPECT_EQ(feedback.refusals[0].subject, "/tmp/report.pdf");
+    EXPECT_EQ(feedback.refusals[0].helper, helper);
+    EXPECT_EQ(feedback.refusals[0].why, DesktopRefusal::kNoHandler);
+    EXPECT_FALSE(Shell::ReportLateDesktopRefusals()) << "told once";
+}
+
 TEST(Shell, TheMailProgramGetsTheFileAndTheSubjectAsOneArgumentEach) {
     TempFolder folder;
     const std::string out = folder / "mailed";
