@@ -1,8 +1,8 @@
 #pragma once
 // Program options (dialog 4055) on a working copy of the settings: the
 // creator takes `settings` back after OK. Out-of-range numbers keep the
-// dialog open without a message. Associating the document extension with
-// the program is not built yet: its button stays disabled.
+// dialog open without a message. The Associate button registers the
+// document extension with the desktop for the user at once.
 
 #include "app/frame/OrvDialogWindow.h"
 #include "core/ListaContCampo.h"
