@@ -90,8 +90,8 @@ protected:
     }
     std::filesystem::path PdfFor(const std::string& name) {
         const std::filesystem::path pdf = folder_ / name;
-        GetAppWindow()->GetPrinter().SetPdfFile(pdf.u16string());
-        prompts_.ScriptFile(Utf8ToText(pdf.string()));
+        // Every print to a PDF asks for its file.
+        pdfFiles_.ScriptFile(pdf.u16string());
         return pdf;
     }
     static int Pages(const std::filesystem::path& pdf) {

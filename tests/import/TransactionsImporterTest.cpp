@@ -393,7 +393,10 @@ TEST_F(TransactionsImporterTest, AnAmountThatIsNoNumberIsRefusedNamingItsRowNeve
 TEST_F(TransactionsImporterTest, IncomeOrExpensesThatAreNoNumberAreRefusedNamingTheirRow) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    sheets.ScriptImportTransactions(Answer{});
+    // The rows name no account of their own: they go to the destination account.
+    Answer answer;
+    answer.account = CStringW(u"1020");
+    sheets.ScriptImportTransactions(answer);
     TransactionsImporter importer(
         *logic,
         WriteFile("receipts.txt", "15.03.2024;Sale;12abc;\n16.03.2024;Fee;;abc\n17.03.2024;Rent;;7.50\n"),
