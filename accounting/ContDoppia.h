@@ -337,6 +337,9 @@ private:
     ODTabDati* CreateAccountingReportTable();
     // The finished unit 151 told to its views and opened in the active window.
     void ShowAccountingReport(ODTabDati* report);
+    // A refused report leaves no table behind: emptied, hidden, and no window
+    // left on it.
+    void WithdrawAccountingReport();
     // The report file's path as found on disk, or empty when none is there.
     CStringW FindReportFile(const CStringW& reportFile) const;
 

@@ -18,7 +18,9 @@
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
+#include "document/OrvDataView.h"
 #include "document/OrvDataWindow.h"
+#include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "document/ViewNotification.h"
@@ -169,6 +171,25 @@ void ContDoppia::ShowAccountingReport(ODTabDati* report) {
     }
 }
 
+void ContDoppia::WithdrawAccountingReport() {
+    OrvCartella* document = GetDocument();
+    ODTabDati* report = document ? document->GetTable(kAccountingReportId) : nullptr;
+    if (!report) return;
+    if (OrvDataWindow* window = document->GetActiveWindow()) {
+        const OrvDataView* view = window->GetCurrentView();
+        if (view && view->GetUnit() == report) {
+            DataUnitPosition position;
+            position.unitId = kAccountsId;
+            window->OpenDataUnit(position);
+        }
+    }
+    report->ReplaceAllRows(RigaList());
+    report->SetShown(false);
+    report->NotifyViews(kNotifyWholeTable, 0, 0);
+    if (WindowList* windows = GetWindowList())
+        windows->NotifyDocumentWindows(document, kWindowDerivedTable, 0, 0);
+}
+
 CStringW ContDoppia::FindReportFile(const CStringW& reportFile) const {
     // A path stored on another system may separate its folders with backslashes.
     CStringW path = reportFile;
@@ -276,7 +297,7 @@ bool ContDoppia::ComputeAccountingReport(ODTabDati* report, ProspettoParam& p) {
             if (p.groupingColumn > 0 && account.account.HasText()) {
                 std::u16string_view key;
                 g = row.GetCellView(p.groupingColumn, key) ? (key.empty() ? -1 : groupRows.Find(key))
-                                                            : groupRows.Find(row.CellText(p.groupingColumn));
+                                                           : groupRows.Find(row.CellText(p.groupingColumn));
             }
             const bool hasAmounts = account.HasBalance() || account.HasOpeningOrMovements(row);
             if (g < 0) {
@@ -395,7 +416,10 @@ bool ContDoppia::CmdBalanceSheetByClasses() {
     report->ReplaceAllRows(classes);
     ProspettoParam options;
     options.groupingColumn = kBClassColumn;
-    if (!ComputeAccountingReport(report, options)) return false;
+    if (!ComputeAccountingReport(report, options)) {
+        WithdrawAccountingReport();
+        return false;
+    }
     ShowAccountingReport(report);
     return true;
 }
@@ -430,8 +454,10 @@ bool ContDoppia::CmdExternalAccountingReport() {
     }
 
     ODTabDati* report = OpenAccountingReport(dialog.current);
-    if (!report) return false;
-    if (!ComputeAccountingReport(report, dialog.current)) return false;
+    if (!report || !ComputeAccountingReport(report, dialog.current)) {
+        WithdrawAccountingReport();
+        return false;
+    }
     ShowAccountingReport(report);
     return true;
 }
@@ -448,7 +474,10 @@ void ContDoppia::RunNamedCommand(CmdExecute_param& request) {
     options.ReadCommandParameters(request.values);
     ODTabDati* report = OpenAccountingReport(options);
     const bool built = report && ComputeAccountingReport(report, options);
-    if (report) ShowAccountingReport(report);
+    if (built)
+        ShowAccountingReport(report);
+    else
+        WithdrawAccountingReport();
     properties = kept;
     // The caller must not read an older AccountingReport as this one: the
     // reason is in the log.

@@ -26,6 +26,7 @@ class NewFileDescriptor;
 class OrvCartella;
 class OrvDataUnit;
 class ProgramSettings;
+class TipoFileKovrel;
 class StartPageHooks;
 
 class DocumentList : public DocumentHost {
@@ -88,6 +89,21 @@ public:
     int TakeNewFileNumber() override;
 
     // Opening.
+    // A file read into a document past its header, as every reader of a
+    // document file must read it: a document of the header's kind, its whole
+    // record tree, and a conversion's own document in place of the one it was
+    // given. headerRead false: the file has no header of this format (the
+    // caller may try a version-2 file), nothing else was read.
+    struct FileReading {
+        std::unique_ptr<OrvCartella> document;
+        bool headerRead = false;
+        // 0 when read; else kCannotOpenKindText, kInvalidFormatText or kInvalidPasswordText.
+        int failure = 0;
+        // The conversion asked for the password while reading.
+        bool passwordChecked = false;
+    };
+    static FileReading ReadDocumentFile(TipoFileKovrel& file, const ProgramSettings& settings,
+                                        bool checkPassword, const CStringW* password);
     // See the open road in DocumentListOpen.cpp. password may be null (none given).
     OrvCartella* OpenDocument(const CStringW& path, const CStringW* password, bool& wasOpen,
                               bool warnReadOnly, bool showMessages, bool updateRecentList,

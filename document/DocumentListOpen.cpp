@@ -2,8 +2,6 @@
 // checked against the program version and its password, locked against other
 // writers (or opened read-only), and added to the list.
 
-#include "services/MsgMgr.h"
-#include "services/ProgramSettings.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"
@@ -20,6 +18,8 @@
 #include "document/PromptService.h"
 #include "document/TipoFileKovrel.h"
 #include "platform/FileSystem.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
 
 #include <memory>
 
@@ -114,13 +114,14 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         if (showMessages) ReportPath(path, lastOpenFailure_);
         return nullptr;
     }
-    DocumentFileHeader header;
-    if (!ReadDocumentFileHeader(file, header)) {
+    FileReading reading = ReadDocumentFile(file, Settings(), checkPassword, password);
+    if (!reading.headerRead) {
         file.Close();
         // The import checks the password of the old file itself, once; the
         // converted document keeps the share lock taken above.
         bool passwordRefused = false;
-        std::unique_ptr<OrvCartella> imported = ImportVersion2File(path, password, checkPassword, &passwordRefused);
+        std::unique_ptr<OrvCartella> imported =
+            ImportVersion2File(path, password, checkPassword, &passwordRefused);
         if (!imported) {
             // A refused password has said so (3064); the format was fine.
             lastOpenFailure_ = passwordRefused ? kInvalidPasswordText : kInvalidFormatText;
@@ -134,29 +135,12 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
         lastOpenFailure_ = 0;
         return added;
     }
-
-    const FileTypeTriple type = header.GetFileType();
-    NewFileDescriptor descriptor(type.GetGroup(), type.GetKind(), FileTypeTriple::kDefaultVariant);
-    descriptor.TakeDefaultsFrom(Settings());
-    std::unique_ptr<OrvCartella> document = CreateDocument(descriptor);
-    if (!document) {
-        lastOpenFailure_ = kCannotOpenKindText;
+    if (reading.failure) {
+        lastOpenFailure_ = reading.failure;
+        if (showMessages && reading.failure == kInvalidFormatText) ReportPath(path, kInvalidFormatText);
         return nullptr;
     }
-
-    DocumentLoader loader(&file, document.get());
-    loader.SetPasswordCheck(checkPassword, password);
-    const bool loaded = loader.Load();
-    // A conversion replaces the document it was given by one it made.
-    if (loader.GetDocument() != document.get()) {
-        (void)document.release();
-        document.reset(loader.GetDocument());
-    }
-    if (!loaded || !document) {
-        lastOpenFailure_ = loader.IsPasswordRefused() ? kInvalidPasswordText : kInvalidFormatText;
-        if (showMessages && !loader.IsPasswordRefused()) ReportPath(path, kInvalidFormatText);
-        return nullptr;
-    }
+    std::unique_ptr<OrvCartella> document = std::move(reading.document);
     lastOpenFailure_ = kUnreadableText;
 
     if (showMessages) {
@@ -173,7 +157,7 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     file.Close();
     document->SetFileName(path);
     // A conversion that asked for the password while reading is not asked again.
-    if (checkPassword && !loader.IsPasswordChecked() &&
+    if (checkPassword && !reading.passwordChecked &&
         !CheckPassword(*document, password ? *password : CStringW())) {
         lastOpenFailure_ = kInvalidPasswordText;
         return nullptr;
@@ -185,6 +169,37 @@ OrvCartella* DocumentList::OpenDocument(const CStringW& pathIn, const CStringW* 
     if (updateRecentList) RemoveRecentFile(0, added->GetFileName());
     lastOpenFailure_ = 0;
     return added;
+}
+
+DocumentList::FileReading DocumentList::ReadDocumentFile(TipoFileKovrel& file,
+                                                         const ProgramSettings& settings, bool checkPassword,
+                                                         const CStringW* password) {
+    FileReading reading;
+    DocumentFileHeader header;
+    if (!ReadDocumentFileHeader(file, header)) return reading;
+    reading.headerRead = true;
+    const FileTypeTriple type = header.GetFileType();
+    NewFileDescriptor descriptor(type.GetGroup(), type.GetKind(), FileTypeTriple::kDefaultVariant);
+    descriptor.TakeDefaultsFrom(settings);
+    reading.document = CreateDocument(descriptor);
+    if (!reading.document) {
+        reading.failure = kCannotOpenKindText;
+        return reading;
+    }
+    DocumentLoader loader(&file, reading.document.get());
+    loader.SetPasswordCheck(checkPassword, password);
+    const bool loaded = loader.Load();
+    // A conversion replaces the document it was given by one it made.
+    if (loader.GetDocument() != reading.document.get()) {
+        (void)reading.document.release();
+        reading.document.reset(loader.GetDocument());
+    }
+    reading.passwordChecked = loader.IsPasswordChecked();
+    if (!loaded || !reading.document) {
+        reading.failure = loader.IsPasswordRefused() ? kInvalidPasswordText : kInvalidFormatText;
+        reading.document.reset();
+    }
+    return reading;
 }
 
 OrvCartella* DocumentList::OpenDocumentSimple(const CStringW& path, const CStringW* password, bool& wasOpen,

@@ -1,16 +1,14 @@
 #include "document/DocumentSaver.h"
 
-#include "services/MsgMgr.h"
-#include "services/ProgramSettings.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ProductConstants.h"
 #include "core/TipoFile.h"
 #include "core/Utf8.h"
+#include "document/DocumentFileHeader.h"
 #include "document/DocumentFileUtils.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentList.h"
-#include "document/DocumentFileHeader.h"
 #include "document/DocumentLoader.h"
 #include "document/NewFileDescriptor.h"
 #include "document/OrvCartella.h"
@@ -19,10 +17,12 @@
 #include "document/WindowList.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
 
 #include <cerrno>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -192,27 +192,15 @@ WriteResult WriteTempFile(OrvCartella& document, const CStringW& folder, CString
     return WriteResult::kWritten;
 }
 
-// Whether the file at path loads as the open road would load it: header, a
+// Whether the file at path loads as the open road loads it: header, a
 // document of its type, the whole record tree and the binding to its logic.
 bool WouldLoad(const CStringW& path) {
     TipoFileKovrel file(path);
     if (!file.Open(TipoFile::kRead, false)) return false;
-    DocumentFileHeader header;
-    if (!ReadDocumentFileHeader(file, header)) return false;
-    const FileTypeTriple type = header.GetFileType();
-    NewFileDescriptor descriptor(type.GetGroup(), type.GetKind(), FileTypeTriple::kDefaultVariant);
-    descriptor.TakeDefaultsFrom(CurrentProgramSettings());
-    std::unique_ptr<OrvCartella> probe = DocumentList::CreateDocument(descriptor);
-    if (!probe) return false;
-    DocumentLoader loader(&file, probe.get());
-    loader.SetPasswordCheck(false, nullptr);
-    const bool loaded = loader.Load();
-    if (loader.GetDocument() != probe.get()) {
-        (void)probe.release();
-        probe.reset(loader.GetDocument());
-    }
+    const DocumentList::FileReading reading =
+        DocumentList::ReadDocumentFile(file, CurrentProgramSettings(), false, nullptr);
     file.Close();
-    return loaded && probe;
+    return reading.headerRead && reading.document && reading.failure == 0;
 }
 
 CStringW FolderOf(const CStringW& path) {
@@ -231,7 +219,7 @@ CStringW NameOf(const CStringW& path) {
 } // namespace
 
 bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup,
-                          int* causeText) {
+                           int* causeText) {
     document.PrepareForSave();
     const CStringW oldPath = document.GetFileName();
     const CStringW newPath = CanonicalPath(path);
@@ -487,7 +475,8 @@ CStringW DocumentSaver::CanonicalPath(const CStringW& path) {
     // ".." is resolved after the links before it, as the system does, so the
     // path is made absolute without resolving anything by its text.
     std::string absolute = TextToUtf8(path);
-    if (absolute.empty() || absolute.front() != '/') absolute = TextToUtf8(GetCurrentFolder()) + "/" + absolute;
+    if (absolute.empty() || absolute.front() != '/')
+        absolute = TextToUtf8(GetCurrentFolder()) + "/" + absolute;
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
     if (error || canonical.empty() || canonical.string().front() != '/') return full;

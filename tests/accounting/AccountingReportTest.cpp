@@ -683,6 +683,66 @@ TEST_F(ExternalReportCommandTest, ItemsAreAddedSelectedAndRemovedAsTheirHandlers
     EXPECT_FALSE(books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport));
 }
 
+// A refused report, by the window or by a command, leaves no report table
+// on screen: not the groups of the file, not an older report a window shows.
+TEST_F(ExternalReportCommandTest, ARefusedReportLeavesNoTableShown) {
+    WriteReport("loop.qv2", {{{kGroup, "CA"}, {kGr, "AS"}}, {{kGroup, "AS"}, {kGr, "CA"}}});
+    struct Road {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const std::vector<Road> roads = {
+        {"window, groups summing into each other",
+         [this] {
+             sheets.externalReport = [](ProspettoItems& dialog) {
+                 dialog.reportFileText = u"loop.qv2";
+                 dialog.groupingText = u"Gr1";
+                 return dialog.Calculate();
+             };
+             return books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport);
+         }},
+        {"command, unknown grouping column",
+         [this] {
+             CmdExecute_param request(booksDocument, nullptr);
+             request.cmd = u"acc_externalreport";
+             request.values.Set(u"cmd_p1", u"report.qv2");
+             request.values.Set(u"cmd_p2", u"NoSuchColumn");
+             books->RunNamedCommand(request);
+             return request.errorCode == 0;
+         }},
+        {"command, groups summing into each other",
+         [this] {
+             CmdExecute_param request(booksDocument, nullptr);
+             request.cmd = u"acc_externalreport";
+             request.values.Set(u"cmd_p1", u"loop.qv2");
+             request.values.Set(u"cmd_p2", u"Gr1");
+             books->RunNamedCommand(request);
+             return request.errorCode == 0;
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // A good report first, shown in the window.
+        ProspettoParam good = Options("report.qv2", kGr1);
+        ASSERT_TRUE(Build(good));
+        ASSERT_NE(Report(), nullptr);
+        ASSERT_TRUE(Report()->IsShown());
+        PlacedGridView onReport(Report(), 0, 0, 0);
+        window_->currentView = &onReport;
+        window_->opened.clear();
+
+        EXPECT_FALSE(road.run());
+        window_->currentView = nullptr;
+        EXPECT_FALSE(Report()->IsShown());
+        EXPECT_EQ(Report()->GetRowCount(), 0);
+        // The window leaves the report for the accounts and never opens it again.
+        EXPECT_EQ(window_->opened.size(), 1u);
+        if (!window_->opened.empty()) {
+            EXPECT_EQ(window_->opened.back().unitId, 100);
+        }
+    }
+}
+
 // Undoing an OK puts the remembered items back as they were before it, the
 // removed ones included; redoing takes them out again.
 TEST_F(ExternalReportCommandTest, UndoOfOkBringsRemovedItemsBackAndRedoRemovesThemAgain) {
