@@ -325,8 +325,9 @@ void ShBaseFrame::ReplaceMenuBar(QMenuBar* bar) {
     // buttons sit in the bar's corners: they move to the new bar.
     Pr2MDIChild* active = client_.GetActiveChild();
     if (!active || !active->isMaximized()) return;
-    const std::pair<QWidget*, Qt::Corner> corners[] = {{active->maximizedSystemMenuIconWidget(), Qt::TopLeftCorner},
-                                                       {active->maximizedButtonsWidget(), Qt::TopRightCorner}};
+    const std::pair<QWidget*, Qt::Corner> corners[] = {
+        {active->maximizedSystemMenuIconWidget(), Qt::TopLeftCorner},
+        {active->maximizedButtonsWidget(), Qt::TopRightCorner}};
     for (const auto& [widget, corner] : corners) {
         if (!widget) continue;
         bar->setCornerWidget(widget, corner);
@@ -426,7 +427,8 @@ void ShBaseFrame::FillWindowList(QMenu* menu) {
         // Ampersands of the caption are shown, not taken as the item's key.
         QString caption = child->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QString key = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
+        const QString key =
+            number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
         QAction* action = menu->addAction(key + caption);
         action->setProperty(kWindowListProperty, true);
         action->setCheckable(true);
