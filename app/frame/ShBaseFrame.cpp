@@ -12,6 +12,7 @@
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/QtText.h"
 #include "app/frame/ShBaseClient.h"
+#include "app/frame/StatusBarLocks.h"
 #include "app/frame/StatusBarProgress.h"
 #include "core/LangString.h"
 #include "core/LocaleInfo.h"
@@ -48,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -208,6 +210,9 @@ void ShBaseFrame::SetupStatusBar() {
     bar->setObjectName(QStringLiteral("statusBar"));
     progress_ = new StatusBarProgress(bar);
     if (ProgressIndicator* progress = GetProgressIndicator()) progress->SetDisplay(progress_);
+    // Caps, Num and Scroll Lock where the display tells them; the editor
+    // always inserts, so no overtype indicator.
+    locks_ = StatusBarLocks::Create(bar);
 }
 
 void ShBaseFrame::SetupInfoPane() {
@@ -308,14 +313,27 @@ void ShBaseFrame::ReplaceMenuBar(QMenuBar* bar) {
     // window here, it is deleted only after that command.
     auto* previous = qobject_cast<QMenuBar*>(menuWidget());
     if (previous) {
-        // A maximised child's buttons sit in the bar's corners.
-        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
-            if (QWidget* buttons = previous->cornerWidget(corner)) bar->setCornerWidget(buttons, corner);
         layout()->setMenuBar(nullptr);
         previous->setParent(nullptr);
         DeferredDeletion::Retire(previous);
     }
     setMenuBar(bar);
+    // Shown now, not on the next turn of the loop: a child maximised in
+    // between takes a hidden bar for none and keeps its buttons to itself.
+    bar->show();
+    // A maximised child's system menu and its restore, minimise and close
+    // buttons sit in the bar's corners: they move to the new bar.
+    Pr2MDIChild* active = client_.GetActiveChild();
+    if (!active || !active->isMaximized()) return;
+    const std::pair<QWidget*, Qt::Corner> corners[] = {
+        {active->maximizedSystemMenuIconWidget(), Qt::TopLeftCorner},
+        {active->maximizedButtonsWidget(), Qt::TopRightCorner}};
+    for (const auto& [widget, corner] : corners) {
+        if (!widget) continue;
+        bar->setCornerWidget(widget, corner);
+        // A new parent hides a widget.
+        widget->show();
+    }
 }
 
 void ShBaseFrame::FillMenu(QMenu* menu, const Menu& items) {
@@ -409,7 +427,8 @@ void ShBaseFrame::FillWindowList(QMenu* menu) {
         // Ampersands of the caption are shown, not taken as the item's key.
         QString caption = child->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QString key = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
+        const QString key =
+            number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
         QAction* action = menu->addAction(key + caption);
         action->setProperty(kWindowListProperty, true);
         action->setCheckable(true);
@@ -491,6 +510,7 @@ void ShBaseFrame::RefreshAfterLanguageChange() {
         messages->SetWindowCaption(LoadLangString(kMessagesCaption));
     if (startPage_ && startPage_->Exists()) startPage_->RefreshTexts();
     if (newVersionButton_) newVersionButton_->setText(QtText::ToQString(LoadLangString(kNewVersionText)));
+    if (locks_) locks_->RefreshTexts();
     for (QAction* action : toolbar_->actions()) {
         const int command = CommandOf(action);
         if (command > 0 && command != kCmdNewVersion) {

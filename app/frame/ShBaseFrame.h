@@ -35,6 +35,7 @@ class QPushButton;
 class QToolBar;
 class ShBaseClient;
 class StartPageService;
+class StatusBarLocks;
 class StatusBarProgress;
 struct WindowRect;
 
@@ -83,6 +84,8 @@ public:
     void SetupInfoPane();
     InfoPaneWidget* GetInfoPane() const { return infoPane_; }
     StatusBarProgress* GetProgress() const { return progress_; }
+    // The status bar's lock indicators; null where the display gives no keyboard state.
+    StatusBarLocks* GetLockIndicators() const { return locks_; }
     void ShowStatusText(const CStringW& text);
 
     // The road of a command: the client's chain, then the frame's and the
@@ -168,6 +171,7 @@ private:
     InputLineWidget* inputLine_ = nullptr;
     PositionTipWidget* positionTip_ = nullptr;
     StatusBarProgress* progress_ = nullptr;
+    StatusBarLocks* locks_ = nullptr;
     StartPageService* startPage_ = nullptr;
     QTimer idle_;
 };

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -57,6 +58,16 @@ TEST_F(AppWindowTest, WithoutAFileTheMenuIsTheFrameMenuAndHelp) {
     // The rest of the start waits for timer 101.
     EXPECT_TRUE(timers_.IsTimerRunning(ShBaseClient::kTimerStartup));
     EXPECT_EQ(GetDocumentList()->GetCount(), 0);
+}
+
+// Offscreen, as on any display that gives no keyboard state, the status bar
+// shows no lock indicators (under X11: tests/frame_x11/LockIndicatorsTest).
+TEST_F(AppWindowTest, WithoutAKeyboardStateTheStatusBarShowsNoLocks) {
+    Start();
+    EXPECT_EQ(Frame().GetLockIndicators(), nullptr);
+    for (const QLabel* label : Frame().statusBar()->findChildren<QLabel*>())
+        for (const char* lock : {"CAP", "NUM", "SCRL", "OVR"})
+            EXPECT_NE(label->text(), QLatin1String(lock)) << lock;
 }
 
 // The message manager's beep reaches the desktop's bell while the window

@@ -1,0 +1,69 @@
+// File > Print preview with the mouse, then the preview's Print, several
+// times over: the preview hides the main window (its menu bar is rebuilt
+// meanwhile), its Print prints through the "Printing" dialog, which lets
+// events through, and the window comes back as it was: the document that was
+// active active again, its menus, its title, the keyboard in its table.
+// Hiding the main window deactivates its child only under a real window
+// system, hence here. Under the sanitizer build a bar deleted under its own
+// click ends the test program.
+#include "PrintPreviewFromTheMenuFixture.h"
+
+#include "app/frame/AppStartPage.h"
+#include "app/frame/Pr2MDIChild.h"
+#include "app/frame/QtDataWindow.h"
+#include "grid/ODTView.h"
+#include "platform/qt/QtGridHost.h"
+
+#include <QPointer>
+
+namespace {
+
+class PrintPreviewActivationTest : public PrintPreviewFromTheMenuFixture {};
+
+TEST_F(PrintPreviewActivationTest, PrintFromThePreviewEndsNormallyAndTheDocumentIsActiveAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    Pr2MDIChild* document = window->GetChild();
+    // The start page is open beside the document, which is the active one.
+    AppStartPage* startPage = window_->GetStartPage();
+    ASSERT_TRUE(startPage && startPage->Exists());
+    startPage->Show(false);
+    Client().setActiveSubWindow(document);
+    BackInTheMainLoop();
+    ASSERT_EQ(Client().GetActiveChild(), document);
+    const std::vector<std::string> tableMenus = MenuTitles();
+    ASSERT_NE(std::find(tableMenus.begin(), tableMenus.end(), "&Edit"), tableMenus.end());
+    const QString title = Frame().windowTitle();
+
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::filesystem::path pdf = PdfFor("round" + std::to_string(round) + ".pdf");
+        const QPointer<QMenuBar> barBefore = Frame().menuBar();
+        {
+            PrintFromPreview driver(Frame());
+            ASSERT_NO_FATAL_FAILURE(ClickMenuItem(ODTView::kCmdPrintPreview));
+            EXPECT_TRUE(driver.shown);
+            EXPECT_TRUE(driver.mainHidden);
+            EXPECT_FALSE(driver.timedOut);
+        }
+        EXPECT_GE(Pages(pdf), 1);
+        // The bar the click came from lived to the end of its command.
+        EXPECT_FALSE(barBefore.isNull());
+        BackInTheMainLoop();
+        EXPECT_TRUE(barBefore.isNull());
+
+        // The window comes back as it was: the document active, its menus,
+        // its title, the keyboard in its table. The window system reports the
+        // window shown again in its own time.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Frame().isVisible() && Client().GetActiveChild() == document; }, 10000));
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(Client().GetActiveChild(), document);
+        EXPECT_EQ(MenuTitles(), tableMenus);
+        EXPECT_EQ(Frame().windowTitle(), title);
+        EXPECT_EQ(Frame().focusWidget(), &window->GetGridHost());
+    }
+}
+
+} // namespace
