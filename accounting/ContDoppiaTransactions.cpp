@@ -85,6 +85,15 @@ bool IsHandledTransactionColumn(int column) {
     }
 }
 
+// A typed amount in currency gives the basic amount; so does emptying the
+// basic amount of a row that has one in currency: its currency amount is
+// never posted without a basic amount behind it.
+bool CompletesCurrencyColumns(const RowRecord& row, int column) {
+    if (column == kAmountCurrencyColumn) return true;
+    return column == kAmountColumn && !row.CellText(kAmountColumn).HasText() &&
+           row.CellText(kAmountCurrencyColumn).HasText();
+}
+
 bool IsProfitLossClass(int bclass) {
     return bclass == 3 || bclass == 4;
 }
@@ -404,7 +413,7 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
             if (properties.hasVat && (column == kDebitAccountColumn || column == kCreditAccountColumn) &&
                 SuggestVatCode(copy, row, true))
                 mark({CalcoloIva::kVatCodeColumn});
-            if (properties.multiCurrency && column == kAmountCurrencyColumn &&
+            if (properties.multiCurrency && CompletesCurrencyColumns(copy, column) &&
                 AnalyseAndCompleteCurrency(copy, row))
                 mark({kAmountColumn, kMultiplierColumn, kRateColumn, kCurrencyColumn});
             if (StoreVatAndSideAmounts(copy, row))

@@ -159,6 +159,9 @@ int CellaBase::SelectWholeWordsFont(Canvas& dc, int maxLines) {
     if (!fitted || !own || !text_.HasText()) return lineHeight;
     const int usable = rect.Width() - 2;
     const int ownHeight = FittedFonts::CharacterHeight(*own);
+    // A title is never drawn below a readable size; a word still too wide is
+    // cut at its end when its line is drawn.
+    const int least = ReadableHeight(*own);
     int height = ownHeight;
     for (;;) {
         const int widest = WidestWord(text_.Units(), *font_);
@@ -169,12 +172,12 @@ int CellaBase::SelectWholeWordsFont(Canvas& dc, int maxLines) {
         while (count <= maxLines && NextWrappedLine(line))
             ++count;
         wrapStart_ = savedStart;
-        if ((widest < usable && count <= maxLines) || height <= 1 || usable <= 1)
+        if ((widest < usable && count <= maxLines) || height <= least || usable <= 1)
             return std::max(1, lineHeight * height / std::max(ownHeight, 1));
         // Too wide a word shrinks in proportion; too many lines in tenths.
         int next = height - std::max(1, height / 10);
         if (widest >= usable) next = std::min(next, int(int64_t(height) * (usable - 1) / widest));
-        height = std::max(1, std::min(height - 1, next));
+        height = std::max(least, std::min(height - 1, next));
         font_ = &fitted->AtHeight(dc, *own, height);
     }
 }
@@ -208,7 +211,9 @@ void CellaBase::DrawTextLineFitted(const CStringW& line, int y, Canvas& dc) cons
     if (!font_ || rect.Width() <= 0) return;
     const int space = rect.Width() - 3;
     std::u16string_view s = line.Units();
-    const Font& font = FontForLine(s, space, dc);
+    // A title's size was chosen for all its lines at once: a line it still
+    // does not fit is cut at its end.
+    const Font& font = wholeWords ? *font_ : FontForLine(s, space, dc);
     y += font_->Metrics().ascent - font.Metrics().ascent;
     // Cut with a running estimate, then exactly: long texts stay linear.
     int estimate = font.TextWidth(s);
@@ -224,7 +229,7 @@ void CellaBase::DrawTextLineFitted(const CStringW& line, int y, Canvas& dc) cons
             estimate -= font.TextWidth(s.substr(0, n));
             s.remove_prefix(n);
         }
-        if (alignment == kCentre) cutEnd = !cutEnd;
+        if (alignment == kCentre && !wholeWords) cutEnd = !cutEnd;
         if (estimate <= space) estimate = font.TextWidth(s);
     }
     if (s.empty()) return;

@@ -83,7 +83,8 @@ public:
     bool bottomLine = false;
     bool fit = false;
     // Titles: lines break at blanks only, never inside a word, and the font
-    // gets smaller until every word and all the lines fit the cell.
+    // gets smaller until every word and all the lines fit the cell, down to a
+    // readable size; a word that still does not fit is cut at its end.
     bool wholeWords = false;
 
 protected:

@@ -61,8 +61,10 @@ void CellaTitolo::DrawContent(Canvas& dc) {
     format.vertical = titlePlacement == kPlaceTop      ? TextFormat::kTop
                       : titlePlacement == kPlaceMiddle ? TextFormat::kMiddle
                                                        : TextFormat::kBottom;
-    // A title too wide or too tall for its cell is drawn smaller, never cut.
-    const Font& shown = view_.GetDrawingSet().fittedFonts.ForWrapped(dc, *font, GetText().Units(),
-                                                                     area.Width(), area.Height());
-    dc.DrawTextInRect(area, GetText().Units(), shown, colour, format);
+    // A title too wide or too tall for its cell is drawn smaller, but never
+    // below a readable size; a word still too wide is then cut at its end.
+    const Font& shown = view_.GetDrawingSet().fittedFonts.ForWrapped(
+        dc, *font, GetText().Units(), area.Width(), area.Height(), ReadableHeight(*font));
+    const std::u16string drawn = CutWordsToWidth(GetText().Units(), shown, area.Width());
+    dc.DrawTextInRect(area, drawn, shown, colour, format);
 }

@@ -151,6 +151,12 @@ bool WindowTestoIns::EndEdit() {
     endingInProgress = true;
     if (view_ && !view_->CommitCellEdit()) {
         endingInProgress = false;
+        // The refused text stays, selected: what is typed next replaces it
+        // instead of being appended to it.
+        anchor_ = 0;
+        caret_ = end_ = Length();
+        completionSelected_ = false;
+        Repaint();
         return false;
     }
     editing_ = false;

@@ -31,6 +31,36 @@ int WidestWord(std::u16string_view text, const Font& font) {
     return widest;
 }
 
+std::u16string CutWordsToWidth(std::u16string_view text, const Font& font, int width) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsSeparator(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && !IsSeparator(text[end]))
+            ++end;
+        std::u16string_view word = text.substr(i, end - i);
+        while (word.size() > 1 && font.TextWidth(word) > width) {
+            // A surrogate pair goes as one character.
+            const bool pair = word.size() >= 2 && word.back() >= 0xDC00 && word.back() <= 0xDFFF &&
+                              word[word.size() - 2] >= 0xD800 && word[word.size() - 2] <= 0xDBFF;
+            word.remove_suffix(pair && word.size() > 2 ? 2 : 1);
+        }
+        out += word;
+        i = end;
+    }
+    return out;
+}
+
+int ReadableHeight(const Font& font) {
+    const int own = FittedFonts::CharacterHeight(font);
+    return std::max(1, own - own / 4);
+}
+
 int FittedFonts::CharacterHeight(const Font& font) {
     const int height = font.Request().height;
     if (height < 0) return -height;
@@ -67,7 +97,7 @@ const Font& FittedFonts::ForWidth(Canvas& device, const Font& font, std::u16stri
 }
 
 const Font& FittedFonts::ForWrapped(Canvas& device, const Font& font, std::u16string_view text, int width,
-                                    int height) {
+                                    int height, int leastHeight) {
     if (text.empty() || width <= 0 || height <= 0) return font;
     const auto fits = [&](const Font& candidate) {
         return WidestWord(text, candidate) <= width &&
@@ -75,12 +105,14 @@ const Font& FittedFonts::ForWrapped(Canvas& device, const Font& font, std::u16st
     };
     if (fits(font)) return font;
     int size = CharacterHeight(font);
+    const int least = std::clamp(leastHeight, 1, size);
+    if (least == size) return font;
     const int widest = WidestWord(text, font);
     size = std::min(size - 1, widest > width ? int(int64_t(size) * width / widest) : size);
     for (;;) {
-        size = std::max(size, 1);
+        size = std::max(size, least);
         const Font& smaller = AtHeight(device, font, size);
-        if (size == 1 || &smaller == &font || fits(smaller)) return smaller;
+        if (size == least || &smaller == &font || fits(smaller)) return smaller;
         // Lines that do not fit shrink in tenths; a word too wide in proportion.
         const int word = WidestWord(text, smaller);
         size =

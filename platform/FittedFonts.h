@@ -24,8 +24,10 @@ public:
     const Font& ForWidth(Canvas& device, const Font& font, std::u16string_view text, int width);
     // font itself when every blank-separated word of the text fits width and
     // its lines (broken at blanks and line feeds) fit height; else the largest
-    // smaller size of it that does (down to one pixel).
-    const Font& ForWrapped(Canvas& device, const Font& font, std::u16string_view text, int width, int height);
+    // smaller size of it that does, but never below leastHeight pixels of
+    // character height (the size at leastHeight when even that does not fit).
+    const Font& ForWrapped(Canvas& device, const Font& font, std::u16string_view text, int width, int height,
+                           int leastHeight = 1);
     // font at another character height (pixels, at least one); font itself
     // when the device cannot make it.
     const Font& AtHeight(Canvas& device, const Font& font, int characterHeight);
@@ -39,3 +41,9 @@ private:
 
 // The widest blank-separated word of the text (line feeds separate too).
 int WidestWord(std::u16string_view text, const Font& font);
+// The text with every blank-separated word wider than width cut at its end
+// until it fits (its first character always stays); separators unchanged.
+std::u16string CutWordsToWidth(std::u16string_view text, const Font& font, int width);
+// The least character height a text of font may be drawn at and still be
+// read: three quarters of the font's own.
+int ReadableHeight(const Font& font);

@@ -484,8 +484,20 @@ void ReportStampa::DrawPageFooter(int page) {
     const std::string number = "- " + std::to_string(page) + " -";
     const std::u16string numberText(number.begin(), number.end());
     canvas_->DrawText(body.left, ToCoordinate(top), date.Units(), *font, kBlack);
-    canvas_->DrawText(ToCoordinate(int64_t(body.right) - font->TextWidth(numberText)), ToCoordinate(top),
+    canvas_->DrawText(ToCoordinate(int64_t(FooterRight()) - font->TextWidth(numberText)), ToCoordinate(top),
                       numberText, *font, kBlack);
+}
+
+// The body may run to the sheet's right edge (its right margin is 0 by
+// default), where a printer prints nothing: the page number ends inside the
+// right margin, or as far from the right edge as the body's left edge is from
+// the left one when that is wider.
+int ReportStampa::FooterRight() const {
+    const int margin = std::max(PageX(ReportItem::kPageRightMargin), PageX(ReportItem::kPageBodyLeft));
+    DeviceRect shifted, clipped;
+    metrics_.ToPrintableOrigin(shifted, 0, 0, ClampToInt(int64_t(metrics_.physicalWidthPx) - margin), 0);
+    metrics_.ClipRect(clipped, shifted.left, shifted.top, shifted.right, shifted.bottom);
+    return clipped.right;
 }
 
 void ReportStampa::DrawHeaderLines(int left) {

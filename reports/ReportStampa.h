@@ -90,9 +90,11 @@ private:
     // Draws the lines of a list from the line position, x origin left.
     void DrawLines(const std::vector<ReportItem>& list, int left);
     void DrawHeadingLines();
-    // The print date at the body's left and "- n -" at its right, at the
-    // footer position, as table printouts show them.
+    // The print date at the body's left and "- n -" ending at FooterRight,
+    // at the footer position, as table printouts show them.
     void DrawPageFooter(int page);
+    // Where the footer's page number ends: inside the page's margins.
+    int FooterRight() const;
     void DrawHeaderLines(int left);
 
     int64_t ItemX(const ReportItem& item, int key) const;

@@ -730,6 +730,69 @@ TEST_F(DoubleEntryCurrencyTest, F6CompletesTheCurrencyColumnsFromTheCell) {
     }
 }
 
+// A foreign-currency row whose basic amount is emptied gets it back from its
+// amount in currency at its own rate, so its currency amount is never posted
+// without the basic one; a rate typed over the completed row is the row's
+// error, reported once per change.
+TEST_F(DoubleEntryCurrencyTest, AnEmptiedBasicAmountIsComputedAgainAtTheRowsRate) {
+    struct Case {
+        const char* name;
+        const char* typedRate; // typed into the row before the amount is emptied; null: none
+        const char* rate;      // the row's rate after
+        const char* amount;    // recomputed
+        const char* balance;   // of account 2000
+    } cases[] = {
+        {"rate of the table", nullptr, "1.25", "80.00", "-80.00"},
+        {"rate typed", "1.28", "1.280000000000", "78.13", "-78.13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        const int row = TypeLoan();
+        ASSERT_EQ(Cell(transactions, row, kAmount), "80.00");
+        if (c.typedRate) {
+            messages.Clear(true);
+            CStringW rate = Utf8ToText(c.typedRate);
+            ASSERT_TRUE(transactions->SetCellText(row, kRate, rate));
+            EXPECT_EQ(Cell(transactions, row, kAmount), "80.00") << "a typed rate changes no amount";
+            EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateError);
+            int reported = 0;
+            for (int i = 0; i < messages.GetCount(); ++i)
+                reported += messages.GetMessage(i)->helpId == 5377;
+            EXPECT_EQ(reported, 1);
+        }
+        CStringW empty;
+        ASSERT_TRUE(transactions->SetCellText(row, kAmount, empty));
+        EXPECT_EQ(Cell(transactions, row, kAmount), c.amount);
+        EXPECT_EQ(Cell(transactions, row, kRate), c.rate);
+        EXPECT_EQ(Cell(transactions, row, kAmountCurrency), "100.00");
+        EXPECT_EQ(transactions->GetRows().RowAt(row)->GetState(), RowRecord::kStateNormal);
+        // As posted by the hooks, and as a recalculation finds it.
+        EXPECT_EQ(AccountCell("2000", kBalance), c.balance);
+        EXPECT_EQ(AccountCell("2000", kBalanceCurrency), "-100.00");
+        logic->RecalculateAll();
+        EXPECT_EQ(AccountCell("2000", kBalance), c.balance);
+        EXPECT_EQ(AccountCell("1000", kBalance), std::string(c.balance).substr(1));
+    }
+
+    // A row in the basic currency gets its amount back the same way; one
+    // without an amount in currency stays empty.
+    Open();
+    const int chf = Type(transactions, {{kDate, "20240111"},
+                                        {kDebitAccount, "1000"},
+                                        {kCreditAccount, "6800"},
+                                        {kTransactionCurrency, "CHF"},
+                                        {kAmountCurrency, "30"}});
+    ASSERT_EQ(Cell(transactions, chf, kAmount), "30.00");
+    const int plain = Type(transactions, {{kDate, "20240111"}, {kDebitAccount, "1000"}, {kAmount, "5"}});
+    CStringW empty;
+    ASSERT_TRUE(transactions->SetCellText(chf, kAmount, empty));
+    EXPECT_EQ(Cell(transactions, chf, kAmount), "30.00");
+    ASSERT_TRUE(transactions->SetCellText(plain, kAmount, empty));
+    EXPECT_EQ(Cell(transactions, plain, kAmount), "");
+    EXPECT_EQ(Cell(transactions, plain, kRate), "");
+}
+
 TEST_F(DoubleEntryCurrencyTest, F6InAnAccountCellSwapsTheAccountsAsOneStep) {
     for (int kind : {130, 100}) {
         SCOPED_TRACE(kind);

@@ -193,6 +193,8 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
          {"TOTAL ASSETS", "TOTAL LIABILITIES", "TOTAL REVENUE", "Profit", "Typed on the base page"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(questions, 0);
+    // The date and the page number too are inside 1 cm of the sheet's edges.
+    ExpectWordsInsideMargins(pdf.string(), 28.35);
 
     // Saved and read again, the typed text is there.
     OrvCartella* document = logic->GetDocument();

@@ -245,6 +245,8 @@ TEST_F(EnhancedStatementWindowTest, SimpleAccountingPrintsBothPartsIntoThePdf) {
           std::string("01.01.2024"), std::string("31.12.2024")})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("Difference"), std::string::npos);
+    // The date and the page number too are inside 1 cm of the sheet's edges.
+    ExpectWordsInsideMargins(pdf.string(), 28.35);
     EXPECT_TRUE(logic->GetReportVariables().TextEquals(21, u"1"));
     EXPECT_TRUE(logic->GetDocument()->IsModified());
 }

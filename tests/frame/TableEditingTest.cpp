@@ -7,15 +7,22 @@
 #include "app/frame/QtDataWindow.h"
 #include "core/LocaleInfo.h"
 #include "document/FieldTypeInfo.h"
+#include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
 #include "grid/ODTView.h"
 #include "platform/LocaleSource.h"
 #include "platform/qt/QtGridHost.h"
+#include "reports/OrvRubrica.h"
 
 #include "TypeText.h"
 
+#include <functional>
+
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
 
@@ -328,6 +335,195 @@ TEST_F(TableEditingTest, KeysQueuedBeforeACommitsWarningReachNoCell) {
     CStringW stored;
     table->GetCellText(1, view->ColumnAtIndex(column)->Number, stored);
     EXPECT_EQ(TextToUtf8(stored), "20200101");
+
+    SetPromptService(scripted);
+    table->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// The view column showing a table column; -1 when none.
+int IndexOfColumn(ODTView& view, int number) {
+    for (int i = 0; i < view.ColumnCount(); ++i)
+        if (view.ColumnAtIndex(i)->Number == number) return i;
+    return -1;
+}
+
+std::string CellOf(ODTabDati* table, int row, int column) {
+    CStringW text;
+    table->GetCellText(row, column, text);
+    return TextToUtf8(text);
+}
+
+// The warning box while the user, not seeing it, goes on: a click on another
+// row's cell and keys for it arrive while it is open.
+class WarningsWithUserAhead : public PromptService {
+public:
+    std::function<void()> whileShown;
+    std::vector<std::string> texts;
+
+protected:
+    int DoShowMessageWarning(const CStringW& text, int, bool&) override {
+        texts.push_back(TextToUtf8(text));
+        if (whileShown) whileShown();
+        QCoreApplication::processEvents();
+        return kOk;
+    }
+};
+
+TEST_F(TableEditingTest, TypingOnAfterARefusedDateReplacesItAndReturnEndsTheAddressRow) {
+    const DayFirstDates dates;
+    const std::filesystem::path path = folder_ / "addresses.qv2";
+    {
+        const char* argv[] = {"orvane"};
+        Pr2App maker(1, argv, false);
+        ASSERT_TRUE(maker.InitInstance());
+        OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(400, 120, 100), false);
+        ASSERT_NE(document, nullptr);
+        RigaList rows;
+        for (const char16_t* name : {u"Muster", u"Beispiel"}) {
+            RowRecord row;
+            row.SetCellText(1011, CStringW(name));
+            rows.Append(row, true);
+        }
+        document->GetTable(OrvRubrica::kTableId)->ReplaceAllRows(rows);
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(path.string())));
+        GetDocumentList()->Close(document, false);
+    }
+    Start({path.string()});
+    Frame().showNormal();
+    Frame().setGeometry(0, 0, 1000, 700);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = window->OpenDataUnitAt(OrvRubrica::kTableId, -1, 0, 0);
+    ASSERT_NE(view, nullptr);
+    ODTabDati* table = view->GetTable();
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    constexpr int kBirthDate = 1027;
+    const int birth = IndexOfColumn(*view, kBirthDate);
+    ASSERT_GE(birth, 0);
+    ASSERT_LT(birth, view->ColumnCount() - 1);
+
+    // The address typed on into the date cell: each Tab refuses once, and
+    // what comes next replaces the refused text instead of joining it.
+    view->GoToCell(0, birth);
+    for (const char* typed : {"Rue de la Gare 12", "Lausanne", "Switzerland", "Herr"}) {
+        SCOPED_TRACE(typed);
+        TypeText(&host, typed);
+        QTest::keyClick(&host, Qt::Key_Tab);
+        ASSERT_TRUE(editor.IsEditing());
+        EXPECT_EQ(TextToUtf8(editor.GetText()), typed);
+        EXPECT_EQ(TextToUtf8(editor.GetSelectedText()), typed);
+        EXPECT_EQ(view->GetCursor(), Posizione(0, birth));
+    }
+    EXPECT_EQ(CountMessages(3024), 4) << "one message per refused Tab";
+    TypeText(&host, "12.03.1980");
+    QTest::keyClick(&host, Qt::Key_Tab);
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(CellOf(table, 0, kBirthDate), "19800312");
+    EXPECT_EQ(view->GetCursor(), Posizione(0, birth + 1));
+
+    // Return in the last column ends the row: the next row's first column.
+    const int last = view->ColumnCount() - 1;
+    view->GoToCell(0, last);
+    TypeText(&host, "Call back");
+    QTest::keyClick(&host, Qt::Key_Return);
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(CellOf(table, 0, view->ColumnAtIndex(last)->Number), "Call back");
+    int first = 0;
+    while (first < last && view->ColumnAtIndex(first)->IsProtected())
+        ++first;
+    EXPECT_EQ(view->GetCursor(), Posizione(1, first));
+    view->GoToCell(1, last);
+    QTest::keyClick(&host, Qt::Key_Return);
+    EXPECT_EQ(view->GetCursor(), Posizione(2, first)) << "on the last row a row is added";
+    EXPECT_EQ(table->GetRowCount(), 3);
+
+    table->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+TEST_F(TableEditingTest, ACurrencyRowsRateWarningComesOnceAndNothingTypedMeanwhileLandsInARow) {
+    const DayFirstDates dates;
+    Start({SampleCopy("currency.qv2")});
+    Frame().showNormal();
+    Frame().setGeometry(0, 0, 1000, 700);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = window->OpenDataUnitAt(103, -1, 0, 0);
+    ASSERT_NE(view, nullptr);
+    ODTabDati* table = view->GetTable();
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    constexpr int kDate = 1010, kDebit = 1350, kCredit = 1351, kAmount = 1352, kAmountCurrency = 1371,
+                  kRate = 1372;
+    const auto typeInto = [&](int row, int column, const char* text) {
+        const int index = IndexOfColumn(*view, column);
+        ASSERT_GE(index, 0) << column;
+        view->GoToCell(row, index);
+        TypeText(&host, text);
+        QTest::keyClick(&host, Qt::Key_Return);
+        ASSERT_FALSE(editor.IsEditing()) << column << " " << text;
+    };
+    // Two loans of USD (one CHF buys 1.25 USD).
+    for (int row = 0; row < 2; ++row) {
+        typeInto(row, kDate, "10.01.2024");
+        typeInto(row, kDebit, "1000");
+        typeInto(row, kCredit, "2000");
+        typeInto(row, kAmountCurrency, "100");
+        ASSERT_EQ(CellOf(table, row, kAmount), "80.00");
+    }
+    const std::string nextDate = CellOf(table, 1, kDate);
+
+    // A rate typed over the table's: the box comes once; a click on the next
+    // row and its date typed while it is up reach no cell.
+    WarningsWithUserAhead warnings;
+    PromptService* scripted = SetPromptService(&warnings);
+    PixelRect below;
+    ASSERT_TRUE(view->CellRect(Posizione(1, IndexOfColumn(*view, kDate)), below));
+    warnings.whileShown = [&] {
+        const QPoint at((below.left + below.right) / 2, (below.top + below.bottom) / 2);
+        QCoreApplication::postEvent(&host, new QMouseEvent(QEvent::MouseButtonPress, at, host.mapToGlobal(at),
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&host,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at, host.mapToGlobal(at),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        PostKeys(&host, "20.09");
+    };
+    const int rate = IndexOfColumn(*view, kRate);
+    view->GoToCell(0, rate);
+    TypeText(&host, "1.30");
+    QTest::keyClick(&host, Qt::Key_Tab);
+    QApplication::processEvents();
+    warnings.whileShown = nullptr;
+    ASSERT_EQ(warnings.texts.size(), 1u);
+    EXPECT_NE(warnings.texts[0].find("The exchange rate input is not the one actually calculated"),
+              std::string::npos);
+    EXPECT_FALSE(editor.IsEditing()) << "the keys typed meanwhile opened no edit";
+    EXPECT_EQ(CellOf(table, 0, kAmount), "80.00");
+    EXPECT_EQ(CellOf(table, 1, kDate), nextDate);
+    for (int column : {kAmount, kAmountCurrency, kRate})
+        EXPECT_NE(CellOf(table, 0, column), "20.09");
+
+    // The basic amount deleted comes back at the row's rate: the currency
+    // amount is not posted without it.
+    const int amount = IndexOfColumn(*view, kAmount);
+    view->GoToCell(0, amount);
+    QTest::keyClick(&host, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(CellOf(table, 0, kAmount), "76.92");
+    EXPECT_EQ(CellOf(table, 0, kRate), "1.300000000000") << "the rate typed stays";
+    EXPECT_EQ(table->GetRows().RowAt(0)->GetState(), RowRecord::kStateNormal);
 
     SetPromptService(scripted);
     table->SetModified(false);

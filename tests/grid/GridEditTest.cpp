@@ -145,6 +145,37 @@ TEST_F(GridEditTest, ARefusedTextKeepsTheEditorOpenAndChangesNothing) {
     EXPECT_TRUE(logic->commits.empty());
 }
 
+// A row typed on with Tab after a date cell refused its text: each refusal
+// leaves the text selected, so what comes next replaces it and a valid date
+// typed at last is stored alone, not behind everything typed before.
+TEST_F(GridEditTest, TextTypedAfterARefusalReplacesTheRefusedText) {
+    const CommaLocale locale;
+    ODTView* view = Show(2);
+    ODTabDati* table = view->GetTable();
+    messages.Clear(true);
+    view->GoToCell(0, 2);
+    for (const char16_t* typed : {u"Rue de la Gare 12", u"Lausanne", u"Switzerland"}) {
+        SCOPED_TRACE(TextToUtf8(CStringW(typed)));
+        Type(view, typed);
+        EXPECT_FALSE(Run(view, kEnter));
+        ASSERT_TRUE(editor.IsEditing());
+        EXPECT_EQ(S(editor.GetText()), typed);
+        EXPECT_EQ(S(editor.GetSelectedText()), typed);
+        EXPECT_EQ(editor.GetCaret(), int(S(editor.GetText()).size()));
+        EXPECT_EQ(view->GetCursor(), Posizione(0, 2));
+    }
+    EXPECT_EQ(ReportedIds(), (std::vector<int>{3024, 3024, 3024})) << "one message per refusal";
+
+    // Backspace takes the whole refused text; typing then starts afresh.
+    Type(view, u"x");
+    Run(view, WindowTestoIns::kCmdBackspace);
+    EXPECT_EQ(S(editor.GetText()), u"");
+    Type(view, u"12.03.2025");
+    EXPECT_TRUE(Run(view, kEnter));
+    EXPECT_FALSE(editor.IsEditing());
+    EXPECT_EQ(S(Cell(table, 0, GridDocument::kDateColumn)), u"20250312");
+}
+
 TEST_F(GridEditTest, EndingTheEditWhileItsCommitRunsIsRefused) {
     ODTView* view = Show(2);
     view->GoToCell(0, 0);

@@ -151,71 +151,86 @@ TEST_F(WholeFiguresAndTitlesTest, TextsGiveUpAQuarterOfTheirSizeBeforeTheirEndIs
 }
 
 // Printed column titles (3 lines of the 80 % style, 8 pixels high and 4 wide
-// a character) break between words only, every word whole in the cell.
-TEST_F(WholeFiguresAndTitlesTest, PrintedTitlesBreakBetweenWordsOnlyAndShowEveryWord) {
+// a character) break between words only and get smaller until every word
+// fits, but never below three quarters of their size (6 pixels, 3 wide): a
+// word still too wide is then cut at its end, whatever the alignment, and
+// lines beyond the cell's three are left out.
+TEST_F(WholeFiguresAndTitlesTest, PrintedTitlesBreakBetweenWordsAndStayReadable) {
     const int style = MakeFontStyle(80, false, false);
     struct Case {
         const char* title;
         int width;
+        const char* shown; // the words drawn, blank-separated
+        int height;        // character height drawn
     } cases[] = {
-        {"SysCod", 20},
-        {"Debit A/C", 30},
-        {"Currency", 30},
-        {"Recoverable\n01.01.25\\31.03.25", 62},
-        {"VatNonDeductible", 40},
-        {"Amount in the basic currency of the file", 45},
-        {"Date", 90},
+        {"Date", 90, "Date", 8},
+        {"Debit A/C", 30, "Debit A/C", 8},
+        {"Currency", 30, "Currency", 6},
+        {"Recoverable\n01.01.25\\31.03.25", 62, "Recoverable 01.01.25\\31.03.25", 6},
+        {"Amount in the basic currency of the file", 45, "Amount in the basic currency of", 6},
+        {"SysCod", 20, "SysCo", 6},
+        {"VatNonDeductible", 40, "VatNonDeduct", 6},
+        {"State/Province", 28, "State/Pr", 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        printout_.Printer().ClearOps();
-        const int line = printout_.GetFont(style)->LineHeight();
-        CellaNormStampa cell(printout_);
-        cell.noNegativeColour = true;
-        cell.style = style;
-        cell.wrap = true;
-        cell.wholeWords = true;
-        cell.lines = 3;
-        cell.alignment = CellaBase::kCentre;
-        const PixelRect r{50, 10, 50 + c.width, 10 + 3 * line};
-        cell.SetRect(r.left, r.top, r.Width(), r.Height());
-        cell.SetText(W(c.title));
-        cell.Paint(printout_.Printer());
+        for (const int alignment : {CellaBase::kCentre, CellaBase::kRight}) {
+            SCOPED_TRACE(std::string(c.title) + " " + std::to_string(alignment));
+            printout_.Printer().ClearOps();
+            const int line = printout_.GetFont(style)->LineHeight();
+            CellaNormStampa cell(printout_);
+            cell.noNegativeColour = true;
+            cell.style = style;
+            cell.wrap = true;
+            cell.wholeWords = true;
+            cell.lines = 3;
+            cell.alignment = alignment;
+            const PixelRect r{50, 10, 50 + c.width, 10 + 3 * line};
+            cell.SetRect(r.left, r.top, r.Width(), r.Height());
+            cell.SetText(W(c.title));
+            cell.Paint(printout_.Printer());
 
-        const auto texts = printout_.Printer().OpsOfKind(CanvasOp::kText);
-        ASSERT_FALSE(texts.empty());
-        EXPECT_LE(texts.size(), 3u);
-        std::vector<std::u16string> drawn;
-        for (const CanvasOp& op : texts) {
-            for (const std::u16string& word : Words(op.text))
-                drawn.push_back(word);
-            EXPECT_GE(op.x1, r.left);
-            EXPECT_LE(op.x1 + Width(op), r.right);
-            EXPECT_LE(op.y1 + RecordingFont(op.font).Metrics().height, r.bottom);
+            const auto texts = printout_.Printer().OpsOfKind(CanvasOp::kText);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_LE(texts.size(), 3u);
+            std::vector<std::u16string> drawn;
+            for (const CanvasOp& op : texts) {
+                for (const std::u16string& word : Words(op.text))
+                    drawn.push_back(word);
+                EXPECT_GE(op.x1, r.left);
+                EXPECT_LE(op.x1 + Width(op), r.right);
+                EXPECT_LE(op.y1 + RecordingFont(op.font).Metrics().height, r.bottom);
+                EXPECT_EQ(-op.font.height, c.height);
+            }
+            EXPECT_EQ(drawn, Words(W(c.shown).Units())) << "words whole, or cut at their end, in order";
         }
-        EXPECT_EQ(drawn, Words(W(c.title).Units())) << "every word whole, in order";
     }
 }
 
-// The grid's column titles: the 9-point title font, made smaller when a word
-// is wider than the cell or the lines are taller than it.
-TEST_F(WholeFiguresAndTitlesTest, GridColumnTitlesFitTheirCellWhole) {
+// The grid's column titles: the 9-point title font (12 pixels high, 6 wide a
+// character) made smaller when a word is wider than the cell or the lines are
+// taller than it, but never below 9 pixels: "State/Province" in the address
+// book's 10 mm column is cut at its end instead of shrinking to dots.
+TEST_F(WholeFiguresAndTitlesTest, GridColumnTitlesShrinkToAReadableSizeThenCutWordsAtTheirEnd) {
     struct Case {
         const char* title;
         int width;
         int height;
-        bool ownSize;
+        const char* shown;
+        int characterHeight;
     } cases[] = {
-        {"Date", 60, 36, true},
-        {"SysCod", 30, 36, false},
-        {"Currency", 40, 36, false},
-        {"VatNonDeductible", 60, 36, false},
-        {"Recoverable\n01.01.25\\31.03.25", 83, 36, false},
-        {"Debit A/C Currency Amount", 70, 36, false},
+        {"Date", 60, 36, "Date", 12},
+        {"SysCod", 30, 36, "SysCod", 9},
+        {"Currency", 40, 36, "Currency", 9},
+        {"Recoverable\n01.01.25\\31.03.25", 83, 36, "Recoverable\n01.01.25\\31.03.25", 9},
+        {"Debit A/C Currency Amount", 70, 36, "Debit A/C Currency Amount", 9},
+        {"VatNonDeductible", 60, 36, "VatNonDeductib", 9},
+        {"State/Province", 37, 36, "State/Pr", 9},
+        {"State/Province", 37, 12, "State/Pr", 9},
     };
     const Font& font9 = *view_.GetDrawingSet().font9;
+    ASSERT_EQ(FittedFonts::CharacterHeight(font9), 12);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
         screen_.ClearOps();
         CellaTitolo cell(view_);
         cell.SetRect(0, 0, c.width, c.height);
@@ -224,10 +239,8 @@ TEST_F(WholeFiguresAndTitlesTest, GridColumnTitlesFitTheirCellWhole) {
         const auto texts = screen_.OpsOfKind(CanvasOp::kTextInRect);
         ASSERT_EQ(texts.size(), 1u);
         const RecordingFont used(texts[0].font);
-        EXPECT_EQ(texts[0].text, W(c.title).Units());
+        EXPECT_EQ(texts[0].text, W(c.shown).Units());
+        EXPECT_EQ(FittedFonts::CharacterHeight(used), c.characterHeight);
         EXPECT_LE(WidestWord(texts[0].text, used), texts[0].rect.Width());
-        EXPECT_LE(screen_.MeasureWrappedTextHeight(texts[0].text, used, texts[0].rect.Width()),
-                  texts[0].rect.Height());
-        EXPECT_EQ(texts[0].font == font9.Request(), c.ownSize);
     }
 }

@@ -519,7 +519,8 @@ TEST_F(ReportStampaTest, FontsThatCannotBeMadeAndBadMeasures) {
 } // namespace
 
 // Every page that prints lines shows the print date at the body's left and
-// "- n -" ending at its right, on the footer line 25 mm above the sheet's
+// "- n -" ending inside the right margin (mirroring the left one while the
+// right margin is narrower), on the footer line 25 mm above the sheet's
 // bottom edge; a page without lines shows no footer.
 TEST_F(ReportStampaTest, PrintedPagesShowThePrintDateAndTheirNumberBelowTheBody) {
     FixedClock clock(LocalDateTime{2026, 3, 9, 14, 5, 0, 0});
@@ -539,10 +540,19 @@ TEST_F(ReportStampaTest, PrintedPagesShowThePrintDateAndTheirNumberBelowTheBody)
         EXPECT_EQ(date.x, kBodyLeft);
         EXPECT_EQ(date.y, 2970 - 250);
         EXPECT_EQ(number.text, "- " + std::to_string(page) + " -");
-        EXPECT_EQ(number.x + RecordingFont(number.font).TextWidth(Utf8ToText(number.text).Units()), 2100);
+        EXPECT_EQ(number.x + RecordingFont(number.font).TextWidth(Utf8ToText(number.text).Units()),
+                  2100 - kBodyLeft);
         EXPECT_EQ(number.y, 2970 - 250);
         EXPECT_EQ(number.fontHeight, -35);
     }
+
+    // A right margin wider than the left one is the number's.
+    list_.GetPageFormat().Set(4, u"500");
+    Print();
+    ASSERT_EQ(footers_.size(), 4u);
+    const Drawn& number = footers_[1];
+    EXPECT_EQ(number.x + RecordingFont(number.font).TextWidth(Utf8ToText(number.text).Units()), 2100 - 500);
+    list_.GetPageFormat().Set(4, u"0");
 
     // Nothing on a list without lines; the footer position is never inside the body.
     list_.GetPageFormat().Set(8, u"1000");
