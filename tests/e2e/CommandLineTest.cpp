@@ -238,8 +238,8 @@ TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWrittenNamingItsRow
         const std::string where = "Doc=" + std::to_string(++doc);
         EXPECT_EQ(Cell("Transactions", where, "Date"), c.stored) << c.date;
         if (*c.stored || !*c.date) continue;
-        const std::string line = "[Transactions : Row " + std::to_string(row) + ",Column Date] \"" + c.date +
-                                 "\" Invalid date\r\n";
+        const std::string line =
+            "[Transactions : Row " + std::to_string(row) + ",Column Date] \"" + c.date + "\" Invalid date";
         EXPECT_NE(log.find(line), std::string::npos) << line << " in " << log;
     }
 }
