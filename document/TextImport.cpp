@@ -1,5 +1,6 @@
 #include "document/TextImport.h"
 
+#include "core/CharClass.h"
 #include "core/ContCampo.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
@@ -72,17 +73,72 @@ void ConvertForMode(const FieldTypeInfo& type, int mode, CStringW& text) {
     }
 }
 
-// A number cut at its first foreign character would enter another amount
-// ("1,234.50" as 1, "12abc" as 12) or vanish ("abc"), so a text that is not a
-// number whole is refused instead. The text comes trimmed.
-bool CutChangesNumber(const FieldTypeInfo& type, const CStringW& text) {
-    if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) return false;
-    CStringW cut(text);
-    cut.CutAtNonNumeric();
-    return cut.GetLength() != text.GetLength();
+bool IsNumberType(const FieldTypeInfo& type) {
+    return type.Type == FieldTypeInfo::kNumber || type.Type == FieldTypeInfo::kAmount;
+}
+
+// Blanks as other programs write them around and inside a value.
+bool IsImportBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u00a0' || c == u'\u202f';
+}
+
+// The length of the number at the start of s: "-", digits and one point,
+// with at least one digit; 0 when s starts with none.
+size_t NumberLength(std::u16string_view s) {
+    size_t i = !s.empty() && s[0] == u'-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= u'0' && s[i] <= u'9')
+            digit = true;
+        else if (s[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    return digit ? i : 0;
+}
+
+// A date cell's text that gives no date at all: nothing, or only zeros.
+bool GivesNoDate(const CStringW& converted) {
+    return converted.Units().find_first_not_of(u'0') == std::u16string_view::npos;
+}
+
+void ReportCell(ODTabDati& table, const CStringW& subject, const CStringW& message, int id, int row,
+                int column) {
+    if (MsgMgr* messages = GetMsgMgr())
+        messages->AddMessage(MessageRecord(table.GetUnitRef(), row, column, subject, message, id));
 }
 
 } // namespace
+
+ImportedNumber ReadImportedNumber(const CStringW& text) {
+    std::u16string_view s = text.Units();
+    while (!s.empty() && IsImportBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsImportBlank(s.back()))
+        s.remove_suffix(1);
+    ImportedNumber read;
+    read.trimmed = ToText(s);
+    if (s.empty()) return read;
+    const size_t length = NumberLength(s);
+    read.kind = ImportedNumber::kNotANumber;
+    if (length == 0) return read;
+    std::u16string_view rest = s.substr(length);
+    if (rest.empty()) {
+        read.kind = ImportedNumber::kNumber;
+        read.number = read.trimmed;
+        return read;
+    }
+    // "12abc" and "12.50.3" go on without a blank: one token that is no number.
+    if (!IsImportBlank(rest.front())) return read;
+    while (!rest.empty() && IsImportBlank(rest.front()))
+        rest.remove_prefix(1);
+    for (char16_t c : rest)
+        if (IsImportBlank(c) || IsDigitW(c)) return read;
+    read.kind = ImportedNumber::kNumberAndWord;
+    read.number = ToText(s.substr(0, length));
+    return read;
+}
 
 char16_t GetFieldSeparator(int format) {
     switch (format) {
@@ -248,14 +304,32 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
         FieldTypeInfo type;
         if (!table.GetColumnType(column, type)) {
             text.Clear();
-        } else if (mode == kImportModeText && CutChangesNumber(type, text)) {
-            if (MsgMgr* messages = GetMsgMgr())
-                messages->ReportValueAt(table.GetUnitRef(), text, kImportNotNumericMessage, tableRow, column);
-            continue;
-        } else {
+        } else if (mode == kImportModeText && IsNumberType(type)) {
+            const ImportedNumber read = ReadImportedNumber(text);
+            if (read.kind == ImportedNumber::kNotANumber) {
+                ReportCell(table, read.trimmed, LoadLangString(kImportNotNumericMessage),
+                           kImportNotNumericMessage, tableRow, column);
+                continue;
+            }
+            if (read.kind == ImportedNumber::kNumberAndWord) {
+                CStringW message = LoadLangString(kImportWordLeftOutMessage);
+                message.ReplaceFirst(CStringW(u"@1"), read.number);
+                ReportCell(table, read.trimmed, message, kImportWordLeftOutMessage, tableRow, column);
+            }
+            text = read.number;
             ConvertForMode(type, mode, text);
+        } else {
+            const CStringW imported(text);
+            ConvertForMode(type, mode, text);
+            // A date text that gives no date is the user's, not an empty cell.
+            if (mode != kImportModeStored && type.Type == FieldTypeInfo::kDate && imported.HasText() &&
+                GivesNoDate(text)) {
+                const int id = ValidationMessageId(kValidBadDate);
+                ReportCell(table, imported, LoadLangString(id), id, tableRow, column);
+                continue;
+            }
         }
-        if (table.ValidateCellText(-1, column, text) && text.HasText()) accepted.SetText(column, text);
+        if (table.ValidateCellText(tableRow, column, text) && text.HasText()) accepted.SetText(column, text);
     }
     row.SetValues(accepted);
 }

@@ -110,6 +110,11 @@ bool ODTView::ImportRowsFromText() {
         Report(kTextNoFileName);
         return false;
     }
+    // However many values the text holds that cannot be imported, one box.
+    const MsgMgr::DialogBatchScope oneBox(
+        GetMsgMgr(),
+        options.importFromClipboard ? CStringW() : document->ResolvePath(options.fileName, false),
+        kImportMessagesSummaryText);
     const TextImportResult result = ImportRowsIntoTable(
         *table_, options, -1, true, options.importFromClipboard ? &clipboardText : nullptr);
     if (!result.read) {

@@ -19,6 +19,8 @@
 #include "services/MsgMgr.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,51 +139,55 @@ int AccountingImporter::RowNumber(int index) const {
     return index >= 0 && size_t(index) < rowNumbers_.size() ? rowNumbers_[size_t(index)] : 0;
 }
 
-bool AccountingImporter::IsNumberText(const CStringW& text) {
-    const std::u16string_view units = text.Units();
-    size_t i = units.empty() || units[0] != u'-' ? 0 : 1;
-    bool digit = false, point = false;
-    for (; i < units.size(); ++i) {
-        const char16_t c = units[i];
-        if (c >= u'0' && c <= u'9') {
-            digit = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digit;
-}
+namespace {
 
-void AccountingImporter::ReportNotANumber(const ODTabDati& table, int column, const CStringW& text,
-                                          int rowNumber) const {
+void ReportRowText(const ODTabDati& table, int column, const CStringW& subject, int textId, int rowNumber,
+                   const CStringW& number) {
     MsgMgr* messages = GetMsgMgr();
     if (!messages) return;
-    CStringW number;
-    number.SetInt(rowNumber, true);
-    CStringW message = LoadLangString(kNotANumberText);
-    message.ReplaceFirst(CStringW(u"@1"), number);
+    CStringW row;
+    row.SetInt(rowNumber, true);
+    CStringW message = LoadLangString(textId);
+    message.ReplaceFirst(CStringW(u"@1"), row);
+    message.ReplaceFirst(CStringW(u"@2"), number);
     messages->AddMessage(
-        MessageRecord(table.GetUnitRef(), MessageRecord::kRowNone, column, text, message, kNotANumberText));
+        MessageRecord(table.GetUnitRef(), MessageRecord::kRowNone, column, subject, message, textId));
+}
+
+} // namespace
+
+CStringW AccountingImporter::CheckNumberText(const ODTabDati& table, int column, const CStringW& text,
+                                             int rowNumber) const {
+    const ImportedNumber read = ReadImportedNumber(text);
+    if (read.kind == ImportedNumber::kNotANumber)
+        ReportRowText(table, column, read.trimmed, kNotANumberText, rowNumber, CStringW());
+    else if (read.kind == ImportedNumber::kNumberAndWord)
+        ReportRowText(table, column, read.trimmed, kWordLeftOutText, rowNumber, read.number);
+    return read.number;
 }
 
 bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row, int rowNumber) const {
-    std::vector<int> refused;
+    // Changed after the walk: a bag moves a key it rewrites to its end.
+    std::vector<std::pair<int, CStringW>> changed;
+    bool allNumbers = true;
     const ContCampo& values = row.Values();
     for (int column = values.NextKey(0); column != 0; column = values.NextKey(column)) {
         FieldTypeInfo type;
         if (!table.GetColumnType(column, type)) continue;
         if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) continue;
-        CStringW text = row.CellText(column);
-        text.TrimChar(u' ');
-        if (!text.HasText() || IsNumberText(text)) continue;
-        ReportNotANumber(table, column, text, rowNumber);
-        refused.push_back(column);
+        const CStringW text = row.CellText(column);
+        const CStringW number = CheckNumberText(table, column, text, rowNumber);
+        if (!number.HasText() && ReadImportedNumber(text).kind == ImportedNumber::kNotANumber)
+            allNumbers = false;
+        if (number != text) changed.emplace_back(column, number);
     }
-    for (int column : refused)
-        row.RemoveColumn(column);
-    return refused.empty();
+    for (const auto& [column, number] : changed) {
+        if (number.HasText())
+            row.SetCellText(column, number);
+        else
+            row.RemoveColumn(column);
+    }
+    return allNumbers;
 }
 
 AccountingImporter::SourceDocument::SourceDocument(OrvCartella* given, const CStringW& path) {

@@ -27,6 +27,8 @@ public:
     static constexpr int kNoColumnNamedText = 3298;
     // "Row @1: not a number, the value is not imported", the value as subject.
     static constexpr int kNotANumberText = 9710;
+    // "Row @1: read as @2, the text after the number was left out", the value as subject.
+    static constexpr int kWordLeftOutText = 9712;
 
     AccountingImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);
     AccountingImporter(const AccountingImporter&) = delete;
@@ -48,13 +50,14 @@ public:
     // (when given) gets the field positions' column numbers.
     bool MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize = true,
                                ContCampo* mapping = nullptr);
-    // A number as the text formats write it: an optional "-", digits and at
-    // most one point ("12", "-3.50", ".5"); never cut to the digits it starts with.
-    static bool IsNumberText(const CStringW& text);
-    // Every number and amount cell of row that is no number is taken out and
-    // reported naming the text's row rowNumber; false when any was.
+    // The number an imported number or amount text of the text's row
+    // rowNumber holds, read by ReadImportedNumber: a number followed by a word
+    // is kept without it and named; a text that is no number is named and
+    // gives an empty text (never the digits it starts with).
+    CStringW CheckNumberText(const ODTabDati& table, int column, const CStringW& text, int rowNumber) const;
+    // Every number and amount cell of row goes through CheckNumberText: the
+    // number stays, a refused cell is taken out; false when any was.
     bool RefuseNonNumbers(const ODTabDati& table, RowRecord& row, int rowNumber) const;
-    void ReportNotANumber(const ODTabDati& table, int column, const CStringW& text, int rowNumber) const;
     // The text's row (1: the first under the header) rows_[index] came from; 0 when unknown.
     int RowNumber(int index) const;
 

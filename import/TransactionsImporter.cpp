@@ -227,13 +227,9 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
             cells[w] = TakeCell(row, work[w]);
         RefuseNonNumbers(*transactions, row, RowNumber(i));
         NormalizeImportedRow(*transactions, kImportModeText, row);
-        for (int w = 0; w < 2; ++w) {
-            if (cells[w].HasText() && !IsNumberText(cells[w])) {
-                ReportNotANumber(*transactions, MessageRecord::kColumnNone, cells[w], RowNumber(i));
-                cells[w].Clear();
-            }
-            cells[w] = CheckedAmount(*transactions, cells[w]);
-        }
+        for (int w = 0; w < 2; ++w)
+            cells[w] = CheckedAmount(*transactions, CheckNumberText(*transactions, MessageRecord::kColumnNone,
+                                                                    cells[w], RowNumber(i)));
         for (int w = 0; w < 4; ++w)
             if (cells[w].HasText()) row.SetCellText(work[w], cells[w]);
     }

@@ -105,13 +105,57 @@ void MsgMgr::AddMessage(const MessageRecord& record) {
 }
 
 void MsgMgr::ShowWarningDialog(const MessageRecord& record) {
-    if (beepOn_) {
-        // A burst of messages gives one beep unless every message opens the dialog.
-        const int64_t limit = lastBeepTick_ + kBeepSpacingMs;
-        lastBeepTick_ = MonotonicMilliseconds();
-        if (lastBeepTick_ > limit || warningDialogOn_) CurrentDesktopFeedback().Beep(kSoundDefault);
+    Beep();
+    if (!WouldOpenDialog()) return;
+    if (batchDepth_ > 0) {
+        if (batchDialogs_++ == 0) batchFirst_.assign(1, record);
+        return;
     }
-    if (noDialog_ || warningsHeld_ || !warningDialogOn_ || !window_) return;
+    OpenDialog(record);
+}
+
+void MsgMgr::Beep() {
+    if (!beepOn_) return;
+    // A burst of messages gives one beep unless every message opens the dialog.
+    const int64_t limit = lastBeepTick_ + kBeepSpacingMs;
+    lastBeepTick_ = MonotonicMilliseconds();
+    if (lastBeepTick_ > limit || (warningDialogOn_ && batchDepth_ == 0))
+        CurrentDesktopFeedback().Beep(kSoundDefault);
+}
+
+bool MsgMgr::WouldOpenDialog() const {
+    return !noDialog_ && !warningsHeld_ && warningDialogOn_ && window_;
+}
+
+void MsgMgr::BeginDialogBatch() {
+    if (batchDepth_++ == 0) {
+        batchDialogs_ = 0;
+        batchFirst_.clear();
+    }
+}
+
+void MsgMgr::EndDialogBatch(const CStringW& subject, int summaryId) {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    const int dialogs = batchDialogs_;
+    std::vector<MessageRecord> first;
+    first.swap(batchFirst_);
+    batchDialogs_ = 0;
+    // Every message counted wanted the dialog, whatever the flag says by now.
+    if (dialogs == 0 || noDialog_ || warningsHeld_ || !window_) return;
+    if (dialogs == 1 && !first.empty()) {
+        OpenDialog(first.front());
+        return;
+    }
+    // The summary only stands for the listed messages: it is shown, not listed.
+    CStringW count;
+    count.SetInt(dialogs, true);
+    CStringW text = LoadLangString(summaryId);
+    text.ReplaceFirst(CStringW(u"@1"), count);
+    OpenDialog(MessageRecord(nullptr, MessageRecord::kRowNone, MessageRecord::kColumnNone, subject, text,
+                             summaryId));
+}
+
+void MsgMgr::OpenDialog(const MessageRecord& record) {
     bool beep = beepOn_;
     const int result = window_->ShowWarningDialog(record, beep);
     if (result == MessageWindow::kNoOwner) return;
@@ -156,8 +200,8 @@ void MsgMgr::GetMessagesText(CStringW& out) {
         // line by line (each exact growth would copy everything before it).
         const uint64_t needed = uint64_t(out.GetLength()) + line.GetLength() + 3;
         if (needed > out.GetCapacity() && needed < 0x3fffffffu)
-            out.Reserve(unsigned(std::max<uint64_t>(needed, std::min<uint64_t>(uint64_t(out.GetCapacity()) * 2,
-                                                                                0x3fffffffu))));
+            out.Reserve(unsigned(std::max<uint64_t>(
+                needed, std::min<uint64_t>(uint64_t(out.GetCapacity()) * 2, 0x3fffffffu))));
         out += line;
         out += CStringW(u"\r\n");
     }

@@ -91,6 +91,34 @@ public:
         MsgMgr* manager_;
     };
 
+    // An operation that may report many messages (an import) opens at most
+    // one warning dialog. While a batch is open, messages reach the list, the
+    // window and the log and beep as a burst does, but open no dialog. When
+    // the last batch closes, a message that alone would have opened the
+    // dialog opens it then; when several would have, one summary does
+    // instead: the text of summaryId with "@1" replaced by their number,
+    // subject as its subject. The summary is shown, not listed: the list
+    // holds the messages it stands for. Batches nest.
+    void BeginDialogBatch();
+    void EndDialogBatch(const CStringW& subject, int summaryId);
+    class DialogBatchScope {
+    public:
+        DialogBatchScope(MsgMgr* manager, const CStringW& subject, int summaryId)
+            : manager_(manager), subject_(subject), summaryId_(summaryId) {
+            if (manager_) manager_->BeginDialogBatch();
+        }
+        ~DialogBatchScope() {
+            if (manager_) manager_->EndDialogBatch(subject_, summaryId_);
+        }
+        DialogBatchScope(const DialogBatchScope&) = delete;
+        DialogBatchScope& operator=(const DialogBatchScope&) = delete;
+
+    private:
+        MsgMgr* manager_;
+        CStringW subject_;
+        int summaryId_;
+    };
+
     void SetCommandMode(bool on) { commandMode_ = noDialog_ = on; }
     bool IsCommandMode() const { return commandMode_; }
     bool IsSilent() const { return noDialog_ || window_ == nullptr; }
@@ -125,6 +153,9 @@ public:
 
 private:
     void ShowWarningDialog(const MessageRecord& record);
+    void Beep();
+    bool WouldOpenDialog() const;
+    void OpenDialog(const MessageRecord& record);
 
     MessageWindow* window_ = nullptr;
     const MessageTargetResolver* resolver_ = nullptr;
@@ -136,6 +167,10 @@ private:
     bool noDialog_ = false;
     bool warningsHeld_ = false;
     int keepDepth_ = 0;
+    int batchDepth_ = 0;
+    // The messages of the open batch that would have opened the dialog, and the first of them.
+    int batchDialogs_ = 0;
+    std::vector<MessageRecord> batchFirst_;
     // Oldest first.
     std::vector<MessageRecord> kept_;
 };

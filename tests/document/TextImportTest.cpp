@@ -544,38 +544,115 @@ TEST_F(TextImportTest, FormatNamesAndSeparatorDetection) {
     ReloadLocaleInfoCache();
 }
 
-TEST_F(TextImportTest, TextFormatRefusesANumberThatIsNotANumberWholeNamingItsRow) {
+TEST_F(TextImportTest, TextFormatReadsANumberOrANumberWithAWordAndRefusesTheRestNamingItsRow) {
     ODTabDati* table = MakeTable(0);
     const struct {
-        const char* amount;
+        const char* amount; // as written in the text's field
         const char16_t* want;
-        bool refused;
+        int message; // 0: none; 3026 refused; 9711 read without its word
+        const char16_t* subject;
     } cases[] = {
-        {"1,234.50", u"", true}, {"12abc", u"", true},       {"12.50 CHF", u"", true},
-        {"abc", u"", true},      {"1.2.3", u"", true},       {"-3.5", u"-3.50", false},
-        {"1234.5", u"1234.50", false}, {" 7 ", u"7.00", false},
+        {"1,234.50", u"", 3026, u"1,234.50"},
+        {"12abc", u"", 3026, u"12abc"},
+        {"abc", u"", 3026, u"abc"},
+        {"1.2.3", u"", 3026, u"1.2.3"},
+        {"12 500", u"", 3026, u"12 500"},
+        {"12\u00a0500", u"", 3026, u"12\u00a0500"},
+        {"12.50 CHF EUR", u"", 3026, u"12.50 CHF EUR"},
+        {"12.50 C4", u"", 3026, u"12.50 C4"},
+        {"CHF 12.50", u"", 3026, u"CHF 12.50"},
+        {"12.50 CHF", u"12.50", 9711, u"12.50 CHF"},
+        {"100 EUR", u"100.00", 9711, u"100 EUR"},
+        {"-3  Fr.", u"-3.00", 9711, u"-3  Fr."},
+        // Tabs and no-break spaces around a number are blanks.
+        {"\"\t12.50\t\"", u"12.50", 0, u""},
+        {"\u00a07\u00a0", u"7.00", 0, u""},
+        {"\"\t12.50 CHF\t\"", u"12.50", 9711, u"12.50 CHF"},
+        {"-3.5", u"-3.50", 0, u""},
+        {"1234.5", u"1234.50", 0, u""},
+        {" 7 ", u"7.00", 0, u""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
         document->DeleteUnit(kTableId);
         table = MakeTable(0);
         messages.Clear(true);
         DefStrutDatiExport definition;
         // The amount is on the text's second line: the table's second row.
-        definition.fileName =
-            Write("n.txt", std::string("Text\tAmount\nfirst\t1\nrow\t") + c.amount + "\n");
+        definition.fileName = Write("n.txt", std::string("Text\tAmount\nfirst\t1\nrow\t") + c.amount + "\n");
         const TextImportResult result = ImportRowsIntoTable(*table, definition, -1, false);
-        EXPECT_EQ(result.rowsInserted, 2) << c.amount << ": the row stays";
-        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"1.00", c.want})) << c.amount;
+        EXPECT_EQ(result.rowsInserted, 2) << "the row stays";
+        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"1.00", c.want}));
         EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"first", u"row"}));
-        if (c.refused) {
-            EXPECT_EQ(Messages(), (std::vector<std::u16string>{
-                                      u"3026:" + std::u16string(Utf8ToText(c.amount).Characters())}));
-            ASSERT_EQ(messages.GetCount(), 1);
-            EXPECT_EQ(messages.GetMessage(0)->row, 1) << c.amount << ": the message names the row";
-        } else {
-            EXPECT_EQ(messages.GetCount(), 0) << c.amount;
+        if (!c.message) {
+            EXPECT_EQ(messages.GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(messages.GetCount(), 1);
+        const MessageRecord* message = messages.GetMessage(0);
+        EXPECT_EQ(message->helpId, c.message);
+        EXPECT_EQ(std::u16string(message->subject.Characters()), c.subject);
+        EXPECT_EQ(message->row, 1) << "the message names the row";
+        EXPECT_EQ(message->column, kAmountColumn);
+        // The number as written, before it takes the column's decimals.
+        const std::string subject = TextToUtf8(CStringW(c.subject));
+        if (c.message == 9711) {
+            EXPECT_EQ(TextToUtf8(message->text), "Read as " + subject.substr(0, subject.find(' ')) +
+                                                     ": the text after the number was left out");
         }
     }
+}
+
+TEST_F(TextImportTest, TheCommandImportRefusesEveryDateTextThatIsNoDateNamingItsRow) {
+    ODTabDati* table = MakeTable(0);
+    constexpr int kDateColumn = 1040;
+    ColonnaList view = table->GetViews().GetBaseColumns();
+    view.InsertColumn(ColumnRecord(CStringW(u"Date"), kDateColumn, FieldTypeInfo(FieldTypeInfo::kDate), 10),
+                      -1);
+    table->GetViews().SetView(view);
+    const struct {
+        const char* date;
+        const char16_t* stored; // empty: refused as an invalid date
+    } cases[] = {
+        {"20240105", u"20240105"},
+        {"2024-01-05", u"20240105"},
+        // An empty cell is no date text: it stays empty without a word.
+        {"", u""},
+        {"20240230", u""},
+        {"00000000", u""},
+        {"0", u""},
+        {"00.00.0000", u""},
+        {"\xef\xbc\x91.\xef\xbc\x91.\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x94", u""},
+        {"\xd9\xa1.\xd9\xa1.\xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa4", u""},
+        {".", u""},
+        {"..", u""},
+        {"-", u""},
+        {",", u""},
+        {"/:", u""},
+    };
+    std::string text = "Text\tDate\n";
+    std::vector<std::u16string> want;
+    std::vector<std::string> refused;
+    int row = 0;
+    for (const auto& c : cases) {
+        text += "row " + std::to_string(row) + "\t" + c.date + "\n";
+        want.push_back(c.stored);
+        if (*c.date && !*c.stored) refused.push_back(std::to_string(row) + " " + c.date);
+        ++row;
+    }
+    const TextImportResult result =
+        ImportTextFileRows(*table, Write("dates.txt", text), 0, CStringW(), false);
+    EXPECT_EQ(result.rowsInserted, int(std::size(cases))) << "every row stays";
+    EXPECT_EQ(Column(table, kDateColumn), want);
+    // Each refusal is the invalid-date message about the text as written, at its row and column.
+    std::vector<std::string> named;
+    for (int i = messages.GetCount() - 1; i >= 0; --i) {
+        const MessageRecord* message = messages.GetMessage(i);
+        EXPECT_EQ(message->helpId, 3024) << TextToUtf8(message->subject);
+        EXPECT_EQ(message->column, kDateColumn);
+        named.push_back(std::to_string(message->row) + " " + TextToUtf8(message->subject));
+    }
+    EXPECT_EQ(named, refused);
 }
 
 TEST_F(TextImportTest, OnlyOrdinarySavedTablesTakeImports) {

@@ -206,18 +206,42 @@ TEST_F(CommandLineTest, AnUnclosedQuoteTakesNoOtherLineAndItsLineIsLogged) {
     }
 }
 
-TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWritten) {
-    const ProgramResult result = ImportIntoBooks("Doc\tDate\tAmount\n"
-                                                 "201\t1.1.20245\t5.00\n"
-                                                 "202\t20245-01-01\t6.00\n"
-                                                 "203\t2024-01-05\t7.00\n");
+TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWrittenNamingItsRow) {
+    const struct {
+        const char* date;
+        const char* stored; // empty: refused
+    } cases[] = {
+        {"1.1.20245", ""},
+        {"20245-01-01", ""},
+        {"20240230", ""},
+        {"00000000", ""},
+        {"0", ""},
+        {"00.00.0000", ""},
+        {".", ""},
+        {"/:", ""},
+        {"\xef\xbc\x91.\xef\xbc\x91.\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x94", ""},
+        {"2024-01-05", "20240105"},
+        {"", ""},
+    };
+    std::string text = "Doc\tDate\tAmount\n";
+    int doc = 200;
+    for (const auto& c : cases)
+        text += std::to_string(++doc) + "\t" + c.date + "\t5.00\n";
+    const ProgramResult result = ImportIntoBooks(text);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string log = ReadBytes(work_ / "import.log");
-    for (const char* written : {"\"1.1.20245\" Invalid date", "\"20245-01-01\" Invalid date"})
-        EXPECT_NE(log.find(written), std::string::npos) << written << " in " << log;
-    EXPECT_EQ(Cell("Transactions", "Doc=201", "Date"), "");
-    EXPECT_EQ(Cell("Transactions", "Doc=202", "Date"), "");
-    EXPECT_EQ(Cell("Transactions", "Doc=203", "Date"), "20240105");
+    // The books hold five rows: the imported ones are rows 6 on.
+    int row = 5;
+    doc = 200;
+    for (const auto& c : cases) {
+        ++row;
+        const std::string where = "Doc=" + std::to_string(++doc);
+        EXPECT_EQ(Cell("Transactions", where, "Date"), c.stored) << c.date;
+        if (*c.stored || !*c.date) continue;
+        const std::string line =
+            "[Transactions : Row " + std::to_string(row) + ",Column Date] \"" + c.date + "\" Invalid date";
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in " << log;
+    }
 }
 
 TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {
@@ -326,7 +350,8 @@ std::pair<int, std::string> Xmllint(const std::string& arguments) {
     if (!pipe) return {-1, output};
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -364,15 +389,16 @@ TEST_F(CommandLineTest, ExportWritesEachFormatBesideTheDocument) {
 // by a formula, '=' first, or spreadsheet programs drop it.
 TEST_F(CommandLineTest, TheExcelExportOfTheAccountsKeepsItsNamesForSpreadsheetPrograms) {
     ASSERT_EQ(Xmllint("--version").first, 0) << "xmllint is missing: install libxml2-utils (scripts/setup)";
-    const ProgramResult result = Run({"-cmd=export", "-cmd_file=books.qv2", "-cmd_table=Accounts", "-cmd_p2=excel",
-                                      "-cmd_p1=accounts.excel.xml", "-cmd_exit=1"});
+    const ProgramResult result = Run({"-cmd=export", "-cmd_file=books.qv2", "-cmd_table=Accounts",
+                                      "-cmd_p2=excel", "-cmd_p1=accounts.excel.xml", "-cmd_exit=1"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const fs::path file = work_ / "accounts.excel.xml";
     const auto lint = Xmllint("--noout " + file.string());
     EXPECT_EQ(lint.first, 0) << lint.second;
     EXPECT_EQ(Xmllint("--xpath \"count(//*[local-name()='NamedRange'])\" " + file.string()).second, "37\n");
     EXPECT_EQ(Xmllint("--xpath \"count(//*[local-name()='NamedRange']"
-                      "[not(starts-with(@*[local-name()='RefersTo'], '='))])\" " + file.string())
+                      "[not(starts-with(@*[local-name()='RefersTo'], '='))])\" " +
+                      file.string())
                   .second,
               "0\n");
 
@@ -393,12 +419,14 @@ TEST_F(CommandLineTest, ExportThatCannotWriteExitsElevenAndKeepsEveryFile) {
     fs::create_directory(work_ / "folder.html");
     const std::string books = ReadBytes(work_ / "books.qv2");
     for (const std::string& target : {(work_ / "folder.html").string(), std::string("books.qv2")}) {
-        const ProgramResult result = Run({"-cmd=export", "-cmd_file=books.qv2", "-cmd_p2=html", "-cmd_p1=" + target,
-                                          "-cmd_exit=1", "-log_file=log.txt"});
+        const ProgramResult result = Run({"-cmd=export", "-cmd_file=books.qv2", "-cmd_p2=html",
+                                          "-cmd_p1=" + target, "-cmd_exit=1", "-log_file=log.txt"});
         EXPECT_EQ(result.exitCode, 11) << target;
         const std::string log = ReadBytes(work_ / "log.txt");
         EXPECT_NE(log.find("Error: saving to disk not possible"), std::string::npos) << log;
-        EXPECT_NE(log.find(target == "books.qv2" ? (work_ / "books.qv2").string() : target), std::string::npos) << log;
+        EXPECT_NE(log.find(target == "books.qv2" ? (work_ / "books.qv2").string() : target),
+                  std::string::npos)
+            << log;
     }
     EXPECT_TRUE(fs::is_empty(work_ / "folder.html"));
     EXPECT_EQ(ReadBytes(work_ / "books.qv2"), books);

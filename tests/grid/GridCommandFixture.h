@@ -9,6 +9,7 @@
 #include "document/OperazioneUndo.h"
 #include "document/PromptService.h"
 #include "document/StoriaUndo.h"
+#include "services/MessageRecord.h"
 #include "services/MessageWindow.h"
 
 #include <initializer_list>
@@ -22,9 +23,14 @@ public:
     void DeleteLine(int) override {}
     void ClearLines() override {}
     void ForgetManager() override {}
-    int ShowWarningDialog(const MessageRecord&, bool&) override { return 0; }
+    int ShowWarningDialog(const MessageRecord& record, bool&) override {
+        boxes.push_back(record.helpId);
+        return 0;
+    }
     void OpenUnitAt(const DataUnitRef&, int, int) override {}
     void OpenHelpTopic(int) override {}
+    // The text id of each warning box shown.
+    std::vector<int> boxes;
 };
 
 class GridCommandFixture : public GridEditFixture {
@@ -64,6 +70,8 @@ protected:
         const std::vector<int> ids = ReportedIds();
         return ids.empty() ? 0 : ids.back();
     }
+
+    const std::vector<int>& BoxesShown() const { return showing_.boxes; }
 
     PromptService prompts;
 

@@ -320,6 +320,29 @@ TEST_F(RowsTextCommandsTest, WithoutHeaderFieldsFillTheGridsColumnsInViewOrderAs
     EXPECT_EQ(Column(table, kText), (std::vector<std::u16string>{u"Row 1"}));
 }
 
+TEST_F(RowsTextCommandsTest, ManyRefusedValuesGiveOneBoxAndEachIsInTheMessageWindow) {
+    ODTView* view = ShowLedger(0);
+    ODTabDati* table = view->GetTable();
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "Row " + std::to_string(i) + "\t" + (i % 2 ? "12abc" : "1,234.50") + "\r\n";
+    Write("bad.txt", text);
+    ScriptImport("bad.txt", DefStrutDatiExport::kFormatText, false);
+    ASSERT_TRUE(Run(view, ODTView::kCmdImportRows));
+    EXPECT_EQ(table->GetRowCount(), 30) << "the rows stay without the refused values";
+    int refused = 0;
+    for (int id : ReportedIds())
+        if (id == 3026) ++refused;
+    EXPECT_EQ(refused, 30);
+    EXPECT_EQ(BoxesShown(), std::vector<int>{9713});
+
+    // A text with one refused value shows that message's own box.
+    Write("one.txt", "Row\tabc\r\n");
+    ScriptImport("one.txt", DefStrutDatiExport::kFormatText, false);
+    ASSERT_TRUE(Run(view, ODTView::kCmdImportRows));
+    EXPECT_EQ(BoxesShown(), (std::vector<int>{9713, 3026}));
+}
+
 TEST_F(RowsTextCommandsTest, TheClipboardIgnoresTheFileNameAndItsBoxDisablesTheFileControls) {
     ODTView* view = ShowLedger(1);
     ODTabDati* table = view->GetTable();

@@ -9,6 +9,7 @@
 #include "import/AccountingImportRunner.h"
 #include "import/TransactionsImporter.h"
 #include "platform/test/RecordingClipboard.h"
+#include "services/MessageWindow.h"
 
 #include <string>
 #include <vector>
@@ -124,6 +125,53 @@ TEST_F(ImportCommandTest, WithTheClipboardOkNeedsNoFileName) {
     const int last = transactions->GetRowCount() - 1;
     EXPECT_EQ(Cell(transactions, last, 1352), "12.50");
     EXPECT_EQ(Cell(transactions, last, 1350), "1000");
+}
+
+// Counts the warning boxes the manager opens, with what each shows.
+class BoxCountingWindow : public MessageWindow {
+public:
+    void AddLine(const CStringW&) override {}
+    void DeleteLine(int) override {}
+    void ClearLines() override {}
+    void ForgetManager() override {}
+    int ShowWarningDialog(const MessageRecord& record, bool&) override {
+        boxes.push_back(TextToUtf8(record.subject) + " | " + TextToUtf8(record.text));
+        return 1;
+    }
+    void OpenUnitAt(const DataUnitRef&, int, int) override {}
+    void OpenHelpTopic(int) override {}
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ImportCommandTest, ManyStatementLinesLeftOutGiveOneBoxAndTheMessageWindowListsEach) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    BoxCountingWindow window;
+    messages.SetWindow(&window);
+    struct Unlink {
+        MsgMgr& manager;
+        ~Unlink() { manager.SetWindow(nullptr); }
+    } unlink{messages};
+    std::string statement = ":20:X\n:61:240102C100,00NTRF\n:86:SALARY\n";
+    for (int i = 0; i < 60; ++i)
+        statement += ":61:2402" + std::to_string(30 + i % 2) + "C1,00NTRF\n";
+    const CStringW path = WriteFile("statement.sta", statement);
+    sheets.ScriptImportFile(Choose(112, CStringW(u"statement.sta")));
+    MovAnswer options;
+    options.account = CStringW(u"1020");
+    sheets.ScriptImportTransactions(options);
+    ASSERT_TRUE(logic->ExecuteCommand(ContBase::kCmdImportToAccounting));
+    EXPECT_EQ(TransactionRows(*logic), 1);
+    // Each line left out is in the message window, and so is how many of how many.
+    EXPECT_EQ(CountMessages(TransactionsImporter::kLineDateText), 60);
+    EXPECT_EQ(CountMessages(TransactionsImporter::kLinesLeftOutText), 1);
+    // One box, about the file, naming how many messages the list holds (the
+    // completion's warning about the account included) and sending the user there.
+    EXPECT_EQ(messages.GetCount(), 62);
+    EXPECT_EQ(window.boxes,
+              std::vector<std::string>{Text(path) + " | The import reported 62 messages: the message "
+                                                    "window lists each line and value it left out, "
+                                                    "changed or found wrong"});
 }
 
 TEST_F(ImportCommandTest, AMissingFileIsReportedAndChangesNothing) {

@@ -341,40 +341,49 @@ TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
     }
 }
 
-TEST_F(TransactionsImporterTest, AnAmountThatIsNoNumberIsRefusedNamingItsRowNeverCut) {
+TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedNamingItsRow) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
     const struct {
-        const char* amount;
-        const char* stored; // empty: refused
+        const char* amount;  // as written in the text's field
+        const char* stored;  // empty: refused
+        const char* message; // after the row's number; empty: none
     } cases[] = {
-        {"abc", ""},
-        {"12abc", ""},
-        {"12.50 CHF", ""},
-        {"1,234.50", ""},
-        {"1'234.50", ""},
-        {"1.2.3", ""},
-        {"+12", ""},
-        {"-", ""},
-        {"1e3", ""},
-        {"12-", ""},
+        {"abc", "", "not a number, the value is not imported"},
+        {"12abc", "", "not a number, the value is not imported"},
+        {"12 500", "", "not a number, the value is not imported"},
+        {"12.50 CHF 3", "", "not a number, the value is not imported"},
+        {"1,234.50", "", "not a number, the value is not imported"},
+        {"1'234.50", "", "not a number, the value is not imported"},
+        {"1.2.3", "", "not a number, the value is not imported"},
+        {"+12", "", "not a number, the value is not imported"},
+        {"-", "", "not a number, the value is not imported"},
+        {"1e3", "", "not a number, the value is not imported"},
+        {"12-", "", "not a number, the value is not imported"},
+        // A number and a word: the number, as the text format always read it.
+        {"12.50 CHF", "12.50", "read as 12.50, the text after the number was left out"},
+        {"100 EUR", "100.00", "read as 100, the text after the number was left out"},
+        // Tabs and no-break spaces around a number are blanks.
+        {"\"\t7.25\t\"", "7.25", ""},
+        {"\u00a08\u00a0", "8.00", ""},
         // A sign is a number's: the double-entry completion books the amount positive.
-        {"12", "12.00"},
-        {"-3.5", "3.50"},
-        {"0.125", "0.13"},
-        {".5", "0.50"},
-        {"1234567.80", "1234567.80"},
+        {"12", "12.00", ""},
+        {"-3.5", "3.50", ""},
+        {"0.125", "0.13", ""},
+        {".5", "0.50", ""},
+        {"1234567.80", "1234567.80", ""},
     };
     std::string text = "Date\tDescription\tAmount\n";
-    std::vector<std::string> want, refused;
+    std::vector<std::string> want, named;
     int row = 0;
     for (const auto& c : cases) {
         ++row;
         text += std::string("20240110\tRow ") + std::to_string(row) + "\t" + c.amount + "\n";
         want.push_back("Row " + std::to_string(row) + "|" + c.stored + "|");
-        if (!*c.stored)
-            refused.push_back(std::string("\"") + c.amount + "\" Row " + std::to_string(row) +
-                              ": not a number, the value is not imported");
+        if (*c.message) {
+            std::string subject = c.amount;
+            named.push_back("\"" + subject + "\" Row " + std::to_string(row) + ": " + c.message);
+        }
     }
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter importer(*logic, WriteFile("moves.txt", text), false);
@@ -384,13 +393,13 @@ TEST_F(TransactionsImporterTest, AnAmountThatIsNoNumberIsRefusedNamingItsRowNeve
     std::vector<std::string> lines;
     for (int i = messages.GetCount() - 1; i >= 0; --i) {
         const MessageRecord* message = messages.GetMessage(i);
-        EXPECT_EQ(message->helpId, 9710);
+        EXPECT_TRUE(message->helpId == 9710 || message->helpId == 9712) << message->helpId;
         lines.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
     }
-    EXPECT_EQ(lines, refused);
+    EXPECT_EQ(lines, named);
 }
 
-TEST_F(TransactionsImporterTest, IncomeOrExpensesThatAreNoNumberAreRefusedNamingTheirRow) {
+TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingTheirRow) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
     // The rows name no account of their own: they go to the destination account.
@@ -399,18 +408,21 @@ TEST_F(TransactionsImporterTest, IncomeOrExpensesThatAreNoNumberAreRefusedNaming
     sheets.ScriptImportTransactions(answer);
     TransactionsImporter importer(
         *logic,
-        WriteFile("receipts.txt", "15.03.2024;Sale;12abc;\n16.03.2024;Fee;;abc\n17.03.2024;Rent;;7.50\n"),
+        WriteFile("receipts.txt", "15.03.2024;Sale;12abc;\n16.03.2024;Fee;;abc\n17.03.2024;Rent;;7.50\n"
+                                  "18.03.2024;Card;;20 CHF\n"),
         false);
     ASSERT_TRUE(importer.ImportReceiptPaymentText());
-    EXPECT_EQ(Count(9710), 2);
     std::vector<std::string> named;
     for (int i = messages.GetCount() - 1; i >= 0; --i)
-        if (messages.GetMessage(i)->helpId == 9710)
+        if (messages.GetMessage(i)->helpId == 9710 || messages.GetMessage(i)->helpId == 9712)
             named.push_back(Text(messages.GetMessage(i)->subject) + " " + Text(messages.GetMessage(i)->text));
-    EXPECT_EQ(named, (std::vector<std::string>{"12abc Row 1: not a number, the value is not imported",
-                                               "abc Row 2: not a number, the value is not imported"}));
+    EXPECT_EQ(named,
+              (std::vector<std::string>{"12abc Row 1: not a number, the value is not imported",
+                                        "abc Row 2: not a number, the value is not imported",
+                                        "20 CHF Row 4: read as 20, the text after the number was left out"}));
     // Never 12.00 from "12abc".
-    EXPECT_EQ(Rows({kDescription, kAmount}), std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|"}));
+    EXPECT_EQ(Rows({kDescription, kAmount}),
+              std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|", "Card|20.00|"}));
 }
 
 TEST_F(TransactionsImporterTest, Mt940NamesEachStatementLineLeftOutAndHowMany) {

@@ -96,6 +96,7 @@ public:
     }
     int ShowWarningDialog(const MessageRecord& record, bool& beepOn) override {
         dialogs.push_back(U8(record.text));
+        subjects.push_back(U8(record.subject));
         beepOnSeen.push_back(beepOn);
         beepOn = boxState;
         return dialogResult;
@@ -115,6 +116,7 @@ public:
     int clears = 0;
     int forgotten = 0;
     std::vector<std::string> dialogs;
+    std::vector<std::string> subjects;
     std::vector<bool> beepOnSeen;
     std::vector<Opened> opened;
     std::vector<int> helpTopics;
@@ -373,6 +375,63 @@ TEST_F(MsgMgrTest, WarningDialogFlags) {
     EXPECT_EQ(window.dialogs.back(), "Invalid amount");
     EXPECT_FALSE(window.beepOnSeen.back()) << "the box starts at the current beep flag";
     EXPECT_TRUE(manager_.IsBeepOn());
+}
+
+TEST_F(MsgMgrTest, ABatchOpensOneDialogForAllItsMessages) {
+    constexpr int kSummary = 3502;
+    texts_.Set(kSummary, u"@1 messages: see the message window");
+    const struct {
+        const char* name;
+        int messages;
+        bool dialogOn;
+        bool commandMode;
+        bool nested;
+        std::vector<std::string> dialogs;
+    } cases[] = {
+        {"none", 0, true, false, false, {}},
+        // One message needs no summary: it shows itself, when the batch ends.
+        {"one", 1, true, false, false, {"Account not found"}},
+        {"many", 60, true, false, false, {"60 messages: see the message window"}},
+        {"nested batches end as one", 3, true, false, true, {"3 messages: see the message window"}},
+        {"dialog switched off", 5, false, false, false, {}},
+        {"command mode", 5, true, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgMgr manager;
+        FakeMessageWindow window(manager);
+        manager.SetWarningDialogOn(c.dialogOn);
+        manager.SetCommandMode(c.commandMode);
+        clock_.Advance(10000);
+        feedback_.beeps = 0;
+        {
+            const MsgMgr::DialogBatchScope batch(&manager, W("statement.sta"), kSummary);
+            for (int i = 0; i < c.messages; ++i) {
+                if (c.nested && i == 1) {
+                    const MsgMgr::DialogBatchScope inner(&manager, W("inner"), kSummary);
+                    manager.Report(kTextAccountMissing);
+                    EXPECT_TRUE(window.dialogs.empty()) << "an inner batch shows nothing";
+                    continue;
+                }
+                manager.Report(kTextAccountMissing);
+            }
+            EXPECT_TRUE(window.dialogs.empty()) << "nothing opens while the batch is open";
+        }
+        EXPECT_EQ(window.dialogs, c.dialogs);
+        // Every message reached the list and the window; the summary is only shown, about the file.
+        ASSERT_EQ(manager.GetCount(), c.messages);
+        EXPECT_EQ(window.lines.size(), size_t(c.messages));
+        if (c.dialogs.size() == 1 && c.messages > 1) {
+            EXPECT_EQ(window.subjects.back(), "statement.sta");
+        }
+        // A burst beeps once however many messages it holds.
+        EXPECT_EQ(feedback_.beeps, c.messages > 0 ? 1 : 0);
+
+        // After the batch every message opens its dialog again.
+        window.dialogs.clear();
+        manager.Report(kTextInvalidAmount);
+        EXPECT_EQ(window.dialogs.size(), c.dialogOn && !c.commandMode ? 1u : 0u);
+    }
 }
 
 TEST_F(MsgMgrTest, BeepSpacingWithTheDialogOff) {
