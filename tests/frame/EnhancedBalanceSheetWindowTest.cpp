@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <filesystem>
@@ -190,7 +191,10 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
     EXPECT_EQ(pdfFiles_.fileRequests[0].proposedFile,
               (folder_ / "company - Enhanced balance sheet.pdf").u16string());
     const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
-    EXPECT_NE(info.find("Title:          Enhanced balance sheet\n"), std::string::npos) << info;
+    EXPECT_TRUE(QRegularExpression("(^|\\n)Title:\\s+Enhanced balance sheet\\n")
+                    .match(QString::fromStdString(info))
+                    .hasMatch())
+        << info;
     std::string text = RunPdfTool("pdftotext", {QString::fromStdString(pdf.string()), "-"});
     // The "fi" of "Profit" may come back as one ligature.
     for (size_t at = text.find("\xef\xac\x81"); at != std::string::npos; at = text.find("\xef\xac\x81"))

@@ -317,6 +317,8 @@ TEST_F(TablePrintInTheWindowTest, APrintStoppedByItsRangeCountsThePagesLeftOut) 
     EXPECT_EQ(message->subject, view_->GetTable()->GetCaption());
     EXPECT_EQ(TextToUtf8(message->text), "2 pages printed up to page 2, where the print range ends; the " +
                                              std::to_string(pages - 2) + " pages after it were left out");
+    const std::vector<int> boxes = Warnings();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kTextPrintRangeEnded), 0) << "no box for the notice";
 }
 
 // The VAT report of a quarter: its large bold totals print whole (a due
@@ -381,7 +383,9 @@ TEST_F(TablePrintInTheWindowTest, TheVatReportsLargeBoldTotalsPrintWhole) {
     ASSERT_FALSE(pdfFiles_.fileRequests.empty());
     EXPECT_EQ(pdfFiles_.fileRequests.back().proposedFile, (folder_ / "company - VAT report.pdf").u16string());
     const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString((folder_ / "vat.pdf").string())});
-    EXPECT_NE(info.find("Title:          VAT report\n"), std::string::npos) << info;
+    EXPECT_TRUE(
+        QRegularExpression("(^|\\n)Title:\\s+VAT report\\n").match(QString::fromStdString(info)).hasMatch())
+        << info;
     const std::string text = Text("vat.pdf");
     EXPECT_EQ(onLine(text, "Total due:", "1'500.00"), amounts) << text;
     EXPECT_EQ(onLine(text, "Overall total", "2'200.00"), amounts) << text;
