@@ -8,6 +8,7 @@
 #include "document/PromptService.h"
 #include "grid/TabDatiStampa.h"
 #include "platform/Printer.h"
+#include "services/PrintAndReport.h"
 #include "services/ProgramSettings.h"
 
 namespace {
@@ -15,9 +16,9 @@ namespace {
 // What the preview answers when the user chose Print.
 constexpr int kPreviewPrint = 1;
 
-// The table's name, or the untitled text when it has none.
+// The table's name as its tab shows it, or the untitled text when it has none.
 std::u16string PrintoutTitle(const ODTabDati& table, int untitled) {
-    const CStringW name = table.GetName();
+    const CStringW name = table.GetCaption();
     return std::u16string((name.HasText() ? name : LoadLangString(untitled)).Units());
 }
 
@@ -83,7 +84,7 @@ bool ODTView::PrintTable(int fromPage, int toPage, int copies, int firstPageNumb
     if (!printer) return false;
     TabDatiStampa printout(PrintoutTitle(*table_, kTextPrinter), *this);
     SetUpTablePrintout(printout, *printer, fromPage, toPage, copies, firstPageNumber, selectedRowsOnly, zoom);
-    return printer->Print(printout);
+    return PrintAndReport(*printer, printout);
 }
 
 int ODTView::PreviewTable(int fromPage, int toPage, int copies, int firstPageNumber, bool selectedRowsOnly,

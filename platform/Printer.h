@@ -29,6 +29,18 @@ public:
     // GetLastError), or when no PDF file was chosen.
     virtual bool Print(Printout& printout) = 0;
     virtual std::u16string GetLastError() const = 0;
+
+    // What the last job did: the pages it printed (one copy), the last of
+    // them, the pages the printout still had after the last page of the
+    // job's range (left out), and where it went (the PDF file or the
+    // printer's name).
+    struct JobResult {
+        int pagesPrinted = 0;
+        int lastPage = 0;
+        int pagesLeftOut = 0;
+        std::u16string target;
+    };
+    const JobResult& GetLastJob() const { return lastJob_; }
     // The device of the next job to measure on, without starting a job; null
     // when there is none.
     virtual std::unique_ptr<Canvas> MakeInfoCanvas();
@@ -65,6 +77,14 @@ protected:
         if (hasNextJob_) options = nextJob_;
         return hasNextJob_;
     }
+    // The last page of from..to the printout has (HasPage answers true up
+    // to its last page); from - 1 when it has none.
+    static int FindLastPage(Printout& printout, int from, int to);
+    // The pages the printout has after page `to`, the last page of a range
+    // that was printed whole; asked before EndDocument.
+    static int CountPagesAfter(Printout& printout, int to);
+
+    JobResult lastJob_;
 
 private:
     ProgressMaker progressMaker_;

@@ -20,6 +20,7 @@
 #include "reports/PrintoutEtichette.h"
 #include "reports/StampaEtichetteSheet.h"
 #include "reports/StruStampaEtichette.h"
+#include "services/PrintAndReport.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ bool OrvRubrica::ShowLabelSheet(StruStampaEtichette& layout, bool& again) {
     if (!printer) return false;
     ClearErrorColumn(table);
 
-    CStringW name = table.GetName();
+    // Named as the table's tab shows it.
+    CStringW name = table.GetCaption();
     if (!name.HasText()) name = LoadLangString(kTextPrinter);
     PrintoutEtichette printout(std::u16string(name.Units()), labels, layout);
     Printer::JobOptions job;
@@ -100,7 +102,7 @@ bool OrvRubrica::ShowLabelSheet(StruStampaEtichette& layout, bool& again) {
     printer->SetNextJob(job);
     // Laid out once on the printer's device before anything shows: the size
     // message comes from here, and with the warning on this is the fit test.
-    const bool fits = TestLabelFit(printout);
+    const bool fits = TestLabelFit(printout, *printer);
     if (layout.warnTooLong && !fits &&
         GetPromptService().AskYesNo(LoadLangString(kTextTooLong), LoadLangString(kTextProgram)) !=
             PromptService::kYes) {
@@ -128,6 +130,6 @@ bool OrvRubrica::ShowLabelSheet(StruStampaEtichette& layout, bool& again) {
     job.collate = true;
     printer->SetNextJob(job);
     printout.SetJobPages(fields.firstPage, fields.lastPage);
-    printer->Print(printout);
+    PrintAndReport(*printer, printout);
     return true;
 }

@@ -237,10 +237,8 @@ bool PrintoutEtichette::TestAllPages() {
     return tooLong_ == 0;
 }
 
-bool TestLabelFit(PrintoutEtichette& printout) {
-    Printer* printer = GetDocumentHost().GetPrinter();
-    if (!printer) return false;
-    std::unique_ptr<Canvas> device = printer->MakeInfoCanvas();
+bool TestLabelFit(PrintoutEtichette& printout, Printer& printer) {
+    std::unique_ptr<Canvas> device = printer.MakeInfoCanvas();
     if (!device) return false;
     printout.SetPrintParams(device.get());
     const bool fits = printout.TestAllPages();

@@ -26,6 +26,7 @@
 #include <vector>
 
 class Canvas;
+class Printer;
 class ContCampo;
 class ListaContCampo;
 
@@ -105,6 +106,7 @@ private:
     const Font* font_ = nullptr;
 };
 
-// The fit test on the application printer's device: false without a printer
-// or device, or when a label is too long.
-bool TestLabelFit(PrintoutEtichette& printout);
+// The fit test on the device of the printer the labels go to (the
+// application printer, taken once by the print flow): false without a
+// device, or when a label is too long.
+bool TestLabelFit(PrintoutEtichette& printout, Printer& printer);

@@ -10,10 +10,12 @@
 #include "reports/ReportBilancio.h"
 #include "reports/ReportItemList.h"
 #include "reports/ReportStampa.h"
+#include "services/PrintAndReport.h"
 
 namespace {
 
-constexpr int kPrintoutTitleText = 3443;
+// The report's own name, as its menu item and option sheet show it.
+constexpr int kPrintoutTitleText = 9249;
 constexpr int kPreviewPrint = 1;
 constexpr int kPreviewSetup = 2;
 
@@ -74,7 +76,7 @@ void ReportBilancioLauncher::RunBalanceSheet(ContDoppia& owner, bool& again) {
     ReportBilancio builder(&owner, &list);
     builder.GetOptions().Assign(options);
     if (!builder.Build()) return;
-    PrintOrPreview(list, print, again);
+    PrintOrPreview(list, LoadLangString(kPrintoutTitleText), print, again);
 }
 
 void ReportBilancioLauncher::LoadStoredBags(ContBase& owner, ParametriDlgCC& options, ContCampo& margins,
@@ -99,12 +101,12 @@ void ReportBilancioLauncher::StoreOptions(ContBase& owner, ParametriDlgCC& optio
         if (OrvCartella* document = owner.GetDocument()) document->SetModified(true);
 }
 
-void ReportBilancioLauncher::PrintOrPreview(ReportItemList& list, bool print, bool& again) {
+void ReportBilancioLauncher::PrintOrPreview(ReportItemList& list, const CStringW& title, bool print,
+                                            bool& again) {
     Printer* printer = GetDocumentHost().GetPrinter();
     if (!printer) return;
     Printer::JobOptions job;
     job.landscape = list.GetPageFormat().Get(ReportItem::kPageLandscape).HasText();
-    const CStringW title = LoadLangString(kPrintoutTitleText);
     ReportStampa printout(std::u16string(title.Units()), list);
     if (!print) {
         const int answer = GetDocumentHost().PrintPreview(*printer, printout, title, true);
@@ -112,5 +114,5 @@ void ReportBilancioLauncher::PrintOrPreview(ReportItemList& list, bool print, bo
         if (answer != kPreviewPrint) return;
     }
     printer->SetNextJob(job);
-    printer->Print(printout);
+    PrintAndReport(*printer, printout);
 }

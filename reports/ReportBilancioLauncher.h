@@ -31,7 +31,8 @@ protected:
                              const ContCampo& texts);
     // The built list printed at once, or previewed first: the preview's
     // "&Setup" sets again, its "&Print" prints. Nothing without a printer.
-    static void PrintOrPreview(ReportItemList& list, bool print, bool& again);
+    // The title names the job, the preview and the PDF.
+    static void PrintOrPreview(ReportItemList& list, const CStringW& title, bool print, bool& again);
     // The year of a "yyyymmdd" date; 0 when it has none.
     static int YearOf(const CStringW& date);
 };

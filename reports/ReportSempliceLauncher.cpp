@@ -3,6 +3,7 @@
 #include "accounting/AccountingSheets.h"
 #include "accounting/ContCassa.h"
 #include "accounting/ReportSempliceOpzioni.h"
+#include "core/LangString.h"
 #include "document/OrvCartella.h"
 #include "reports/ReportItemList.h"
 #include "reports/ReportSemplice.h"
@@ -10,6 +11,9 @@
 namespace {
 
 using R = ReportSempliceOpzioni;
+
+// The report's own name, as its menu item and option sheet show it.
+constexpr int kPrintoutTitleText = 6101;
 
 // The user's short date pattern with a four-digit year; empty when unreadable.
 CStringW FullYearDate(const CStringW& date) {
@@ -53,5 +57,5 @@ void ReportSempliceLauncher::RunEnhancedStatement(ContCassa& owner, bool& again)
     ReportSemplice builder(&owner, &list);
     builder.GetOptions() = options;
     if (!builder.Build()) return;
-    PrintOrPreview(list, print, again);
+    PrintOrPreview(list, LoadLangString(kPrintoutTitleText), print, again);
 }

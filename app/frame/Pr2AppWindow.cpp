@@ -21,6 +21,7 @@
 #include "app/frame/TPrinterAbortDlgN.h"
 #include "app/frame/QtText.h"
 #include "platform/qt/PrinterN.h"
+#include "platform/qt/QtSystemPrinters.h"
 #include "platform/SaveFileAsker.h"
 #include "platform/qt/QtSaveFileAsker.h"
 #include "app/frame/WindowDocumentHost.h"
@@ -301,19 +302,24 @@ void Pr2AppWindow::InitMainWindow() {
 
     frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
     frame_->SetStartPage(startPage_.get());
-    host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_,
-                                                 [this] { return &GetPrinter(); });
+    // Every print and preview starts by asking for the printer.
+    host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_, [this] {
+        FollowDefaultPrinter();
+        return &GetPrinter();
+    });
     host_->SetPreview([this](Printer& printer, Printout& printout, const CStringW& title, bool showSetup) {
         QWidget* main = frame_.get();
         // Hiding the main window deactivates its child; the one the user
         // worked in is active again when the preview ends.
         const QPointer<Pr2MDIChild> active = client_ ? client_->GetActiveChild() : nullptr;
+        ++previewsOpen_;
         const int result = OpenPrintPreview(
             printer, printout, title, showSetup,
             [main](Printer& p, Printout& out, const CStringW& t) -> std::unique_ptr<PrintPreviewWindow> {
                 return std::make_unique<TApxPreviewWin>(main, p, out, t);
             },
             main);
+        --previewsOpen_;
         if (client_ && active && !active->isHidden()) client_->BringChildForward(active, false);
         return result;
     });
@@ -605,8 +611,10 @@ CStringW FromU16(const std::u16string& text) {
 
 } // namespace
 
-PrinterN& Pr2AppWindow::GetPrinter() {
+PrinterN& Pr2AppWindow::GetPrinter(bool recreate) {
+    if (recreate) printer_.reset();
     if (printer_) return *printer_;
+    seenDefaultPrinter_ = CurrentSystemPrinters().GetDefaultPrinterName();
     printer_ = std::make_unique<PrinterN>();
     printer_->SetProgressMaker([this](const std::u16string& title, const std::u16string& device,
                                       const std::u16string& output) -> std::unique_ptr<PrintProgress> {
@@ -618,6 +626,16 @@ PrinterN& Pr2AppWindow::GetPrinter() {
     printer_->SetPdfFileChooser(
         [this](const std::u16string& title, std::u16string& path) { return ChoosePdfFile(title, path); });
     return *printer_;
+}
+
+void Pr2AppWindow::FollowDefaultPrinter() {
+    // Not made yet: it is made on the default of its first use.
+    if (!printer_ || printer_->IsPrinting() || previewsOpen_ > 0) return;
+    // The system's setting changed: as when the desktop announces it.
+    const std::u16string current = CurrentSystemPrinters().GetDefaultPrinterName();
+    if (current == seenDefaultPrinter_) return;
+    seenDefaultPrinter_ = current;
+    if (current.empty() || printer_->GetDeviceName() != current) GetPrinter(true);
 }
 
 CStringW Pr2AppWindow::GetPrinterDescription() {
@@ -699,6 +717,7 @@ bool Pr2AppWindow::ChoosePdfFile(const std::u16string& title, std::u16string& pa
 }
 
 void Pr2AppWindow::PrinterSetup() {
+    FollowDefaultPrinter();
     QPrintDialog dialog(&GetPrinter().GetQPrinter(), frame_.get());
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.exec();

@@ -125,8 +125,14 @@ public:
     static bool ShouldChooseLanguage();
     void ChooseProgramLanguage();
 
-    // The application printer, made on first use.
-    PrinterN& GetPrinter();
+    // The application printer, made on first use; with recreate the one made
+    // before is deleted first.
+    PrinterN& GetPrinter(bool recreate = false);
+    // Called as a print, a preview or Printer setup starts: when the system's
+    // default printer changed since it was last seen and differs from the
+    // printer's device (or there is none any more), the printer is made
+    // anew. Never while a job or a preview uses it.
+    void FollowDefaultPrinter();
     // Device name, ", " and output when there is a device; the output alone
     // otherwise.
     CStringW GetPrinterDescription();
@@ -218,6 +224,10 @@ private:
     std::function<void(const std::string&)> errorLine_;
     std::unique_ptr<CommandSocketServer> commandServer_;
     std::unique_ptr<PrinterN> printer_;
+    // The system's default printer when the printer was made or last followed it.
+    std::u16string seenDefaultPrinter_;
+    // While a preview shows pages of the printer.
+    int previewsOpen_ = 0;
     std::unique_ptr<SaveFileAsker> ownFileAsker_;
     SaveFileAsker* fileAsker_ = nullptr;
     // Where the last PDF went; the next one is proposed there.

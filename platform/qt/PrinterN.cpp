@@ -4,6 +4,7 @@
 #include "platform/Printout.h"
 #include "platform/qt/PreviewCanvas.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtSystemPrinters.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -28,7 +29,7 @@ QString Q(const std::u16string& text) {
 } // namespace
 
 PrinterN::PrinterN() : printer_(QPrinter::HighResolution) {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (CurrentSystemPrinters().GetPrinterNames().empty()) {
         printer_.setOutputFormat(QPrinter::PdfFormat);
         // The PDF's paper until the set-up chooses another, whatever the locale.
         printer_.setPageSize(QPageSize(QPageSize::A4));
@@ -62,6 +63,7 @@ std::u16string PrinterN::GetOutputName() const {
 
 bool PrinterN::Print(Printout& printout) {
     error_.clear();
+    lastJob_ = JobResult();
     JobOptions job;
     const bool hasJob = TakeNextJob(job);
     if (IsPdf()) {
@@ -85,29 +87,18 @@ bool PrinterN::Print(Printout& printout) {
         printer_.setCollateCopies(collate_);
     }
     SetPrintCancelled(false);
+    lastJob_.target = IsPdf() ? printer_.outputFileName().toStdU16String() : GetDeviceName();
+    printing_ = true;
     progress_ = MakeProgress(printout.GetTitle());
     const bool printed = IsPdf() ? PrintToPdf(printout) : PrintToSystem(printout);
     progress_.reset();
+    printing_ = false;
     if (hasJob) {
         printer_.setPageOrientation(orientation);
         printer_.setCopyCount(copies);
         printer_.setCollateCopies(collate);
     }
     return printed;
-}
-
-int PrinterN::FindLastPage(Printout& printout, int from, int to) {
-    if (to < from || !printout.HasPage(from)) return from - 1;
-    // Pages are numbered without gaps: halve the range still unknown.
-    int low = from, high = to;
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (printout.HasPage(middle))
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return low;
 }
 
 bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& painted, int copies,
@@ -137,7 +128,8 @@ bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& p
         printout.BeginDocument(from, to);
         const int last = FindLastPage(printout, from, to);
         if (progress_) progress_->SetLastPage(last);
-        for (int page = from; page <= to && !cancelled && !failed && printout.HasPage(page); ++page) {
+        int page = from;
+        for (; page <= to && !cancelled && !failed && printout.HasPage(page); ++page) {
             for (int repeat = 0; repeat < pageCopies; ++repeat) {
                 if (!firstSheet && !device.newPage()) {
                     error_ = u"The printer refused a new page.";
@@ -152,6 +144,12 @@ bool PrinterN::PrintPages(Printout& printout, QPagedPaintDevice& device, bool& p
                     break;
                 }
             }
+        }
+        if (copy == 0 && !cancelled && !failed) {
+            lastJob_.pagesPrinted = page - from;
+            lastJob_.lastPage = page - 1;
+            // The range ended the job while the printout went on.
+            if (page > to) lastJob_.pagesLeftOut = CountPagesAfter(printout, to);
         }
         printout.EndDocument();
     }

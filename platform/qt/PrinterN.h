@@ -38,6 +38,8 @@ public:
     std::u16string GetOutputName() const override;
     bool Print(Printout& printout) override;
     std::u16string GetLastError() const override { return error_; }
+    // While a job runs (its progress window lets events through).
+    bool IsPrinting() const { return printing_; }
     // The device of the next job for a preview, without starting the job:
     // the PDF's whole sheet at its resolution, or the system printer; in the
     // orientation set for that job (SetNextJob), which stays set for it.
@@ -48,9 +50,6 @@ private:
     // Draws the pages; false when the job was cancelled. copies: how many
     // times the loop itself prints the pages (the device makes the others).
     bool PrintPages(Printout& printout, QPagedPaintDevice& device, bool& painted, int copies, bool collate);
-    // The last page of from..to the printout has (HasPage answers true up
-    // to its last page); from - 1 when it has none.
-    static int FindLastPage(Printout& printout, int from, int to);
     // The PDF's resolution and whole-sheet page in that orientation.
     void SetUpPdfWriter(QPdfWriter& writer, QPageLayout::Orientation orientation) const;
     bool PrintToPdf(Printout& printout);
@@ -63,4 +62,5 @@ private:
     PdfFileChooser choosePdf_;
     std::unique_ptr<PrintProgress> progress_;
     std::u16string error_;
+    bool printing_ = false;
 };

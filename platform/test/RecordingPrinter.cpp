@@ -17,10 +17,16 @@ bool RecordingPrinter::Print(Printout& printout) {
     printout.BeginDocument(range.fromPage, range.toPage);
     pages = 0;
     texts.clear();
-    for (int page = range.fromPage; page <= range.toPage && printout.HasPage(page); ++page) {
+    int page = range.fromPage;
+    for (; page <= range.toPage && printout.HasPage(page); ++page) {
         printout.PrintPage(page, canvas);
         ++pages;
     }
+    lastJob_ = JobResult();
+    lastJob_.target = output;
+    lastJob_.pagesPrinted = pages;
+    lastJob_.lastPage = page - 1;
+    if (page > range.toPage) lastJob_.pagesLeftOut = CountPagesAfter(printout, range.toPage);
     textTops.clear();
     for (const CanvasOp& op : canvas.Ops()) {
         if (op.kind != CanvasOp::kText && op.kind != CanvasOp::kTextInRect) continue;

@@ -14,14 +14,17 @@ public:
     std::u16string GetDeviceName() const override { return u"Recorder"; }
     std::u16string GetDriverName() const override { return std::u16string(); }
     std::u16string GetOutputName() const override { return std::u16string(); }
-    std::u16string GetLastError() const override { return std::u16string(); }
+    std::u16string GetLastError() const override { return error; }
     bool Print(Printout& printout) override;
     bool Printed(const std::u16string& text) const;
     // The job options waiting for the next job, as a preview's device sees them.
     bool Pending(JobOptions& options) const { return PeekNextJob(options); }
 
-    // What Print answers.
+    // What Print answers, and the error it leaves (a failure's cause) with
+    // the output it names.
     bool answer = true;
+    std::u16string error;
+    std::u16string output = u"recorded.pdf";
     int jobs = 0;
     bool hadJob = false;
     JobOptions job;

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <filesystem>
@@ -185,6 +186,15 @@ TEST_F(EnhancedBalanceSheetWindowTest, PrintWritesThePdfAndTheTypedTextStaysInTh
     EXPECT_EQ(sheetTitle, "Enhanced balance sheet");
     EXPECT_EQ(otherDialogs, 0);
     ASSERT_TRUE(std::filesystem::exists(pdf));
+    // The file question and the PDF name the report, not the program.
+    ASSERT_EQ(pdfFiles_.fileRequests.size(), 1u);
+    EXPECT_EQ(pdfFiles_.fileRequests[0].proposedFile,
+              (folder_ / "company - Enhanced balance sheet.pdf").u16string());
+    const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString(pdf.string())});
+    EXPECT_TRUE(QRegularExpression("(^|\\n)Title:\\s+Enhanced balance sheet\\n")
+                    .match(QString::fromStdString(info))
+                    .hasMatch())
+        << info;
     std::string text = RunPdfTool("pdftotext", {QString::fromStdString(pdf.string()), "-"});
     // The "fi" of "Profit" may come back as one ligature.
     for (size_t at = text.find("\xef\xac\x81"); at != std::string::npos; at = text.find("\xef\xac\x81"))

@@ -23,6 +23,7 @@
 #include "platform/qt/PrinterN.h"
 #include "platform/test/RecordingCanvas.h"
 #include "services/MsgMgr.h"
+#include "services/PrintAndReport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -204,7 +206,7 @@ TEST_F(TablePrintInTheWindowTest, CancelledDialogOrNoPdfFilePrintsNothing) {
 // a refused or cancelled choice writes nothing.
 TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplacing) {
     ASSERT_NO_FATAL_FAILURE(SetUpTable(150));
-    const std::u16string title(view_->GetTable()->GetName().Units());
+    const std::u16string title(view_->GetTable()->GetCaption().Units());
     const std::filesystem::path other = folder_ / "other";
     std::filesystem::create_directory(other);
     const auto size = [&](const std::filesystem::path& file) {
@@ -260,6 +262,63 @@ TEST_F(TablePrintInTheWindowTest, EveryPdfPrintAsksForItsFileAndAsksBeforeReplac
     GetMsgMgr()->SetCommandMode(false);
     EXPECT_EQ(pdfFiles_.fileRequests.size(), 6u);
     EXPECT_GT(size(folder_ / "command.pdf"), 0u);
+}
+
+// A PDF that cannot be written says so once, naming the file and the cause,
+// in a box and in the message window; nothing is written. Made so that root
+// cannot write either: a folder under a regular file, and a missing folder.
+TEST_F(TablePrintInTheWindowTest, APdfThatCannotBeWrittenSaysWhereAndWhyOnce) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable());
+    // The scripted prompts answer the box.
+    SetPromptService(&prompts_);
+    std::ofstream(folder_ / "plain") << "a file, not a folder";
+    const std::filesystem::path targets[] = {folder_ / "plain" / "table.pdf",
+                                             folder_ / "missing" / "table.pdf"};
+    for (const std::filesystem::path& target : targets) {
+        SCOPED_TRACE(target.string());
+        const int before = CountMessages(kTextPrintFailed);
+        pdfFiles_.ScriptFile(target.u16string());
+        EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+        EXPECT_FALSE(std::filesystem::exists(target));
+        ASSERT_EQ(CountMessages(kTextPrintFailed), before + 1);
+        const MessageRecord* message = GetMsgMgr()->GetMessage(0);
+        ASSERT_EQ(message->helpId, kTextPrintFailed);
+        EXPECT_EQ(TextToUtf8(message->subject), target.string());
+        const std::string text = TextToUtf8(message->text);
+        EXPECT_EQ(text.rfind("Not printed: ", 0), 0u) << text;
+        EXPECT_GT(text.size(), std::string("Not printed: ").size()) << "the cause is named";
+    }
+    const std::vector<int> boxes = Warnings();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kTextPrintFailed), 2);
+    // A print the user cancelled at the file question is no failure.
+    pdfFiles_.ScriptCancel();
+    EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    EXPECT_EQ(CountMessages(kTextPrintFailed), 2);
+}
+
+// A print whose page range ends before the table does says how many pages it
+// printed and how many it left out; a range that holds every page says nothing.
+TEST_F(TablePrintInTheWindowTest, APrintStoppedByItsRangeCountsThePagesLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable(150));
+    SetPromptService(&prompts_);
+    pdfFiles_.ScriptFile((folder_ / "all.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+    const int pages = Pages("all.pdf");
+    ASSERT_GT(pages, 2);
+    pdfFiles_.ScriptFile((folder_ / "exact.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, pages, 1, 1, false, 0));
+    EXPECT_EQ(CountMessages(kTextPrintRangeEnded), 0);
+
+    pdfFiles_.ScriptFile((folder_ / "two.pdf").u16string());
+    ASSERT_TRUE(view_->PrintTable(1, 2, 1, 1, false, 0));
+    EXPECT_EQ(Pages("two.pdf"), 2);
+    ASSERT_EQ(CountMessages(kTextPrintRangeEnded), 1);
+    const MessageRecord* message = GetMsgMgr()->GetMessage(0);
+    EXPECT_EQ(message->subject, view_->GetTable()->GetCaption());
+    EXPECT_EQ(TextToUtf8(message->text), "2 pages printed up to page 2, where the print range ends; the " +
+                                             std::to_string(pages - 2) + " pages after it were left out");
+    const std::vector<int> boxes = Warnings();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kTextPrintRangeEnded), 0) << "no box for the notice";
 }
 
 // The VAT report of a quarter: its large bold totals print whole (a due
@@ -320,6 +379,13 @@ TEST_F(TablePrintInTheWindowTest, TheVatReportsLargeBoldTotalsPrintWhole) {
 
     pdfFiles_.ScriptFile((folder_ / "vat.pdf").u16string());
     ASSERT_TRUE(view->PrintTable(1, 30000, 1, 1, false, 0));
+    // Named as its tab shows it, in the file question and in the PDF.
+    ASSERT_FALSE(pdfFiles_.fileRequests.empty());
+    EXPECT_EQ(pdfFiles_.fileRequests.back().proposedFile, (folder_ / "company - VAT report.pdf").u16string());
+    const std::string info = RunPdfTool("pdfinfo", {QString::fromStdString((folder_ / "vat.pdf").string())});
+    EXPECT_TRUE(
+        QRegularExpression("(^|\\n)Title:\\s+VAT report\\n").match(QString::fromStdString(info)).hasMatch())
+        << info;
     const std::string text = Text("vat.pdf");
     EXPECT_EQ(onLine(text, "Total due:", "1'500.00"), amounts) << text;
     EXPECT_EQ(onLine(text, "Overall total", "2'200.00"), amounts) << text;

@@ -24,6 +24,7 @@
 #include "reports/RegisterAddressBookKinds.h"
 #include "reports/StampaEtichetteSheet.h"
 #include "reports/StruStampaEtichette.h"
+#include "services/PrintAndReport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,6 @@ public:
     std::u16string GetDeviceName() const override { return u"Recorder"; }
     std::u16string GetDriverName() const override { return {}; }
     std::u16string GetOutputName() const override { return {}; }
-    std::u16string GetLastError() const override { return {}; }
     std::unique_ptr<Canvas> MakeInfoCanvas() override {
         ++devicesMade;
         auto canvas = std::make_unique<RecordingCanvas>(254, true);
@@ -77,12 +77,21 @@ public:
                 texts.push_back(TextToUtf8(CStringW(op.text.c_str())));
             pages.push_back(texts);
         }
+        lastJob_ = JobResult();
+        lastJob_.target = u"labels.pdf";
+        lastJob_.pagesPrinted = int(pages.size());
+        lastJob_.lastPage = range.fromPage + int(pages.size()) - 1;
+        if (lastJob_.lastPage == range.toPage)
+            lastJob_.pagesLeftOut = CountPagesAfter(printout, range.toPage);
         printout.EndDocument();
         printout.EndPrinting();
         printout.SetPrintParams(nullptr);
         ++jobs;
-        return true;
+        return error.empty();
     }
+    std::u16string GetLastError() const override { return error; }
+    // A failure's cause; none: the job succeeds.
+    std::u16string error;
     int jobs = 0;
     int devicesMade = 0;
     std::vector<bool> landscape;
@@ -437,6 +446,37 @@ TEST_F(AddressBookTest, HugeCopiesAreRefusedAndTheMostAllowedArePrinted) {
     EXPECT_EQ(printer.pages.front().size(), 24u * 2);
     EXPECT_EQ(printer.pages.back().size(), size_t(9999 % 24) * 2);
     EXPECT_EQ(printer.pages.back().front(), "Name0 ");
+}
+
+// Labels that go on past the print dialog's last page say how many pages were
+// left out; a job that fails names its output and the cause.
+TEST_F(AddressBookTest, APrintStoppedByItsRangeOrFailingSaysSo) {
+    OrvRubrica* book = BookInWindow(30);
+    ASSERT_NE(book, nullptr);
+    ScriptSheet(Sheet::kPrint);
+    ScriptPrintDialog();
+    ASSERT_TRUE(book->PrintLabels(0));
+    ASSERT_EQ(printer.pages.size(), 2u);
+    EXPECT_EQ(CountMessages(kTextPrintRangeEnded), 0);
+
+    ScriptSheet(Sheet::kPrint);
+    prompts.ScriptPrint([](PromptService::PrintFields& fields) {
+        fields.lastPage = 1;
+        return true;
+    });
+    ASSERT_TRUE(book->PrintLabels(0));
+    EXPECT_EQ(printer.pages.size(), 1u);
+    ASSERT_EQ(CountMessages(kTextPrintRangeEnded), 1);
+    EXPECT_EQ(TextToUtf8(messages.GetMessage(0)->text),
+              "1 pages printed up to page 1, where the print range ends; the 1 pages after it were left out");
+
+    printer.error = u"Permission denied";
+    ScriptSheet(Sheet::kPrint);
+    ScriptPrintDialog();
+    book->PrintLabels(0);
+    ASSERT_EQ(CountMessages(kTextPrintFailed), 1);
+    EXPECT_EQ(TextToUtf8(messages.GetMessage(0)->subject), "labels.pdf");
+    EXPECT_EQ(TextToUtf8(messages.GetMessage(0)->text), "Not printed: Permission denied");
 }
 
 TEST_F(AddressBookTest, CancelAndAnUnchangedPreviewLeaveTheFileUnmodified) {

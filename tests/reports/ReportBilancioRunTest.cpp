@@ -12,6 +12,8 @@
 #include "platform/Printout.h"
 #include "platform/test/RecordingPrinter.h"
 #include "reports/ReportBilancioLauncher.h"
+#include "services/MessageRecord.h"
+#include "services/PrintAndReport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,7 @@ TEST_F(ReportBilancioRunTest, NewFileShowsFirstUseTextsAndPrintPrintsWithoutPrev
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_TRUE(printer.hadJob);
     EXPECT_FALSE(printer.job.landscape);
-    EXPECT_EQ(printer.title, std::u16string(LoadLangString(3443).Units()));
+    EXPECT_EQ(printer.title, std::u16string(LoadLangString(9249).Units()));
     for (const char16_t* text : {u"Acme Ltd", u"ASSETS", u"TOTAL ASSETS", u"Bank", u"1,000.00", u"Profit"})
         EXPECT_TRUE(Drawn(text)) << Text(CStringW(text));
 
@@ -215,7 +217,7 @@ TEST_F(ReportBilancioRunTest, PreviewSetupShowsTheSheetAgainPrintPrints) {
     EXPECT_EQ(sheets.enhancedSheetShown.size(), 2u);
     EXPECT_EQ(host.previews.size(), 2u);
     EXPECT_TRUE(host.setupOffered);
-    EXPECT_EQ(host.previewTitle, std::u16string(LoadLangString(3443).Units()));
+    EXPECT_EQ(host.previewTitle, std::u16string(LoadLangString(9249).Units()));
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_TRUE(Drawn(u"Second run"));
 }
@@ -235,6 +237,28 @@ TEST_F(ReportBilancioRunTest, FailedBuildKeepsTheOptionsAndPrintsNothingNoPrinte
     Run();
     EXPECT_EQ(printer.jobs, 0);
     EXPECT_TRUE(host.previews.empty());
+}
+
+// A print that fails, at once or from the preview's Print, leaves one message
+// each, naming its output and the cause; a print that worked leaves none.
+TEST_F(ReportBilancioRunTest, AFailedPrintSaysWhereAndWhy) {
+    sheets.ScriptEnhancedSheet(Print());
+    Run();
+    EXPECT_EQ(CountMessages(kTextPrintFailed), 0);
+
+    printer.answer = false;
+    printer.error = u"No space left on device";
+    printer.output = u"/full/disk/balance.pdf";
+    sheets.ScriptEnhancedSheet(Print());
+    Run();
+    sheets.ScriptEnhancedSheet(Preview());
+    host.answers = {1};
+    Run();
+    EXPECT_EQ(printer.jobs, 3);
+    ASSERT_EQ(CountMessages(kTextPrintFailed), 2);
+    const MessageRecord* message = messages.GetMessage(0);
+    EXPECT_EQ(Text(message->subject), "/full/disk/balance.pdf");
+    EXPECT_EQ(Text(message->text), "Not printed: No space left on device");
 }
 
 TEST_F(ReportBilancioRunTest, BadStoredBagsGiveDefaults) {

@@ -107,7 +107,7 @@ TEST_F(ReportSempliceRunTest, PrintStoresTheOptionsAndPrintsWithoutThePreview) {
     EXPECT_TRUE(host.previews.empty());
     EXPECT_EQ(printer.jobs, 1);
     EXPECT_FALSE(printer.job.landscape);
-    EXPECT_EQ(printer.title, std::u16string(LoadLangString(3443).Units()));
+    EXPECT_EQ(printer.title, std::u16string(LoadLangString(6101).Units()));
     for (const char16_t* text : {u"Acme Ltd", u"Audited", u"Estate", u"Operating result", u"1,200.00",
                                  u"Estate increase", u"Profit", u"66.7"})
         EXPECT_TRUE(Drawn(text)) << Text(CStringW(text));
@@ -149,7 +149,7 @@ TEST_F(ReportSempliceRunTest, PreviewSetupShowsTheConfirmedOptionsAgainAndClosin
     EXPECT_EQ(Text(Shown(1).baseEdits[Page::kRow3]), "First");
     EXPECT_EQ(host.previews.size(), 2u);
     EXPECT_TRUE(host.setupOffered);
-    EXPECT_EQ(host.previewTitle, std::u16string(LoadLangString(3443).Units()));
+    EXPECT_EQ(host.previewTitle, std::u16string(LoadLangString(6101).Units()));
     EXPECT_EQ(printer.jobs, 0);
 
     sheets.ScriptStatementSheet(Preview());
