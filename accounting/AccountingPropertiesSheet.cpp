@@ -3,6 +3,8 @@
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContBase.h"
 
+#include <algorithm>
+
 AccountingPropertiesSheet::AccountingPropertiesSheet(const ContBase& owner, DocumentBaseData& baseData,
                                                      AccountingProperties& properties)
     : accounting(owner, baseData, properties), options(owner, baseData, properties), address(owner, properties) {
@@ -38,7 +40,12 @@ bool AccountingPropertiesSheet::CanClose(int& refusedPage) {
     }
     options.CanClose();
     address.CanClose();
-    if (foreignCurrency) foreignCurrency->CanClose();
+    if (foreignCurrency && !foreignCurrency->CanClose()) {
+        const std::vector<int> dialogs = PageDialogs();
+        refusedPage = int(std::find(dialogs.begin(), dialogs.end(), PP_DatiBase_Doppia_Multi::kDialogId) -
+                          dialogs.begin());
+        return false;
+    }
     if (currency2) currency2->CanClose();
     if (vat) vat->CanClose();
     return true;

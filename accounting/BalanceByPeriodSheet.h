@@ -14,6 +14,8 @@ class BalanceByPeriodSheet {
 public:
     static constexpr int kTitleText = 5205;
     static constexpr int kHelpTopic = 2263;
+    // The prompt over the table choice.
+    static constexpr int kTablePromptText = 9773;
     // Choice rows: key 1 the table id, key 3 its caption.
     static constexpr int kKeyTableId = 1;
     static constexpr int kKeyText = 3;

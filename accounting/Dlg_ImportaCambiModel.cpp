@@ -18,10 +18,12 @@ Dlg_ImportaCambiModel::Dlg_ImportaCambiModel(const Dlg_ImportaCambi_Parametri& p
     }
 }
 
-void Dlg_ImportaCambiModel::Ok() {
-    params_.chosenDate.Clear();
+bool Dlg_ImportaCambiModel::Ok() {
     ContCampo row;
-    if (selection >= 0 && dateRows.GetAt(selection, row)) row.GetText(1, params_.chosenDate);
+    if (selection < 0 || !dateRows.GetAt(selection, row)) return false;
+    params_.chosenDate.Clear();
+    row.GetText(1, params_.chosenDate);
     params_.replaceRates = replaceRates;
     params_.addRows = addRows;
+    return true;
 }

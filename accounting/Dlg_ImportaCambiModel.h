@@ -14,6 +14,9 @@ public:
     static constexpr int kControlReplace = 24;
     static constexpr int kControlAddRows = 26;
     static constexpr int kControlDates = 27;
+    // Refusal of OK while no date is chosen, and the list's name.
+    static constexpr int kChooseDateText = 9770;
+    static constexpr int kDatesNameText = 9771;
 
     Dlg_ImportaCambiModel(const Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows);
 
@@ -24,7 +27,9 @@ public:
     ListaContCampo dateRows;
     int selection = 0;
 
-    void Ok();
+    // Takes the choices; false (nothing taken) while no date is chosen:
+    // without one no rate would be found and nothing imported.
+    bool Ok();
     const Dlg_ImportaCambi_Parametri& GetParams() const { return params_; }
 
 private:

@@ -67,7 +67,8 @@ bool Dlg_ImportaMovModel::CheckAccount(const CStringW& account, const ListaContC
 void Dlg_ImportaMovModel::BuildAccountRows(const ContBase& owner, ListaContCampo& rows) {
     ContCampo empty;
     empty.SetText(1, CStringW());
-    empty.SetText(3, CStringW(u" "));
+    // Shown empty: a blank would be what assistive tools read instead of the combo's name.
+    empty.SetText(3, CStringW());
     rows.Add(empty);
     AddAccountRows(owner.GetAccounts(), rows);
     AddAccountRows(owner.GetCategories(), rows);

@@ -4,10 +4,13 @@
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContBase.h"
 #include "accounting/ExchangeRateHistory.h"
+#include "core/LangString.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 
 namespace {
+
+constexpr int kAccountColumn = 1011;
 
 CStringW StoredCode(const CStringW& text) {
     CStringW code(text);
@@ -38,9 +41,34 @@ void PP_DatiBase_Doppia_Multi::Setup() {
     rateValidFromBaseCurrency = properties_.rateValidFromBaseCurrency;
 }
 
+bool PP_DatiBase_Doppia_Multi::FindAccount(const CStringW& text, CStringW& code) const {
+    code = StoredCode(text);
+    if (!code.HasText()) return true;
+    const ODTabDati* accounts = owner_.GetAccounts();
+    for (int row = 0; accounts && row < accounts->GetRowCount(); ++row) {
+        CStringW account;
+        accounts->GetCellText(row, kAccountColumn, account);
+        if (StoredCode(account) != code) continue;
+        code = account;
+        return true;
+    }
+    return false;
+}
+
 bool PP_DatiBase_Doppia_Multi::CanClose() {
-    properties_.exchangeProfitAccount = StoredCode(profitAccountText);
-    properties_.exchangeLossAccount = StoredCode(lossAccountText);
+    message.Clear();
+    const auto refuse = [this](const CStringW& code) {
+        message = code;
+        message += u' ';
+        message += LoadLangString(kAccountNotFoundText);
+        return false;
+    };
+    CStringW profit;
+    CStringW loss;
+    if (!FindAccount(profitAccountText, profit)) return refuse(profit);
+    if (!FindAccount(lossAccountText, loss)) return refuse(loss);
+    properties_.exchangeProfitAccount = profit;
+    properties_.exchangeLossAccount = loss;
     properties_.currency2 = StoredCode(currency2Text);
     properties_.rateValidFromBaseCurrency = rateValidFromBaseCurrency;
     return true;

@@ -230,12 +230,16 @@ bool ScriptedAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri&
         shown.replaceRates = model.replaceRates;
         shown.addRows = model.addRows;
         importRatesShown.push_back(shown);
-        const auto answer = NextAnswer(importRatesAnswers_);
-        if (!answer || !answer->ok) return false;
-        model.selection = answer->dateEntry;
-        if (answer->replaceRates) model.replaceRates = *answer->replaceRates;
-        if (answer->addRows) model.addRows = *answer->addRows;
-        model.Ok();
+        // OK without a date is refused and the dialog stays: the next answer is taken.
+        for (;;) {
+            const auto answer = NextAnswer(importRatesAnswers_);
+            if (!answer || !answer->ok) return false;
+            model.selection = answer->dateEntry;
+            if (answer->replaceRates) model.replaceRates = *answer->replaceRates;
+            if (answer->addRows) model.addRows = *answer->addRows;
+            if (model.Ok()) break;
+            ++importRatesRefused;
+        }
         working = model.GetParams();
         return true;
     });
@@ -446,7 +450,10 @@ bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, Documen
             return true;
         }
         current = refused;
-        propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
+        const bool foreign = refused >= 0 && refused < int(dialogs.size()) &&
+                             dialogs[size_t(refused)] == PP_DatiBase_Doppia_Multi::kDialogId;
+        propertiesShown.back().refusals.push_back(foreign ? sheet.foreignCurrency->message
+                                                          : sheet.accounting.errorMessage);
     }
     return false;
 }

@@ -131,7 +131,8 @@ public:
     bool EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) override;
     std::vector<ImportAccountsShown> importAccountsShown;
 
-    // The rates import options: the date entry chosen by its position, the boxes.
+    // The rates import options: the date entry chosen by its position (-1:
+    // none, which OK refuses), the boxes.
     struct ImportRatesAnswer {
         bool ok = true;
         int dateEntry = 0;
@@ -147,6 +148,8 @@ public:
     void ScriptImportRates(const ImportRatesAnswer& answer) { importRatesAnswers_.push_back(answer); }
     bool EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) override;
     std::vector<ImportRatesShown> importRatesShown;
+    // How many times OK was refused for want of a date.
+    int importRatesRefused = 0;
     // Dialog 9016: the script presses the model's handlers as a user would
     // and answers whether Calculate ended it; without a script, Cancel.
     std::function<bool(ProspettoItems& dialog)> externalReport;

@@ -523,6 +523,14 @@ const LangModuleFile::Menu* LangModuleFile::FindMenu(int id) const {
     return it == menus_.end() ? nullptr : &it->second;
 }
 
+std::vector<int> LangModuleFile::MenuIds() const {
+    std::vector<int> ids;
+    ids.reserve(menus_.size());
+    for (const auto& entry : menus_)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 const std::vector<LangModuleFile::Accelerator>* LangModuleFile::FindAccelerators(int id) const {
     const auto it = accelerators_.find(id);
     return it == accelerators_.end() ? nullptr : &it->second;

@@ -53,6 +53,8 @@ public:
     // Null when the table has no entry of that number.
     const std::u16string* FindString(int id) const;
     const Menu* FindMenu(int id) const;
+    // The numbers of the module's menus, ascending.
+    std::vector<int> MenuIds() const;
     const std::vector<Accelerator>* FindAccelerators(int id) const;
     const DialogTexts* FindDialog(int id) const;
     size_t CountStrings() const { return strings_.size(); }

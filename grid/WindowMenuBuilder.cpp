@@ -144,7 +144,9 @@ const WindowMenuBuilder::MenuItem* FindCommandItem(const WindowMenuBuilder::Menu
     return nullptr;
 }
 
-CStringW PlainText(std::u16string_view text) {
+} // namespace
+
+CStringW WindowMenuBuilder::PlainItemText(std::u16string_view text) {
     std::u16string plain;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\b' || text[i] == u'\t') break;
@@ -159,11 +161,21 @@ CStringW PlainText(std::u16string_view text) {
     return CStringW(plain.c_str());
 }
 
-} // namespace
-
 CStringW WindowMenuBuilder::CommandText(int commandId) {
     for (const int id : {kTableMenu, kFrameMenu, kWindowMenu, kHelpMenu})
         if (const Menu* menu = LoadMenu(id))
-            if (const MenuItem* item = FindCommandItem(*menu, commandId)) return PlainText(item->text);
-    return LoadLangString(commandId);
+            if (const MenuItem* item = FindCommandItem(*menu, commandId)) return PlainItemText(item->text);
+    CStringW text = LoadLangString(commandId);
+    if (text.HasText()) return text;
+    // A command of the file kinds' popups only (the recalculation) is named
+    // by its first popup item, so that a toolbar button never goes nameless.
+    const LanguageModules* modules = GetLanguageModules();
+    for (const LangModuleFile* module :
+         {modules ? modules->GetCurrentModule() : nullptr, GetProgramModule()}) {
+        if (!module) continue;
+        for (const int id : module->MenuIds())
+            if (const MenuItem* item = FindCommandItem(*module->FindMenu(id), commandId))
+                return PlainItemText(item->text);
+    }
+    return text;
 }

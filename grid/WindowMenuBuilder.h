@@ -10,6 +10,8 @@
 
 #include "core/LangModuleFile.h"
 
+#include <string_view>
+
 #include <vector>
 
 class OrvAction;
@@ -59,8 +61,11 @@ public:
 
     // A command's text as a menu item outside the bar (context menus): the
     // item's text in the table, frame, window or help menu without its "&",
-    // accelerator part and trailing dots, else the command's string.
+    // accelerator part and trailing dots, else the command's string, else its
+    // item in any other menu of the module (the file kinds' popups).
     static CStringW CommandText(int commandId);
+    // A menu item's text without its "&", accelerator part and trailing dots.
+    static CStringW PlainItemText(std::u16string_view text);
 
 private:
     static bool AppendFirstPopup(Menu& bar, int menuId, int titleId);

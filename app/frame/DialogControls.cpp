@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -44,6 +45,16 @@ std::vector<ContCampo*> RowsInOrder(const ListaContCampo& rows) {
     for (const ListNode* node = rows.GetFirstNode(); node; node = node->GetNext())
         all.push_back(static_cast<ContCampo*>(node->GetStorage()));
     return all;
+}
+
+// The name a control last took from its label, told from one a form gave.
+constexpr const char* kNameFromLabel = "orvNameFromLabel";
+
+void NameAfterLabel(QWidget* control, const QString& name) {
+    const QString given = control->accessibleName();
+    if (name.isEmpty() || (!given.isEmpty() && given != control->property(kNameFromLabel).toString())) return;
+    control->setAccessibleName(name);
+    control->setProperty(kNameFromLabel, name);
 }
 
 } // namespace
@@ -130,6 +141,31 @@ QLabel* DialogControls::MakeLabel(QWidget* parent, const QString& caption, QWidg
     auto* label = new QLabel(buddy ? caption : QtText::WithoutMnemonics(caption), parent);
     if (buddy) label->setBuddy(buddy);
     return label;
+}
+
+void DialogControls::NameControls(QWidget* root) {
+    if (!root) return;
+    const QList<QLabel*> labels = root->findChildren<QLabel*>();
+    // The label whose buddy the control is; without one, the title of the
+    // page or window it stands on, so that nothing is read out without a name.
+    const auto labelOf = [&labels](const QWidget* control) {
+        for (const QLabel* label : labels)
+            if (label->buddy() == control) return QtText::WithoutMnemonics(label->text()).trimmed();
+        for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+            if (!up->windowTitle().trimmed().isEmpty()) return QtText::WithoutMnemonics(up->windowTitle()).trimmed();
+        return QString();
+    };
+    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+        NameAfterLabel(combo, labelOf(combo));
+        if (QLineEdit* edit = combo->lineEdit()) NameAfterLabel(edit, combo->accessibleName());
+    }
+    for (QListView* list : root->findChildren<QListView*>()) {
+        // A combo's drop-down is a list of its own, read as part of the combo.
+        bool inCombo = false;
+        for (const QWidget* up = list->parentWidget(); up && up != root && !inCombo; up = up->parentWidget())
+            inCombo = qobject_cast<const QComboBox*>(up) != nullptr;
+        if (!inCombo) NameAfterLabel(list, labelOf(list));
+    }
 }
 
 CStringW DialogControls::GetEditText(const QWidget* edit, int length) {

@@ -49,6 +49,12 @@ public:
     // that reaches the buddy and names it; without one nothing would take the
     // key and the mark would show, so it is left out.
     static QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy);
+    // Names every combo, combo edit and list under root after its label (the
+    // label whose buddy it is; without one, the title of its page or window)
+    // for assistive tools, which read neither a combo's edit nor a list by
+    // its label. A name a form gave itself is kept; one taken from a label
+    // follows the label's later texts.
+    static void NameControls(QWidget* root);
     // An edit's whole text (length 0) or its first length characters.
     static CStringW GetEditText(const QWidget* edit, int length = 0);
     static void SetEditText(QWidget* edit, const CStringW& text);

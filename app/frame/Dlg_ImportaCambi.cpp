@@ -1,8 +1,10 @@
 #include "app/frame/Dlg_ImportaCambi.h"
 
+#include "app/frame/QtText.h"
 #include "app/frame/TLListBox.h"
 #include "app/frame/TLStatic.h"
 #include "core/ContCampo.h"
+#include "core/LangString.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -28,11 +30,16 @@ Dlg_ImportaCambi::Dlg_ImportaCambi(QWidget* parent, const Dlg_ImportaCambi_Param
     body->addWidget(addRows_);
     QPushButton* ok = MakeButton(kIdOk);
     ok->setDefault(true);
+    dates_->setAccessibleName(QtText::ToQString(LoadLangString(Model::kDatesNameText)));
     connect(ok, &QPushButton::clicked, this, [this] {
         model_.selection = dates_->GetCurSel();
         model_.replaceRates = replace_->isChecked();
         model_.addRows = addRows_->isChecked();
-        model_.Ok();
+        if (!model_.Ok()) {
+            MessageBox(LoadLangString(Model::kChooseDateText), LoadLangString(kProductNameText));
+            dates_->setFocus();
+            return;
+        }
         done(kIdOk);
     });
     LayOutWithButtonColumn(body, ok);

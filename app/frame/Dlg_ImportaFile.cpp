@@ -1,8 +1,10 @@
 #include "app/frame/Dlg_ImportaFile.h"
 
+#include "app/frame/QtText.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
 #include "core/ContCampo.h"
+#include "core/LangString.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +28,8 @@ constexpr struct {
     {Model::kControlCategories, ImportFileChoice::kKindCategories},
     {Model::kControlRates, ImportFileChoice::kKindExchangeRates},
 };
+
+constexpr int kFormatsNameText = 9772;
 
 } // namespace
 
@@ -52,6 +56,8 @@ Dlg_ImportaFile::Dlg_ImportaFile(QWidget* parent, ContBase& owner, const ImportF
             ShowList();
         });
     }
+    // The list has no caption in the dialog; assistive tools read this.
+    formats_->setAccessibleName(QtText::ToQString(LoadLangString(kFormatsNameText)));
     body->addWidget(formats_);
     auto* file = new QGridLayout;
     file->addWidget(fileLabel_, 0, 0);

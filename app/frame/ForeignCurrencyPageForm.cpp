@@ -4,6 +4,7 @@
 #include "app/frame/DialogControls.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/TLComboBox.h"
+#include "core/LangString.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -36,7 +37,9 @@ bool ForeignCurrencyPageForm::StoreData() {
     model_.lossAccountText = DialogControls::GetComboSelectedKey(loss_, model_.accountRows, false);
     model_.currency2Text = DialogControls::GetComboSelectedKey(currency2_, model_.currencyRows, false);
     model_.rateValidFromBaseCurrency = rateFromBase_->isChecked();
-    return model_.CanClose();
+    if (model_.CanClose()) return true;
+    MessageBox(model_.message, LoadLangString(OrvDialogWindow::kProductNameText));
+    return false;
 }
 
 void ForeignCurrencyPageForm::ShowHelp() {

@@ -1,6 +1,7 @@
 #include "app/frame/InputBoxListaControls.h"
 
 #include "app/frame/DialogControls.h"
+#include "app/frame/QtText.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
 #include "app/frame/TLStatic.h"
@@ -23,6 +24,13 @@ InputBoxListaControls::InputBoxListaControls(QWidget* owner, QVBoxLayout* layout
 
 void InputBoxListaControls::Setup() {
     if (prompt.HasText()) prompt_->SetText(prompt);
+    // An empty prompt would be read out as a nameless text; the list and the
+    // key edit are named by the prompt, else by the window's title.
+    const QString shownPrompt = QtText::WithoutMnemonics(prompt_->text()).trimmed();
+    prompt_->setVisible(!shownPrompt.isEmpty());
+    const QString name = shownPrompt.isEmpty() ? list_->window()->windowTitle() : shownPrompt;
+    list_->setAccessibleName(name);
+    edit_->setAccessibleName(name);
     edit_->setVisible(editVisible);
     {
         // The fill's own selection is taken below, once.

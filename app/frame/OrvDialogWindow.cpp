@@ -105,6 +105,8 @@ void OrvDialogWindow::setVisible(bool visible) {
         setUp_ = true;
         SetupWindow();
     }
+    // Labels may have changed their texts since the last showing.
+    if (visible) DialogControls::NameControls(this);
     QDialog::setVisible(visible);
     if (visible && !placed_) {
         placed_ = true;

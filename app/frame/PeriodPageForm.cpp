@@ -15,9 +15,15 @@
 
 namespace {
 
-void Fill(QComboBox* combo, const ListaContCampo& entries) {
+// The three lists have no caption on the page; assistive tools read these.
+constexpr int kMonthNameText = 9774;
+constexpr int kPeriodNameText = 9775;
+constexpr int kYearNameText = 9776;
+
+void Fill(QComboBox* combo, const ListaContCampo& entries, int nameText) {
     for (int i = 0; i < entries.GetCount(); ++i)
         combo->addItem(QtText::ToQString(PP_SelezionaPeriodo::EntryText(entries, i)));
+    combo->setAccessibleName(QtText::ToQString(LoadLangString(nameText)));
 }
 
 } // namespace
@@ -34,9 +40,9 @@ PeriodPageForm::PeriodPageForm(QWidget* parent, DatiSelezionaPeriodo& period)
     months_ = new QComboBox(this);
     periods_ = new QComboBox(this);
     years_ = new QComboBox(this);
-    Fill(months_, model_.months);
-    Fill(periods_, model_.periods);
-    Fill(years_, model_.years);
+    Fill(months_, model_.months, kMonthNameText);
+    Fill(periods_, model_.periods, kPeriodNameText);
+    Fill(years_, model_.years, kYearNameText);
 
     auto* dates = new QFormLayout;
     dates->addRow(DialogText::Get(dialog, 23), begin_);

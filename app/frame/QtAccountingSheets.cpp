@@ -162,7 +162,7 @@ bool QtAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPer
     TLPropertySheet sheet(DialogOwner(), LoadLangString(BalanceByPeriodSheet::kTitleText), working.GetStartPage());
     PP_InputBoxLista* tables = nullptr;
     if (model.withTableChoice) {
-        tables = new PP_InputBoxLista(&sheet, CStringW());
+        tables = new PP_InputBoxLista(&sheet, LoadLangString(BalanceByPeriodSheet::kTablePromptText));
         tables->helpTopic = BalanceByPeriodSheet::kHelpTopic;
         tables->Choice().rows = model.tableRows;
         tables->Choice().result = model.tableKey;

@@ -69,6 +69,15 @@ int CommandOf(const QAction* action) {
     return data.isValid() ? data.toInt() : 0;
 }
 
+const MenuItem* FindItem(const Menu& menu, int command) {
+    for (const MenuItem& item : menu) {
+        if (item.kind == MenuItem::Kind::Command && item.command == command) return &item;
+        if (item.kind == MenuItem::Kind::Popup)
+            if (const MenuItem* inner = FindItem(item.items, command)) return inner;
+    }
+    return nullptr;
+}
+
 bool HoldsCommand(const Menu& menu, int command) {
     return std::any_of(menu.begin(), menu.end(), [command](const MenuItem& item) {
         return item.kind == MenuItem::Kind::Command && item.command == command;
@@ -184,10 +193,8 @@ void ShBaseFrame::SetupToolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        const QString text = QtText::ToQString(CommandText(command));
-        auto* action = toolbar_->addAction(ToolbarIcon(style(), command), text);
+        auto* action = toolbar_->addAction(ToolbarIcon(style(), command), QString());
         action->setData(command);
-        action->setToolTip(text);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     }
@@ -197,6 +204,7 @@ void ShBaseFrame::SetupToolbar() {
     button->setData(kCmdNewVersion);
     button->setEnabled(false);
     connect(newVersionButton_, &QPushButton::clicked, this, [this] { RunCommand(kCmdNewVersion); });
+    RefreshToolbarTexts();
 
     inputLine_ = new InputLineWidget(centralWidget());
     inputLine_->setFixedHeight(inputLine_->sizeHint().height());
@@ -304,7 +312,22 @@ bool ShBaseFrame::InstallMenuBar(const Menu& bar) {
         }
     }
     ReplaceMenuBar(menuBar);
+    RefreshToolbarTexts();
     return true;
+}
+
+void ShBaseFrame::RefreshToolbarTexts() {
+    if (!toolbar_) return;
+    for (QAction* action : toolbar_->actions()) {
+        const int command = CommandOf(action);
+        if (command <= 0 || command == kCmdNewVersion) continue;
+        // The bar shown words a command as the file kind does (the recalculation).
+        const MenuItem* item = FindItem(menuModel_, command);
+        const QString text =
+            QtText::ToQString(item ? WindowMenuBuilder::PlainItemText(item->text) : CommandText(command));
+        action->setText(text);
+        action->setToolTip(text);
+    }
 }
 
 void ShBaseFrame::ReplaceMenuBar(QMenuBar* bar) {
@@ -511,13 +534,7 @@ void ShBaseFrame::RefreshAfterLanguageChange() {
     if (startPage_ && startPage_->Exists()) startPage_->RefreshTexts();
     if (newVersionButton_) newVersionButton_->setText(QtText::ToQString(LoadLangString(kNewVersionText)));
     if (locks_) locks_->RefreshTexts();
-    for (QAction* action : toolbar_->actions()) {
-        const int command = CommandOf(action);
-        if (command > 0 && command != kCmdNewVersion) {
-            action->setText(QtText::ToQString(CommandText(command)));
-            action->setToolTip(action->text());
-        }
-    }
+    RefreshToolbarTexts();
     DocumentList* documents = GetDocumentList();
     QtDataWindow* active = client_.GetActiveDataWindow();
     if (active && active->GetCurrentGridView() && documents && documents->GetCount() > 0) {

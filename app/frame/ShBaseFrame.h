@@ -153,6 +153,9 @@ private:
     // The popup tree of menu within the model; null when none.
     LangModuleFile::Menu* ModelOf(QMenu* menu);
     CStringW CommandText(int commandId) const;
+    // The toolbar's texts and tooltips (what assistive tools read) as the
+    // bar shown words each command.
+    void RefreshToolbarTexts();
     bool ActiveLogicIsAccounting() const;
 
     ShBaseClient& client_;

@@ -74,6 +74,7 @@ bool TLPropertySheet::SetActivePage(int index) {
     current_ = index;
     TLPropertyPage* page = pages_[size_t(index)];
     page->Build();
+    DialogControls::NameControls(page);
     stack_->setCurrentWidget(page);
     const QSignalBlocker quiet(tabs_);
     tabs_->setCurrentIndex(index);

@@ -16,6 +16,7 @@
 #include "core/LanguageModules.h"
 #include "document/DocumentList.h"
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -112,6 +114,45 @@ TEST_F(AppWindowTest, ADoubleEntryFileOpensWithTheKindsPopups) {
     const QMenu* account1 = Frame().menuBar()->actions().at(5)->menu();
     ASSERT_NE(account1, nullptr);
     EXPECT_EQ(MenuCommands(account1).front(), 5013);
+}
+
+// Every toolbar button is read out by its tooltip, without a file and with
+// a double-entry file, whose recalculation is worded as the file's menu words it.
+TEST_F(AppWindowTest, EveryToolbarButtonIsNamedByItsTooltip) {
+    const std::string path = DoubleEntryFile();
+    ASSERT_FALSE(path.empty());
+    Start({path});
+    const auto faults = [this] {
+        std::set<std::string> found;
+        auto* toolbar = Frame().findChild<QToolBar*>(QStringLiteral("toolbar"));
+        if (!toolbar) return std::set<std::string>{"no toolbar"};
+        int buttons = 0;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator()) continue;
+            // The new-version button shows its caption and is named by it.
+            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+            if (!button) continue;
+            ++buttons;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+            const QString name = spoken ? spoken->text(QAccessible::Name).trimmed() : QString();
+            const std::string what = "button " + action->data().toString().toStdString();
+            if (name.isEmpty())
+                found.insert(what + " has no name");
+            else if (action->toolTip().trimmed() != name)
+                found.insert(what + " is named \"" + name.toStdString() + "\" but its tooltip reads \"" +
+                             action->toolTip().toStdString() + "\"");
+        }
+        if (buttons < 20) found.insert("only " + std::to_string(buttons) + " buttons");
+        return found;
+    };
+    EXPECT_EQ(faults(), std::set<std::string>());
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    QApplication::processEvents();
+    ASSERT_NE(Client().GetActiveDataWindow(), nullptr);
+    EXPECT_EQ(faults(), std::set<std::string>());
+    QAction* recalculate = Frame().FindToolbarAction(2260);
+    ASSERT_NE(recalculate, nullptr);
+    EXPECT_EQ(recalculate->toolTip().toStdString(), "Recalculate group totals");
 }
 
 TEST_F(AppWindowTest, FileMenuListsRecentFilesOnlyWhenThereAreSome) {

@@ -110,6 +110,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -278,6 +279,13 @@ const std::vector<DialogMaker>& Dialogs() {
              new PP_InputBoxLista(sheet.get(), prompt);
              return std::unique_ptr<QDialog>(std::move(sheet));
          }},
+        // A list page without a prompt.
+        {{"PP_InputBoxLista"},
+         [](DialogData&) {
+             auto sheet = std::make_unique<TLPropertySheet>(nullptr, W("Calculate balances by period"));
+             new PP_InputBoxLista(sheet.get(), CStringW());
+             return std::unique_ptr<QDialog>(std::move(sheet));
+         }},
         {{"DlgBloccaRegistrazioni_Base", "DlgBloccaRegistrazioni_Info"},
          [](DialogData& d) {
              auto sheet = std::make_unique<TLPropertySheet>(nullptr, W("Lock transactions"));
@@ -422,9 +430,24 @@ QString SpokenName(QWidget* widget) {
     return spoken ? spoken->text(QAccessible::Name) : QString();
 }
 
+// The caption of the label whose buddy control is, as it is read out; empty
+// when none.
+QString LabelOf(QWidget* root, const QWidget* control) {
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->buddy() == control) return QtText::WithoutMnemonics(label->text()).trimmed();
+    return QString();
+}
+
+bool InsideCombo(QWidget* root, const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up && up != root; up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up)) return true;
+    return false;
+}
+
 // What assistive tools would read wrongly among the controls shown in root:
-// a button or edit without a name, a button named otherwise than its caption
-// reads ("?" excepted: it is named "Help"), a label showing a literal "&".
+// a button, edit, combo or list without a name, a button named otherwise
+// than its caption reads ("?" excepted: it is named "Help"), a combo or list
+// edit or list named otherwise than its label, a label showing a literal "&".
 std::set<std::string> NamingFaults(QWidget* root, const std::string& where) {
     std::set<std::string> faults;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
@@ -432,7 +455,28 @@ std::set<std::string> NamingFaults(QWidget* root, const std::string& where) {
         const std::string what = where + " " + widget->metaObject()->className() + " " +
                                  widget->objectName().toStdString();
         const QString name = SpokenName(widget);
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // Qt reads a combo by its value and its label through the
+            // labelled-by relation; its edit is read by its own name alone.
+            const QString label = LabelOf(root, combo);
+            if (name.trimmed().isEmpty()) faults.insert(what + " is a combo without a name");
+            if (QLineEdit* edit = combo->lineEdit()) {
+                const QString editName = SpokenName(edit).trimmed();
+                if (editName.isEmpty())
+                    faults.insert(what + " has an edit without a name");
+                else if (!label.isEmpty() && editName != label)
+                    faults.insert(what + " is labelled \"" + label.toStdString() + "\" but its edit is named \"" +
+                                  editName.toStdString() + "\"");
+            }
+        } else if (auto* list = qobject_cast<QListView*>(widget)) {
+            if (InsideCombo(root, list)) continue;
+            const QString label = LabelOf(root, list);
+            if (name.trimmed().isEmpty())
+                faults.insert(what + " is a list without a name");
+            else if (!label.isEmpty() && name.trimmed() != label)
+                faults.insert(what + " is labelled \"" + label.toStdString() + "\" but named \"" +
+                              name.toStdString() + "\"");
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             const QString shown = QtText::WithoutMnemonics(button->text()).trimmed();
             if (name.trimmed().isEmpty())
                 faults.insert(what + " \"" + button->text().toStdString() + "\" has no name");

@@ -5,6 +5,7 @@
 #include "AppWindowFixture.h"
 
 #include "accounting/ContBase.h"
+#include "app/frame/Dlg_ImportaCambi.h"
 #include "app/frame/Dlg_ImportaFile.h"
 #include "app/frame/DlgCD_RiprendiCassa.h"
 #include "app/frame/Dlg_ImportaMov.h"
@@ -16,6 +17,8 @@
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLListBox.h"
+#include "core/ContCampo.h"
+#include "core/ListaContCampo.h"
 #include "core/Utf8.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
@@ -225,6 +228,49 @@ TEST_F(ImportWindowTest, ACashBooksMonthlyTotalsComeInThroughDialog9008AndUndoTa
     EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5334);
     ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
     EXPECT_EQ(transactions->GetRowCount(), before);
+}
+
+// The exchange-rate options (5095) with no date chosen in the list: OK says
+// so and the dialog stays open; with a date chosen it closes taking that date.
+TEST(RateImportDialogTest, OkWithoutAChosenDateIsRefusedWithAMessage) {
+    ListaContCampo dates;
+    for (const char16_t* date : {u"", u"20240630"}) {
+        ContCampo row;
+        row.SetText(1, CStringW(date));
+        row.SetText(3, CStringW(date));
+        dates.Add(row);
+    }
+    Dlg_ImportaCambi_Parametri params;
+    Dlg_ImportaCambi dialog(nullptr, params, dates);
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = qobject_cast<TLListBox*>(dialog.Item(Dlg_ImportaCambiModel::kControlDates));
+    auto* ok = qobject_cast<QPushButton*>(dialog.Item(OrvDialogWindow::kIdOk));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(ok, nullptr);
+
+    std::vector<std::string> boxes;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    answer.start();
+    list->SetCurSel(-1);
+    ok->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Choose the date of the exchange rates to import in the list"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), OrvDialogWindow::kIdOk);
+
+    list->SetCurSel(1);
+    ok->click();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), OrvDialogWindow::kIdOk);
+    EXPECT_EQ(TextToUtf8(dialog.GetParams().chosenDate), "20240630");
 }
 
 } // namespace

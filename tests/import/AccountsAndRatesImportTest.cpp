@@ -241,4 +241,36 @@ TEST_F(AccountsAndRatesImportTest, AddedRatesAreTheMissingPairsOfTheChosenDateOn
     EXPECT_EQ(UndoSteps(), 1);
 }
 
+// OK with no date chosen is refused and the options stay: the import runs
+// with the date chosen next, or not at all when the options are cancelled.
+TEST_F(AccountsAndRatesImportTest, NoRatesAreTakenWithoutAChosenDate) {
+    ASSERT_NE(NewAccounting(130), nullptr);
+    ODTabDati* rates = logic->GetExchangeRates();
+    ASSERT_NE(rates, nullptr);
+    rates->ReplaceAllRows(RigaList());
+    const char* text = "Date;CurrencyReference;Currency;Multiplier;Rate\n"
+                       ";CHF;JPY;100;0.6\n20240630;CHF;GBP;1;1.10\n";
+    RatesAnswer none;
+    none.dateEntry = -1;
+    none.replaceRates = false;
+    none.addRows = true;
+    RatesAnswer june = none;
+    june.dateEntry = 1;
+
+    sheets.ScriptImportRates(none);
+    sheets.ScriptImportRates(RatesAnswer{false});
+    ExchangeRatesImporter cancelled(*logic, WriteFile("rates.txt", text), false);
+    EXPECT_FALSE(cancelled.ImportFromText());
+    EXPECT_EQ(sheets.importRatesRefused, 1);
+    EXPECT_EQ(rates->GetRowCount(), 0);
+
+    sheets.ScriptImportRates(none);
+    sheets.ScriptImportRates(june);
+    ExchangeRatesImporter importer(*logic, WriteFile("rates.txt", text), false);
+    ASSERT_TRUE(importer.ImportFromText());
+    EXPECT_EQ(sheets.importRatesRefused, 2);
+    ASSERT_EQ(rates->GetRowCount(), 1);
+    EXPECT_EQ(Cell(rates, 0, kCurrency), "GBP");
+}
+
 } // namespace
