@@ -10,6 +10,7 @@
 #include "document/OrvCartella.h"
 #include "document/ProgramFolderLookup.h"
 #include "platform/Shell.h"
+#include "platform/TerminationSignals.h"
 #include "services/ClipboardTexts.h"
 #include "services/ProgramSettings.h"
 #include "services/ProgressScope.h"
@@ -259,9 +260,11 @@ int ImportFilterDefinition::Run(const OrvCartella* document) {
     Shell::FilterEnd end;
     {
         // The window keeps painting and offers Cancel for as long as the program may take.
+        // A termination signal ends the wait as Cancel does: the program is ending.
         ProgressScope progress(LoadLangString(kRunningText), ProgressScope::Cancellable::kYes);
-        end = Shell::RunFilter(argv, waitSeconds * 1000, nullptr,
-                               [&progress] { return progress.KeepWaiting(); });
+        end = Shell::RunFilter(argv, waitSeconds * 1000, nullptr, [&progress] {
+            return progress.KeepWaiting() && TerminationSignals::Received() == 0;
+        });
     }
     if (end == Shell::FilterEnd::kCancelled) return kCancelled;
     // Without a wait the program is stopped at once and its answer read as it stands.

@@ -7,6 +7,7 @@
 #include "app/frame/FillLanguageList.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/AppStartPage.h"
+#include "app/frame/NestedEvents.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtAccountingSheets.h"
@@ -26,6 +27,7 @@
 #include "platform/qt/QtSaveFileAsker.h"
 #include "app/frame/WindowDocumentHost.h"
 #include "app/frame/OpenPrintPreview.h"
+#include "app/frame/PrintPreviewWindow.h"
 #include "app/frame/TApxPreviewWin.h"
 #include "services/CaretManager.h"
 #include "services/MsgMgr.h"
@@ -464,17 +466,31 @@ void Pr2AppWindow::WatchTerminationSignals() {
 
 namespace {
 
-// Ends every open modal dialog as Cancel, innermost first.
+// Ends, innermost first, what keeps the user's work waiting: an open menu
+// closes, a modal dialog ends as Cancel, and a running print is cancelled
+// through its box, which stays until the job returns (nothing under it can
+// end before). With no modal window left, a print preview closes.
 void CancelModalDialogs() {
     for (int guard = 0; guard < 64; ++guard) {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            continue;
+        }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal) break;
+        if (auto* printing = qobject_cast<TPrinterAbortDlgN*>(modal)) {
+            printing->Cancel();
+            return;
+        }
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
             modal->close();
         if (QApplication::activeModalWidget() == modal) modal->hide();
     }
+    if (QApplication::activeModalWidget()) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && dynamic_cast<PrintPreviewWindow*>(window)) window->close();
 }
 
 } // namespace
@@ -490,7 +506,8 @@ void Pr2AppWindow::FinishEndBySignal() {
     if (ended_) return;
     // The code that ran the dialogs must first return to the main loop, so
     // that none of it comes back to a document closed here.
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
+        NestedEvents::IsProcessing()) {
         CancelModalDialogs();
         QTimer::singleShot(10, [this] { FinishEndBySignal(); });
         return;

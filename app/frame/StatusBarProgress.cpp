@@ -1,11 +1,11 @@
 #include "app/frame/StatusBarProgress.h"
 
 #include "app/frame/DialogText.h"
+#include "app/frame/NestedEvents.h"
 #include "app/frame/QtText.h"
 #include "core/LangString.h"
 #include "platform/SystemColours.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QProgressDialog>
@@ -101,7 +101,7 @@ void StatusBarProgress::ShowCancel(bool shown, const CStringW& message) {
 }
 
 bool StatusBarProgress::PollCancel() {
-    QCoreApplication::processEvents();
+    NestedEvents::Process();
     return cancelled_;
 }
 

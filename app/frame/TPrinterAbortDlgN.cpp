@@ -1,11 +1,11 @@
 #include "app/frame/TPrinterAbortDlgN.h"
 
 #include "app/frame/DialogText.h"
+#include "app/frame/NestedEvents.h"
 #include "app/frame/TFormattedStatic.h"
 #include "app/frame/TNumericStatic.h"
 #include "platform/Printer.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -53,7 +53,7 @@ void TPrinterAbortDlgN::SetPage(int page) {
 // number and a click on Cancel, rarely enough not to slow a fast job.
 bool TPrinterAbortDlgN::IsCancelled() {
     if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventIntervalMs) {
-        QApplication::processEvents();
+        NestedEvents::Process();
         sinceEvents_.start();
     }
     return cancelled_;

@@ -32,14 +32,15 @@ public:
     bool IsCancelled() override;
 
     QPushButton* CancelButton() const { return cancel_; }
+    // What Cancel does; also how the end of the program by a signal stops
+    // the job (the box stays until the job returns).
+    void Cancel();
 
 protected:
     void reject() override {}
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Cancel();
-
     TNumericStatic* page_;
     TNumericStatic* lastPage_;
     QPushButton* cancel_;
