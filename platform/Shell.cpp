@@ -443,8 +443,9 @@ bool WriteWhole(int fd, const void* from, size_t size) {
 }
 
 // Runs the program through the link and watches it until it ends or the
-// waiting program closes the control line: the report's end and status; program gets
-// the program's number (0 when the link died before it could tell).
+// waiting program closes the control line: the report's end and status;
+// program gets the program's number (0 when the link died before it could
+// tell, or once it is collected).
 void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attr,
                   int control, int report, GuardReport& result, pid_t& program, pid_t& link) {
     program = 0;
