@@ -20,6 +20,7 @@
 #include "document/ProgramFolderLookup.h"
 #include "document/RigaList.h"
 #include "import/AccountingImportRunner.h"
+#include "import/ImportFilterOutput.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemLocale.h"
 #include "reports/RiassuntoIvaLauncher.h"
@@ -98,6 +99,8 @@ bool Pr2App::InitInstance() {
     if (LanguageModules* modules = GetLanguageModules())
         modules->SetFolder(GetProgramFolder(kFolderLanguages));
     if (!CreateAppGlobals()) return false;
+    // What a filter wrote for an instance that did not end normally.
+    ImportFilterOutput::RemoveLeftOvers(GetProgramFolder(kFolderTemp));
     if (LanguageModules* modules = GetLanguageModules())
         modules->SetCurrentLanguage(settings_->LangIDProgram);
     // The accounting kinds come with their layer; the plain table kind is this one's.

@@ -12,6 +12,7 @@
 #include "import/CashBookImporter.h"
 #include "import/ExchangeRatesImporter.h"
 #include "import/ImportFilterDefinition.h"
+#include "import/ImportFilterOutput.h"
 #include "import/TransactionsImporter.h"
 #include "services/MsgMgr.h"
 
@@ -40,22 +41,6 @@ void Report(const CStringW& subject, int textId) {
         messages->ReportValue(subject, textId);
     }
 }
-
-// The filter's output file goes when the import is over, unless the filter
-// is being debugged.
-class OutputFileRemover {
-public:
-    OutputFileRemover(const CStringW& path, bool keep) : path_(path), keep_(keep) {}
-    OutputFileRemover(const OutputFileRemover&) = delete;
-    OutputFileRemover& operator=(const OutputFileRemover&) = delete;
-    ~OutputFileRemover() {
-        if (!keep_ && path_.HasText()) DeleteFileIfExists(path_);
-    }
-
-private:
-    CStringW path_;
-    bool keep_;
-};
 
 } // namespace
 
@@ -98,17 +83,18 @@ bool AccountingImportRunner::RunFilter(ContBase& owner, const ImportFileChoice& 
     filter.inputPath = path;
     ImportFileChoice converted = choice;
     CStringW importPath;
+    // Goes when the import is over, unless the filter is being debugged.
+    ImportFilterOutput output;
     if (filter.useClipboard) {
         converted.fromClipboard = true;
     } else {
-        const CStringW temp = LookUpProgramFolder(kProgramFolderKindTemp);
         // Never the system's shared temporary folder: only ours is private.
-        if (temp.HasText()) MakeTempFileName(filter.outputPath, temp, CStringW(u"temp"));
+        if (output.Create(LookUpProgramFolder(kProgramFolderKindTemp))) filter.outputPath = output.GetPath();
+        if (filter.debug) output.Keep();
         importPath = filter.outputPath;
         converted.fromClipboard = false;
     }
-    const OutputFileRemover remover(filter.outputPath, filter.debug);
-    const int result = filter.Run(owner.GetDocument());
+    const int result = filter.Run(owner.GetDocument(), &output);
     if (result != ImportFilterDefinition::kOk) {
         if (filter.errorText.HasText())
             Report(filter.errorText, ImportFilterDefinition::kMarkerText);

@@ -9,6 +9,7 @@
 #include "document/FileTypeTriple.h"
 #include "document/OrvCartella.h"
 #include "document/ProgramFolderLookup.h"
+#include "import/ImportFilterOutput.h"
 #include "platform/Shell.h"
 #include "platform/TerminationSignals.h"
 #include "services/ClipboardTexts.h"
@@ -236,7 +237,7 @@ CStringW ImportFilterDefinition::CheckedProgram(Refusal* refusal) const {
     return Utf8ToText(program);
 }
 
-int ImportFilterDefinition::Run(const OrvCartella* document) {
+int ImportFilterDefinition::Run(const OrvCartella* document, ImportFilterOutput* output) {
     errorText.Clear();
     const CStringW program = CheckedProgram(&refusal);
     if (!program.HasText()) return kNotAllowed;
@@ -245,7 +246,8 @@ int ImportFilterDefinition::Run(const OrvCartella* document) {
     if (useClipboard) {
         SetClipboardText(marker);
         compareWith = GetClipboardText();
-    } else if (!outputPath.HasText() || !WriteTextFile(outputPath, marker, true)) {
+    } else if (!outputPath.HasText() || !WriteTextFile(outputPath, marker, true) ||
+               (output && !output->Hold())) {
         return kNoOutputFile;
     }
     const std::vector<std::string> argv = {

@@ -48,6 +48,9 @@ public:
     // file or address handed over), for the reason given.
     virtual void ReportRefusal(const std::string& /*subject*/, const std::string& /*helper*/,
                                DesktopRefusal /*why*/) const {}
+    // A refusal may come late (Shell::LateDesktopRefusalsPending): the window
+    // looks for it until none is pending any more.
+    virtual void ExpectLateAnswers() const {}
 };
 
 // The implementation in use; by default the silent one with no key held.

@@ -124,35 +124,52 @@ struct LateRefusal {
     int code;
 };
 
-std::mutex& LateRefusalsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<LateRefusal>& LateRefusals() {
-    static std::vector<LateRefusal> refusals;
-    return refusals;
-}
-
 // A helper slower than the accept wait (a busy machine) still answers with its
 // own codes 1-5. Only an answer that comes soon is a refusal: a handler that
 // ran in the foreground and ends much later says nothing about the hand-over.
 constexpr auto kLateAnswerWindow = std::chrono::seconds(20);
 
+// What the hand-over reapers share with the window's thread. Made once and
+// never destroyed: a reaper may still run while the program exits.
+struct LateAnswers {
+    std::mutex mutex;
+    std::vector<LateRefusal> refusals;
+    // Hand-overs whose helper still runs, and the end of the latest one's window.
+    int waiting = 0;
+    std::chrono::steady_clock::time_point lastWindowEnd{};
+};
+
+LateAnswers& SharedLateAnswers() {
+    static LateAnswers* const answers = new LateAnswers;
+    return *answers;
+}
+
 void ReapHandOverInBackground(pid_t pid, const std::string& subject, const std::string& helper) {
+    LateAnswers& shared = SharedLateAnswers();
+    const auto windowEnd = std::chrono::steady_clock::now() + kLateAnswerWindow;
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        ++shared.waiting;
+        shared.lastWindowEnd = std::max(shared.lastWindowEnd, windowEnd);
+    }
     try {
-        std::thread([pid, subject, helper, waitedFrom = std::chrono::steady_clock::now()] {
+        std::thread([pid, subject, helper, windowEnd, &shared] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0)
-                if (errno != EINTR) return;
-            if (std::chrono::steady_clock::now() - waitedFrom > kLateAnswerWindow) return;
+            pid_t answer = 0;
+            while ((answer = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+            }
+            const std::lock_guard<std::mutex> lock(shared.mutex);
+            --shared.waiting;
+            // Decided under the lock, against the same clock as the poll, so
+            // that an answer the poll has given up on is never kept.
+            if (answer != pid || std::chrono::steady_clock::now() > windowEnd) return;
             const int code = StatusCode(status);
-            if (code < 1 || code > 5) return;
-            const std::lock_guard<std::mutex> lock(LateRefusalsMutex());
-            LateRefusals().push_back({subject, helper, code});
+            if (code >= 1 && code <= 5) shared.refusals.push_back({subject, helper, code});
         }).detach();
     } catch (...) {
         // No thread: the child becomes a zombie until we exit, which is harmless.
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        --shared.waiting;
     }
 }
 
@@ -204,8 +221,20 @@ struct GuardReport {
 };
 
 constexpr int kTermGraceMs = 1000;
+// How long the guard goes on killing and collecting what is left.
+constexpr int kKillTreeLimitMs = 2000;
+// How long a stop waits for the guard's report: its grace and its clean-up,
+// with room to spare on a busy machine. Past it the filter counts as stopped
+// and the guard, still cleaning up, is collected in the background.
+constexpr int kStopReportWaitMs = kTermGraceMs + kKillTreeLimitMs + 3000;
 // How often the waiting program asks whether to go on.
 constexpr int kKeepWaitingSliceMs = 20;
+
+long long ElapsedMs(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
 
 class Pipe {
 public:
@@ -307,42 +336,53 @@ int SignalChildren(int sig) {
 }
 
 // Kills every process left below this one and collects them all: a killed
-// child's own children become ours and go in the next round.
-void KillTree() {
+// child's own children become ours and go in the next round. Bounded: without
+// /proc only the program's group and the children we know of are found, and a
+// process that cannot die (stuck in the kernel) is given up on, rather than
+// the guard never answering.
+void KillTree(pid_t group, pid_t link) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
-        const int found = SignalChildren(SIGKILL);
+        if (group > 0) kill(-group, SIGKILL);
+        if (link > 0) kill(link, SIGKILL);
+        SignalChildren(SIGKILL);
         int status = 0;
-        const pid_t pid = waitpid(-1, &status, found > 0 ? 0 : WNOHANG);
-        if (pid < 0 && errno == ECHILD) return;
-        if (pid == 0) {
-            // A child the look missed (it became ours meanwhile): look again.
-            const timespec pause{0, 1000000};
-            nanosleep(&pause, nullptr);
+        pid_t pid = 0;
+        while ((pid = waitpid(-1, &status, WNOHANG)) > 0 || (pid < 0 && errno == EINTR)) {
+            // Collected numbers may be anyone's now.
+            if (pid == link) link = 0;
+            if (pid == group) group = 0;
         }
+        if (pid < 0 && errno == ECHILD) return;
+        if (ElapsedMs(start) >= kKillTreeLimitMs) return;
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
     }
 }
 
-// Until the program ends (true, status collected), limitMs pass (below 0:
-// no limit) or the line from the waiting program has something or closes.
-bool GuardWait(pid_t leader, int control, int& status, int limitMs) {
-    const int pidfd = int(syscall(SYS_pidfd_open, leader, 0));
+// Until the process ends (true, status collected), limitMs pass (below 0: no
+// limit) or the line from the waiting program has something or closes. A
+// process of 0 (not known) is not looked at: only the limit and the line end
+// the wait.
+bool GuardWait(pid_t pid, int control, int& status, int limitMs) {
+    const int pidfd = pid > 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     bool ended = false;
     for (;;) {
-        const pid_t answer = waitpid(leader, &status, WNOHANG);
-        if (answer == leader) {
-            ended = true;
-            break;
+        if (pid > 0) {
+            const pid_t answer = waitpid(pid, &status, WNOHANG);
+            if (answer == pid) {
+                ended = true;
+                break;
+            }
+            if (answer < 0 && errno != EINTR) break;
         }
-        if (answer < 0 && errno != EINTR) break;
         // Kernels before 5.3 have no process descriptors: look again shortly.
-        int timeout = pidfd >= 0 ? -1 : 10;
+        int timeout = pidfd >= 0 || pid <= 0 ? -1 : 10;
         if (limitMs >= 0) {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            const long long spent =
-                (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+            const long long spent = ElapsedMs(start);
             if (spent >= limitMs) break;
             const int left = int(limitMs - spent);
             timeout = timeout < 0 ? left : std::min(timeout, left);
@@ -357,6 +397,113 @@ bool GuardWait(pid_t leader, int control, int& status, int limitMs) {
     }
     if (pidfd >= 0) close(pidfd);
     return ended;
+}
+
+bool ReadWhole(int fd, void* into, size_t size) {
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, into, size);
+    } while (got < 0 && errno == EINTR);
+    return got == ssize_t(size);
+}
+
+bool WriteWhole(int fd, const void* from, size_t size) {
+    ssize_t written = 0;
+    do {
+        written = ::write(fd, from, size);
+    } while (written < 0 && errno == EINTR);
+    return written == ssize_t(size);
+}
+
+// The link: the program's parent, so that the guard is not. It starts the
+// program, tells the guard its number, waits for it and tells its status.
+// A program that kills its parent kills only the link: being an orphan, it
+// becomes the guard's own child, and the guard goes on watching it.
+[[noreturn]] void RunLink(char* const* args, const posix_spawn_file_actions_t* actions,
+                          const posix_spawnattr_t* attr, int toGuard) {
+    pid_t program = 0;
+    if (posix_spawn(&program, args[0], actions, attr, args, environ) != 0) {
+        const pid_t none = -1;
+        WriteWhole(toGuard, &none, sizeof none);
+        _exit(0);
+    }
+    if (!WriteWhole(toGuard, &program, sizeof program)) _exit(0);
+    // The program is not collected here: it passes to the guard, so that its
+    // number (and its group's) stays taken until the guard has cleaned up.
+    siginfo_t info{};
+    while (waitid(P_PID, id_t(program), &info, WEXITED | WNOWAIT) != 0)
+        if (errno != EINTR) _exit(0);
+    int status = 0;
+    if (info.si_code == CLD_EXITED)
+        status = (info.si_status & 0xff) << 8;
+    else
+        status = (info.si_status & 0x7f) | (info.si_code == CLD_DUMPED ? 0x80 : 0);
+    WriteWhole(toGuard, &status, sizeof status);
+    _exit(0);
+}
+
+// Runs the program through the link and watches it until it ends or the
+// waiting program closes the control line: the report's end and status;
+// program gets the program's number (0 when the link died before it could
+// tell, or once it is collected).
+void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attr,
+                  int control, int report, GuardReport& result, pid_t& program, pid_t& link) {
+    program = 0;
+    link = 0;
+    int fromLink[2];
+    if (pipe2(fromLink, O_CLOEXEC) != 0) {
+        result.end = int(FilterEnd::kNotStarted);
+        return;
+    }
+    link = fork();
+    if (link == 0) {
+        close(fromLink[0]);
+        close(control);
+        close(report);
+        RunLink(args, actions, attr, fromLink[1]);
+    }
+    close(fromLink[1]);
+    if (link < 0) {
+        link = 0;
+        close(fromLink[0]);
+        result.end = int(FilterEnd::kNotStarted);
+        return;
+    }
+    // The link writes the number as soon as the program runs, or dies.
+    if (!ReadWhole(fromLink[0], &program, sizeof program)) program = 0;
+    if (program < 0) {
+        close(fromLink[0]);
+        program = 0;
+        result.end = int(FilterEnd::kNotStarted);
+        return;
+    }
+    int status = 0;
+    bool ended = GuardWait(link, control, status, -1);
+    if (ended) {
+        link = 0;
+        // A link that was killed tells nothing: the program is ours now.
+        if (ReadWhole(fromLink[0], &result.status, sizeof result.status)) {
+            ended = true;
+        } else {
+            ended = GuardWait(program, control, result.status, -1);
+            // Collected: its number may be anyone's now.
+            if (ended) program = 0;
+        }
+    }
+    close(fromLink[0]);
+    if (ended) {
+        result.end = int(FilterEnd::kEnded);
+        return;
+    }
+    result.end = int(FilterEnd::kStopped);
+    if (program > 0) kill(-program, SIGTERM);
+    SignalChildren(SIGTERM);
+    // The grace: until the program ends, through its link while that lives.
+    if (link > 0) {
+        if (GuardWait(link, -1, status, kTermGraceMs)) link = 0;
+    } else {
+        GuardWait(program, -1, status, kTermGraceMs);
+    }
 }
 
 [[noreturn]] void RunGuard(char* const* args, const posix_spawn_file_actions_t* actions,
@@ -376,37 +523,18 @@ bool GuardWait(pid_t leader, int control, int& status, int limitMs) {
         sigaction(sig, &action, nullptr);
     CloseAllBut(control, report);
     GuardReport result;
-    pid_t leader = 0;
-    if (prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) != 0 ||
-        posix_spawn(&leader, args[0], actions, attr, args, environ) != 0) {
+    pid_t program = 0, link = 0;
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) != 0)
         result.end = int(FilterEnd::kNotStarted);
-    } else if (GuardWait(leader, control, result.status, -1)) {
-        result.end = int(FilterEnd::kEnded);
-    } else {
-        result.end = int(FilterEnd::kStopped);
-        kill(-leader, SIGTERM);
-        SignalChildren(SIGTERM);
-        int status = 0;
-        GuardWait(leader, -1, status, kTermGraceMs);
-    }
-    KillTree();
-    ssize_t written = 0;
-    do {
-        written = ::write(report, &result, sizeof result);
-    } while (written < 0 && errno == EINTR);
+    else
+        GuardProgram(args, actions, attr, control, report, result, program, link);
+    KillTree(program, link);
+    WriteWhole(report, &result, sizeof result);
     _exit(0);
 }
 
-bool ReadReport(int fd, GuardReport& result) {
-    ssize_t got = 0;
-    do {
-        got = read(fd, &result, sizeof result);
-    } while (got < 0 && errno == EINTR);
-    return got == ssize_t(sizeof result);
-}
-
 // Waits up to waitMs for the guard's report, asking keepWaiting every slice;
-// false without one (time out, or cancelled is set).
+// false without one (time out, the guard gone, or cancelled is set).
 bool WaitForReport(int fd, int waitMs, const std::function<bool()>& keepWaiting, GuardReport& result,
                    bool& cancelled) {
     using Clock = std::chrono::steady_clock;
@@ -418,7 +546,7 @@ bool WaitForReport(int fd, int waitMs, const std::function<bool()>& keepWaiting,
         const int slice = keepWaiting ? int(std::min<long long>(left, kKeepWaitingSliceMs)) : int(left);
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, slice) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-            return ReadReport(fd, result);
+            return ReadWhole(fd, &result, sizeof result);
         if (keepWaiting && !keepWaiting()) {
             cancelled = true;
             return false;
@@ -472,6 +600,7 @@ bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subj
     int status = 0;
     if (!WaitForEnd(pid, acceptMs < 0 ? DesktopAcceptWait() : acceptMs, true, status)) {
         ReapHandOverInBackground(pid, subject, argv[0]);
+        CurrentDesktopFeedback().ExpectLateAnswers();
         return true;
     }
     const int code = StatusCode(status);
@@ -483,12 +612,20 @@ bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subj
 bool ReportLateDesktopRefusals() {
     std::vector<LateRefusal> refusals;
     {
-        const std::lock_guard<std::mutex> lock(LateRefusalsMutex());
-        refusals.swap(LateRefusals());
+        LateAnswers& shared = SharedLateAnswers();
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        refusals.swap(shared.refusals);
     }
     for (const LateRefusal& refusal : refusals)
         CurrentDesktopFeedback().ReportRefusal(refusal.subject, refusal.helper, RefusalOfExitCode(refusal.code));
     return !refusals.empty();
+}
+
+bool LateDesktopRefusalsPending() {
+    LateAnswers& shared = SharedLateAnswers();
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    return !shared.refusals.empty() ||
+           (shared.waiting > 0 && std::chrono::steady_clock::now() <= shared.lastWindowEnd);
 }
 
 bool OpenWithDesktop(const std::string& target, int acceptMs) {
@@ -563,11 +700,13 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
     if (!reported) {
         // The guard stops the program and its tree when our end of the line closes.
         control.CloseWrite();
-        reported = ReadReport(report.read, result);
+        bool unused = false;
+        reported = WaitForReport(report.read, kStopReportWaitMs, {}, result, unused);
     }
+    // A guard that has reported ends at once; one that has not is left to end
+    // its clean-up on its own.
     int guardStatus = 0;
-    while (waitpid(guard, &guardStatus, 0) < 0 && errno == EINTR) {
-    }
+    if (!reported || !WaitForEnd(guard, kStopReportWaitMs, true, guardStatus)) ReapInBackground(guard);
     if (!reported) return cancelled ? FilterEnd::kCancelled : FilterEnd::kStopped;
     if (result.end == int(FilterEnd::kEnded)) {
         if (exitStatus) *exitStatus = StatusCode(result.status);

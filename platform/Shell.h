@@ -39,6 +39,12 @@ bool HandToDesktop(const std::vector<std::string>& argv, const std::string& subj
 // refusal kept since the last call; true when there was one.
 bool ReportLateDesktopRefusals();
 
+// True while a late refusal may still come (a helper that outlasted its wait
+// is within its answer window) or one is kept untold: as long as someone
+// should call ReportLateDesktopRefusals. A hand-over that starts such a wait
+// tells the installed DesktopFeedback (ExpectLateAnswers).
+bool LateDesktopRefusalsPending();
+
 // Hands a file or an address to the desktop's handler, without parameters
 // (HandToDesktop with the opener).
 bool OpenWithDesktop(const std::string& target, int acceptMs = -1);
@@ -63,12 +69,15 @@ enum class FilterEnd { kEnded, kNotStarted, kStopped, kCancelled };
 // leader of a process group of its own, with /dev/null as its input and output
 // and no other descriptor of ours. A guard process of ours stands between: it
 // adopts every orphan of the program's tree (a child that left the group with
-// setsid included), and when the program ends or is stopped it kills and
-// reaps the whole tree before the answer. Waits up to waitMs (0: none) for the
-// program to end; keepWaiting (when given) is asked every few milliseconds
-// meanwhile, and false stops the program (kCancelled). A program still running
+// setsid included, and the program itself when it kills its parent, which is
+// a link of the guard's, never the guard), and when the program ends or is
+// stopped it kills and reaps the whole tree before the answer. Waits up to
+// waitMs (0: none) for the program to end; keepWaiting (when given) is asked
+// every few milliseconds meanwhile, and false stops the program (kCancelled). A program still running
 // at the end of its wait gets SIGTERM with its whole tree and SIGKILL a second
-// later (kStopped). exitStatus as for StartProgram (kEnded only).
+// later (kStopped). A stop waits a few seconds at most for the guard's
+// clean-up; a guard that takes longer finishes it in the background.
+// exitStatus as for StartProgram (kEnded only).
 FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr,
                     const std::function<bool()>& keepWaiting = {});
 

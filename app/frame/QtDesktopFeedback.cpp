@@ -7,8 +7,12 @@
 
 QtDesktopFeedback::QtDesktopFeedback() : lateAnswers_(std::make_unique<QTimer>()) {
     SetSound({});
-    QObject::connect(lateAnswers_.get(), &QTimer::timeout, [] { Shell::ReportLateDesktopRefusals(); });
-    lateAnswers_->start(250);
+    QTimer* timer = lateAnswers_.get();
+    timer->setInterval(250);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        Shell::ReportLateDesktopRefusals();
+        if (!Shell::LateDesktopRefusalsPending()) timer->stop();
+    });
 }
 
 QtDesktopFeedback::~QtDesktopFeedback() = default;
@@ -19,4 +23,12 @@ void QtDesktopFeedback::SetSound(std::function<void()> sound) {
 
 void QtDesktopFeedback::Beep(int /*soundKind*/) const {
     sound_();
+}
+
+void QtDesktopFeedback::ExpectLateAnswers() const {
+    if (!lateAnswers_->isActive()) lateAnswers_->start();
+}
+
+bool QtDesktopFeedback::IsLookingForLateAnswers() const {
+    return lateAnswers_->isActive();
 }

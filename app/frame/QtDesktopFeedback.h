@@ -20,9 +20,12 @@ public:
 
     // The desktop has one bell for every kind of message.
     void Beep(int soundKind) const override;
+    // Starts looking for late answers on the window's thread, until none is pending.
+    void ExpectLateAnswers() const override;
+    bool IsLookingForLateAnswers() const;
 
 private:
     std::function<void()> sound_;
-    // Collects the late answers on the window's thread.
+    // Collects the late answers on the window's thread, only while one may come.
     std::unique_ptr<QTimer> lateAnswers_;
 };

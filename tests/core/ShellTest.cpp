@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
@@ -72,7 +74,9 @@ public:
                        DesktopRefusal why) const override {
         refusals.push_back({subject, helper, why});
     }
+    void ExpectLateAnswers() const override { ++lateAnswersExpected; }
     mutable std::vector<Refusal> refusals;
+    mutable int lateAnswersExpected = 0;
 
 private:
     const DesktopFeedback* previous_;
@@ -135,9 +139,18 @@ TEST(Shell, AHelperThatRefusesAfterTheWaitIsReportedLateOnce) {
     std::ofstream(helper) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << go
                           << "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\nexit 3\n";
     chmod(helper.c_str(), 0755);
+    // Hand-overs of other tests in this process are answered first.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Shell::LateDesktopRefusalsPending() && std::chrono::steady_clock::now() < settled) {
+        Shell::ReportLateDesktopRefusals();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(Shell::LateDesktopRefusalsPending());
     RecordingFeedback feedback;
     DesktopOpenerScope opener(helper);
     EXPECT_TRUE(Shell::OpenWithDesktop("/tmp/report.pdf", 50));
+    EXPECT_EQ(feedback.lateAnswersExpected, 1);
+    EXPECT_TRUE(Shell::LateDesktopRefusalsPending()) << "the helper still runs";
     EXPECT_FALSE(Shell::ReportLateDesktopRefusals());
     EXPECT_TRUE(feedback.refusals.empty());
     std::ofstream(go) << "go";
@@ -149,6 +162,7 @@ TEST(Shell, AHelperThatRefusesAfterTheWaitIsReportedLateOnce) {
     EXPECT_EQ(feedback.refusals[0].helper, helper);
     EXPECT_EQ(feedback.refusals[0].why, DesktopRefusal::kNoHandler);
     EXPECT_FALSE(Shell::ReportLateDesktopRefusals()) << "told once";
+    EXPECT_FALSE(Shell::LateDesktopRefusalsPending()) << "nothing more to look for";
 }
 
 TEST(Shell, TheMailProgramGetsTheFileAndTheSubjectAsOneArgumentEach) {
@@ -377,6 +391,63 @@ TEST(Shell, AFilterThatOutstaysItsWaitIsStoppedWithItsWholeGroup) {
             EXPECT_TRUE(EndsWithin(child, Ms(10000)));
         }
     }
+}
+
+TEST(Shell, AFilterThatKillsItsParentIsStillWatchedAndEndsWithEverythingItStarted) {
+    TempFolder folder;
+    const struct {
+        const char* name;
+        const char* body;
+        int waitMs;
+        Shell::FilterEnd end;
+        int status;
+    } cases[] = {
+        {"hangs", "sleep 60 &\necho $! > \"$0.pid\"\necho $$ > \"$0.self\"\nkill -9 $PPID\nwait\n", 500,
+         Shell::FilterEnd::kStopped, -1},
+        {"ends", "sleep 60 &\necho $! > \"$0.pid\"\necho $$ > \"$0.self\"\nkill -9 $PPID\nexit 5\n", 60000,
+         Shell::FilterEnd::kEnded, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = WriteScript(folder, c.name, c.body);
+        int status = -1;
+        EXPECT_EQ(Shell::RunFilter({script}, c.waitMs, &status), c.end);
+        EXPECT_EQ(status, c.status);
+        for (const char* kept : {".pid", ".self"}) {
+            const pid_t pid = ReadPid(script + kept);
+            ASSERT_GT(pid, 0) << kept;
+            EXPECT_TRUE(EndsWithin(pid, Ms(10000))) << kept << " outlived the filter's run";
+            if (!EndsWithin(pid, Ms(0))) kill(pid, SIGKILL);
+        }
+    }
+}
+
+TEST(Shell, AStoppedFilterAnswersInBoundedTimeWhenItsGuardCannotReport) {
+    TempFolder folder;
+    // The filter finds its guard (the ancestor whose parent is this test),
+    // stops it, then says so; the wait is cancelled at that moment.
+    const std::string script = WriteScript(
+        folder, "stops-its-guard",
+        "p=$$\nwhile :; do pp=$(cut -d' ' -f4 /proc/$p/stat); [ \"$pp\" = \"$1\" ] && break\n"
+        "[ \"$pp\" -gt 1 ] || exit 1\np=$pp\ndone\n"
+        "sleep 60 &\necho $! > \"$0.pid\"\nkill -STOP $p\necho $p > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.guard\"\n"
+        "wait\n");
+    auto run = std::async(std::launch::async, [&] {
+        return Shell::RunFilter({script, std::to_string(getpid())}, 600000, nullptr,
+                                [&] { return !std::filesystem::exists(script + ".guard"); });
+    });
+    const bool answered = run.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    const pid_t guard = ReadPid(script + ".guard");
+    ASSERT_GT(guard, 0);
+    // Let the guard go on: it cleans up and ends, also when the run hung.
+    kill(guard, SIGCONT);
+    EXPECT_TRUE(answered) << "the stop waited for a guard that cannot report";
+    EXPECT_EQ(run.get(), Shell::FilterEnd::kCancelled);
+    const pid_t child = ReadPid(script + ".pid");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(EndsWithin(child, Ms(20000))) << "the guard, let go, cleans up";
+    EXPECT_TRUE(EndsWithin(guard, Ms(20000))) << "and is collected";
+    if (!EndsWithin(child, Ms(0))) kill(child, SIGKILL);
 }
 
 TEST(Shell, AFilterIsNeverSearchedForNorStartedFromNothing) {

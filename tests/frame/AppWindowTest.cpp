@@ -9,6 +9,7 @@
 #include "app/frame/QtDataWindow.h"
 #include "app/frame/QtDesktopFeedback.h"
 #include "platform/DesktopFeedback.h"
+#include "platform/Shell.h"
 #include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
 #include "services/StartupChecks.h"
@@ -97,6 +98,30 @@ TEST_F(AppWindowTest, TheMessageManagersBeepSoundsTheDesktopsBell) {
     EXPECT_EQ(CountMessages(ReportingDesktopFeedback::kRefusedText), refusalsBefore + 1);
     Stop();
     EXPECT_EQ(&CurrentDesktopFeedback(), before);
+}
+
+// The window looks for a late refusal of the desktop only while one may come.
+TEST_F(AppWindowTest, TheDesktopsLateRefusalIsLookedForOnlyWhileOneMayCome) {
+    Start();
+    QtDesktopFeedback* feedback = window_->GetDesktopFeedback();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_FALSE(feedback->IsLookingForLateAnswers()) << "nothing handed over yet";
+    // A helper that says "no handler" once the test lets it, after the wait.
+    const std::string go = (folder_ / "go").string();
+    const std::string helper = (folder_ / "slow-opener.sh").string();
+    std::ofstream(helper) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << go
+                          << "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\nexit 3\n";
+    std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+    const std::string opener = Shell::DesktopOpener();
+    Shell::SetDesktopOpener(helper);
+    const int before = CountMessages(ReportingDesktopFeedback::kRefusedText);
+    EXPECT_TRUE(Shell::OpenWithDesktop((folder_ / "letter.pdf").string(), 50));
+    Shell::SetDesktopOpener(opener);
+    EXPECT_TRUE(feedback->IsLookingForLateAnswers());
+    std::ofstream(go) << "go";
+    QTRY_VERIFY_WITH_TIMEOUT(CountMessages(ReportingDesktopFeedback::kRefusedText) == before + 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback->IsLookingForLateAnswers(), 30000);
+    Stop();
 }
 
 TEST_F(AppWindowTest, ADoubleEntryFileOpensWithTheKindsPopups) {

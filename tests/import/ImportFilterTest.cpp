@@ -7,6 +7,7 @@
 #include "document/ProgramFolderLookup.h"
 #include "import/AccountingImportRunner.h"
 #include "import/ImportFilterDefinition.h"
+#include "import/ImportFilterOutput.h"
 #include "platform/test/RecordingClipboard.h"
 #include "services/ProgramSettings.h"
 #include "services/ProgressDisplay.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -222,7 +224,7 @@ TEST_F(ImportFilterTest, ABankFileComesInThroughTheFilterWithItsArgumentsWhole) 
     }
     ASSERT_EQ(args.size(), 6u);
     EXPECT_EQ(args[0], Folder() + "/" + input);
-    EXPECT_EQ(args[1].rfind(temp_ + "/temp", 0), 0u) << args[1];
+    EXPECT_EQ(args[1].rfind(temp_ + "/" + Text(CStringW(ImportFilterOutput::kNamePrefix)), 0), 0u) << args[1];
     EXPECT_EQ(args[2], "enu");
     EXPECT_EQ(args[3], Text(document->GetFileType().ToText()));
     EXPECT_EQ(args[4], Text(document->GetFileName()));
@@ -529,6 +531,62 @@ TEST_F(ImportFilterTest, AHangingFilterIsCancelledFromTheWindowWithEverythingItS
     ASSERT_GT(child, 0);
     EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(10))) << "the filter's child outlived the cancel";
     EndLeftOver(child);
+}
+
+// Another instance of the program: a child process that runs the import
+// through the filter and is killed with -9 while the filter waits.
+TEST_F(ImportFilterTest, TheOutputOfAKilledInstanceIsHeldWhileItRunsAndGoesAtTheNextStart) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string script = Script(
+        "bank.sh", std::string("printf '") + kReceipts +
+                       "' > \"$2\"\nsleep 60 &\necho $! > \"$0.pid\"\necho \"$2\" > \"$0.tmp\"\n"
+                       "mv \"$0.tmp\" \"$0.ready\"\nwait\n");
+    Tool("filter.ini",
+         "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\nwaitmaxsecond=120\n");
+    // What the clean-up must leave alone: other names, a folder of the naming.
+    const std::vector<std::string> others = {"notes.txt", "~orvfilter-abc123.tmp.txt", "temp123456.tmp",
+                                             "~orvsave-abc123.tmp"};
+    for (const std::string& name : others)
+        std::ofstream(temp_ + "/" + name) << "keep";
+    fs::create_directory(temp_ + "/~orvfilter-dir123.tmp");
+
+    const pid_t instance = fork();
+    ASSERT_GE(instance, 0);
+    if (instance == 0) {
+        ImportThroughFilter(*logic, "bank.csv");
+        _exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(script + ".ready") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string output;
+    std::getline(std::ifstream(script + ".ready"), output);
+    const bool started = !output.empty();
+    if (started) {
+        ImportFilterOutput::RemoveLeftOvers(Utf8ToText(temp_));
+        EXPECT_TRUE(fs::exists(output)) << "held by the running instance";
+    }
+    kill(instance, SIGKILL);
+    int status = 0;
+    waitpid(instance, &status, 0);
+    ASSERT_TRUE(started) << "the filter never ran";
+    EXPECT_EQ(output.rfind(temp_ + "/~orvfilter-", 0), 0u) << output;
+    std::string rows;
+    std::getline(std::ifstream(output), rows);
+    EXPECT_NE(rows.find("Sale"), std::string::npos) << "the bank rows are there";
+    long child = 0;
+    std::ifstream(script + ".pid") >> child;
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(EndsWithin(child, std::chrono::seconds(10))) << "the filter's child outlived its instance";
+    EndLeftOver(child);
+
+    ImportFilterOutput::RemoveLeftOvers(Utf8ToText(temp_));
+    EXPECT_FALSE(fs::exists(output)) << "no running instance holds it any more";
+    for (const std::string& name : others)
+        EXPECT_TRUE(fs::exists(temp_ + "/" + name)) << name;
+    EXPECT_TRUE(fs::is_directory(temp_ + "/~orvfilter-dir123.tmp"));
 }
 
 } // namespace
