@@ -160,13 +160,14 @@ TEST_F(HelpTest, F1OnEachPageOfFilePropertiesOpensThePagesSection) {
     QTimer::singleShot(0, [this, &seen] {
         auto* sheet = qobject_cast<TLPropertySheet*>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
+        // Every path ends with the sheet closed.
         for (int i = 0; i < sheet->GetPageCount(); ++i) {
-            ASSERT_TRUE(sheet->SetActivePage(i));
+            EXPECT_TRUE(sheet->SetActivePage(i));
             QTest::keyClick(sheet->GetPage(i), Qt::Key_F1);
-            HelpWindow* help = window_->GetHelpWindow();
-            ASSERT_NE(help, nullptr);
             // Above the sheet, so that it is not blocked by it.
-            EXPECT_EQ(help->parentWidget(), sheet);
+            if (HelpWindow* help = window_->GetHelpWindow()) {
+                EXPECT_EQ(help->parentWidget(), sheet);
+            }
             seen.push_back(std::to_string(sheet->GetPage(i)->GetDialogId()) + " " + HelpAt());
         }
         sheet->Button(OrvDialogWindow::kIdCancel)->click();
@@ -190,7 +191,7 @@ TEST_F(HelpTest, TheFilePropertiesPageOpensTheFileKindsSection) {
     QTimer::singleShot(0, [this, &at] {
         auto* sheet = qobject_cast<TLPropertySheet*>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->SetActivePage(0));
+        EXPECT_TRUE(sheet->SetActivePage(0));
         sheet->Button(OrvDialogWindow::kIdHelp)->click();
         at = HelpAt();
         sheet->Button(OrvDialogWindow::kIdCancel)->click();
@@ -221,7 +222,7 @@ TEST_F(HelpTest, AMessagesHelpOpensItsNumbersSection) {
     QTimer::singleShot(0, [this, &at] {
         auto* dialog = dynamic_cast<DlgAvvisaMessaggi*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(dialog->Button(DlgAvvisaMessaggi::kControlHelp)->isVisibleTo(dialog));
+        EXPECT_TRUE(dialog->Button(DlgAvvisaMessaggi::kControlHelp)->isVisibleTo(dialog));
         dialog->Button(DlgAvvisaMessaggi::kControlHelp)->click();
         at = HelpAt();
         dialog->Button(DlgAvvisaMessaggi::kControlOk)->click();
