@@ -90,8 +90,6 @@ public:
     static CStringW GetProgramFolder(int kind);
     // The language-specific file of a kind; false when none exists.
     static bool GetLanguageFileName(int kind, CStringW& out);
-    // Whether the help file exists: without it the help commands are greyed.
-    static bool HasHelpFile();
     // in: a file name; out: its path in the doc folder under the first
     // language code that has it, else in the program folder.
     static bool FindLanguageFile(CStringW& inOut);

@@ -86,13 +86,8 @@ CStringW Pr2App::GetProgramFolder(int kind) {
 
 bool Pr2App::GetLanguageFileName(int kind, CStringW& out) {
     static const char16_t* const kNames[] = {u"rssmews.xml", u"rsstops.xml", u"copyright.txt"};
-    out = CStringW(kind >= 0 && kind < 3 ? kNames[kind] : u"orvane.chm");
+    out = CStringW(kind >= 0 && kind < 3 ? kNames[kind] : u"orvane.html");
     return FindLanguageFile(out);
-}
-
-bool Pr2App::HasHelpFile() {
-    CStringW path;
-    return GetLanguageFileName(kFileHelp, path);
 }
 
 bool Pr2App::FindLanguageFile(CStringW& inOut) {

@@ -27,11 +27,11 @@
 namespace {
 
 // Help topics of the count box.
-constexpr int kHelpInsert = 2400;
-constexpr int kHelpAdd = 2401;
-constexpr int kHelpDelete = 2402;
-constexpr int kHelpProtect = 2403;
-constexpr int kHelpCopy = 2405;
+constexpr int kInsertHelpTopic = 2400;
+constexpr int kAddHelpTopic = 2401;
+constexpr int kDeleteHelpTopic = 2402;
+constexpr int kProtectHelpTopic = 2403;
+constexpr int kCopyHelpTopic = 2405;
 // The column where the program marks rows of its own; a pasted copy is the user's.
 constexpr int kSysCodColumn = 2;
 
@@ -117,8 +117,8 @@ bool ODTView::InsertOrAddRows(bool add, bool ask) {
     int first = std::max(selection_.GetTopLeft().row, 0);
     int count = selection_.WholeRows() ? selection_.GetBottomRight().row - first + 1 : 1;
     if (ask)
-        count = AskRowCount(first, add ? kTextRowsToAdd : kTextRowsToInsert, add ? kHelpAdd : kHelpInsert,
-                            kMaxRowsAdded);
+        count = AskRowCount(first, add ? kTextRowsToAdd : kTextRowsToInsert,
+                            add ? kAddHelpTopic : kInsertHelpTopic, kMaxRowsAdded);
     if (count <= 0) return false;
     const int at = std::clamp(add ? selection_.GetBottomRight().row + 1 : first, 0, RowCount());
     OrvCartella* document = GetDocument();
@@ -147,7 +147,7 @@ bool ODTView::DeleteRowsAsked() {
         return false;
     }
     int first = 0;
-    const int count = AskRowCount(first, kTextRowsToDelete, kHelpDelete, 0);
+    const int count = AskRowCount(first, kTextRowsToDelete, kDeleteHelpTopic, 0);
     if (count <= 0) return false;
     OrvCartella* document = GetDocument();
     const bool deleted = document->DeleteRows(table_, true, first, count);
@@ -158,7 +158,7 @@ bool ODTView::DeleteRowsAsked() {
 bool ODTView::CopyRowsToBuffer() {
     CmdKeyEsc();
     int first = 0;
-    const int count = AskRowCount(first, kTextRowsToCopy, kHelpCopy, 0);
+    const int count = AskRowCount(first, kTextRowsToCopy, kCopyHelpTopic, 0);
     if (count <= 0) return false;
     const int last = std::min(first + count - 1, LastRowIndex());
     ProgressScope progress(last - first + 1, kTextCopyRows);
@@ -264,7 +264,7 @@ bool ODTView::SetRowsProtection(int protect) {
     CmdKeyEsc();
     int first = 0;
     const int count =
-        AskRowCount(first, protect ? kTextRowsToProtect : kTextRowsToUnprotect, kHelpProtect, 0);
+        AskRowCount(first, protect ? kTextRowsToProtect : kTextRowsToUnprotect, kProtectHelpTopic, 0);
     if (count <= 0) return false;
     const int last = std::min(first + count - 1, LastRowIndex());
     RigaList& rows = table_->GetRows();

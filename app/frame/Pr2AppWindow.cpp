@@ -5,6 +5,8 @@
 #include "app/frame/CommandSocketServer.h"
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/FillLanguageList.h"
+#include "app/frame/HelpFile.h"
+#include "app/frame/HelpWindow.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/AppStartPage.h"
 #include "app/frame/NestedEvents.h"
@@ -75,6 +77,23 @@
 namespace {
 
 Pr2AppWindow* g_appWindow = nullptr;
+
+// The help command that shows a context topic.
+constexpr int kHelpContextCommand = 15;
+// The language module's own code ("enu"): its folder below doc/.
+constexpr int kLanguageCodeText = 1263;
+
+// The help of the current language; when there is none, false and the path
+// it would have, which the missing-file message names.
+bool FindHelpFile(CStringW& path) {
+    if (Pr2App::GetLanguageFileName(Pr2App::kFileHelp, path)) return true;
+    CStringW expected = Pr2App::GetProgramFolder(Pr2App::kFolderDoc);
+    expected += LoadLangString(kLanguageCodeText);
+    expected += u'/';
+    expected += path;
+    path = expected;
+    return false;
+}
 
 constexpr int kShowNormal = 1;
 // Fonts are measured on a device of the screen's resolution.
@@ -329,6 +348,9 @@ void Pr2AppWindow::InitMainWindow() {
     if (AppDocumentList* documents = app_.GetDocuments()) {
         AppDocumentList::WindowReactions reactions;
         reactions.refreshForLanguage = [this] {
+            // The next help request opens the help of the new language.
+            delete helpWindow_.data();
+            helpFile_.reset();
             if (frame_) frame_->RefreshAfterLanguageChange();
         };
         // Fonts made again at the new face and zoom on the next paint.
@@ -356,10 +378,8 @@ void Pr2AppWindow::CreateMessageWindow() {
     });
     messageWindow_->SetHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
     client_->CreateMessageWindow(messageWindow_);
-    // The dialogs' "&?" and F1 open their topics here; without a help file
-    // there is nothing to open and the warning's "?" stays hidden.
-    if (Pr2App::HasHelpFile())
-        OrvDialogWindow::SetDefaultHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
+    // The dialogs' and pages' "&?" and F1 open their topics here.
+    OrvDialogWindow::SetDefaultHelpOpener([this](int topic) { OpenHelpTopic(topic, 0); });
     // Shift+F2 edits the cell's text in the resizable box, which reopens where it was left.
     ODTView::SetCellTextAsk([place = PixelRect()](ODTView&, CStringW& text) mutable {
         return GetPromptService().EditCellText(text, place);
@@ -398,6 +418,8 @@ int Pr2AppWindow::TermInstance() {
     ODTView::SetCellTextAsk({});
     ODTView::SetHelpOpener({});
     printer_.reset();
+    delete helpWindow_.data();
+    helpFile_.reset();
     frame_.reset();
     client_ = nullptr;
     messageWindow_ = nullptr;
@@ -528,7 +550,6 @@ void Pr2AppWindow::RegisterCommands() {
         box->exec();
     });
     commands_.SetHandler(kCmdHelpIndex, [this] { OpenHelpTopic(0, 0); });
-    commands_.SetEnabler(kCmdHelpIndex, [](CommandState& state) { state.enabled = Pr2App::HasHelpFile(); });
     commands_.SetHandler(kCmdHomePage, [] { OpenWebPageByKey(CStringW(u"home")); });
     commands_.SetHandler(kCmdSupport, [] { OpenWebPageByKey(CStringW(u"support")); });
     commands_.SetHandler(kCmdUpdates, [] { OpenWebPageByKey(CStringW(u"update")); });
@@ -558,14 +579,37 @@ std::unique_ptr<DlgAboutApplication> Pr2AppWindow::CreateAboutBox(bool splash) {
     return std::make_unique<DlgAboutApplication>(frame_.get(), splash);
 }
 
-bool Pr2AppWindow::OpenHelpTopic(int /*topic*/, int /*command*/) {
-    CStringW path;
-    if (!Pr2App::GetLanguageFileName(Pr2App::kFileHelp, path)) {
-        if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(path, kFileNotFoundText);
-        return false;
+void Pr2AppWindow::SetHelpFileFinder(std::function<bool(CStringW&)> finder) {
+    helpFileFinder_ = std::move(finder);
+    helpFile_.reset();
+}
+
+HelpWindow* Pr2AppWindow::GetHelpWindow() const {
+    return helpWindow_.data();
+}
+
+bool Pr2AppWindow::OpenHelpTopic(int topic, int command) {
+    if (!helpFile_) {
+        CStringW path;
+        const bool found = helpFileFinder_ ? helpFileFinder_(path) : FindHelpFile(path);
+        auto file = std::make_unique<HelpFile>();
+        if (!found || !file->Load(QtText::ToQString(path))) {
+            if (MsgMgr* messages = GetMsgMgr()) messages->ReportValue(path, kFileNotFoundText);
+            return false;
+        }
+        helpFile_ = std::move(file);
     }
-    // The help file goes to the desktop's viewer, which opens it at its first page.
-    return LaunchWithShell(frame_.get(), path, CStringW(), 1, 0);
+    // Command 15 shows a context topic; 0 a topic, or the contents below 1.
+    const bool atTopic = (command == 0 || command == kHelpContextCommand) && topic >= 1;
+    const QUrl url = atTopic ? helpFile_->GetTopicUrl(topic) : helpFile_->GetContentsUrl();
+    // Above a modal dialog that asked, so that the help can be read and
+    // scrolled while the dialog stays open; above the main window otherwise.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = frame_.get();
+    if (helpWindow_ && helpWindow_->parentWidget() != owner) delete helpWindow_.data();
+    if (!helpWindow_) helpWindow_ = new HelpWindow(owner, helpFile_->GetContentsUrl());
+    helpWindow_->ShowUrl(url);
+    return true;
 }
 
 bool Pr2AppWindow::OpenWebPageByKey(const CStringW& key) {
@@ -605,8 +649,8 @@ void Pr2AppWindow::ChooseProgramLanguage() {
     if (chosen < 0) chosen = 0;
     // Cancel takes the entry last selected, as OK does.
     CStringW key = choices.GetTextAt(chosen);
-    GetPromptService().ChooseFromList(LoadLangString(kChooseLanguageText), choices, kChooseLanguageHelp, false,
-                                      key);
+    GetPromptService().ChooseFromList(LoadLangString(kChooseLanguageText), choices, kChooseLanguageHelpTopic,
+                                      false, key);
     ContCampo picked;
     if (!choices.GetAt(choices.FindRow(kRowKey, key), picked)) return;
     const int language = picked.GetInt(kRowKey);

@@ -14,6 +14,8 @@
 #include "services/TimerScheduler.h"
 #include "core/CStringW.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@ class CaretManager;
 class CommandSocketServer;
 class QSocketNotifier;
 class DlgAboutApplication;
+class HelpFile;
+class HelpWindow;
 class GridViewList;
 class GridWindowList;
 class Pr2App;
@@ -61,7 +65,7 @@ public:
     static constexpr int kFileNotFoundText = 3059;
     static constexpr int kChooseLanguageText = 3177;
     static constexpr int kDefaultLanguageText = 3170;
-    static constexpr int kChooseLanguageHelp = 2243;
+    static constexpr int kChooseLanguageHelpTopic = 2243;
     static constexpr int kCommandServerFailedText = 3390;
     static constexpr int kCommandServerCaptionText = 3391;
     static constexpr int kCommandServerTakenOverText = 3471;
@@ -113,9 +117,16 @@ public:
     bool RunCommandLine();
     // The about box with the main window as parent.
     std::unique_ptr<DlgAboutApplication> CreateAboutBox(bool splash);
-    // The help file at a topic (0: its first page); false with message 3059
-    // when there is no help file.
+    // The program's help in its window: command 0 with a topic below 1 (or
+    // any command but the context one) its contents page, a positive topic
+    // that topic's section (the contents when the help has none). False with
+    // message 3059 and the path looked for when there is no help file.
     bool OpenHelpTopic(int topic, int command);
+    // The help window once help was asked for; null before.
+    HelpWindow* GetHelpWindow() const;
+    // Where the help file is looked for (Pr2App::GetLanguageFileName by
+    // default): true and its path, or false and the path it should have.
+    void SetHelpFileFinder(std::function<bool(CStringW&)> finder);
     // A page of the program's web site in the user's browser.
     static bool OpenWebPageByKey(const CStringW& key);
 
@@ -228,6 +239,11 @@ private:
     std::u16string seenDefaultPrinter_;
     // While a preview shows pages of the printer.
     int previewsOpen_ = 0;
+    // The help found and read on the first request, dropped when the
+    // language changes; its window lives above the window that asked.
+    std::unique_ptr<HelpFile> helpFile_;
+    QPointer<HelpWindow> helpWindow_;
+    std::function<bool(CStringW&)> helpFileFinder_;
     std::unique_ptr<SaveFileAsker> ownFileAsker_;
     SaveFileAsker* fileAsker_ = nullptr;
     // Where the last PDF went; the next one is proposed there.

@@ -1,6 +1,5 @@
 #include "app/frame/QtPromptService.h"
 
-#include "app/Pr2App.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/DlgColDatiVis.h"
@@ -118,13 +117,11 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     const MessageRecord shown(DataUnitRef(), MessageRecord::kRowNone, MessageRecord::kColumnNone, CStringW(),
                               line, helpTopic);
     DlgAvvisaMessaggi dialog(Owner(), shown);
-    // Help opens as the message window opens a message's help; without a help
-    // file the dialog has no "?" button.
-    if (Pr2App::HasHelpFile())
-        dialog.SetHelpOpener([](int topic) {
-            const MsgMgr* messages = GetMsgMgr();
-            if (messages && messages->GetWindow()) messages->GetWindow()->OpenHelpTopic(topic);
-        });
+    // Help opens as the message window opens a message's help.
+    dialog.SetHelpOpener([](int topic) {
+        const MsgMgr* messages = GetMsgMgr();
+        if (messages && messages->GetWindow()) messages->GetWindow()->OpenHelpTopic(topic);
+    });
     dialog.acousticSignal = beepOn;
     const int result = dialog.Run();
     beepOn = dialog.acousticSignal;

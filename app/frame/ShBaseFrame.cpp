@@ -36,6 +36,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -583,6 +584,15 @@ QRect ShBaseFrame::FitRectInFrame(const QRect& rect, const QRect& frame) {
     if (frame.height() > rect.height() && rect.y() + rect.height() > frame.y() + frame.height())
         fitted.moveTop(std::max(frame.y(), frame.y() + (frame.height() - rect.height()) / 2));
     return fitted;
+}
+
+void ShBaseFrame::keyPressEvent(QKeyEvent* event) {
+    // F1 that no window below took: the help's contents.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        RunCommand(kCmdHelpIndex);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void ShBaseFrame::closeEvent(QCloseEvent* event) {

@@ -51,6 +51,8 @@ public:
     static constexpr int kMessagesCaption = 3200;
     // The Window menu is the popup holding "&Message window".
     static constexpr int kCmdMessageWindowItem = 2244;
+    // Help > Index, also what F1 opens where no window has a topic of its own.
+    static constexpr int kCmdHelpIndex = 2250;
     // A toolbar separator.
     static constexpr int kSeparator = 0;
     // The toolbar's buttons in order (kSeparator between groups).
@@ -131,6 +133,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Files dropped on the window open, in the order of the drop.

@@ -8,6 +8,7 @@
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
 #include "document/DocumentBaseData.h"
+#include "document/OrvCartella.h"
 #include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "document/PromptService.h"
@@ -80,11 +81,13 @@ bool WindowDocumentHost::ChooseFromList(OrvDataWindow* parent, const CStringW& p
 
 // The four general pages, all on the caller's edit copy; the free texts'
 // keys may be added and removed.
-bool WindowDocumentHost::ShowBaseDataSheet(DialogParent*, OrvCartella&, DocumentBaseData& edit) {
+bool WindowDocumentHost::ShowBaseDataSheet(DialogParent*, OrvCartella& document, DocumentBaseData& edit) {
     QWidget* owner = QApplication::activeWindow();
     if (!owner) owner = GetMainFrame();
     TLPropertySheet sheet(owner, LoadLangString(kBaseDataTitle));
-    new PP_DatiBase_Base(&sheet, edit);
+    // The first page's help is the file kind's own topic.
+    auto* base = new PP_DatiBase_Base(&sheet, edit);
+    base->helpTopic = document.GetKindCode();
     new PP_DatiBase_Varia(&sheet, edit);
     new PP_DatiBase_Password(&sheet, edit);
     auto* texts = new PP_ChiaveTesto(&sheet, edit.ccVarLibereChiave, edit.ccVarLibereValore);

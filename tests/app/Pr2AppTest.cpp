@@ -114,8 +114,10 @@ TEST_F(Pr2AppTest, LanguageFilesAreFoundUnderTheLanguageCodeFirst) {
     EXPECT_EQ(TextToUtf8(path), docFile.string());
     fs::remove(docFile);
     fs::remove(plainFile);
+    // The build puts the help beside the test program, as the install does.
     CStringW help;
-    EXPECT_FALSE(Pr2App::GetLanguageFileName(Pr2App::kFileHelp, help));
+    EXPECT_TRUE(Pr2App::GetLanguageFileName(Pr2App::kFileHelp, help));
+    EXPECT_EQ(TextToUtf8(help), (fs::path(Folders::ProgramFolder()) / "doc" / "enu" / "orvane.html").string());
 }
 
 TEST_F(Pr2AppTest, BusyForFourSecondsAfterTheSignal) {

@@ -304,19 +304,19 @@ TEST_F(AppWindowTest, AMissingLanguageFolderIsReportedOnceWithTheWarningDialog) 
 
 TEST_F(AppWindowTest, ApplicationCommands) {
     Start();
-    // Without a help file (none is built) the index is greyed, and nothing asked
-    // for it reports a missing file.
-    ASSERT_FALSE(Pr2App::HasHelpFile());
-    EXPECT_FALSE(Frame().QueryCommand(Pr2AppWindow::kCmdHelpIndex).enabled);
+    // The help's index is offered in the Help menu.
+    EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdHelpIndex).enabled);
     QMenu* help = Frame().FindMenuHolding(Pr2AppWindow::kCmdHelpIndex);
     ASSERT_NE(help, nullptr);
     Frame().PrepareMenu(help);
+    int indexItems = 0;
     for (const QAction* action : help->actions()) {
         if (action->data().toInt() == Pr2AppWindow::kCmdHelpIndex) {
-            EXPECT_FALSE(action->isEnabled());
+            ++indexItems;
+            EXPECT_TRUE(action->isEnabled());
         }
     }
-    EXPECT_EQ(CountMessages(3059), 0);
+    EXPECT_EQ(indexItems, 1);
     // The printer set-up and the about box are enabled.
     EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdPrinterSetup).enabled);
     EXPECT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdAbout).enabled);

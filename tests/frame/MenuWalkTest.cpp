@@ -93,7 +93,7 @@ const std::map<int, const char*> kBuilt = {
     {2247, "activates the next window"},
     {2248, "activates the previous window"},
     {2249, "shows the start page again"},
-    {2250, "the help file (enabled only where one exists)"},
+    {2250, "the help window at its contents"},
     {2255, "the support page in the browser"},
     {2256, "the update page in the browser"},
     {2258, "the new-version page in the browser"},

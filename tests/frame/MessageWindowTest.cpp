@@ -278,9 +278,9 @@ TEST_F(MessageWindowTest, TheProgramsPromptServiceShowsTheWarningDialog) {
             *label = dialog->MessageLabel()->text().toStdString();
             *boxBefore = dialog->SignalBox()->isChecked();
             if (boxClick) dialog->SignalBox()->click();
-            // Without a help file (as here) "?" is hidden: it could only report the missing file.
-            if (dialog->Button(DlgAvvisaMessaggi::kControlHelp)->isVisibleTo(dialog) != Pr2App::HasHelpFile())
-                ADD_FAILURE() << "\"?\" shown without a help file or hidden with one";
+            // "?" opens the message's help.
+            if (!dialog->Button(DlgAvvisaMessaggi::kControlHelp)->isVisibleTo(dialog))
+                ADD_FAILURE() << "\"?\" hidden";
             seenTopics->push_back(dialog->GetHelpTopic());
             if (control)
                 dialog->Button(control)->click();

@@ -1,0 +1,307 @@
+// The program's help in its window: the topic asked opens at its section
+// (dialogs' F1 and "?", a message's help, Help > Index), back and forward,
+// a missing help file reported with its path, and every topic the program
+// can ask for has its section in the help the build ships.
+#include "AppWindowFixture.h"
+
+#include "app/frame/DlgAvvisaMessaggi.h"
+#include "app/frame/DlgImpostazioniBase.h"
+#include "app/frame/HelpFile.h"
+#include "app/frame/HelpWindow.h"
+#include "app/frame/MsgWin.h"
+#include "app/frame/QtPromptService.h"
+#include "app/frame/TLPropertyPage.h"
+#include "app/frame/TLPropertySheet.h"
+#include "core/LangString.h"
+#include "document/DocumentBaseData.h"
+#include "document/DocumentHost.h"
+#include "grid/DocumentCommandTable.h"
+#include "services/MsgMgr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// "page#fragment" of where the help window is, "" without window.
+std::string Where(const HelpWindow* window) {
+    if (!window) return std::string();
+    const QUrl url = window->GetSource();
+    std::string where = QFileInfo(url.toLocalFile()).fileName().toStdString();
+    if (url.hasFragment()) where += "#" + url.fragment().toStdString();
+    return where;
+}
+
+class HelpTest : public AppWindowFixture {
+protected:
+    std::string HelpAt() const { return Where(window_->GetHelpWindow()); }
+};
+
+TEST_F(HelpTest, OpensAtTheTopicAskedAndAtTheContentsOtherwise) {
+    Start();
+    EXPECT_EQ(window_->GetHelpWindow(), nullptr);
+    const struct {
+        int topic;
+        int command;
+        const char* at;
+        const char* shows; // a text of the section shown
+    } cases[] = {
+        {0, 0, "orvane.html", "Contents"},
+        {-3, 0, "orvane.html", "Contents"},
+        {2210, 0, "dialogs.html#2210", "Program options"},
+        {2210, 15, "dialogs.html#2210", "Program options"},
+        {1101, 0, "kinds.html#1101", "Double-entry accounting"},
+        {3064, 0, "messages.html#3064", "Invalid password"},
+        // A message whose text breaks the line.
+        {3079, 0, "messages.html#3079", "Check your installation"},
+        // A topic the help has no section for, and a command other than a context topic's.
+        {2299, 0, "orvane.html", "Contents"},
+        {2210, 1, "orvane.html", "Contents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.topic) + "/" + std::to_string(c.command));
+        ASSERT_TRUE(window_->OpenHelpTopic(c.topic, c.command));
+        HelpWindow* help = window_->GetHelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(HelpAt(), c.at);
+        EXPECT_TRUE(help->Browser()->toPlainText().contains(QString::fromUtf8(c.shows)));
+    }
+    EXPECT_EQ(CountMessages(3059), 0);
+}
+
+TEST_F(HelpTest, BackForwardAndContentsGoThroughThePagesSeen) {
+    Start();
+    ASSERT_TRUE(window_->OpenHelpTopic(2210, 0));
+    ASSERT_TRUE(window_->OpenHelpTopic(3064, 0));
+    HelpWindow* help = window_->GetHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->ForwardButton()->isEnabled());
+    ASSERT_TRUE(help->BackButton()->isEnabled());
+    help->BackButton()->click();
+    EXPECT_EQ(HelpAt(), "dialogs.html#2210");
+    ASSERT_TRUE(help->ForwardButton()->isEnabled());
+    help->ForwardButton()->click();
+    EXPECT_EQ(HelpAt(), "messages.html#3064");
+    help->ContentsButton()->click();
+    EXPECT_EQ(HelpAt(), "orvane.html");
+    // One window for every request.
+    ASSERT_TRUE(window_->OpenHelpTopic(2206, 0));
+    EXPECT_EQ(window_->GetHelpWindow(), help);
+}
+
+TEST_F(HelpTest, HelpIndexAndF1InTheMainWindowOpenTheContents) {
+    Start();
+    ASSERT_TRUE(Frame().QueryCommand(Pr2AppWindow::kCmdHelpIndex).enabled);
+    ASSERT_TRUE(Frame().RunCommand(Pr2AppWindow::kCmdHelpIndex));
+    EXPECT_EQ(HelpAt(), "orvane.html");
+    ASSERT_TRUE(window_->OpenHelpTopic(2210, 0));
+    QTest::keyClick(&Frame(), Qt::Key_F1);
+    EXPECT_EQ(HelpAt(), "orvane.html");
+}
+
+TEST_F(HelpTest, AMissingHelpFileIsReportedWithItsPathEachTime) {
+    Start();
+    const struct {
+        const char* name;
+        bool found; // the finder claims a file that is not there
+    } cases[] = {{"not found", false}, {"found but gone", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetMsgMgr()->Clear(true);
+        const std::string path = (folder_ / "doc" / "enu" / "orvane.html").string();
+        window_->SetHelpFileFinder([&](CStringW& out) {
+            out = Utf8ToText(path);
+            return c.found;
+        });
+        EXPECT_FALSE(window_->OpenHelpTopic(2210, 0));
+        ASSERT_EQ(CountMessages(3059), 1);
+        EXPECT_EQ(TextToUtf8(GetMsgMgr()->GetMessage(0)->subject), path);
+        EXPECT_EQ(window_->GetHelpWindow(), nullptr);
+        // The next request looks again.
+        ASSERT_TRUE(Frame().RunCommand(Pr2AppWindow::kCmdHelpIndex));
+        EXPECT_EQ(CountMessages(3059), 2);
+    }
+}
+
+TEST_F(HelpTest, F1AndTheQuestionButtonOfADialogOpenItsSection) {
+    Start();
+    ProgramSettings settings;
+    DlgImpostazioniBase options(&Frame(), settings);
+    options.show();
+    QTest::keyClick(&options, Qt::Key_F1);
+    EXPECT_EQ(HelpAt(), "dialogs.html#2210");
+    window_->OpenHelpTopic(0, 0);
+    ASSERT_NE(options.Item(OrvDialogWindow::kIdHelp), nullptr);
+    qobject_cast<QPushButton*>(options.Item(OrvDialogWindow::kIdHelp))->click();
+    EXPECT_EQ(HelpAt(), "dialogs.html#2210");
+}
+
+// File > Properties of an accounting file: F1 on each page opens that
+// page's section, with the help window usable above the modal sheet.
+TEST_F(HelpTest, F1OnEachPageOfFilePropertiesOpensThePagesSection) {
+    Start();
+    OrvCartella* document = Client().OpenFile(Utf8ToText(DoubleEntryFile()));
+    ASSERT_NE(document, nullptr);
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [this, &seen] {
+        auto* sheet = qobject_cast<TLPropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        // Every path ends with the sheet closed.
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            EXPECT_TRUE(sheet->SetActivePage(i));
+            QTest::keyClick(sheet->GetPage(i), Qt::Key_F1);
+            // Above the sheet, so that it is not blocked by it.
+            if (HelpWindow* help = window_->GetHelpWindow()) {
+                EXPECT_EQ(help->parentWidget(), sheet);
+            }
+            seen.push_back(std::to_string(sheet->GetPage(i)->GetDialogId()) + " " + HelpAt());
+        }
+        sheet->Button(OrvDialogWindow::kIdCancel)->click();
+    });
+    ASSERT_TRUE(Client().RouteCommand(DocumentCommandTable::kCmdProperties));
+    // The sample company: the accounting pages, then the general ones.
+    const std::vector<std::string> expected = {"5045 dialogs.html#2284", "5050 dialogs.html#2285",
+                                               "5040 dialogs.html#2286", "5065 dialogs.html#2290",
+                                               "4031 dialogs.html#2205", "4034 dialogs.html#2206",
+                                               "4090 dialogs.html#2207"};
+    EXPECT_EQ(seen, expected);
+}
+
+// The general sheet's first page opens the section of the file's kind.
+TEST_F(HelpTest, TheFilePropertiesPageOpensTheFileKindsSection) {
+    Start();
+    OrvCartella* document = Client().OpenFile(Utf8ToText(DoubleEntryFile()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetKindCode(), OrvCartella::kKindDoubleEntry);
+    std::string at;
+    QTimer::singleShot(0, [this, &at] {
+        auto* sheet = qobject_cast<TLPropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->SetActivePage(0));
+        sheet->Button(OrvDialogWindow::kIdHelp)->click();
+        at = HelpAt();
+        sheet->Button(OrvDialogWindow::kIdCancel)->click();
+    });
+    DocumentBaseData edit = document->GetBaseData();
+    EXPECT_FALSE(GetDocumentHost().ShowBaseDataSheet(nullptr, *document, edit));
+    EXPECT_EQ(at, "kinds.html#1101");
+}
+
+TEST_F(HelpTest, AMessagesHelpOpensItsNumbersSection) {
+    Start();
+    MsgMgr* messages = GetMsgMgr();
+    messages->SetWarningDialogOn(false);
+    messages->Report(3064);
+    messages->ReportValue(CStringW(u"rent.qv2"), 3061);
+    // The message window: F1 on the selected line.
+    MsgWin* list = window_->GetMessageWindow();
+    ASSERT_NE(list, nullptr);
+    list->SelectLine(1);
+    QTest::keyClick(list->ListBox(), Qt::Key_F1);
+    EXPECT_EQ(HelpAt(), "messages.html#3064");
+    list->SelectLine(0);
+    QTest::keyClick(list->ListBox(), Qt::Key_F1);
+    EXPECT_EQ(HelpAt(), "messages.html#3061");
+    // The warning dialog's "?".
+    window_->OpenHelpTopic(0, 0);
+    std::string at;
+    QTimer::singleShot(0, [this, &at] {
+        auto* dialog = dynamic_cast<DlgAvvisaMessaggi*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->Button(DlgAvvisaMessaggi::kControlHelp)->isVisibleTo(dialog));
+        dialog->Button(DlgAvvisaMessaggi::kControlHelp)->click();
+        at = HelpAt();
+        dialog->Button(DlgAvvisaMessaggi::kControlOk)->click();
+    });
+    QtPromptService prompts;
+    bool beep = false;
+    prompts.ShowMessageWarning(CStringW(u"Invalid password"), 3064, beep);
+    EXPECT_EQ(at, "messages.html#3064");
+}
+
+// Every help topic the program's code names ("...HelpTopic = n"), every
+// file kind and every message of the English module has its section in the
+// help the build ships, and every link between its pages leads somewhere.
+TEST_F(HelpTest, EveryTopicTheProgramCanAskForHasItsSection) {
+    Start();
+    CStringW path;
+    ASSERT_TRUE(Pr2App::GetLanguageFileName(Pr2App::kFileHelp, path));
+    HelpFile help;
+    ASSERT_TRUE(help.Load(QString::fromStdString(TextToUtf8(path))));
+
+    std::set<int> dialogTopics;
+    const std::regex constant(R"(\b\w*HelpTopic\s*=\s*([0-9]{4}))");
+    for (const char* folder :
+         {"app", "grid", "reports", "accounting", "document", "export", "import", "services", "startpage"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(ORV_SOURCE_DIR) / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator it(source.begin(), source.end(), constant), end; it != end; ++it)
+                dialogTopics.insert(std::stoi((*it)[1]));
+        }
+    }
+    // The scan itself works: a good share of the dialogs is found.
+    ASSERT_GT(dialogTopics.size(), 50u);
+    ASSERT_TRUE(dialogTopics.count(2210));
+    for (const int topic : dialogTopics)
+        EXPECT_TRUE(help.HasTopic(topic)) << "dialog topic " << topic;
+    for (const int kind :
+         {OrvCartella::kKindExchangeRates, OrvCartella::kKindDoubleEntry, OrvCartella::kKindCashBook,
+          OrvCartella::kKindAccountingReport, OrvCartella::kKindAddressBook})
+        EXPECT_TRUE(help.HasTopic(kind)) << "file kind " << kind;
+
+    // Messages: the texts from 3000 up, without the column and table names
+    // ("Name;Header...").
+    const std::regex columnName(R"(^[A-Za-z_][A-Za-z0-9_]*;)");
+    int messageCount = 0;
+    for (int id = 3000; id <= 65535; ++id) {
+        const std::string text = TextToUtf8(LoadLangString(id));
+        if (text.find_first_not_of(" \t\n\r") == std::string::npos || std::regex_search(text, columnName))
+            continue;
+        ++messageCount;
+        EXPECT_TRUE(help.HasTopic(id)) << "message " << id << " " << text;
+    }
+    EXPECT_GT(messageCount, 300);
+
+    // Links: the page exists and the anchor is on it.
+    const QDir folder = QFileInfo(help.GetPath()).absoluteDir();
+    const QRegularExpression link(QStringLiteral("href=\"([A-Za-z0-9_-]+\\.html)?(#([^\"]+))?\""));
+    for (const QString& page : folder.entryList({QStringLiteral("*.html")})) {
+        QFile file(folder.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        for (auto match = link.globalMatch(html); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QString target = found.captured(1).isEmpty() ? page : found.captured(1);
+            QFile targetFile(folder.filePath(target));
+            ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly))
+                << page.toStdString() << " -> " << target.toStdString();
+            const QString anchor = found.captured(3);
+            if (anchor.isEmpty()) continue;
+            EXPECT_TRUE(QString::fromUtf8(targetFile.readAll())
+                            .contains(QStringLiteral("<a name=\"%1\">").arg(anchor)))
+                << page.toStdString() << " -> " << target.toStdString() << "#" << anchor.toStdString();
+        }
+    }
+}
+
+} // namespace
