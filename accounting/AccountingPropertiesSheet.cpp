@@ -3,8 +3,6 @@
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContBase.h"
 
-#include <algorithm>
-
 AccountingPropertiesSheet::AccountingPropertiesSheet(const ContBase& owner, DocumentBaseData& baseData,
                                                      AccountingProperties& properties)
     : accounting(owner, baseData, properties), options(owner, baseData, properties), address(owner, properties) {
@@ -40,12 +38,7 @@ bool AccountingPropertiesSheet::CanClose(int& refusedPage) {
     }
     options.CanClose();
     address.CanClose();
-    if (foreignCurrency && !foreignCurrency->CanClose()) {
-        const std::vector<int> dialogs = PageDialogs();
-        refusedPage = int(std::find(dialogs.begin(), dialogs.end(), PP_DatiBase_Doppia_Multi::kDialogId) -
-                          dialogs.begin());
-        return false;
-    }
+    if (foreignCurrency) foreignCurrency->CanClose();
     if (currency2) currency2->CanClose();
     if (vat) vat->CanClose();
     return true;

@@ -29,8 +29,7 @@ public:
     std::vector<int> PageDialogs() const;
     // Every accounting page set up, as the sheet shows them.
     void Setup();
-    // The accounting pages' checks in sheet order ("Accounting" for its
-    // dates, "Foreign currency" for its accounts); false at the first that
+    // The accounting pages' checks in sheet order; false at the first that
     // refuses, with its index in refusedPage.
     bool CanClose(int& refusedPage);
 

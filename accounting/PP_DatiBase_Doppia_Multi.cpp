@@ -4,7 +4,6 @@
 #include "accounting/AccountingProperties.h"
 #include "accounting/ContBase.h"
 #include "accounting/ExchangeRateHistory.h"
-#include "core/LangString.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 
@@ -41,34 +40,22 @@ void PP_DatiBase_Doppia_Multi::Setup() {
     rateValidFromBaseCurrency = properties_.rateValidFromBaseCurrency;
 }
 
-bool PP_DatiBase_Doppia_Multi::FindAccount(const CStringW& text, CStringW& code) const {
-    code = StoredCode(text);
-    if (!code.HasText()) return true;
+CStringW PP_DatiBase_Doppia_Multi::AccountCode(const CStringW& text) const {
+    const CStringW code = StoredCode(text);
     const ODTabDati* accounts = owner_.GetAccounts();
-    for (int row = 0; accounts && row < accounts->GetRowCount(); ++row) {
+    for (int row = 0; code.HasText() && accounts && row < accounts->GetRowCount(); ++row) {
         CStringW account;
         accounts->GetCellText(row, kAccountColumn, account);
-        if (StoredCode(account) != code) continue;
-        code = account;
-        return true;
+        if (StoredCode(account) == code) return account;
     }
-    return false;
+    // An account the file does not hold yet is kept as typed: the checks of
+    // the transactions name it until it is added.
+    return code;
 }
 
 bool PP_DatiBase_Doppia_Multi::CanClose() {
-    message.Clear();
-    const auto refuse = [this](const CStringW& code) {
-        message = code;
-        message += u' ';
-        message += LoadLangString(kAccountNotFoundText);
-        return false;
-    };
-    CStringW profit;
-    CStringW loss;
-    if (!FindAccount(profitAccountText, profit)) return refuse(profit);
-    if (!FindAccount(lossAccountText, loss)) return refuse(loss);
-    properties_.exchangeProfitAccount = profit;
-    properties_.exchangeLossAccount = loss;
+    properties_.exchangeProfitAccount = AccountCode(profitAccountText);
+    properties_.exchangeLossAccount = AccountCode(lossAccountText);
     properties_.currency2 = StoredCode(currency2Text);
     properties_.rateValidFromBaseCurrency = rateValidFromBaseCurrency;
     return true;

@@ -18,17 +18,13 @@ public:
     static constexpr int kControlProfitAccount = 56;
     static constexpr int kControlLossAccount = 58;
     static constexpr int kControlRateFromBase = 59;
-    static constexpr int kAccountNotFoundText = 5258;
 
     PP_DatiBase_Doppia_Multi(const ContBase& owner, AccountingProperties& properties);
 
     void Setup();
-    // Stores the four values; false, storing nothing, when the profit or the
-    // loss account is a code the file's Accounts table does not hold (message
-    // then tells it: the code, a blank and "Account not found"). A code that
-    // names an account, in any letter case, is stored as the table writes it.
+    // Stores the four values; always true. A code that names an account, in
+    // any letter case, is stored as the table writes it.
     bool CanClose();
-    CStringW message;
 
     // Key 1 the code, 3 the line shown.
     ListaContCampo accountRows;
@@ -40,9 +36,9 @@ public:
     bool rateValidFromBaseCurrency = false;
 
 private:
-    // The table's code of the account text names (blanks trimmed, any letter
-    // case); false when text is not empty and names none. Empty stays empty.
-    bool FindAccount(const CStringW& text, CStringW& code) const;
+    // The table's code of the account the text names (blanks trimmed, any
+    // letter case); the typed code, upper case, when it names none.
+    CStringW AccountCode(const CStringW& text) const;
 
     const ContBase& owner_;
     AccountingProperties& properties_;

@@ -450,10 +450,7 @@ bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, Documen
             return true;
         }
         current = refused;
-        const bool foreign = refused >= 0 && refused < int(dialogs.size()) &&
-                             dialogs[size_t(refused)] == PP_DatiBase_Doppia_Multi::kDialogId;
-        propertiesShown.back().refusals.push_back(foreign ? sheet.foreignCurrency->message
-                                                          : sheet.accounting.errorMessage);
+        propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
     }
     return false;
 }

@@ -4,7 +4,6 @@
 #include "app/frame/DialogControls.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/TLComboBox.h"
-#include "core/LangString.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -37,9 +36,7 @@ bool ForeignCurrencyPageForm::StoreData() {
     model_.lossAccountText = DialogControls::GetComboSelectedKey(loss_, model_.accountRows, false);
     model_.currency2Text = DialogControls::GetComboSelectedKey(currency2_, model_.currencyRows, false);
     model_.rateValidFromBaseCurrency = rateFromBase_->isChecked();
-    if (model_.CanClose()) return true;
-    MessageBox(model_.message, LoadLangString(OrvDialogWindow::kProductNameText));
-    return false;
+    return model_.CanClose();
 }
 
 void ForeignCurrencyPageForm::ShowHelp() {

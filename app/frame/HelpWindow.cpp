@@ -10,7 +10,7 @@
 
 namespace {
 
-QToolButton* MakeButton(QWidget* parent, int textId) {
+QToolButton* MakeToolButton(QWidget* parent, int textId) {
     auto* button = new QToolButton(parent);
     button->setText(QtText::ToQString(LoadLangString(textId)));
     button->setAutoRaise(true);
@@ -21,8 +21,8 @@ QToolButton* MakeButton(QWidget* parent, int textId) {
 
 HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents)
     : QWidget(owner, Qt::Window), contentsUrl_(contents), browser_(new QTextBrowser(this)),
-      contents_(MakeButton(this, kContentsText)), back_(MakeButton(this, kBackText)),
-      forward_(MakeButton(this, kForwardText)) {
+      contents_(MakeToolButton(this, kContentsText)), back_(MakeToolButton(this, kBackText)),
+      forward_(MakeToolButton(this, kForwardText)) {
     setWindowTitle(QtText::ToQString(LoadLangString(kTitleText)));
     setObjectName(QStringLiteral("helpWindow"));
     // Links leaving the help (web addresses) go to the desktop's browser.

@@ -122,11 +122,11 @@ protected:
     }
 };
 
-TEST_F(AccountComboWindowTest, TypedAccountsAreStoredOrRefusedNeverReplaced) {
+TEST_F(AccountComboWindowTest, TypedAccountsAreStoredAsTypedNeverReplaced) {
     ContDoppia* logic = OpenNewCurrencyFile();
     ASSERT_NE(logic, nullptr);
 
-    // Typed before the file has the account: refused with a box, the sheet stays open.
+    // Typed before the file has the account: kept as typed, without a box.
     std::vector<std::string> boxes;
     int visits = 0;
     const auto typeAndOk = [&](TLPropertySheet* sheet, TLComboBox* profit, TLComboBox* loss,
@@ -143,9 +143,10 @@ TEST_F(AccountComboWindowTest, TypedAccountsAreStoredOrRefusedNeverReplaced) {
         Press(sheet->Button(OrvDialogWindow::kIdOk));
     };
     RunProperties(typeAndOk);
-    EXPECT_EQ(visits, 2) << "the sheet did not stay open after OK";
-    EXPECT_EQ(boxes, (std::vector<std::string>{"6900 Account not found", "6900 Account not found"}));
-    EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeProfitAccount), "");
+    EXPECT_EQ(visits, 1);
+    EXPECT_EQ(boxes, std::vector<std::string>());
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeProfitAccount), "6900");
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeLossAccount), "6900");
 
     // The accounts typed into the file afterwards.
     const CStringW basic = logic->GetProperties().baseCurrency;

@@ -258,7 +258,9 @@ TEST_F(AccountsAndRatesImportTest, NoRatesAreTakenWithoutAChosenDate) {
     june.dateEntry = 1;
 
     sheets.ScriptImportRates(none);
-    sheets.ScriptImportRates(RatesAnswer{false});
+    RatesAnswer cancel;
+    cancel.ok = false;
+    sheets.ScriptImportRates(cancel);
     ExchangeRatesImporter cancelled(*logic, WriteFile("rates.txt", text), false);
     EXPECT_FALSE(cancelled.ImportFromText());
     EXPECT_EQ(sheets.importRatesRefused, 1);
