@@ -588,6 +588,16 @@ protected:
         return Text(text);
     }
 
+    // acc_externalreport with the report file and grouping; true when it was carried out.
+    bool RunCommand(const char16_t* file, const char16_t* grouping) {
+        CmdExecute_param request(booksDocument, nullptr);
+        request.cmd = u"acc_externalreport";
+        request.values.Set(u"cmd_p1", file);
+        request.values.Set(u"cmd_p2", grouping);
+        books->RunNamedCommand(request);
+        return request.errorCode == 0;
+    }
+
     ScriptedAccountingSheets sheets;
     std::unique_ptr<RecordingWindow> window_;
 
@@ -701,24 +711,8 @@ TEST_F(ExternalReportCommandTest, ARefusedReportLeavesNoTableShown) {
              };
              return books->ExecuteOwnCommand(ContDoppia::kCmdExternalAccountingReport);
          }},
-        {"command, unknown grouping column",
-         [this] {
-             CmdExecute_param request(booksDocument, nullptr);
-             request.cmd = u"acc_externalreport";
-             request.values.Set(u"cmd_p1", u"report.qv2");
-             request.values.Set(u"cmd_p2", u"NoSuchColumn");
-             books->RunNamedCommand(request);
-             return request.errorCode == 0;
-         }},
-        {"command, groups summing into each other",
-         [this] {
-             CmdExecute_param request(booksDocument, nullptr);
-             request.cmd = u"acc_externalreport";
-             request.values.Set(u"cmd_p1", u"loop.qv2");
-             request.values.Set(u"cmd_p2", u"Gr1");
-             books->RunNamedCommand(request);
-             return request.errorCode == 0;
-         }},
+        {"command, unknown grouping column", [this] { return RunCommand(u"report.qv2", u"NoSuchColumn"); }},
+        {"command, groups summing into each other", [this] { return RunCommand(u"loop.qv2", u"Gr1"); }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);

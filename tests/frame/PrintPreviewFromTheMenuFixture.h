@@ -3,6 +3,7 @@
 // does, and printed from the preview's own Print once it shows: what the
 // preview tests in the offscreen window and under a real window system share.
 #include "PdfTools.h"
+#include "PreviewDriver.h"
 #include "WindowCommandFixture.h"
 
 #include "app/frame/TApxPreviewWin.h"
@@ -16,39 +17,18 @@
 
 constexpr int kCmdPreviewPrint = 24337;
 
-// Prints from the first preview that shows, and remembers what it saw.
-class PrintFromPreview {
+// Prints from the first preview that shows, and remembers whether the main
+// window was hidden meanwhile.
+class PrintFromPreview : public PreviewDriver {
 public:
-    explicit PrintFromPreview(QWidget& main) : main_(main) {
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* frame = dynamic_cast<TApxPreviewWin*>(widget);
-                if (!frame || !frame->isVisible()) continue;
-                poll_.stop();
-                shown = true;
-                mainHidden = !main_.isVisible();
-                frame->RunCommand(kCmdPreviewPrint);
-                return;
-            }
-        });
-        poll_.start();
-        deadline_.setSingleShot(true);
-        QObject::connect(&deadline_, &QTimer::timeout, [this] {
-            timedOut = true;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (dynamic_cast<TApxPreviewWin*>(widget)) widget->close();
-        });
-        deadline_.start(60000);
-    }
-    bool shown = false;
+    explicit PrintFromPreview(QWidget& main)
+        : PreviewDriver(
+              [this, &main](TApxPreviewWin& frame) {
+                  mainHidden = !main.isVisible();
+                  frame.RunCommand(kCmdPreviewPrint);
+              },
+              60000, false) {}
     bool mainHidden = false;
-    bool timedOut = false;
-
-private:
-    QWidget& main_;
-    QTimer poll_;
-    QTimer deadline_;
 };
 
 class PrintPreviewFromTheMenuFixture : public WindowCommandFixture {

@@ -2,6 +2,7 @@
 // offscreen: the print dialog 4076 answered as it appears, the application
 // printer writing a PDF into the test's folder, read back with poppler.
 #include "PdfTools.h"
+#include "PreviewDriver.h"
 #include "WindowCommandFixture.h"
 
 #include "accounting/ContBase.h"
@@ -436,42 +437,6 @@ TEST_F(TablePrintInTheWindowTest, TablePrintoutsOfTheCompanySampleShowEveryColum
 } // namespace
 
 namespace {
-
-// Drives the preview frame once it shows while a command runs it modally;
-// a deadline closes it when the drive does not end it.
-class PreviewDriver {
-public:
-    explicit PreviewDriver(std::function<void(TApxPreviewWin&)> drive) : drive_(std::move(drive)) {
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* frame = dynamic_cast<TApxPreviewWin*>(widget);
-                if (!frame || !frame->isVisible()) continue;
-                poll_.stop();
-                shown = true;
-                frame->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
-                drive_(*frame);
-                return;
-            }
-        });
-        poll_.start();
-        deadline_.setSingleShot(true);
-        QObject::connect(&deadline_, &QTimer::timeout, [this] {
-            timedOut = true;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (dynamic_cast<TApxPreviewWin*>(widget)) widget->close();
-        });
-        deadline_.start(30000);
-    }
-    bool shown = false;
-    bool timedOut = false;
-
-private:
-    std::function<void(TApxPreviewWin&)> drive_;
-    QTimer poll_;
-    QTimer deadline_;
-};
 
 // The first row marker ("Rw" and three digits) in a page's text.
 std::string FirstMarker(const std::string& text) {
