@@ -54,9 +54,9 @@ protected:
         return nullptr;
     }
     ODTView* ShowAmountTable(QtDataWindow& window) { return ShowTableWith(window, FieldTypeInfo::kAmount); }
-    // The sample company in the window, active, with its startup done.
-    QtDataWindow* StartCompany() {
-        Start({SampleCopy("company.qv2")});
+    // The file in the window, active, with its startup done.
+    QtDataWindow* StartShown(const std::string& path) {
+        Start({path});
         Frame().showNormal();
         Frame().setGeometry(0, 0, 1000, 700);
         Frame().activateWindow();
@@ -65,10 +65,12 @@ protected:
         QApplication::processEvents();
         return Client().GetActiveDataWindow();
     }
+    QtDataWindow* StartCompany() { return StartShown(SampleCopy("company.qv2")); }
     static void PostKeys(QWidget* widget, const QString& text) {
         for (const QChar c : text) {
             const auto key = Qt::Key(c.toUpper().unicode());
-            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+            QCoreApplication::postEvent(widget,
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
             QCoreApplication::postEvent(widget,
                                         new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
         }
@@ -112,14 +114,7 @@ protected:
 TEST_F(TableEditingTest, TypingEnterAndUndoInTheSampleBooks) {
     for (const char* sample : {"books.qv2", "company.qv2"}) {
         SCOPED_TRACE(sample);
-        Start({SampleCopy(sample)});
-        Frame().showNormal();
-        Frame().setGeometry(0, 0, 1000, 700);
-        Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-        ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-        QApplication::processEvents();
-        QtDataWindow* window = Client().GetActiveDataWindow();
+        QtDataWindow* window = StartShown(SampleCopy(sample));
         ASSERT_NE(window, nullptr);
         ODTView* view = ShowAmountTable(*window);
         ASSERT_NE(view, nullptr);
@@ -181,14 +176,7 @@ TEST_F(TableEditingTest, TypingEnterAndUndoInTheSampleBooks) {
 }
 
 TEST_F(TableEditingTest, TheTableWindowsKeysAndTheInputLinesPlace) {
-    Start({SampleCopy("books.qv2")});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    QtDataWindow* window = Client().GetActiveDataWindow();
+    QtDataWindow* window = StartShown(SampleCopy("books.qv2"));
     ASSERT_NE(window, nullptr);
     ODTView* view = ShowAmountTable(*window);
     ASSERT_NE(view, nullptr);
@@ -389,14 +377,7 @@ TEST_F(TableEditingTest, TypingOnAfterARefusedDateReplacesItAndReturnEndsTheAddr
         ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(path.string())));
         GetDocumentList()->Close(document, false);
     }
-    Start({path.string()});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    QtDataWindow* window = Client().GetActiveDataWindow();
+    QtDataWindow* window = StartShown(path.string());
     ASSERT_NE(window, nullptr);
     ODTView* view = window->OpenDataUnitAt(OrvRubrica::kTableId, -1, 0, 0);
     ASSERT_NE(view, nullptr);
@@ -450,14 +431,7 @@ TEST_F(TableEditingTest, TypingOnAfterARefusedDateReplacesItAndReturnEndsTheAddr
 
 TEST_F(TableEditingTest, ACurrencyRowsRateWarningComesOnceAndNothingTypedMeanwhileLandsInARow) {
     const DayFirstDates dates;
-    Start({SampleCopy("currency.qv2")});
-    Frame().showNormal();
-    Frame().setGeometry(0, 0, 1000, 700);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-    QApplication::processEvents();
-    QtDataWindow* window = Client().GetActiveDataWindow();
+    QtDataWindow* window = StartShown(SampleCopy("currency.qv2"));
     ASSERT_NE(window, nullptr);
     ODTView* view = window->OpenDataUnitAt(103, -1, 0, 0);
     ASSERT_NE(view, nullptr);
