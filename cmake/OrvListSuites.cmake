@@ -1,7 +1,7 @@
 # Run by ctest (through a test include file): lists the cases of one test
 # program and adds its CTest entries, each with its time-out. See
-# OrvTestSuites.cmake.
-cmake_policy(SET CMP0057 NEW)
+# OrvTestSuites.cmake. It sets no policy (ctest reads it without any, and a
+# policy set here would warn at every run), so lists are searched with list(FIND).
 
 # Adds one entry running the program with the given arguments.
 macro(orv_add_listed_test name suite)
@@ -30,13 +30,15 @@ macro(orv_list_suites target)
     else()
       string(REPLACE "\n" ";" lines "${listing}")
       set(suite "")
+      set(per_case_index -1)
       foreach(line IN LISTS lines)
         if(line MATCHES "^([^ #][^ ]*)\\.")
           set(suite "${CMAKE_MATCH_1}")
-          if(NOT suite IN_LIST per_case)
+          list(FIND per_case "${suite}" per_case_index)
+          if(per_case_index EQUAL -1)
             orv_add_listed_test("${suite}" "${suite}" "--gtest_filter=${suite}.*")
           endif()
-        elseif(suite IN_LIST per_case AND line MATCHES "^  ([^ ]+)")
+        elseif(NOT per_case_index EQUAL -1 AND line MATCHES "^  ([^ ]+)")
           set(name "${suite}.${CMAKE_MATCH_1}")
           orv_add_listed_test("${name}" "${suite}" "--gtest_filter=${name}")
         endif()

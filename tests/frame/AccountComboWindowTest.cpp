@@ -1,9 +1,10 @@
 // The exchange-rate accounts of a new double-entry file with foreign
 // currencies, typed into "Foreign currency" of "File and accounting
 // properties" in the window (offscreen, real widgets, keys typed): an account
-// the file does not have is refused with a box and the sheet stays open;
-// once the accounts were typed into the file, the drop-down lists them and
-// the typed code is what is stored, also after the sheet is opened again.
+// the file does not have yet is stored as typed, without a box; once the
+// accounts were typed into the file, the drop-down lists them and the typed
+// code is still what is stored (never the row the list shows first), also
+// after the sheet is opened again.
 #include "AppWindowFixture.h"
 #include "TypeText.h"
 
