@@ -88,9 +88,12 @@ void MoveTable(OrvCartella& document, int from, int to) {
     document.AddUnit(std::move(moved));
 }
 
-// The amounts of a 4.00 transaction in the current decimals; a transaction
-// whose two amounts read alike was one in the basic currency.
-void RoundTransactionCurrencies(RowRecord& row, const AccountingProperties& properties) {
+// The amounts of a 4.00 transaction in the decimals the program shows them
+// with (the file's for the basic amount, the currency's for the amount in
+// currency); a transaction whose two amounts read alike was one in the
+// basic currency.
+void RoundTransactionCurrencies(RowRecord& row, const AmountFormat& basicFormat,
+                                const AmountFormat& currencyFormat, const CStringW& baseCurrency) {
     AmountDecimal amount;
     auto rewrite = [&](int column, const AmountFormat& format) {
         CStringW text = row.CellText(column);
@@ -100,10 +103,10 @@ void RoundTransactionCurrencies(RowRecord& row, const AccountingProperties& prop
         row.SetCellText(column, text);
         return text;
     };
-    const CStringW basic = rewrite(kTxAmount, properties.currencyFormat);
-    const CStringW inCurrency = rewrite(kTxCurrencyAmount, properties.currency2Format);
+    const CStringW basic = rewrite(kTxAmount, basicFormat);
+    const CStringW inCurrency = rewrite(kTxCurrencyAmount, currencyFormat);
     if (basic.HasText() && inCurrency.HasText() && basic == inCurrency && !row.CellText(kTxCurrency).HasText())
-        row.SetCellText(kTxCurrency, properties.baseCurrency);
+        row.SetCellText(kTxCurrency, baseCurrency);
 }
 
 // The columns a 4.00 file lacks, in the current kind's layout: each taken
@@ -164,7 +167,9 @@ bool ConvertTableLayouts400(ContBase& logic, OrvCartella& document, const OrvCar
                 date.Truncate(kDateLength);
                 row.SetCellText(kTxDate, date);
             }
-            if (currencies) RoundTransactionCurrencies(row, properties);
+            if (currencies)
+                RoundTransactionCurrencies(row, document.GetBaseData().amountFormat,
+                                           properties.currencyFormat, properties.baseCurrency);
         });
 
     ODTabDati* vatReport = document.GetTable(ContBase::kVatReportId);
@@ -379,6 +384,18 @@ void ContBase::ConvertOldSettings(int version, const ContCampo* bags, OrvCartell
         properties.currency2Rate = read.currency2Rate;
         properties.rateValidFromBaseCurrency = read.rateValidFromBaseCurrency;
         properties.previousYearFile = read.previousYearFile;
+        // A file without a currency's decimals gets the file's: none at all
+        // would cut the cents off every amount in that currency.
+        const int fileDecimals = document->GetBaseData().amountFormat.decimals;
+        for (const auto& [key, format] :
+             {std::pair{u"DecimaliImportiDivisa", &properties.currencyFormat},
+              std::pair{u"DecimaliImportiDivisa2", &properties.currency2Format}}) {
+            CStringW stored;
+            if (!oldParams->GetParamValue(stored, CStringW(AccountingProperties::kKey1), CStringW(u"DIVISA"),
+                                          CStringW(key)) ||
+                !stored.HasText())
+                format->decimals = fileDecimals;
+        }
         properties.accountCardOptions = SchedaConto_Parametri();
         properties.vatReportOptions = RiassuntoIva_Parametri();
         const ODTabDati* accountsTable = document->GetTable(kAccountsId);

@@ -41,10 +41,16 @@ PathKind ClassifyPath(const CStringW& path) {
         return FileExists(path) ? PathKind::kUnreadable : PathKind::kMissing;
     }
     if (info.isFolder) return PathKind::kFolder;
+    // A device, a pipe or a socket is no file to read: it may never end, and
+    // the whole-file readers refuse it. Not even opened, so a pipe cannot hang us.
+    if (!info.isRegular) return PathKind::kUnreadable;
     FILE* stream = FileSystem::OpenStream(name, "rb");
     if (!stream) return PathKind::kUnreadable;
+    // What was opened counts, should the path have changed since.
+    FileSystem::FileInfo opened;
+    const bool regular = FileSystem::GetStreamInfo(stream, opened) && opened.isRegular;
     std::fclose(stream);
-    return PathKind::kReadableFile;
+    return regular ? PathKind::kReadableFile : PathKind::kUnreadable;
 }
 
 bool IsFileReadOnlyOrLocked(const CStringW& path) {

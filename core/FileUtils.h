@@ -14,8 +14,9 @@ class ContCampo;
 
 bool FileExists(const CStringW& path);
 // What stands at a path, for saying why a file cannot be opened: nothing, a
-// folder, something we may not read (also behind a folder we may not enter),
-// or a file we can read.
+// folder, something we may not read (also behind a folder we may not enter,
+// and anything that is not a regular file: a device, a pipe, a socket), or a
+// regular file we can read.
 enum class PathKind { kMissing, kFolder, kUnreadable, kReadableFile };
 PathKind ClassifyPath(const CStringW& path);
 // False for a missing file; true when it is read-only or another handle keeps

@@ -691,6 +691,81 @@ TEST_F(OldVersionFileTest, Version400LayoutsTakeTheCurrentKindsColumns) {
     EXPECT_TRUE(ShownInView(document->GetTable(103), 1, 1022));
 }
 
+// A 4.00 file with foreign currencies keeps every digit: the basic amount
+// takes the file's decimals and the amount in currency the currency's, as
+// the program shows them, and a decimals key the file lacks counts as the
+// file's decimals. The accounts' balances come out as the 4.00 amounts say.
+TEST_F(OldVersionFileTest, Version400CurrencyAmountsKeepTheirCents) {
+    struct Case {
+        const char* name;
+        const char* currencyDecimals;  // "DecimaliImportiDivisa"; null: no key
+        const char* currency2Decimals; // "DecimaliImportiDivisa2"; null: no key
+    };
+    const Case cases[] = {
+        {"both keys", "2", "2"},
+        {"second currency without decimals", "2", "0"},
+        {"no currency decimals", nullptr, "2"},
+        {"no second currency decimals", "2", nullptr},
+        {"no keys", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<OldTable> tables;
+        tables.push_back(Table(100, {{11, "Account"}, {12, "Description"}, {13, "BClass"}, {50, "Currency"}},
+                               {"11=1000; 12=Cash; 13=1; 50=CHF", "11=1020; 12=Bank; 13=1; 50=EUR"}));
+        tables.push_back(Table(103,
+                               {{10, "Date"},
+                                {11, "Doc"},
+                                {12, "Description"},
+                                {50, "Debit"},
+                                {51, "Credit"},
+                                {52, "Amount"},
+                                {70, "Currency"},
+                                {71, "InCurrency"}},
+                               {"10=20240105; 11=1; 12=Euro; 50=1020; 51=1000; 52=125.50; 70=EUR; 71=100.55",
+                                "10=20240106; 11=2; 12=Back; 50=1000; 51=1020; 52=20.25; 70=EUR; 71=16.20"}));
+        tables.push_back(Table(120, {{10, "Date"}}, {}));
+        tables.push_back(Table(150, {{10, "Group"}}, {}));
+        tables.push_back(
+            Table(105, {{10, "Currency"}, {13, "Multiplier"}, {14, "Rate"}}, {"10=EUR; 13=-1; 14=1.25"}));
+        std::vector<std::string> params{"1010=CONTADATIBASE; 1011=DIVISA; 1012=DivisaBase; 1020=CHF"};
+        if (c.currencyDecimals)
+            params.push_back(
+                std::string("1010=CONTADATIBASE; 1011=DIVISA; 1012=DecimaliImportiDivisa; 1020=") +
+                c.currencyDecimals);
+        if (c.currency2Decimals)
+            params.push_back(
+                std::string("1010=CONTADATIBASE; 1011=DIVISA; 1012=DecimaliImportiDivisa2; 1020=") +
+                c.currency2Decimals);
+        tables.push_back(Table(50, {{1010, "K1"}, {1011, "K2"}, {1012, "K3"}, {1020, "V"}}, params));
+        OrvCartella* document = Open(FileText(100, 120, 400, kBase400, tables), "currencies400.qv2");
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->GetBaseData().amountFormat.decimals, 2);
+        auto* logic = dynamic_cast<ContDoppia*>(document->GetAction());
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(logic->GetProperties().currencyFormat.decimals, 2);
+
+        const ODTabDati* transactions = document->GetTable(103);
+        ASSERT_NE(transactions, nullptr);
+        ASSERT_EQ(transactions->GetRowCount(), 2);
+        EXPECT_EQ(Cell(transactions, 0, 1352), "125.50");
+        EXPECT_EQ(Cell(transactions, 0, 1371), "100.55");
+        EXPECT_EQ(Cell(transactions, 1, 1352), "20.25");
+        EXPECT_EQ(Cell(transactions, 1, 1371), "16.20");
+
+        const ODTabDati* accounts = document->GetTable(100);
+        ASSERT_NE(accounts, nullptr);
+        std::vector<std::vector<std::string>> balances;
+        for (int row = 0; row < accounts->GetRowCount(); ++row)
+            if (!Cell(accounts, row, 1011).empty())
+                balances.push_back(
+                    {Cell(accounts, row, 1011), Cell(accounts, row, 1025), Cell(accounts, row, 1052)});
+        EXPECT_EQ(balances, (std::vector<std::vector<std::string>>{{"1000", "-105.25", "-105.25"},
+                                                                   {"1020", "105.25", "84.35"}}));
+        list.CloseAllWithoutQuestion();
+    }
+}
+
 // A cash book's 4.00 income and expense columns: the old columns 1360 and
 // 1361 leave the views, and the amounts lose their lower limit.
 TEST_F(OldVersionFileTest, Version400CashBookAmountsMayBeNegative) {

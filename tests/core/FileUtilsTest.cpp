@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(FileUtilsTest, WholeFileReadersFailCleanly) {
         CStringW t(u"old");
         EXPECT_FALSE(ReadTextFile(f.path, t, true));
         EXPECT_FALSE(t.HasText());
+    }
+}
+
+TEST_F(FileUtilsTest, ClassifyPathNamesOnlyRegularFilesReadable) {
+    WriteFile("file.txt", "text");
+    WriteFile("empty.txt", "");
+    fs::create_directory(PathOf("folder"));
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", PathOf("link-to-device"));
+    const std::pair<CStringW, PathKind> cases[] = {
+        {TextPath("file.txt"), PathKind::kReadableFile},
+        {TextPath("empty.txt"), PathKind::kReadableFile},
+        {TextPath("missing"), PathKind::kMissing},
+        {TextPath("folder"), PathKind::kFolder},
+        // A pipe without a writer: answered at once, not waited on.
+        {TextPath("pipe"), PathKind::kUnreadable},
+        {CStringW(u"/dev/null"), PathKind::kUnreadable},
+        {TextPath("link-to-device"), PathKind::kUnreadable},
+    };
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(TextToUtf8(path));
+        EXPECT_EQ(ClassifyPath(path), kind);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "document/TipoVisteList.h"
 #include "services/MessageWindow.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -423,6 +424,39 @@ TEST_F(RowsTextCommandsTest, BadTextsInsertNothingAndMakeNoUndoStep) {
             EXPECT_EQ(ReportedIds().back(), c.message);
         }
         fs::remove_all(folder_ / name);
+    }
+}
+
+// Chosen in the file chooser, a pipe or a device is no file to import from:
+// refused with the message the other imports give, at once (a pipe without
+// a writer must not hang the import), and nothing changes.
+TEST_F(RowsTextCommandsTest, APipeOrADeviceIsRefusedWithAMessage) {
+    ASSERT_EQ(mkfifo((folder_ / "pipe.txt").c_str(), 0600), 0);
+    for (const CStringW& path : {Path("pipe.txt"), CStringW(u"/dev/null")}) {
+        SCOPED_TRACE(TextToUtf8(path));
+        ODTView* view = ShowLedger(2);
+        ODTabDati* table = view->GetTable();
+        const int undoSteps = History().GetUndoCount();
+        const size_t boxesBefore = BoxesShown().size();
+        messages.Clear(true);
+        prompts.ScriptFile(path);
+        prompts.ScriptRowsTextImport([](DlgDatiTabImportModel& dialog) {
+            dialog.SetFromClipboard(false);
+            EXPECT_TRUE(dialog.Browse());
+            dialog.SetFormatEntry(DefStrutDatiExport::kFormatText - 1);
+            dialog.SetColumnHeader(false);
+            return true;
+        });
+        ASSERT_TRUE(Run(view, ODTView::kCmdImportRows)); // the menu command ran
+        EXPECT_EQ(table->GetRowCount(), 2);
+        EXPECT_EQ(History().GetUndoCount(), undoSteps);
+        std::vector<std::u16string> reported;
+        for (int i = 0; i < messages.GetCount(); ++i)
+            if (messages.GetMessage(i)->helpId == ODTView::kTextFileNotFound)
+                reported.push_back(std::u16string(messages.GetMessage(i)->subject.Characters()));
+        EXPECT_EQ(reported, std::vector<std::u16string>{std::u16string(path.Characters())});
+        EXPECT_EQ(std::vector<int>(BoxesShown().begin() + long(boxesBefore), BoxesShown().end()),
+                  std::vector<int>{ODTView::kTextFileNotFound});
     }
 }
 
