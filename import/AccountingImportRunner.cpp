@@ -89,12 +89,12 @@ bool AccountingImportRunner::RunFilter(ContBase& owner, const ImportFileChoice& 
         converted.fromClipboard = true;
     } else {
         // Never the system's shared temporary folder: only ours is private.
-        if (output.Create(LookUpProgramFolder(kProgramFolderKindTemp))) filter.outputPath = output.GetPath();
-        if (filter.debug) output.Keep();
+        if (output.Create(LookUpProgramFolder(kProgramFolderKindTemp), filter.debug))
+            filter.outputPath = output.GetPath();
         importPath = filter.outputPath;
         converted.fromClipboard = false;
     }
-    const int result = filter.Run(owner.GetDocument(), &output);
+    const int result = filter.Run(owner.GetDocument());
     if (result != ImportFilterDefinition::kOk) {
         if (filter.errorText.HasText())
             Report(filter.errorText, ImportFilterDefinition::kMarkerText);

@@ -6,16 +6,15 @@
 #include "core/ListaCStringW.h"
 #include "core/Utf8.h"
 #include "document/DocumentFileUtils.h"
+#include "document/DocumentHost.h"
 #include "document/FileTypeTriple.h"
 #include "document/OrvCartella.h"
 #include "document/ProgramFolderLookup.h"
-#include "import/ImportFilterOutput.h"
 #include "platform/Shell.h"
 #include "platform/TerminationSignals.h"
 #include "services/ClipboardTexts.h"
 #include "services/ProgramSettings.h"
 #include "services/ProgressScope.h"
-#include "document/DocumentHost.h"
 
 #include <cstdlib>
 #include <memory>
@@ -237,7 +236,7 @@ CStringW ImportFilterDefinition::CheckedProgram(Refusal* refusal) const {
     return Utf8ToText(program);
 }
 
-int ImportFilterDefinition::Run(const OrvCartella* document, ImportFilterOutput* output) {
+int ImportFilterDefinition::Run(const OrvCartella* document) {
     errorText.Clear();
     const CStringW program = CheckedProgram(&refusal);
     if (!program.HasText()) return kNotAllowed;
@@ -246,8 +245,7 @@ int ImportFilterDefinition::Run(const OrvCartella* document, ImportFilterOutput*
     if (useClipboard) {
         SetClipboardText(marker);
         compareWith = GetClipboardText();
-    } else if (!outputPath.HasText() || !WriteTextFile(outputPath, marker, true) ||
-               (output && !output->Hold())) {
+    } else if (!outputPath.HasText() || !WriteTextFile(outputPath, marker, true)) {
         return kNoOutputFile;
     }
     const std::vector<std::string> argv = {

@@ -9,7 +9,6 @@
 #include "core/CStringW.h"
 #include "document/RigaList.h"
 
-class ImportFilterOutput;
 class OrvCartella;
 
 class ImportFilterDefinition {
@@ -54,9 +53,8 @@ public:
 
     // Writes the marker into the output (file or clipboard), runs the
     // program and reads its answer; a result code above. While the program
-    // runs, the window keeps painting and offers Cancel (kCancelled). An
-    // output file given as output is held from the marker on.
-    int Run(const OrvCartella* document, ImportFilterOutput* output = nullptr);
+    // runs, the window keeps painting and offers Cancel (kCancelled).
+    int Run(const OrvCartella* document);
     // The program as it would run: canonical, strictly inside ExternalTools,
     // a regular executable file and, unless outside tools are allowed, named
     // "pemrix.exe"; empty when refused, with the reason in refusal.

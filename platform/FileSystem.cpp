@@ -6,10 +6,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <stdio.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace FileSystem {
@@ -342,18 +344,52 @@ std::string MakeUniqueFile(const std::string& folder, const std::string& prefix)
     return name;
 }
 
+namespace {
+
+// The letters mkostemps and mkdtemp choose from.
+bool HasUniqueLetters(std::string_view letters) {
+    if (letters.size() != kUniqueLetters) return false;
+    for (const char c : letters)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+} // namespace
+
 bool IsUniqueFileName(const std::string& name, const std::string& prefix) {
     const std::string_view suffix = kUniqueSuffix;
     if (name.size() != prefix.size() + kUniqueLetters + suffix.size() ||
         name.compare(0, prefix.size(), prefix) != 0 ||
         std::string_view(name).substr(name.size() - suffix.size()) != suffix)
         return false;
-    // The letters mkostemps chooses from.
-    for (size_t i = prefix.size(); i < prefix.size() + kUniqueLetters; ++i) {
-        const char c = name[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return HasUniqueLetters(std::string_view(name).substr(prefix.size(), kUniqueLetters));
+}
+
+std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix) {
+    if (!IsUsablePath(folder) || prefix.find('/') != std::string::npos ||
+        prefix.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return std::string();
     }
-    return true;
+    std::string name = folder;
+    if (name.back() != '/') name += '/';
+    name += prefix;
+    name += std::string(kUniqueLetters, 'X');
+    if (mkdtemp(name.data()) == nullptr) return std::string();
+    return name;
+}
+
+bool IsUniqueFolderName(const std::string& name, const std::string& prefix) {
+    return name.size() == prefix.size() + kUniqueLetters && name.compare(0, prefix.size(), prefix) == 0 &&
+           HasUniqueLetters(std::string_view(name).substr(prefix.size()));
+}
+
+bool RemoveTree(const std::string& path) {
+    if (!IsUsablePath(path)) return false;
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    struct stat st {};
+    return lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 } // namespace FileSystem

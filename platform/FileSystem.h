@@ -103,5 +103,14 @@ std::string MakeUniqueFile(const std::string& folder, const std::string& prefix)
 // Whether name is one MakeUniqueFile makes with prefix: the prefix, its six
 // letters or digits and ".tmp", nothing more.
 bool IsUniqueFileName(const std::string& name, const std::string& prefix);
+// Creates a new empty folder folder + prefix + six unique characters (mode
+// 0700) and answers its path; empty on failure.
+std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix);
+// Whether name is one MakeUniqueFolder makes with prefix: the prefix and its
+// six letters or digits, nothing more.
+bool IsUniqueFolderName(const std::string& name, const std::string& prefix);
+// Removes path and, when it is a folder, everything in it; a symbolic link is
+// removed, never followed. True when nothing of it is left.
+bool RemoveTree(const std::string& path);
 
 } // namespace FileSystem

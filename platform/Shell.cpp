@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -71,6 +72,37 @@ private:
     bool okAttr_ = false;
 };
 
+// The children this process started through Spawn and has not collected yet:
+// never taken for processes a filter's tree left behind.
+struct OwnChildren {
+    std::mutex mutex;
+    std::vector<pid_t> pids;
+};
+
+OwnChildren& SharedOwnChildren() {
+    // Never destroyed: a reaper may still run while the program exits.
+    static OwnChildren* const children = new OwnChildren;
+    return *children;
+}
+
+void RememberOwnChild(pid_t pid) {
+    OwnChildren& own = SharedOwnChildren();
+    const std::lock_guard<std::mutex> lock(own.mutex);
+    own.pids.push_back(pid);
+}
+
+void ForgetOwnChild(pid_t pid) {
+    OwnChildren& own = SharedOwnChildren();
+    const std::lock_guard<std::mutex> lock(own.mutex);
+    own.pids.erase(std::remove(own.pids.begin(), own.pids.end(), pid), own.pids.end());
+}
+
+bool IsOwnChild(pid_t pid) {
+    OwnChildren& own = SharedOwnChildren();
+    const std::lock_guard<std::mutex> lock(own.mutex);
+    return std::find(own.pids.begin(), own.pids.end(), pid) != own.pids.end();
+}
+
 bool Spawn(const std::vector<std::string>& argv, pid_t& pid) {
     if (argv.empty() || argv[0].empty()) {
         errno = EINVAL;
@@ -96,6 +128,7 @@ bool Spawn(const std::vector<std::string>& argv, pid_t& pid) {
         errno = rc;
         return false;
     }
+    RememberOwnChild(pid);
     return true;
 }
 
@@ -112,6 +145,7 @@ void ReapInBackground(pid_t pid) {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+            ForgetOwnChild(pid);
         }).detach();
     } catch (...) {
         // No thread: the child becomes a zombie until we exit, which is harmless.
@@ -158,6 +192,7 @@ void ReapHandOverInBackground(pid_t pid, const std::string& subject, const std::
             pid_t answer = 0;
             while ((answer = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            ForgetOwnChild(pid);
             const std::lock_guard<std::mutex> lock(shared.mutex);
             --shared.waiting;
             // Decided under the lock, against the same clock as the poll, so
@@ -207,6 +242,7 @@ bool WaitForEnd(pid_t pid, int waitMs, bool collect, int& status) {
         }
     }
     if (pidfd >= 0) close(pidfd);
+    if (ended && collect) ForgetOwnChild(pid);
     return ended;
 }
 
@@ -533,6 +569,98 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
     _exit(0);
 }
 
+// A child of this process as /proc shows it: its number and when it started
+// (clock ticks since boot).
+struct ChildProcess {
+    pid_t pid = 0;
+    unsigned long long started = 0;
+};
+
+// The start time from a "/proc/<pid>/stat" text, when its parent is parent.
+bool StartedChildOf(const std::string& text, pid_t parent, unsigned long long& started) {
+    // The name may hold blanks and parentheses: the last ')' ends it.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::vector<std::string> fields;
+    size_t at = close + 1;
+    while (fields.size() < 20) {
+        at = text.find_first_not_of(' ', at);
+        if (at == std::string::npos) return false;
+        const size_t end = text.find(' ', at);
+        fields.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end;
+    }
+    // State, parent, ..., start time (fields 3, 4 and 22 of the line).
+    if (fields.size() < 20 || std::strtol(fields[1].c_str(), nullptr, 10) != long(parent)) return false;
+    started = std::strtoull(fields[19].c_str(), nullptr, 10);
+    return true;
+}
+
+std::vector<ChildProcess> ChildrenNow() {
+    std::vector<ChildProcess> children;
+    DIR* proc = opendir("/proc");
+    if (!proc) return children;
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == long(self)) continue;
+        const int fd = open(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char text[1024];
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        close(fd);
+        ChildProcess child;
+        child.pid = pid_t(pid);
+        if (got > 0 && StartedChildOf(std::string(text, size_t(got)), self, child.started))
+            children.push_back(child);
+    }
+    closedir(proc);
+    return children;
+}
+
+// Ends what a filter's tree left with this process when its guard could not
+// clean up (the filter killed or stopped it): children that were not ours
+// before the run, that we did not start and that started after the guard.
+// Killing one hands its own children to us, so it goes round until none is
+// left or the limit passes. Orphans of others that came meanwhile are only
+// collected when they end.
+void EndAdopted(std::vector<pid_t> ignored, pid_t guard, unsigned long long guardStarted) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    ignored.push_back(guard);
+    for (;;) {
+        std::vector<pid_t> found;
+        for (const ChildProcess& child : ChildrenNow()) {
+            if (std::find(ignored.begin(), ignored.end(), child.pid) != ignored.end() ||
+                IsOwnChild(child.pid))
+                continue;
+            if (child.started < guardStarted) {
+                ignored.push_back(child.pid);
+                ReapInBackground(child.pid);
+                continue;
+            }
+            found.push_back(child.pid);
+        }
+        if (found.empty()) return;
+        // Our own unreaped children: their numbers cannot be anyone else's.
+        for (const pid_t pid : found)
+            kill(pid, SIGKILL);
+        const bool late = ElapsedMs(start) >= kKillTreeLimitMs;
+        for (const pid_t pid : found) {
+            int status = 0;
+            const long long left = std::max<long long>(kKillTreeLimitMs - ElapsedMs(start), 0);
+            if (!WaitForEnd(pid, int(left), true, status)) {
+                // Stuck in the kernel: collected whenever it ends.
+                ignored.push_back(pid);
+                ReapInBackground(pid);
+            }
+        }
+        if (late) return;
+    }
+}
+
 // Waits up to waitMs for the guard's report, asking keepWaiting every slice;
 // false without one (time out, the guard gone, or cancelled is set).
 bool WaitForReport(int fd, int waitMs, const std::function<bool()>& keepWaiting, GuardReport& result,
@@ -688,11 +816,26 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
         return FilterEnd::kNotStarted;
     Pipe control, report;
     if (!control.Open() || !report.Open()) return FilterEnd::kNotStarted;
+    // While the filter runs this process adopts the orphans of its tree, so
+    // that a filter that kills or stops its guard (and the guard's link) still
+    // leaves nothing running: what the guard cannot clean up, we do.
+    int wasSubreaper = 0;
+    prctl(PR_GET_CHILD_SUBREAPER, &wasSubreaper, 0L, 0L, 0L);
+    std::vector<pid_t> childrenBefore;
+    for (const ChildProcess& child : ChildrenNow())
+        childrenBefore.push_back(child.pid);
+    const bool adopting = wasSubreaper != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) == 0;
     const pid_t guard = fork();
-    if (guard < 0) return FilterEnd::kNotStarted;
+    if (guard < 0) {
+        if (!wasSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0L, 0L, 0L, 0L);
+        return FilterEnd::kNotStarted;
+    }
     if (guard == 0) RunGuard(args.data(), actions, attr, control.read, report.write);
     control.CloseRead();
     report.CloseWrite();
+    unsigned long long guardStarted = 0;
+    for (const ChildProcess& child : ChildrenNow())
+        if (child.pid == guard) guardStarted = child.started;
 
     GuardReport result{};
     bool cancelled = false;
@@ -703,10 +846,17 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
         bool unused = false;
         reported = WaitForReport(report.read, kStopReportWaitMs, {}, result, unused);
     }
-    // A guard that has reported ends at once; one that has not is left to end
-    // its clean-up on its own.
+    // A guard that has reported ends at once. One that has not (killed,
+    // stopped, or stuck in its clean-up) is ended: its tree comes to us.
     int guardStatus = 0;
-    if (!reported || !WaitForEnd(guard, kStopReportWaitMs, true, guardStatus)) ReapInBackground(guard);
+    if (!reported || !WaitForEnd(guard, kStopReportWaitMs, true, guardStatus)) {
+        kill(guard, SIGKILL);
+        if (!WaitForEnd(guard, kKillTreeLimitMs, true, guardStatus)) ReapInBackground(guard);
+    }
+    if (adopting) {
+        EndAdopted(childrenBefore, guard, guardStarted);
+        if (!wasSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0L, 0L, 0L, 0L);
+    }
     if (!reported) return cancelled ? FilterEnd::kCancelled : FilterEnd::kStopped;
     if (result.end == int(FilterEnd::kEnded)) {
         if (exitStatus) *exitStatus = StatusCode(result.status);

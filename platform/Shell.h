@@ -76,7 +76,10 @@ enum class FilterEnd { kEnded, kNotStarted, kStopped, kCancelled };
 // every few milliseconds meanwhile, and false stops the program (kCancelled). A program still running
 // at the end of its wait gets SIGTERM with its whole tree and SIGKILL a second
 // later (kStopped). A stop waits a few seconds at most for the guard's
-// clean-up; a guard that takes longer finishes it in the background.
+// clean-up. While the filter runs, this process adopts the orphans of its
+// tree (PR_SET_CHILD_SUBREAPER): a guard that was killed or stopped, or takes
+// longer, is killed, and this process kills and reaps what it watched
+// (children it did not start itself that started after the guard).
 // exitStatus as for StartProgram (kEnded only).
 FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr,
                     const std::function<bool()>& keepWaiting = {});

@@ -368,7 +368,7 @@ TEST_F(ImportFilterTest, TheFilterOptionsChangeHowItIsCalledAndAnswered) {
 
     // Receipt/payment output under the accounts kind is still read as transactions.
     for (const auto& entry : fs::directory_iterator(temp_))
-        fs::remove(entry.path());
+        fs::remove_all(entry.path());
     const int before = TransactionRows(*logic);
     Script("f.sh", std::string("printf '") + kReceipts + "' > \"$2\"\n");
     Tool("filter.ini", "fileexecute=f.sh\nwaitmaxsecond=60\noutputtype=transactions_simple\n");
@@ -546,11 +546,15 @@ TEST_F(ImportFilterTest, TheOutputOfAKilledInstanceIsHeldWhileItRunsAndGoesAtThe
     Tool("filter.ini",
          "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\nwaitmaxsecond=120\n");
     // What the clean-up must leave alone: other names, a folder of the naming.
-    const std::vector<std::string> others = {"notes.txt", "~orvfilter-abc123.tmp.txt", "temp123456.tmp",
+    const std::vector<std::string> others = {"notes.txt", "~orvfilter-abc123.tmp.txt",
+                                             "~orvfilter-abc123.tmp", "temp123456.tmp",
                                              "~orvsave-abc123.tmp"};
     for (const std::string& name : others)
         std::ofstream(temp_ + "/" + name) << "keep";
     fs::create_directory(temp_ + "/~orvfilter-dir123.tmp");
+    // A folder of the naming without a lock file: a debugged filter's, kept for good.
+    fs::create_directory(temp_ + "/~orvfilter-Kept12");
+    std::ofstream(temp_ + "/~orvfilter-Kept12/output.txt") << "keep";
 
     const pid_t instance = fork();
     ASSERT_GE(instance, 0);
@@ -587,6 +591,103 @@ TEST_F(ImportFilterTest, TheOutputOfAKilledInstanceIsHeldWhileItRunsAndGoesAtThe
     for (const std::string& name : others)
         EXPECT_TRUE(fs::exists(temp_ + "/" + name)) << name;
     EXPECT_TRUE(fs::is_directory(temp_ + "/~orvfilter-dir123.tmp"));
+    EXPECT_TRUE(fs::exists(temp_ + "/~orvfilter-Kept12/output.txt"));
+}
+
+// A filter that writes a new file and renames it over its output, as careful
+// writers do, while another instance starts and cleans up. Locks belong to
+// open files, not processes, so a clean-up on another thread meets them as
+// another instance's would.
+TEST_F(ImportFilterTest, AnOutputRenamedIntoPlaceStaysTheImportsWhileAnotherInstanceStarts) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string script =
+        Script("bank.sh", std::string("printf '") + kReceipts +
+                              "' > \"$2.new\"\nmv \"$2.new\" \"$2\"\ntouch \"$0.renamed\"\n"
+                              "while [ ! -e \"$0.started\" ]; do sleep 0.01; done\n");
+    Tool(
+        "filter.ini",
+        "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\nwaitmaxsecond=120\n");
+    bool startedMeanwhile = false;
+    std::thread otherStart([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(script + ".renamed") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        startedMeanwhile = fs::exists(script + ".renamed");
+        ImportFilterOutput::RemoveLeftOvers(Utf8ToText(temp_));
+        std::ofstream(script + ".started") << "go";
+    });
+    const bool imported = ImportThroughFilter(*logic, "bank.csv");
+    otherStart.join();
+    EXPECT_TRUE(startedMeanwhile) << "the filter never renamed its output";
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(CountMessages(3159), 0);
+    EXPECT_EQ(TransactionRows(*logic), 2);
+    EXPECT_TRUE(TempIsEmpty()) << "the output goes when the import ends";
+}
+
+// A debugged filter's output stays in the temporary folder: after its
+// instance has ended and at the next start.
+TEST_F(ImportFilterTest, ADebuggedFiltersOutputOutlivesItsInstanceAndTheNextStart) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string script = Script("bank.sh", std::string("printf '") + kReceipts + "' > \"$2\"\n");
+    Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\n"
+                       "waitmaxsecond=60\ndebug=true\n");
+    const pid_t instance = fork();
+    ASSERT_GE(instance, 0);
+    if (instance == 0) _exit(ImportThroughFilter(*logic, "bank.csv") && TransactionRows(*logic) == 2 ? 0 : 1);
+    ASSERT_TRUE(EndsWithin(instance, std::chrono::seconds(60)));
+    int status = -1;
+    ASSERT_EQ(waitpid(instance, &status, 0), instance);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the instance imported the rows";
+
+    std::ifstream args(script + ".args");
+    std::string input, output;
+    std::getline(args, input);
+    std::getline(args, output);
+    ASSERT_EQ(output.rfind(temp_ + "/", 0), 0u) << output;
+    ImportFilterOutput::RemoveLeftOvers(Utf8ToText(temp_));
+    std::string rows;
+    std::getline(std::ifstream(output), rows);
+    EXPECT_NE(rows.find("Sale"), std::string::npos) << "the output stayed";
+}
+
+// A filter that ends or freezes what watches it: its link and its guard.
+TEST_F(ImportFilterTest, AFilterThatKillsOrStopsItsWatchersLeavesNothingRunning) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    for (const char* signal : {"KILL", "STOP"}) {
+        SCOPED_TRACE(signal);
+        messages.Clear(true);
+        const std::string script = Script(
+            "bank.sh", std::string("link=$PPID\nguard=$(sed 's/.*) //' /proc/$link/stat | cut -d' ' -f2)\n"
+                                   "echo $guard $link > \"$0.watchers\"\nsleep 60 &\necho $! > \"$0.pid\"\n"
+                                   "kill -") +
+                           signal + " $guard $link\nprintf '" + kReceipts + "' > \"$2\"\nwait\n");
+        Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\n"
+                           "waitmaxsecond=1\n");
+        EXPECT_FALSE(ImportThroughFilter(*logic, "bank.csv"));
+        EXPECT_EQ(CountMessages(3159), 1);
+        EXPECT_EQ(TransactionRows(*logic), 0);
+        EXPECT_TRUE(TempIsEmpty());
+        long child = 0, guard = 0, link = 0;
+        std::ifstream(script + ".pid") >> child;
+        std::ifstream(script + ".watchers") >> guard >> link;
+        ASSERT_GT(child, 0);
+        ASSERT_GT(guard, 0);
+        const bool ended = EndsWithin(pid_t(child), std::chrono::seconds(10));
+        EXPECT_TRUE(ended) << "the filter's child outlived the import";
+        if (!ended) {
+            for (const long pid : {child, guard, link})
+                EndLeftOver(pid_t(pid));
+        }
+        fs::remove(script + ".pid");
+        fs::remove(script + ".watchers");
+    }
 }
 
 } // namespace
