@@ -293,17 +293,41 @@ void DocumentList::CloseAllWithoutQuestion() {
     TrimStringPool();
 }
 
-void DocumentList::CloseAllKeepingAutomaticCopies() {
+namespace {
+
+DocumentList::KeptChanges KeepChanges(OrvCartella& document) {
+    DocumentList::KeptChanges kept;
+    kept.document = document.GetFileName().HasText() ? document.GetFileName() : document.GetWindowTitle();
+    kept.copy = DocumentSaver::KeepAutomaticCopy(document);
+    return kept;
+}
+
+} // namespace
+
+std::vector<DocumentList::KeptChanges> DocumentList::CloseAllKeepingAutomaticCopies() {
+    std::vector<KeptChanges> kept;
     while (!documents_.empty()) {
         std::unique_ptr<OrvCartella> document = std::move(documents_.front());
         documents_.erase(documents_.begin());
-        if (document->IsModified()) DocumentSaver::MakeAutomaticCopy(*document);
+        if (document->IsModified()) kept.push_back(KeepChanges(*document));
         AddRecentFile(0, document->GetFileName());
         // Closing deletes the copy it knows of: this one must stay.
         document->SetAutomaticBackupPath(CStringW());
         Destroy(std::move(document));
     }
     TrimStringPool();
+    return kept;
+}
+
+std::vector<DocumentList::KeptChanges> DocumentList::KeepAutomaticCopiesOfAll() {
+    std::vector<KeptChanges> kept;
+    for (const auto& document : documents_) {
+        if (document->IsModified()) kept.push_back(KeepChanges(*document));
+        AddRecentFile(0, document->GetFileName());
+        // The copy outlives the document, as after a crash.
+        document->SetAutomaticBackupPath(CStringW());
+    }
+    return kept;
 }
 
 void DocumentList::SaveAll() {

@@ -149,10 +149,21 @@ public:
     // Command "Close all".
     bool CloseAll();
     void CloseAllWithoutQuestion();
+    // Where the unsaved changes of a document went when the program ended
+    // with nobody to ask: its name (its title when unnamed) and the copy,
+    // empty when no copy could be written.
+    struct KeptChanges {
+        CStringW document;
+        CStringW copy;
+    };
     // The end asked for by a signal: each modified document leaves its
-    // unsaved changes in an automatic copy, which stays on disk and in recent
-    // list 1; then every document closes without saving or asking.
-    void CloseAllKeepingAutomaticCopies();
+    // unsaved changes in an automatic copy (DocumentSaver::KeepAutomaticCopy),
+    // which stays on disk and in recent list 1; then every document closes
+    // without saving or asking. One entry per modified document.
+    std::vector<KeptChanges> CloseAllKeepingAutomaticCopies();
+    // The same copies and recent-list entries with every document left open,
+    // for an end that may touch no window (the display is gone).
+    std::vector<KeptChanges> KeepAutomaticCopiesOfAll();
     // Command "Save all".
     void SaveAll();
 

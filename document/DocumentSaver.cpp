@@ -216,6 +216,49 @@ CStringW NameOf(const CStringW& path) {
     return name;
 }
 
+// The folder of a document's automatic copies: its own folder, or the
+// private one for an unnamed document.
+CStringW CopyFolderOf(const OrvCartella& document) {
+    const CStringW& fileName = document.GetFileName();
+    return fileName.HasText() ? FolderOf(fileName) : DocumentSaver::PrivateAutomaticCopyFolder();
+}
+
+enum class CopyResult { kWritten, kNoName, kCannotCreate, kWriteFailed };
+
+// The document written as an automatic copy under the first free name in
+// folder, which becomes its automatic backup path and enters recent list 1;
+// name gets the name tried.
+CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CStringW& name) {
+    name = CStringW();
+    for (int n = 1; n <= DocumentSaver::kAutomaticCopyNames && !name.HasText(); ++n) {
+        const CStringW candidate = DocumentSaver::AutomaticCopyNameIn(document, folder, n);
+        if (!candidate.HasText()) return CopyResult::kNoName;
+        if (!FileExists(candidate)) name = candidate;
+    }
+    if (!name.HasText()) return CopyResult::kNoName;
+    CStringW temp;
+    HandleCloser tempLock;
+    FileSystem::FileInfo written;
+    switch (WriteTempFile(document, FolderOf(name), temp, tempLock.fd, written)) {
+    case WriteResult::kCannotCreate:
+        return CopyResult::kCannotCreate;
+    case WriteResult::kWriteFailed:
+        return CopyResult::kWriteFailed;
+    case WriteResult::kWritten:
+        break;
+    }
+    // Never over a file that appeared meanwhile: that one is somebody's.
+    if (!RenameFile(temp, name)) {
+        RemoveExistingFile(temp);
+        return CopyResult::kCannotCreate;
+    }
+    SyncPath(TextToUtf8(FolderOf(name)), true);
+    document.SetAutomaticBackupPath(name);
+    AddRecentFile(1, name);
+    CurrentProgramSettings().Save();
+    return CopyResult::kWritten;
+}
+
 } // namespace
 
 bool DocumentSaver::SaveTo(OrvCartella& document, const CStringW& path, bool showMessages, bool makeBackup,
@@ -397,34 +440,23 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     document.PrepareForSave();
     DeleteAutomaticCopy(document);
     CStringW name;
-    for (int n = 1; n <= kAutomaticCopyNames && !name.HasText(); ++n) {
-        const CStringW candidate = AutomaticCopyName(document, n);
-        if (!candidate.HasText()) return false;
-        if (!FileExists(candidate)) name = candidate;
-    }
-    if (!name.HasText()) return false;
-    CStringW temp;
-    HandleCloser tempLock;
-    FileSystem::FileInfo written;
-    switch (WriteTempFile(document, FolderOf(name), temp, tempLock.fd, written)) {
-    case WriteResult::kCannotCreate:
-        return false;
-    case WriteResult::kWriteFailed:
-        ReportPath(name, kSaveFailedText);
-        return false;
-    case WriteResult::kWritten:
-        break;
-    }
-    // Never over a file that appeared meanwhile: that one is somebody's.
-    if (!RenameFile(temp, name)) {
-        RemoveExistingFile(temp);
-        return false;
-    }
-    SyncPath(TextToUtf8(FolderOf(name)), true);
-    document.SetAutomaticBackupPath(name);
-    AddRecentFile(1, name);
-    CurrentProgramSettings().Save();
-    return true;
+    const CopyResult result = WriteAutomaticCopy(document, CopyFolderOf(document), name);
+    if (result == CopyResult::kWriteFailed) ReportPath(name, kSaveFailedText);
+    return result == CopyResult::kWritten;
+}
+
+CStringW DocumentSaver::KeepAutomaticCopy(OrvCartella& document) {
+    document.MarkAutomaticCopyTime();
+    document.PrepareForSave();
+    DeleteAutomaticCopy(document);
+    const CStringW folder = CopyFolderOf(document);
+    CStringW name;
+    if (folder.HasText() && WriteAutomaticCopy(document, folder, name) == CopyResult::kWritten) return name;
+    const CStringW privateFolder = PrivateAutomaticCopyFolder();
+    if (privateFolder.HasText() && privateFolder != folder &&
+        WriteAutomaticCopy(document, privateFolder, name) == CopyResult::kWritten)
+        return name;
+    return CStringW();
 }
 
 bool DocumentSaver::DeleteAutomaticCopy(OrvCartella& document) {
@@ -439,9 +471,12 @@ bool DocumentSaver::DeleteAutomaticCopy(OrvCartella& document) {
 
 CStringW DocumentSaver::AutomaticCopyName(const OrvCartella& document, int n) {
     if (n < 1 || n > kAutomaticCopyNames) return CStringW();
+    return AutomaticCopyNameIn(document, CopyFolderOf(document), n);
+}
+
+CStringW DocumentSaver::AutomaticCopyNameIn(const OrvCartella& document, const CStringW& folder, int n) {
+    if (n < 1 || n > kAutomaticCopyNames || !folder.HasText()) return CStringW();
     const CStringW& fileName = document.GetFileName();
-    const CStringW folder = fileName.HasText() ? FolderOf(fileName) : PrivateAutomaticCopyFolder();
-    if (!folder.HasText()) return CStringW();
     CStringW name = folder + LoadLangString(kAutomaticCopyText);
     if (n > 1) {
         CStringW number;

@@ -79,10 +79,17 @@ public:
     // Deletes the current automatic copy; false (nothing changed) when it
     // cannot be deleted. Also true when there is none.
     static bool DeleteAutomaticCopy(OrvCartella& document);
+    // The automatic copy made when the program ends with nobody to answer:
+    // beside the document, else (folder gone, full or closed to us) in the
+    // private folder under the same name rules. Nothing is shown or asked.
+    // The copy's path; empty when it could be written nowhere.
+    static CStringW KeepAutomaticCopy(OrvCartella& document);
     // Name number n (1-9) of an automatic copy: folder + "auto_backup " +
     // "(n) " from n = 2 + the file name, or "." + the document extension for
     // an unnamed document. Empty when n is out of range or there is no folder.
     static CStringW AutomaticCopyName(const OrvCartella& document, int n);
+    // The same name in the given folder (ending with '/').
+    static CStringW AutomaticCopyNameIn(const OrvCartella& document, const CStringW& folder, int n);
     // The folder of automatic copies of unnamed documents, made (mode 0700)
     // when missing; ends with '/'. Empty when it cannot be made.
     static CStringW PrivateAutomaticCopyFolder();

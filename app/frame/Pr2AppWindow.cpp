@@ -33,6 +33,7 @@
 #include "app/frame/TApxPreviewWin.h"
 #include "services/CaretManager.h"
 #include "services/MsgMgr.h"
+#include "services/ProgressIndicator.h"
 #include "services/ProgramSettings.h"
 #include "services/StartupChecks.h"
 #include "core/FileUtils.h"
@@ -58,6 +59,7 @@
 #include "platform/Canvas.h"
 #include "platform/PixelRect.h"
 #include "platform/TerminationSignals.h"
+#include "platform/qt/DisplayLossGuard.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
@@ -392,6 +394,7 @@ int Pr2AppWindow::TermInstance() {
     if (ended_) return app_.GetExitCode();
     ended_ = true;
     ProgramSettings::SetFileTypeMessageBox({});
+    displayLossGuard_.reset();
     if (signalNotifier_) {
         signalNotifier_.reset();
         TerminationSignals::Uninstall();
@@ -477,7 +480,9 @@ void Pr2AppWindow::ReportCommandServer(const std::string& path, const CStringW& 
 }
 
 void Pr2AppWindow::WatchTerminationSignals() {
-    if (!handlesSignals_ || !TerminationSignals::Install()) return;
+    if (!handlesSignals_) return;
+    displayLossGuard_ = DisplayLossGuard::Arm([this] { KeepChangesWithoutDisplay(); });
+    if (!TerminationSignals::Install()) return;
     signalNotifier_ =
         std::make_unique<QSocketNotifier>(TerminationSignals::ReadDescriptor(), QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
@@ -515,11 +520,26 @@ void CancelModalDialogs() {
         if (window->isVisible() && dynamic_cast<PrintPreviewWindow*>(window)) window->close();
 }
 
+// Where each document's unsaved changes went: in the message window (never
+// a box: nobody is there to close it) and on standard error.
+void ReportKeptChanges(const std::vector<DocumentList::KeptChanges>& kept,
+                       const std::function<void(const std::string&)>& errorLine) {
+    for (const DocumentList::KeptChanges& changes : kept) {
+        CStringW text = LoadLangString(changes.copy.HasText() ? Pr2AppWindow::kChangesKeptText
+                                                              : Pr2AppWindow::kChangesLostText);
+        text.ReplaceFirst(CStringW(u"@1"), changes.copy);
+        if (MsgMgr* messages = GetMsgMgr()) messages->ReportPlainText(changes.document, text);
+        if (errorLine) errorLine("orvane: " + TextToUtf8(changes.document) + ": " + TextToUtf8(text));
+    }
+}
+
 } // namespace
 
 void Pr2AppWindow::EndBySignal(int signalNumber) {
     if (endingSignal_ != 0 || ended_) return;
     endingSignal_ = signalNumber;
+    // From now on messages go to the message window only.
+    if (MsgMgr* messages = GetMsgMgr()) messages->SetWarningsHeld(true);
     CancelModalDialogs();
     QTimer::singleShot(0, [this] { FinishEndBySignal(); });
 }
@@ -535,10 +555,26 @@ void Pr2AppWindow::FinishEndBySignal() {
         return;
     }
     if (frame_) frame_->StorePlacement();
-    if (AppDocumentList* documents = app_.GetDocuments()) documents->CloseAllKeepingAutomaticCopies();
+    if (AppDocumentList* documents = app_.GetDocuments())
+        ReportKeptChanges(documents->CloseAllKeepingAutomaticCopies(), errorLine_);
     app_.SetExitCode(128 + endingSignal_);
     if (frame_) frame_->close();
     QCoreApplication::exit(128 + endingSignal_);
+}
+
+void Pr2AppWindow::KeepChangesWithoutDisplay() {
+    if (ended_) return;
+    if (errorLine_) errorLine_("orvane: " + TextToUtf8(LoadLangString(kDisplayLostText)));
+    // Nothing may reach a widget now: messages stay in the list, the saver's
+    // progress is drawn nowhere.
+    if (MsgMgr* messages = GetMsgMgr()) {
+        messages->SetWindow(nullptr);
+        messages->SetWarningsHeld(true);
+    }
+    if (ProgressIndicator* progress = GetProgressIndicator()) progress->SetDisplay(nullptr);
+    if (AppDocumentList* documents = app_.GetDocuments())
+        ReportKeptChanges(documents->KeepAutomaticCopiesOfAll(), errorLine_);
+    Settings(app_).Save();
 }
 
 void Pr2AppWindow::RegisterCommands() {

@@ -24,6 +24,7 @@ class AppStartPage;
 class CaretManager;
 class CommandSocketServer;
 class QSocketNotifier;
+class DisplayLossGuard;
 class DlgAboutApplication;
 class HelpFile;
 class HelpWindow;
@@ -70,6 +71,11 @@ public:
     static constexpr int kCommandServerCaptionText = 3391;
     static constexpr int kCommandServerTakenOverText = 3471;
     static constexpr int kCommandServerWaitingText = 3472;
+    // Where a document's unsaved changes went when the program ended without
+    // a person to ask, and the lost display.
+    static constexpr int kChangesKeptText = 3475;
+    static constexpr int kChangesLostText = 3476;
+    static constexpr int kDisplayLostText = 3477;
     // A window that finds another serving tries again this often, so that it
     // takes the socket over when that one ends (also when it was killed).
     static constexpr int kTimerCommandServer = 110;
@@ -98,13 +104,18 @@ public:
     CommandSocketServer* GetCommandServer() const { return commandServer_.get(); }
     void OnTimer(int timerId) override;
     // Set before InitInstance: SIGTERM and SIGINT end the window run in order
-    // (EndBySignal). Off by default, as in tests that do not ask for it.
+    // (EndBySignal), and a lost X display keeps the unsaved changes before Qt
+    // ends the process (KeepChangesWithoutDisplay). Off by default, as in
+    // tests that do not ask for it.
     void SetHandlesTerminationSignals(bool on) { handlesSignals_ = on; }
-    // The orderly end for a signal: open modal dialogs end as Cancel; once
+    // The orderly end for a signal, which nobody may be asked about: open
+    // modal dialogs end as Cancel and no warning box opens any more; once
     // they are gone, from the main loop, every modified document leaves its
-    // automatic copy, all documents close without saving or asking, the
-    // placement is stored, the main window closes and the exit code becomes
-    // 128 + signal (TermInstance then saves the settings).
+    // automatic copy (DocumentSaver::KeepAutomaticCopy), all documents close
+    // without saving or asking, the placement is stored, the main window
+    // closes and the exit code becomes 128 + signal (TermInstance then saves
+    // the settings). Where each copy went is said in the message window and
+    // on standard error.
     void EndBySignal(int signalNumber);
     int GetEndingSignal() const { return endingSignal_; }
     // After the main window closed: Pr2App::TermInstance (documents closed,
@@ -191,6 +202,10 @@ private:
     void ReportCommandServer(const std::string& path, const CStringW& text);
     void WatchTerminationSignals();
     void FinishEndBySignal();
+    // The display is gone and Qt is ending the process: the modified
+    // documents leave their automatic copies as at a signal, without a
+    // window, and the settings are saved.
+    void KeepChangesWithoutDisplay();
 
     Pr2App& app_;
     std::unique_ptr<TimerScheduler> ownScheduler_;
@@ -251,6 +266,7 @@ private:
     bool handlesSignals_ = false;
     int endingSignal_ = 0;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
+    std::unique_ptr<DisplayLossGuard> displayLossGuard_;
 };
 
 // The application's window half while it exists; null before and after (and

@@ -437,6 +437,63 @@ TEST_F(SaveTest, UnnamedDocumentsAreCopiedIntoThePrivateFolder) {
     EXPECT_EQ(settings.GetRecentCount(1), 0);
 }
 
+TEST_F(SaveTest, TheCopyKeptAtTheEndGoesToThePrivateFolderWhenTheDocumentsFolderRefusesIt) {
+    OrvCartella* document = NewTestDocument(2);
+    const std::string folder = Folder() + "/docs";
+    std::filesystem::create_directory(folder);
+    const CStringW path = Utf8ToText(folder + "/books.qv2");
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+    FillTestKindRows(*document, 5);
+    document->SetModified(true);
+
+    // Where the folder lets it, the copy is the usual one.
+    EXPECT_EQ(TextToUtf8(DocumentSaver::KeepAutomaticCopy(*document)), folder + "/auto_backup books.qv2");
+    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+
+    // A folder closed to the user: the copy goes to the user's own folder.
+    const std::string ownData = Folder() + "/nobody-data";
+    std::filesystem::create_directory(ownData);
+    ASSERT_EQ(chown(ownData.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const auto keptPrivately = [&] {
+        setenv("XDG_DATA_HOME", ownData.c_str(), 1);
+        return TextToUtf8(DocumentSaver::KeepAutomaticCopy(*document)) ==
+                   ownData + "/orvane/autobackup/auto_backup books.qv2" &&
+               std::filesystem::exists(ownData + "/orvane/autobackup/auto_backup books.qv2") &&
+               !std::filesystem::exists(folder + "/auto_backup books.qv2");
+    };
+    if (geteuid() == 0) {
+        EXPECT_EQ(InChild([] { (void)!setuid(kNobody); }, keptPrivately), 0);
+    } else {
+        EXPECT_TRUE(keptPrivately());
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+
+    // The folder gone: the timer's copy fails as before, the end's copy goes
+    // to the private folder, under the same name rules, and is listed.
+    std::filesystem::rename(folder, Folder() + "/moved");
+    messages.Clear(true);
+    EXPECT_FALSE(DocumentSaver::MakeAutomaticCopy(*document));
+    // The first name there is taken.
+    const std::string privateCopy =
+        TextToUtf8(DocumentSaver::PrivateAutomaticCopyFolder()) + "auto_backup books.qv2";
+    EXPECT_EQ(privateCopy, Folder() + "/data/orvane/autobackup/auto_backup books.qv2");
+    std::ofstream(privateCopy) << "taken";
+    const CStringW kept = DocumentSaver::KeepAutomaticCopy(*document);
+    EXPECT_EQ(TextToUtf8(kept), Folder() + "/data/orvane/autobackup/auto_backup (2) books.qv2");
+    EXPECT_EQ(document->GetAutomaticBackupPath(), kept);
+    EXPECT_EQ(settings.GetRecentEntry(1, 1), kept);
+    EXPECT_EQ(messages.GetCount(), 0);
+    EXPECT_EQ(ReadAll(privateCopy), "taken");
+    bool wasOpen = false;
+    OrvCartella* opened = list.OpenDocument(kept, nullptr, wasOpen, false, false, false, false);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(RowCount(opened), 7);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->GetFileName(), path);
+}
+
 TEST_F(SaveTest, AutomaticCopiesFollowTheInterval) {
     ManualMonotonicClock clock(100 * 60000);
     ClockScope scope(clock);

@@ -1,16 +1,24 @@
 // The built program on the desktop: the registered entry handing a file to
 // the running window, a display that cannot be reached, the instance marker,
-// and SIGTERM / SIGINT ending a window run in order.
+// SIGTERM / SIGINT ending a window run in order, and the ends nobody is asked
+// about (a signal while the document's folder refuses the automatic copy, a
+// display that goes away) keeping the unsaved changes.
 #include "ProgramRun.h"
 #include "platform/DesktopFileType.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -311,4 +319,202 @@ TEST_F(DesktopRunTest, SignalsDuringAHeadlessImportLeaveTheDocumentOldOrNew) {
             EXPECT_EQ(count, "LineCount\t" + std::to_string(std::stoi(oldCount.substr(10)) + 100000));
         }
     }
+}
+
+namespace {
+
+// Seconds a program may take to end after its signal or its lost display:
+// far above what an end takes, so that only a program waiting for somebody
+// reaches it.
+constexpr int kEndSeconds = 30;
+
+// An X server of its own for one test: it names its display once it accepts
+// connections and goes with the test process.
+class OwnXServer {
+public:
+    OwnXServer() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            fcntl(fds[1], F_SETFD, 0);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        while (pid_ > 0 && (number.empty() || number.back() != '\n')) {
+            char c = 0;
+            if (poll(&ready, 1, kEndSeconds * 1000) <= 0 || read(fds[0], &c, 1) != 1) break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty() && number.back() == '\n') display_ = ":" + number.substr(0, number.size() - 1);
+    }
+    ~OwnXServer() { Stop(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    // Empty when the server did not start.
+    const std::string& Display() const { return display_; }
+    // Ends the server and waits for it.
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A file system of 2 MiB at path, seen by this process and the programs it
+// starts only (a mount namespace of their own); false when this process may
+// not mount.
+bool MountSmallFileSystem(const fs::path& path) {
+    if (unshare(CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("tmpfs", path.c_str(), "tmpfs", 0, "size=2m,mode=0755") == 0;
+}
+
+// Writes into folder until the file system is full.
+void FillFileSystem(const fs::path& folder) {
+    const int fd = open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    // What a partial block left free goes too.
+    while (write(fd, "x", 1) > 0) {
+    }
+    close(fd);
+}
+
+} // namespace
+
+class UnattendedEndTest : public DesktopRunTest {
+protected:
+    // The window on file (its own environment), one row deleted through the
+    // socket; the table's description after the change.
+    std::string StartAndChange(const fs::path& file, const std::vector<std::string>& environment) {
+        window_ = StartProgram(kProgram, {file.string()}, work_.string(), environment, Log().string());
+        EXPECT_GT(window_, 0);
+        const std::string info = "cmd=get_tableinfo cmd_file=" + file.string() + " cmd_table=Transactions";
+        std::string before;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            before = Client("request", info).out;
+            if (before.substr(0, 10) == "LineCount\t") break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(before.substr(0, 10), "LineCount\t") << ReadAll(Log());
+        const ProgramResult deleted = Client("request", "cmd=deletelines cmd_file=" + file.string() +
+                                                            " cmd_table=Transactions cmd_p1=1 cmd_p2=1");
+        EXPECT_EQ(deleted.exitCode, 0) << deleted.out;
+        const std::string after = Client("request", info).out;
+        EXPECT_NE(after, before);
+        return after;
+    }
+    // The table's description in the copy, read by a run of its own.
+    std::string InfoOf(const fs::path& copy) const {
+        return RunProgram(kProgram,
+                          {"-cmd=get_tableinfo", "-cmd_file=" + copy.string(), "-cmd_table=Transactions",
+                           "-cmd_exit=1"},
+                          work_.string(), environment_)
+            .out;
+    }
+    // The first automatic copy the settings list.
+    std::string ListedCopy() const {
+        const std::string settings = ReadAll(SettingsFile());
+        const size_t section = settings.find("[Autobackup]");
+        const size_t value =
+            settings.find("File1=\"", section == std::string::npos ? settings.size() : section);
+        if (value == std::string::npos) return std::string();
+        return settings.substr(value + 7, settings.find('"', value + 7) - value - 7);
+    }
+    fs::path PrivateCopy() const { return root_ / "data/orvane/autobackup/auto_backup t.qv2"; }
+    fs::path Log() const { return root_ / "window.log"; }
+
+    // SIGTERM ends the run at once with 143; the changes are in the private
+    // folder, listed in the settings and named on standard error.
+    void ExpectEndKeepingChangesPrivately(const std::string& changed) {
+        const auto signalled = std::chrono::steady_clock::now();
+        EXPECT_EQ(SignalProgram(window_, SIGTERM, kEndSeconds), 128 + SIGTERM) << ReadAll(Log());
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - signalled);
+        window_ = -1;
+        RecordProperty("EndMilliseconds", int(ms.count()));
+        ASSERT_TRUE(fs::exists(PrivateCopy())) << ReadAll(Log());
+        EXPECT_EQ(ListedCopy(), PrivateCopy().string());
+        EXPECT_NE(ReadAll(Log()).find("its unsaved changes are kept in " + PrivateCopy().string()),
+                  std::string::npos)
+            << ReadAll(Log());
+        EXPECT_EQ(InfoOf(PrivateCopy()), changed);
+    }
+};
+
+TEST_F(UnattendedEndTest, ASignalKeepsTheChangesInThePrivateFolderWhenTheDocumentsFolderIsGone) {
+    // The folder moved away, or a plain file now in its place.
+    for (const bool fileInItsPlace : {false, true}) {
+        SCOPED_TRACE(fileInItsPlace);
+        const fs::path folder = root_ / "docs";
+        fs::create_directory(folder);
+        fs::copy_file(kSamples / "books.qv2", folder / "t.qv2");
+        const std::string changed = StartAndChange(folder / "t.qv2", WindowEnvironment());
+        fs::rename(folder, root_ / "moved");
+        if (fileInItsPlace) std::ofstream(folder) << "not a folder";
+
+        ExpectEndKeepingChangesPrivately(changed);
+        EXPECT_EQ(ReadAll(root_ / "moved/t.qv2"), ReadAll(kSamples / "books.qv2"));
+        fs::remove_all(root_ / "moved");
+        fs::remove_all(folder);
+        fs::remove(PrivateCopy());
+        fs::remove(SettingsFile());
+    }
+}
+
+TEST_F(UnattendedEndTest, ASignalWithTheDocumentsDiskFullKeepsTheChangesInThePrivateFolder) {
+    const fs::path folder = root_ / "small";
+    fs::create_directory(folder);
+    if (!MountSmallFileSystem(folder)) GTEST_SKIP() << "no file system can be mounted here";
+    fs::copy_file(kSamples / "books.qv2", folder / "t.qv2");
+    const std::string changed = StartAndChange(folder / "t.qv2", WindowEnvironment());
+    FillFileSystem(folder);
+
+    ExpectEndKeepingChangesPrivately(changed);
+    EXPECT_EQ(ReadAll(folder / "t.qv2"), ReadAll(kSamples / "books.qv2"));
+    std::error_code ignored;
+    EXPECT_FALSE(fs::exists(folder / "auto_backup t.qv2", ignored));
+}
+
+TEST_F(UnattendedEndTest, ALostDisplayKeepsTheChangesBesideTheDocument) {
+    OwnXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    std::vector<std::string> env = environment_;
+    env.push_back("DISPLAY=" + server.Display());
+    const fs::path file = work_ / "t.qv2";
+    const std::string changed = StartAndChange(file, env);
+
+    server.Stop();
+    const int exitCode = WaitForProgram(window_, kEndSeconds);
+    window_ = -1;
+    EXPECT_NE(exitCode, kProgramDidNotEnd);
+    EXPECT_GT(exitCode, 0) << "the program did not end by itself with an error code: " << ReadAll(Log());
+    const fs::path copy = work_ / "auto_backup t.qv2";
+    ASSERT_TRUE(fs::exists(copy)) << ReadAll(Log());
+    EXPECT_EQ(ListedCopy(), copy.string());
+    EXPECT_NE(ReadAll(Log()).find("its unsaved changes are kept in " + copy.string()), std::string::npos)
+        << ReadAll(Log());
+    EXPECT_EQ(InfoOf(copy), changed);
+    EXPECT_EQ(ReadAll(file), ReadAll(kSamples / "books.qv2")) << "the document was saved silently";
 }

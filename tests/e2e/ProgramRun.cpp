@@ -165,11 +165,16 @@ void StopProgram(int pid) {
     if (!WaitForEnd(pid, status, Clock::now() + std::chrono::seconds(kProgramRunSeconds))) KillAndReap(pid);
 }
 
-int SignalProgram(int pid, int signalNumber) {
+int SignalProgram(int pid, int signalNumber, int timeoutSeconds) {
     if (pid <= 0) return -1;
     kill(pid, signalNumber);
+    return WaitForProgram(pid, timeoutSeconds);
+}
+
+int WaitForProgram(int pid, int timeoutSeconds) {
+    if (pid <= 0) return -1;
     int status = 0;
-    if (!WaitForEnd(pid, status, Clock::now() + std::chrono::seconds(kProgramRunSeconds))) {
+    if (!WaitForEnd(pid, status, Clock::now() + std::chrono::seconds(timeoutSeconds))) {
         KillAndReap(pid);
         return kProgramDidNotEnd;
     }

@@ -44,7 +44,10 @@ void StopProgram(int pid);
 // kProgramDidNotEnd when it was still running after kProgramRunSeconds (it is
 // then killed).
 constexpr int kProgramDidNotEnd = -2;
-int SignalProgram(int pid, int signalNumber);
+int SignalProgram(int pid, int signalNumber, int timeoutSeconds = kProgramRunSeconds);
+// Waits for a program started by StartProgram to end by itself; the result as
+// SignalProgram's.
+int WaitForProgram(int pid, int timeoutSeconds = kProgramRunSeconds);
 // Waits until the program has a handler of its own for signalNumber (as its
 // process status shows) or has ended; false when neither came within
 // timeoutSeconds or the program ended first.
