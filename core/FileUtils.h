@@ -63,9 +63,16 @@ bool ListSubfolders(const CStringW& folder, const CStringW& pattern, ContCampo& 
 // Every byte of a regular file; false (out empty) when it cannot be opened or
 // read, or when it is larger than a text can hold.
 bool ReadFileBytes(const CStringW& path, CStringA& out);
-// A whole text file: a byte-order mark decides (UTF-8, UTF-16 big- or
-// little-endian), else UTF-8 when assumeUtf8, else the ANSI code page. False
-// under the same conditions as ReadFileBytes.
+// How the bytes of a text file are decoded.
+enum class TextEncoding { kAnsi, kUtf8, kUtf8WithMark, kUtf16BigEndian, kUtf16LittleEndian };
+// The one rule for every text file read: a byte-order mark decides (UTF-8,
+// UTF-16 big- or little-endian); else bytes beyond ASCII that are well-formed
+// UTF-8 are UTF-8, whatever assumeUtf8 says (a text in a single-byte code page
+// is almost never such UTF-8); else UTF-8 when assumeUtf8, else the ANSI code
+// page.
+TextEncoding ChooseTextEncoding(std::string_view bytes, bool assumeUtf8);
+// A whole text file, decoded as ChooseTextEncoding says. False under the same
+// conditions as ReadFileBytes.
 bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8);
 // The bytes of a text file decoded by the rules of ReadTextFile.
 void DecodeTextBytes(std::string_view bytes, CStringW& out, bool assumeUtf8);

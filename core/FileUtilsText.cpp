@@ -115,13 +115,30 @@ bool IsPlainUtf16(std::string_view bytes, bool bigEndian) {
 
 } // namespace
 
+TextEncoding ChooseTextEncoding(std::string_view bytes, bool assumeUtf8) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return TextEncoding::kUtf8WithMark;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return TextEncoding::kUtf16BigEndian;
+    if (bytes.substr(0, 2) == "\xFF\xFE") return TextEncoding::kUtf16LittleEndian;
+    if (assumeUtf8) return TextEncoding::kUtf8;
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(),
+                                         [](char byte) { return static_cast<unsigned char>(byte) > 0x7F; });
+    return beyondAscii && IsValidUtf8(bytes) ? TextEncoding::kUtf8 : TextEncoding::kAnsi;
+}
+
 bool IsPlainTextBytes(std::string_view bytes, bool assumeUtf8) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    switch (ChooseTextEncoding(bytes, assumeUtf8)) {
+    case TextEncoding::kUtf8WithMark:
         return bytes.find('\0') == std::string_view::npos && IsValidUtf8(bytes.substr(3));
-    if (bytes.substr(0, 2) == "\xFE\xFF") return IsPlainUtf16(bytes.substr(2), true);
-    if (bytes.substr(0, 2) == "\xFF\xFE") return IsPlainUtf16(bytes.substr(2), false);
-    if (bytes.find('\0') != std::string_view::npos) return false;
-    return !assumeUtf8 || IsValidUtf8(bytes);
+    case TextEncoding::kUtf16BigEndian:
+        return IsPlainUtf16(bytes.substr(2), true);
+    case TextEncoding::kUtf16LittleEndian:
+        return IsPlainUtf16(bytes.substr(2), false);
+    case TextEncoding::kUtf8:
+        return bytes.find('\0') == std::string_view::npos && IsValidUtf8(bytes);
+    case TextEncoding::kAnsi:
+        break;
+    }
+    return bytes.find('\0') == std::string_view::npos;
 }
 
 bool ReadFileBytes(const CStringW& path, CStringA& out) {
@@ -139,14 +156,22 @@ bool ReadTextFile(const CStringW& path, CStringW& out, bool assumeUtf8) {
 
 void DecodeTextBytes(std::string_view all, CStringW& out, bool assumeUtf8) {
     std::u16string units;
-    if (all.size() >= 3 && all.substr(0, 3) == "\xEF\xBB\xBF") {
+    switch (ChooseTextEncoding(all, assumeUtf8)) {
+    case TextEncoding::kUtf8WithMark:
         BytesToUtf16(kCodePageUtf8, all.substr(3), units);
-    } else if (all.size() >= 2 && all.substr(0, 2) == "\xFE\xFF") {
+        break;
+    case TextEncoding::kUtf16BigEndian:
         units = DecodeUtf16(all.substr(2), true);
-    } else if (all.size() >= 2 && all.substr(0, 2) == "\xFF\xFE") {
+        break;
+    case TextEncoding::kUtf16LittleEndian:
         units = DecodeUtf16(all.substr(2), false);
-    } else {
-        BytesToUtf16(assumeUtf8 ? kCodePageUtf8 : kCodePageAnsi, all, units);
+        break;
+    case TextEncoding::kUtf8:
+        BytesToUtf16(kCodePageUtf8, all, units);
+        break;
+    case TextEncoding::kAnsi:
+        BytesToUtf16(kCodePageAnsi, all, units);
+        break;
     }
     SetUnits(out, units);
 }

@@ -61,8 +61,8 @@ char16_t DetectFieldSeparator(const CStringW& text);
 // (ListaContCampo::ParseLines with quoting; an empty line is a line without
 // fields; a line read with an opening quote as a character is reported,
 // 3309). With the clipboard flag the text is clipboardText (null: the clipboard holds none);
-// otherwise the definition's file, read as UTF-8 unless it starts with a
-// byte-order mark or the definition's UTF-8 flag is off. False, lines empty,
+// otherwise the definition's file, decoded by ReadTextFile's rules with the
+// definition's UTF-8 flag (ChooseTextEncoding). False, lines empty,
 // for an empty file name, a file that does not exist (message 3059), one that
 // cannot be read (a folder, no permission) or one that is no text (a NUL byte,
 // invalid UTF-8 or UTF-16 under the reading rules; message 3289).

@@ -44,8 +44,9 @@ void ReportLeftOut(const std::vector<Mt940Reader::LeftOut>& leftOut, int stateme
 
 } // namespace
 
-// The statement is read as the bank wrote it: a byte-order mark decides,
-// else the ANSI code page, whatever the import dialog said.
+// The statement is read as the bank wrote it: a byte-order mark or text that
+// is well-formed UTF-8 decides, else the ANSI code page, whatever the import
+// dialog said.
 bool TransactionsImporter::ReadMt940() {
     CStringW text;
     if (!sourcePath_.HasText() || !FileExists(sourcePath_) || !ReadTextFile(sourcePath_, text, false)) {

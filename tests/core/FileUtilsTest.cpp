@@ -79,7 +79,6 @@ TEST_F(FileUtilsTest, ReadTextFileLetsTheByteOrderMarkDecide) {
         {"utf8 without mark", "\xC3\xA9", true, u"\u00E9"},
         {"utf8 outside the BMP", "\xF0\x9F\x98\x80", true, u"\U0001F600"},
         {"ansi without mark", "\xE9\x80", false, u"\u00E9\u20AC"},
-        {"utf8 bytes read as ansi", "\xC3\xA9", false, u"\u00C3\u00A9"},
         {"odd last byte, little-endian", std::string("\xFF\xFE\x41\x00\x42", 5), false, u"AB"},
         {"odd last byte, big-endian", std::string("\xFE\xFF\x00\x41\x42", 5), false, u"A\u4200"},
         {"zero units dropped", std::string("\xFF\xFE\x00\x00\x41\x00", 6), false, u"A"},
@@ -92,6 +91,38 @@ TEST_F(FileUtilsTest, ReadTextFileLetsTheByteOrderMarkDecide) {
         CStringW out(u"previous");
         EXPECT_TRUE(ReadTextFile(TextPath("t.txt"), out, c.assumeUtf8));
         EXPECT_EQ(Units(out), c.expected);
+    }
+}
+
+// Without a mark, a text beyond ASCII that is well-formed UTF-8 is UTF-8
+// even when the ANSI code page was chosen; anything else reads as chosen.
+TEST_F(FileUtilsTest, WellFormedUtf8IsReadAsUtf8WhateverWasChosen) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool assumeUtf8;
+        std::u16string expected;
+        bool plainText;
+    } cases[] = {
+        {"utf8, ansi chosen", "M\xC3\xBCller GmbH;J\xC3\xA4ger AG", false, u"M\u00FCller GmbH;J\u00E4ger AG",
+         true},
+        {"utf8, utf8 chosen", "M\xC3\xBCller", true, u"M\u00FCller", true},
+        {"utf8 outside the BMP, ansi chosen", "\xF0\x9F\x98\x80", false, u"\U0001F600", true},
+        {"utf8 with mark, ansi chosen", "\xEF\xBB\xBFM\xC3\xBCller", false, u"M\u00FCller", true},
+        {"latin-1, ansi chosen", "M\xFCller \x80", false, u"M\u00FCller \u20AC", true},
+        {"latin-1, utf8 chosen", "M\xFCller", true, u"M\uFFFDller", false},
+        {"utf8 and one latin-1 byte, ansi chosen", "\xC3\xBC\xFC", false, u"\u00C3\u00BC\u00FC", true},
+        {"a sequence cut at the end, ansi chosen", "Caf\xC3", false, u"Caf\u00C3", true},
+        {"an overlong form, ansi chosen", "\xC0\xAF", false, u"\u00C0\u00AF", true},
+        {"ascii only, ansi chosen", "Muller", false, u"Muller", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("t.txt", c.bytes);
+        CStringW out;
+        EXPECT_TRUE(ReadTextFile(TextPath("t.txt"), out, c.assumeUtf8));
+        EXPECT_EQ(Units(out), c.expected);
+        EXPECT_EQ(IsPlainTextBytes(c.bytes, c.assumeUtf8), c.plainText);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "document/OperazioneUndo.h"
 #include "document/RowRecord.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -54,10 +55,12 @@ protected:
     // "Import to accounting..." run through the real dialogs: the format
     // chosen by its name with file typed, then the importer's options dialog
     // of type Options handed to answer and confirmed. Anything else that
-    // shows is dismissed. True when both dialogs were answered.
+    // shows is dismissed. beforeOk (when given) sees the first dialog with
+    // its format and file chosen. True when both dialogs were answered.
     template <class Options>
     bool ImportThroughDialogs(QAction* import, const char16_t* format, const std::string& file,
-                              const std::function<void(Options&)>& answer) {
+                              const std::function<void(Options&)>& answer,
+                              const std::function<void(Dlg_ImportaFile&)>& beforeOk = {}) {
         bool fileDone = false;
         bool optionsDone = false;
         // The timer lives in this scope, so no answer runs after the import.
@@ -74,6 +77,7 @@ protected:
                     formats->SetCurSel(formats->FindStringExact(format, -1));
                     edit->SetText(Utf8ToText(file));
                 }
+                if (beforeOk) beforeOk(*dialog);
                 QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Item(OrvDialogWindow::kIdOk)), Qt::LeftButton);
             } else if (auto* options = qobject_cast<Options*>(modal); options && !optionsDone) {
                 optionsDone = true;
@@ -228,6 +232,44 @@ TEST_F(ImportWindowTest, ACashBooksMonthlyTotalsComeInThroughDialog9008AndUndoTa
     EXPECT_EQ(document->GetUndoHistory().TopUndo()->GetName(), 5334);
     ASSERT_TRUE(document->GetUndoHistory().Undo(transactions));
     EXPECT_EQ(transactions->GetRowCount(), before);
+}
+
+// The encoding box of a format shows what the last import through that
+// format left in it; a UTF-8 bank file comes in whole either way.
+TEST_F(ImportWindowTest, TheEncodingBoxIsKeptForTheNextImportOfItsFormat) {
+    const std::string path = DoubleEntryFile();
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path bank = folder_ / "bank.csv";
+    std::ofstream(bank, std::ios::binary)
+        << "Date;Description;Income;Expenses\n15.03.2024;M\xC3\xBCller GmbH;100.00;\n";
+    OrvCartella* document = nullptr;
+    ODTabDati* transactions = OpenTransactions(path, document);
+    ASSERT_NE(transactions, nullptr);
+    QAction* import = Account1Item(ContBase::kCmdImportToAccounting);
+    ASSERT_NE(import, nullptr);
+    const auto typeAccount = [](Dlg_ImportaMov& options) {
+        auto* account = qobject_cast<TLComboBox*>(options.Item(Dlg_ImportaMovModel::kControlAccount));
+        ASSERT_NE(account, nullptr);
+        account->setFocus();
+        account->lineEdit()->selectAll();
+        QTest::keyClicks(account, QStringLiteral("1020"));
+    };
+    // The box as each run found it, then clicked when asked.
+    std::vector<std::pair<bool, bool>> found;
+    const auto box = [&](bool click) {
+        return [&found, click](Dlg_ImportaFile& dialog) {
+            auto* utf8 = qobject_cast<QCheckBox*>(dialog.Item(Dlg_ImportaFileModel::kControlUtf8));
+            ASSERT_NE(utf8, nullptr);
+            found.emplace_back(utf8->isVisible(), utf8->isChecked());
+            if (click) QTest::mouseClick(utf8, Qt::LeftButton, {}, QPoint(4, utf8->height() / 2));
+        };
+    };
+    const char16_t* receipts = u"Receipt/payment transactions (text file *.txt)";
+    for (const bool click : {true, true, false})
+        ASSERT_TRUE(
+            ImportThroughDialogs<Dlg_ImportaMov>(import, receipts, bank.string(), typeAccount, box(click)));
+    EXPECT_EQ(found, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {true, false}}));
+    EXPECT_EQ(RowsWithText(*transactions, "M\xC3\xBCller GmbH"), 3);
 }
 
 // The exchange-rate options (5095) with no date chosen in the list: OK says

@@ -497,3 +497,35 @@ TEST_F(RowsTextCommandsTest, WhatTheGridExportsItImportsBackExactly) {
         Run(view, ODTView::kCmdUndo);
     }
 }
+
+// With the encoding box off, a file saved as UTF-8 still comes in whole; one
+// in the ANSI code page reads as it always did.
+TEST_F(RowsTextCommandsTest, AUtf8FileComesInWholeWithTheEncodingBoxOff) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"utf8", "Description\r\nM\xC3\xBCller GmbH\r\n", u"M\u00FCller GmbH"},
+        {"utf8 with mark",
+         "\xEF\xBB\xBF"
+         "Description\r\nJ\xC3\xA4ger AG\r\n",
+         u"J\u00E4ger AG"},
+        {"ansi code page", "Description\r\nZ\xFCrich \x80\r\n", u"Z\u00FCrich \u20AC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ODTView* view = ShowLedger(0);
+        Write("bank.txt", c.bytes);
+        prompts.ScriptRowsTextImport([this](DlgDatiTabImportModel& dialog) {
+            dialog.SetFromClipboard(false);
+            dialog.SetFileName(Path("bank.txt"));
+            dialog.SetFormatEntry(DefStrutDatiExport::kFormatText - 1);
+            dialog.SetColumnHeader(true);
+            dialog.SetUtf8(false);
+            return true;
+        });
+        ASSERT_TRUE(view->ImportRowsFromText());
+        EXPECT_EQ(Column(view->GetTable(), kText), (std::vector<std::u16string>{c.text}));
+    }
+}
