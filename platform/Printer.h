@@ -63,6 +63,21 @@ public:
     // without printing).
     void ClearNextJob() { hasNextJob_ = false; }
 
+    // A print flow that keeps this printer across dialogs, a preview or its
+    // job holds it for that time: a held printer is never made anew under
+    // the flow (a change of the system's default waits until it lets go).
+    class Hold {
+    public:
+        explicit Hold(Printer& printer) : printer_(printer) { ++printer_.holders_; }
+        ~Hold() { --printer_.holders_; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Printer& printer_;
+    };
+    bool IsHeld() const { return holders_ > 0; }
+
     // Set when the user cancelled the last job; cleared when a job starts.
     static bool IsPrintCancelled();
     static void SetPrintCancelled(bool cancelled);
@@ -90,4 +105,5 @@ private:
     ProgressMaker progressMaker_;
     JobOptions nextJob_;
     bool hasNextJob_ = false;
+    int holders_ = 0;
 };

@@ -91,6 +91,9 @@ bool OrvRubrica::ShowLabelSheet(StruStampaEtichette& layout, bool& again) {
     // Without a printer nothing prints: the table stays as it is.
     Printer* printer = GetDocumentHost().GetPrinter();
     if (!printer) return false;
+    // Laid out, previewed and printed on this one printer: the print
+    // dialog's Printer setup must not make it anew under the flow.
+    const Printer::Hold flow(*printer);
     ClearErrorColumn(table);
 
     // Named as the table's tab shows it.

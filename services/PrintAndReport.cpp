@@ -36,8 +36,12 @@ bool PrintAndReport(Printer& printer, Printout& printout) {
     if (!printed && !error.empty()) {
         CStringW text = LoadLangString(kTextPrintFailed);
         text.ReplaceFirst(CStringW(u"@1"), Text(error));
+        // The failure opens its box even after "Don't warn"; the user's
+        // choice holds for the messages after it.
+        const bool warningsOn = messages->IsWarningDialogOn();
         messages->SetWarningDialogOn(true);
         Report(*messages, Text(job.target), text, kTextPrintFailed);
+        if (!warningsOn) messages->SetWarningDialogOn(false);
         return printed;
     }
     if (printed && job.pagesLeftOut > 0) {

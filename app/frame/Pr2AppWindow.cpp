@@ -335,14 +335,13 @@ void Pr2AppWindow::InitMainWindow() {
         // Hiding the main window deactivates its child; the one the user
         // worked in is active again when the preview ends.
         const QPointer<Pr2MDIChild> active = client_ ? client_->GetActiveChild() : nullptr;
-        ++previewsOpen_;
+        const Printer::Hold shown(printer);
         const int result = OpenPrintPreview(
             printer, printout, title, showSetup,
             [main](Printer& p, Printout& out, const CStringW& t) -> std::unique_ptr<PrintPreviewWindow> {
                 return std::make_unique<TApxPreviewWin>(main, p, out, t);
             },
             main);
-        --previewsOpen_;
         if (client_ && active && !active->isHidden()) client_->BringChildForward(active, false);
         return result;
     });
@@ -727,19 +726,32 @@ PrinterN& Pr2AppWindow::GetPrinter(bool recreate) {
 
 void Pr2AppWindow::FollowDefaultPrinter() {
     // Not made yet: it is made on the default of its first use.
-    if (!printer_ || printer_->IsPrinting() || previewsOpen_ > 0) return;
+    if (!printer_ || printer_->IsHeld()) return;
+    const SystemPrinters& system = CurrentSystemPrinters();
+    const std::vector<std::u16string> names = system.GetPrinterNames();
+    const bool onSystem = !printer_->IsPdf();
+    // The printer the set-up chose may go while the default stays.
+    const bool deviceGone =
+        onSystem && std::find(names.begin(), names.end(), printer_->GetDeviceName()) == names.end();
     // The system's setting changed: as when the desktop announces it.
-    const std::u16string current = CurrentSystemPrinters().GetDefaultPrinterName();
-    if (current == seenDefaultPrinter_) return;
+    const std::u16string current = system.GetDefaultPrinterName();
+    if (current == seenDefaultPrinter_ && !deviceGone) return;
+    const std::u16string previous = onSystem ? printer_->GetDeviceName() : seenDefaultPrinter_;
     seenDefaultPrinter_ = current;
-    if (current.empty() || printer_->GetDeviceName() != current) GetPrinter(true);
+    if (!deviceGone && !current.empty() && printer_->GetDeviceName() == current) return;
+    GetPrinter(true);
+    // A print that now goes to a file where it went to a printer says why.
+    lostPrinter_ = printer_->IsPdf() && (onSystem || names.empty()) ? previous : std::u16string();
 }
 
 CStringW Pr2AppWindow::GetPrinterDescription() {
+    // The dialog names the printer its print will find.
+    FollowDefaultPrinter();
     PrinterN& printer = GetPrinter();
     const std::u16string device = printer.GetDeviceName();
     const std::u16string output = printer.GetOutputName();
-    return FromU16(device.empty() ? output : device + u", " + output);
+    if (device.empty() || output.empty()) return FromU16(device.empty() ? output : device);
+    return FromU16(device + u", " + output);
 }
 
 SaveFileAsker* Pr2AppWindow::SetSaveFileAsker(SaveFileAsker* asker) {
@@ -752,6 +764,7 @@ namespace {
 
 constexpr int kFileExistsText = 3063;
 constexpr int kProductNameText = 3201;
+constexpr int kPrinterGoneText = 9732;
 
 std::u16string FolderPart(const std::u16string& path) {
     const size_t slash = path.rfind(u'/');
@@ -770,6 +783,12 @@ std::u16string BaseName(const std::u16string& path) {
 
 bool Pr2AppWindow::ChoosePdfFile(const std::u16string& title, std::u16string& path) {
     if (!PromptService::CanAsk()) return !path.empty();
+    if (!lostPrinter_.empty()) {
+        CStringW text = LoadLangString(kPrinterGoneText);
+        text.ReplaceFirst(CStringW(u"@1"), FromU16(lostPrinter_));
+        lostPrinter_.clear();
+        GetPromptService().ShowMessageOk(text, LoadLangString(kProductNameText));
+    }
     if (!fileAsker_) {
         if (!ownFileAsker_) ownFileAsker_ = std::make_unique<QtSaveFileAsker>();
         fileAsker_ = ownFileAsker_.get();

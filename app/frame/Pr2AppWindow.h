@@ -150,13 +150,15 @@ public:
     // The application printer, made on first use; with recreate the one made
     // before is deleted first.
     PrinterN& GetPrinter(bool recreate = false);
-    // Called as a print, a preview or Printer setup starts: when the system's
-    // default printer changed since it was last seen and differs from the
-    // printer's device (or there is none any more), the printer is made
-    // anew. Never while a job or a preview uses it.
+    // Called as a print, a preview or Printer setup starts and before the
+    // print dialog names the printer: when the system's default printer
+    // changed since it was last seen and differs from the printer's device
+    // (or there is none any more), or the system printer the printer prints
+    // on has gone, the printer is made anew. Never while a print flow holds
+    // it (Printer::Hold): a job, a preview, the label print's dialogs.
     void FollowDefaultPrinter();
-    // Device name, ", " and output when there is a device; the output alone
-    // otherwise.
+    // The printer the next print uses: device name, ", " and output when
+    // there are both; else the one there is.
     CStringW GetPrinterDescription();
     // Qt's print dialog, used to choose the printer only.
     void PrinterSetup();
@@ -252,8 +254,9 @@ private:
     std::unique_ptr<PrinterN> printer_;
     // The system's default printer when the printer was made or last followed it.
     std::u16string seenDefaultPrinter_;
-    // While a preview shows pages of the printer.
-    int previewsOpen_ = 0;
+    // The system printer the printer printed on until it and every other
+    // printer went; the next print to a PDF file names it and says why.
+    std::u16string lostPrinter_;
     // The help found and read on the first request, dropped when the
     // language changes; its window lives above the window that asked.
     std::unique_ptr<HelpFile> helpFile_;

@@ -62,6 +62,8 @@ std::u16string PrinterN::GetOutputName() const {
 }
 
 bool PrinterN::Print(Printout& printout) {
+    // The file question and the progress window let events through.
+    const Hold running(*this);
     error_.clear();
     lastJob_ = JobResult();
     JobOptions job;
@@ -88,11 +90,9 @@ bool PrinterN::Print(Printout& printout) {
     }
     SetPrintCancelled(false);
     lastJob_.target = IsPdf() ? printer_.outputFileName().toStdU16String() : GetDeviceName();
-    printing_ = true;
     progress_ = MakeProgress(printout.GetTitle());
     const bool printed = IsPdf() ? PrintToPdf(printout) : PrintToSystem(printout);
     progress_.reset();
-    printing_ = false;
     if (hasJob) {
         printer_.setPageOrientation(orientation);
         printer_.setCopyCount(copies);

@@ -38,8 +38,6 @@ public:
     std::u16string GetOutputName() const override;
     bool Print(Printout& printout) override;
     std::u16string GetLastError() const override { return error_; }
-    // While a job runs (its progress window lets events through).
-    bool IsPrinting() const { return printing_; }
     // The device of the next job for a preview, without starting the job:
     // the PDF's whole sheet at its resolution, or the system printer; in the
     // orientation set for that job (SetNextJob), which stays set for it.
@@ -62,5 +60,4 @@ private:
     PdfFileChooser choosePdf_;
     std::unique_ptr<PrintProgress> progress_;
     std::u16string error_;
-    bool printing_ = false;
 };

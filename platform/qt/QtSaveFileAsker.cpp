@@ -1,8 +1,10 @@
 #include "platform/qt/QtSaveFileAsker.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -26,6 +28,18 @@ QStringList NameFilters(const std::u16string& filter) {
     return filters;
 }
 
+// Qt's own file dialog reads a name with double quotes as a list of quoted
+// names and answers one of them: such a name is taken as it was typed, in
+// the dialog's folder, with the default extension when it has none.
+QString TypedFile(const QFileDialog& dialog, const QString& selected) {
+    const auto* edit = dialog.findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit || !edit->text().contains(u'"')) return selected;
+    QString file = dialog.directory().absoluteFilePath(edit->text());
+    if (!dialog.defaultSuffix().isEmpty() && !QFileInfo(file).fileName().contains(u'.'))
+        file += u'.' + dialog.defaultSuffix();
+    return file;
+}
+
 } // namespace
 
 bool QtSaveFileAsker::AskFile(const Request& request, std::u16string& path) {
@@ -45,7 +59,7 @@ bool QtSaveFileAsker::AskFile(const Request& request, std::u16string& path) {
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
-    path = chosen.first().toStdU16String();
+    path = TypedFile(dialog, chosen.first()).toStdU16String();
     return true;
 }
 

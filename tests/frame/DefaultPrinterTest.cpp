@@ -1,16 +1,22 @@
 // The application printer follows the system's default printer: when a print,
 // a preview or Printer setup starts after the default changed, a printer on
 // another device is made anew; an unchanged default keeps the printer and its
-// settings, and a job or preview under way keeps the printer it runs on. The
-// system's printer list is a scripted one.
+// settings, and a job or preview under way keeps the printer it runs on.
+// When every printer has gone, the print dialog names the PDF the print
+// writes and the print says why it goes to a file. The system's printer list
+// is a scripted one.
 #include "AppWindowFixture.h"
+#include "WindowCommandFixture.h"
 
+#include "app/frame/DlgStampaVai.h"
 #include "document/DocumentHost.h"
 #include "platform/Canvas.h"
 #include "platform/Printout.h"
 #include "platform/qt/PrinterN.h"
 #include "platform/test/ScriptedSystemPrinters.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -92,6 +98,45 @@ TEST_F(DefaultPrinterTest, AJobUnderWayKeepsItsPrinterUntilItEnds) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "job.pdf"));
     // The next start follows the change.
     EXPECT_TRUE(Output(Take(nullptr)).empty());
+}
+
+// The printer's last system printer and every other have gone: the print
+// dialog names what the print will use, and the print says in a box why it
+// writes a PDF file, once; the prints after it know.
+TEST_F(DefaultPrinterTest, WithoutPrintersTheDialogNamesThePdfAndThePrintSaysWhy) {
+    Start();
+    ASSERT_NE(Take("before.pdf"), nullptr);
+    printers_.names.clear();
+    printers_.defaultName.clear();
+
+    QtPromptService dialogs;
+    SetPromptService(&dialogs);
+    std::string shown;
+    AnswerModal answer([&](QWidget& modal) {
+        auto* box = qobject_cast<DlgStampaVai*>(&modal);
+        ASSERT_NE(box, nullptr);
+        shown = qobject_cast<QLabel*>(box->Item(DlgStampaVai::kControlPrinter))->text().toStdString();
+        qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdCancel))->click();
+    });
+    PromptService::PrintFields fields;
+    EXPECT_FALSE(GetPromptService().EditPrintFields(fields));
+    SetPromptService(&prompts_);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(shown, "PDF");
+
+    OnePage page;
+    PrinterN* printer = Take(nullptr);
+    ASSERT_NE(printer, nullptr);
+    for (const char* file : {"first.pdf", "second.pdf"}) {
+        pdfFiles_.ScriptFile((folder_ / file).u16string());
+        EXPECT_TRUE(printer->Print(page)) << file;
+        EXPECT_TRUE(std::filesystem::exists(folder_ / file)) << file;
+    }
+    std::vector<std::string> boxes;
+    for (const PromptService::Question& question : prompts_.Asked())
+        if (question.kind == PromptService::Kind::kMessageOk) boxes.push_back(TextToUtf8(question.text));
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "The printer Alpha is no longer available: the print is written to a PDF file"});
 }
 
 } // namespace

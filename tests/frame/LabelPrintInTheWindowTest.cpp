@@ -1,7 +1,9 @@
 // Labels printed from an address book in the real window, offscreen: menu
 // "Label&1" > "Print label &1...", the sheet "Label printing" worked through
 // its forms, the print dialog answered as it appears, the PDF read back with
-// poppler; and the sheet's buttons inside it whatever the font.
+// poppler; the print dialog's Printer setup after the system's default
+// printer changed prints the labels on the printer they were laid out on;
+// and the sheet's buttons inside it whatever the font.
 #include "PdfTools.h"
 #include "WindowCommandFixture.h"
 
@@ -14,11 +16,13 @@
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "platform/qt/PrinterN.h"
+#include "platform/test/ScriptedSystemPrinters.h"
 #include "reports/OrvRubrica.h"
 #include "reports/StampaEtichetteSheet.h"
 #include "reports/StruStampaEtichette.h"
 
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -144,6 +148,96 @@ TEST_F(LabelPrintInTheWindowTest, TheSheetPrintsEachAddressToThePdf) {
         const std::string name = QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString();
         EXPECT_EQ(Count(copies, name), 3) << name;
     }
+}
+
+// The system's printers as the test plays them, installed for its time.
+class PlayedPrinters : public ScriptedSystemPrinters {
+public:
+    PlayedPrinters() : previous_(SetSystemPrinters(this)) {
+        names = {u"Alpha", u"Beta"};
+        defaultName = u"Alpha";
+    }
+    ~PlayedPrinters() override { SetSystemPrinters(previous_); }
+
+private:
+    SystemPrinters* previous_;
+};
+
+// The default printer changes while the print dialog is up, and its Printer
+// setup is opened: the labels still print, on the printer the flow laid them
+// out on; the print after the flow follows the new default.
+TEST_F(LabelPrintInTheWindowTest, PrinterSetupAfterTheDefaultChangedKeepsTheLabelsPrinter) {
+    PlayedPrinters printers;
+    ASSERT_NO_FATAL_FAILURE(StartOnAddressBook());
+    const std::filesystem::path pdf = folder_ / "held.pdf";
+    pdfFiles_.ScriptFile(pdf.u16string());
+    bool sheetAnswered = false;
+    int printBoxes = 0;
+    int setups = 0;
+    bool timedOut = false;
+    QTimer poll;
+    poll.setInterval(5);
+    // Each answer runs from its own timer shot: a dialog opened inside this
+    // timer's slot would wait for it for ever.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("answered").toBool()) return;
+        modal->setProperty("answered", true);
+        if (auto* sheet = qobject_cast<LabelSheetDialog*>(modal); sheet && !sheetAnswered) {
+            sheetAnswered = true;
+            QPushButton* print = sheet->Button(TLPropertySheet::kIdExtra);
+            QTimer::singleShot(0, print, [print] { print->click(); });
+        } else if (auto* box = qobject_cast<DlgStampaVai*>(modal)) {
+            ++printBoxes;
+            printers.defaultName = u"Beta";
+            auto* setup = qobject_cast<QPushButton*>(box->Item(DlgStampaVai::kControlPrinterSetup));
+            QTimer::singleShot(0, setup, [setup] { setup->click(); });
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            ++setups;
+            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        }
+    });
+    // Back in the print dialog after the set-up: Print.
+    QTimer print;
+    print.setInterval(5);
+    QObject::connect(&print, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<DlgStampaVai*>(QApplication::activeModalWidget());
+        if (!box || setups == 0 || box->property("printed").toBool()) return;
+        box->setProperty("printed", true);
+        auto* ok = qobject_cast<QPushButton*>(box->Item(OrvDialogWindow::kIdOk));
+        QTimer::singleShot(0, ok, [ok] { ok->click(); });
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        timedOut = true;
+        poll.stop();
+        print.stop();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+    poll.start();
+    print.start();
+    deadline.start(30000);
+    RunMenuCommand(OrvRubrica::kCmdPrintLabel1);
+    poll.stop();
+    print.stop();
+    deadline.stop();
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(sheetAnswered);
+    EXPECT_EQ(printBoxes, 1);
+    EXPECT_EQ(setups, 1);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    // 18 labels from the sheet's first place: one page of 24.
+    EXPECT_EQ(Pages("held.pdf"), 1);
+    const std::string text = Text("held.pdf");
+    EXPECT_EQ(Count(text, "Person01"), 1);
+    EXPECT_EQ(Count(text, "Person18"), 1);
+    // Let go by the flow, the printer follows the new default.
+    auto* next = static_cast<PrinterN*>(GetDocumentHost().GetPrinter());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->GetOutputName().empty()) << "made anew, without the labels' file";
 }
 
 // The application font set for a test and put back after it.

@@ -297,6 +297,40 @@ TEST_F(TablePrintInTheWindowTest, APdfThatCannotBeWrittenSaysWhereAndWhyOnce) {
     EXPECT_EQ(CountMessages(kTextPrintFailed), 2);
 }
 
+// A failed print opens its box whatever the warning setting and leaves that
+// setting as the user left it: off stays off for the messages after it, and
+// "Don't warn" answered in the print's own box turns it off.
+TEST_F(TablePrintInTheWindowTest, AFailedPrintLeavesTheWarningSettingAsTheUserLeftIt) {
+    ASSERT_NO_FATAL_FAILURE(SetUpTable());
+    SetPromptService(&prompts_);
+    std::ofstream(folder_ / "plain") << "a file, not a folder";
+    const std::filesystem::path target = folder_ / "plain" / "table.pdf";
+    MsgMgr& messages = *GetMsgMgr();
+    const struct {
+        bool onBefore;
+        int answer;
+        bool onAfter;
+    } cases[] = {
+        {true, PromptService::kOk, true},
+        {true, PromptService::kDontWarn, false},
+        {false, PromptService::kOk, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.onBefore) + " " + std::to_string(c.answer));
+        messages.SetWarningDialogOn(c.onBefore);
+        prompts_.ClearAsked();
+        prompts_.ScriptWarning(c.answer, true);
+        pdfFiles_.ScriptFile(target.u16string());
+        EXPECT_FALSE(view_->PrintTable(1, 30000, 1, 1, false, 0));
+        EXPECT_EQ(Warnings(), std::vector<int>{kTextPrintFailed});
+        EXPECT_EQ(messages.IsWarningDialogOn(), c.onAfter);
+    }
+    // With the setting off, the next message opens no box.
+    prompts_.ClearAsked();
+    messages.ReportText(CStringW(u"after the print"));
+    EXPECT_TRUE(Warnings().empty());
+}
+
 // A print whose page range ends before the table does says how many pages it
 // printed and how many it left out; a range that holds every page says nothing.
 TEST_F(TablePrintInTheWindowTest, APrintStoppedByItsRangeCountsThePagesLeftOut) {
