@@ -1,6 +1,7 @@
 #include "platform/qt/QtSaveFileAsker.h"
 
-#include <QApplication>
+#include "platform/qt/DialogOwner.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -29,7 +30,7 @@ QStringList NameFilters(const std::u16string& filter) {
 } // namespace
 
 bool QtSaveFileAsker::AskFile(const Request& request, std::u16string& path) {
-    QFileDialog dialog(QApplication::activeWindow(), Q(request.title));
+    QFileDialog dialog(DialogOwner::Get(), Q(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks about an existing file in the program's own words.
@@ -50,6 +51,6 @@ bool QtSaveFileAsker::AskFile(const Request& request, std::u16string& path) {
 }
 
 bool QtSaveFileAsker::AskReplace(const std::u16string& question, const std::u16string& caption) {
-    return QMessageBox::question(QApplication::activeWindow(), Q(caption), Q(question),
+    return QMessageBox::question(DialogOwner::Get(), Q(caption), Q(question),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
