@@ -132,7 +132,7 @@ TEST_F(HelpPagesTest, LinksInsideAreFollowedWebAddressesGoToTheBrowserAndNoOther
     help.ShowUrl(contents);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
     auto* status = help.findChild<QStatusBar*>();
-    ASSERT_NE(status, nullptr);
+    EXPECT_NE(status, nullptr);
     auto* browser = help.findChild<QTextBrowser*>();
     ASSERT_NE(browser, nullptr);
     std::vector<std::string> browsed;
@@ -140,7 +140,7 @@ TEST_F(HelpPagesTest, LinksInsideAreFollowedWebAddressesGoToTheBrowserAndNoOther
         SCOPED_TRACE(link.text);
         ClickLink(*browser, QString::fromLatin1(link.text));
         QApplication::processEvents();
-        const QString message = status->currentMessage();
+        const QString message = status ? status->currentMessage() : QString();
         if (link.result == Outcome::kFollowed) {
             EXPECT_EQ(help.GetSource(), QUrl::fromLocalFile(Q(help_ / "good.html")).resolved(QUrl("#10")));
             EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Good section")));

@@ -244,9 +244,7 @@ TEST_F(HelpTest, HelpFromADialogOutlivesTheDialogAndIsAWindow) {
 TEST_F(HelpTest, BoxesAndFileQuestionsNeverBelongToTheHelp) {
     Start();
     ASSERT_TRUE(window_->OpenHelpTopic(0, 0));
-    HelpWindow* help = window_->GetHelpWindow();
-    ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    ASSERT_NE(window_->GetHelpWindow(), nullptr);
     QtPromptService prompts;
     QtSaveFileAsker files;
     const struct {
@@ -285,8 +283,11 @@ TEST_F(HelpTest, BoxesAndFileQuestionsNeverBelongToTheHelp) {
             owner = modal->parentWidget();
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         });
-        help->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+        HelpWindow* help = window_->GetHelpWindow();
+        EXPECT_NE(help, nullptr);
+        if (help) help->activateWindow();
+        // (Its window counts as active with the main window: wait for the help itself.)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return help && QApplication::activeWindow() == help; }, 10000));
         closer.start();
         ask();
         return owner;
