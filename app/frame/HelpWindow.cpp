@@ -20,15 +20,15 @@ constexpr int kShowNormal = 1;
 // A link named in the status line is cut here: a page may hold anything.
 constexpr int kShownLinkLength = 200;
 
-QToolButton* MakeToolButton(QWidget* parent, int textId) {
-    auto* button = new QToolButton(parent);
-    button->setText(QtText::ToQString(LoadLangString(textId)));
-    button->setAutoRaise(true);
-    return button;
+QString LoadedText(int textId) {
+    return QtText::ToQString(LoadLangString(textId));
 }
 
-QString Text(int textId) {
-    return QtText::ToQString(LoadLangString(textId));
+QToolButton* MakeToolButton(QWidget* parent, int textId) {
+    auto* button = new QToolButton(parent);
+    button->setText(LoadedText(textId));
+    button->setAutoRaise(true);
+    return button;
 }
 
 } // namespace
@@ -39,7 +39,7 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents) : QMainWindow(owner
     contents_ = MakeToolButton(central, kContentsText);
     back_ = MakeToolButton(central, kBackText);
     forward_ = MakeToolButton(central, kForwardText);
-    setWindowTitle(Text(kTitleText));
+    setWindowTitle(LoadedText(kTitleText));
     setObjectName(QStringLiteral("helpWindow"));
     back_->setEnabled(false);
     forward_->setEnabled(false);
@@ -98,7 +98,7 @@ void HelpWindow::FollowLink(const QUrl& link) {
         }
         refusal = kPageUnreadableText;
     }
-    statusBar()->showMessage(Text(refusal) + u' ' + url.toDisplayString().left(kShownLinkLength));
+    statusBar()->showMessage(LoadedText(refusal) + u' ' + url.toDisplayString().left(kShownLinkLength));
 }
 
 // A modal dialog blocks every window but those it stands for: as the
