@@ -1,28 +1,21 @@
 #include "app/frame/HelpFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
-namespace {
-
-// A page larger than this is no help page of ours.
-constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
-
-bool ReadPage(const QString& path, QString& html) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPageBytes) return false;
-    html = QString::fromUtf8(file.readAll());
+bool HelpFile::ReadPage(const QString& path, QString& html) const {
+    QByteArray bytes;
+    if (!reader_.Read(QUrl::fromLocalFile(path), bytes)) return false;
+    html = QString::fromUtf8(bytes);
     return true;
 }
-
-} // namespace
 
 bool HelpFile::Load(const QString& contentsPath) {
     topics_.clear();
     path_ = QFileInfo(contentsPath).absoluteFilePath();
+    reader_ = HelpPageReader(path_);
     QString contents;
     if (!ReadPage(path_, contents)) return false;
     const QDir folder = QFileInfo(path_).absoluteDir();

@@ -3,6 +3,10 @@
 // it links to, each section starting at an anchor named with its topic number
 // (<a name="2210">). Loading reads the pages once and keeps where each topic
 // is, so a topic opens at its section and an unknown one at the contents.
+// Pages are read as HelpPageReader allows: regular files of the help's
+// folder, bounded in size.
+
+#include "app/frame/HelpPageReader.h"
 
 #include <QString>
 #include <QUrl>
@@ -25,8 +29,10 @@ public:
     std::vector<int> GetTopics() const;
 
 private:
+    bool ReadPage(const QString& path, QString& html) const;
     void AddAnchors(const QString& page, const QString& html);
 
     QString path_;
+    HelpPageReader reader_;
     std::map<int, QString> topics_; // topic -> the file name of its page
 };

@@ -1,32 +1,46 @@
 #include "app/frame/HelpWindow.h"
 
+#include "app/frame/HelpBrowser.h"
 #include "app/frame/QtText.h"
 #include "core/LangString.h"
+#include "core/SystemHelpers.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QTextBrowser>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
+constexpr int kShowNormal = 1;
+// A link named in the status line is cut here: a page may hold anything.
+constexpr int kShownLinkLength = 200;
+
+QString LoadedText(int textId) {
+    return QtText::ToQString(LoadLangString(textId));
+}
+
 QToolButton* MakeToolButton(QWidget* parent, int textId) {
     auto* button = new QToolButton(parent);
-    button->setText(QtText::ToQString(LoadLangString(textId)));
+    button->setText(LoadedText(textId));
     button->setAutoRaise(true);
     return button;
 }
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents)
-    : QWidget(owner, Qt::Window), contentsUrl_(contents), browser_(new QTextBrowser(this)),
-      contents_(MakeToolButton(this, kContentsText)), back_(MakeToolButton(this, kBackText)),
-      forward_(MakeToolButton(this, kForwardText)) {
-    setWindowTitle(QtText::ToQString(LoadLangString(kTitleText)));
+HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents) : QMainWindow(owner), contentsUrl_(contents) {
+    auto* central = new QWidget(this);
+    browser_ = new HelpBrowser(central, HelpPageReader(contents.toLocalFile()));
+    contents_ = MakeToolButton(central, kContentsText);
+    back_ = MakeToolButton(central, kBackText);
+    forward_ = MakeToolButton(central, kForwardText);
+    setWindowTitle(LoadedText(kTitleText));
     setObjectName(QStringLiteral("helpWindow"));
-    // Links leaving the help (web addresses) go to the desktop's browser.
-    browser_->setOpenExternalLinks(true);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     back_->setShortcut(QKeySequence::Back);
@@ -36,14 +50,18 @@ HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents)
     connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+    // A page shown clears what was said about the last link.
+    connect(browser_, &QTextBrowser::sourceChanged, statusBar(), &QStatusBar::clearMessage);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents_);
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
     buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(central);
     layout->addLayout(buttons);
     layout->addWidget(browser_, 1);
+    setCentralWidget(central);
     resize(720, 560);
 }
 
@@ -53,6 +71,7 @@ void HelpWindow::ShowUrl(const QUrl& url) {
     browser_->setSource(url);
     // The same page again still goes to the section asked for.
     if (url.hasFragment()) browser_->scrollToAnchor(url.fragment());
+    StayUsableAbove(QApplication::activeModalWidget());
     show();
     raise();
     activateWindow();
@@ -60,4 +79,50 @@ void HelpWindow::ShowUrl(const QUrl& url) {
 
 QUrl HelpWindow::GetSource() const {
     return browser_->source();
+}
+
+void HelpWindow::FollowLink(const QUrl& link) {
+    const QUrl url = browser_->source().resolved(link);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        LaunchWithShell(this, QtText::FromQString(url.toString(QUrl::FullyEncoded)), CStringW(), kShowNormal,
+                        0);
+        return;
+    }
+    int refusal = kLinkNotFollowedText;
+    if (browser_->Pages().IsInside(url)) {
+        QByteArray page;
+        if (browser_->Pages().Read(url, page)) {
+            browser_->setSource(url);
+            return;
+        }
+        refusal = kPageUnreadableText;
+    }
+    statusBar()->showMessage(LoadedText(refusal) + u' ' + url.toDisplayString().left(kShownLinkLength));
+}
+
+// A modal dialog blocks every window but those it stands for: as the
+// dialog's transient the help can still be scrolled and clicked. The help
+// stays the main window's child, so the dialog never takes it along.
+void HelpWindow::StayUsableAbove(QWidget* modal) {
+    if (modal == modal_) return;
+    if (modal_) modal_->removeEventFilter(this);
+    modal_ = modal;
+    if (modal_) modal_->installEventFilter(this);
+    QWidget* above = modal_ ? modal_->window() : parentWidget();
+    if (!above) return;
+    // The native windows exist once asked for.
+    above->winId();
+    winId();
+    if (windowHandle()) windowHandle()->setTransientParent(above->window()->windowHandle());
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The dialog is gone for the window system once hidden: the help follows
+    // the modal dialog under it, or the main window.
+    if (watched == modal_ && event->type() == QEvent::Hide) {
+        QWidget* next = QApplication::activeModalWidget();
+        StayUsableAbove(next == modal_ ? nullptr : next);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,39 +1,56 @@
 #pragma once
 // The window that shows the program's help: a text browser on the help's HTML
 // pages, with buttons for the contents page and for going back and forward
-// through the pages seen. Links between the pages are followed in place.
+// through the pages seen. Links between the pages are followed in place, web
+// addresses go to the desktop's browser, and any other link is not followed:
+// the status line says so. A main window of its own kind (a frame to
+// assistive tools), owned by the program's main window; while a modal dialog
+// runs it stays usable above it.
 
+#include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
-#include <QWidget>
 
-class QTextBrowser;
+class HelpBrowser;
 class QToolButton;
 
-class HelpWindow : public QWidget {
+class HelpWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kTitleText = 9800;
     static constexpr int kContentsText = 9801;
     static constexpr int kBackText = 9802;
     static constexpr int kForwardText = 9803;
+    static constexpr int kLinkNotFollowedText = 9804;
+    static constexpr int kPageUnreadableText = 9805;
 
-    // A window of its own above `owner`, opening the contents at `contents`.
+    // A window of its own above `owner`, opening the contents at `contents`;
+    // the help's pages are those of the contents page's folder.
     HelpWindow(QWidget* owner, const QUrl& contents);
     ~HelpWindow() override;
 
     // Shows the page (and the section its fragment names) and brings the
-    // window to the front.
+    // window to the front, usable above the modal dialog that runs if any.
     void ShowUrl(const QUrl& url);
     QUrl GetSource() const;
-    QTextBrowser* Browser() const { return browser_; }
+    // What the help does with a link clicked in a page.
+    void FollowLink(const QUrl& link);
+    HelpBrowser* Browser() const { return browser_; }
     QToolButton* ContentsButton() const { return contents_; }
     QToolButton* BackButton() const { return back_; }
     QToolButton* ForwardButton() const { return forward_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void StayUsableAbove(QWidget* modal);
+
     QUrl contentsUrl_;
-    QTextBrowser* browser_;
+    HelpBrowser* browser_;
     QToolButton* contents_;
     QToolButton* back_;
     QToolButton* forward_;
+    // The modal dialog the help was last asked from while it ran.
+    QPointer<QWidget> modal_;
 };

@@ -637,12 +637,9 @@ bool Pr2AppWindow::OpenHelpTopic(int topic, int command) {
     // Command 15 shows a context topic; 0 a topic, or the contents below 1.
     const bool atTopic = (command == 0 || command == kHelpContextCommand) && topic >= 1;
     const QUrl url = atTopic ? helpFile_->GetTopicUrl(topic) : helpFile_->GetContentsUrl();
-    // Above a modal dialog that asked, so that the help can be read and
-    // scrolled while the dialog stays open; above the main window otherwise.
-    QWidget* owner = QApplication::activeModalWidget();
-    if (!owner) owner = frame_.get();
-    if (helpWindow_ && helpWindow_->parentWidget() != owner) delete helpWindow_.data();
-    if (!helpWindow_) helpWindow_ = new HelpWindow(owner, helpFile_->GetContentsUrl());
+    // One window for the whole run, owned by the main window: a dialog that
+    // asked may close (and go) while the help stays open.
+    if (!helpWindow_) helpWindow_ = new HelpWindow(frame_.get(), helpFile_->GetContentsUrl());
     helpWindow_->ShowUrl(url);
     return true;
 }

@@ -46,19 +46,10 @@
 #include "accounting/ReportSempliceOpzioni.h"
 #include "app/frame/ReportSempliceBasePage.h"
 
-#include <QApplication>
-
-namespace {
-
-QWidget* DialogOwner() {
-    QWidget* owner = QApplication::activeWindow();
-    return owner ? owner : GetMainFrame();
-}
-
-} // namespace
+#include "platform/qt/DialogOwner.h"
 
 bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
-    QWidget* owner = DialogOwner();
+    QWidget* owner = DialogOwner::Get();
     TransactionLockRequest edit(request);
     TLPropertySheet sheet(owner, LoadLangString(kLockTitleText));
     new DlgBloccaRegistrazioni_Base(&sheet, edit);
@@ -70,7 +61,7 @@ bool QtAccountingSheets::EditTransactionLock(TransactionLockRequest& request) {
 
 bool QtAccountingSheets::EditImportFile(ContBase& owner, ImportFileChoice& choice) {
     return OptionRecordEditor::Edit(choice, [&](ImportFileChoice& working) {
-        Dlg_ImportaFile dialog(DialogOwner(), owner, working);
+        Dlg_ImportaFile dialog(DialogOwner::Get(), owner, working);
         if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
         working = dialog.GetChoice();
         return true;
@@ -80,7 +71,7 @@ bool QtAccountingSheets::EditImportFile(ContBase& owner, ImportFileChoice& choic
 bool QtAccountingSheets::EditImportTransactionOptions(const ContBase& owner, Dlg_ImportaMov_Parametri& params,
                                                       bool withAccountList) {
     return OptionRecordEditor::Edit(params, [&](Dlg_ImportaMov_Parametri& working) {
-        Dlg_ImportaMov dialog(DialogOwner(), owner, working, withAccountList);
+        Dlg_ImportaMov dialog(DialogOwner::Get(), owner, working, withAccountList);
         if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
         working = dialog.GetParams();
         return true;
@@ -89,7 +80,7 @@ bool QtAccountingSheets::EditImportTransactionOptions(const ContBase& owner, Dlg
 
 bool QtAccountingSheets::EditImportAccountOptions(Dlg_ImportaConti_Parametri& params, bool forCategories) {
     return OptionRecordEditor::Edit(params, [&](Dlg_ImportaConti_Parametri& working) {
-        Dlg_ImportaConti dialog(DialogOwner(), working, forCategories);
+        Dlg_ImportaConti dialog(DialogOwner::Get(), working, forCategories);
         if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
         working = dialog.GetParams();
         return true;
@@ -98,7 +89,7 @@ bool QtAccountingSheets::EditImportAccountOptions(Dlg_ImportaConti_Parametri& pa
 
 bool QtAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& params, const ListaContCampo& dateRows) {
     return OptionRecordEditor::Edit(params, [&](Dlg_ImportaCambi_Parametri& working) {
-        Dlg_ImportaCambi dialog(DialogOwner(), working, dateRows);
+        Dlg_ImportaCambi dialog(DialogOwner::Get(), working, dateRows);
         if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
         working = dialog.GetParams();
         return true;
@@ -106,15 +97,13 @@ bool QtAccountingSheets::EditImportRateOptions(Dlg_ImportaCambi_Parametri& param
 }
 
 bool QtAccountingSheets::EditExternalAccountingReport(ContBase& /*owner*/, ProspettoItems& dialog) {
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner) owner = GetMainFrame();
-    DlgCD_Prospetto form(owner, dialog);
+    DlgCD_Prospetto form(DialogOwner::Get(), dialog);
     return form.Run() == OrvDialogWindow::kIdOk;
 }
 
 bool QtAccountingSheets::EditImportCashBookOptions(const ContBase& owner, DlgCD_RiprendiCassa_Parametri& params) {
     return OptionRecordEditor::Edit(params, [&](DlgCD_RiprendiCassa_Parametri& working) {
-        DlgCD_RiprendiCassa dialog(DialogOwner(), owner, working);
+        DlgCD_RiprendiCassa dialog(DialogOwner::Get(), owner, working);
         if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
         working = dialog.GetParams();
         return true;
@@ -123,14 +112,14 @@ bool QtAccountingSheets::EditImportCashBookOptions(const ContBase& owner, DlgCD_
 
 bool QtAccountingSheets::EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,
                                                   const CStringW& total) {
-    DlgCD_RiportaSaldi dialog(DialogOwner(), owner, params, total);
+    DlgCD_RiportaSaldi dialog(DialogOwner::Get(), owner, params, total);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     params = dialog.GetParams();
     return true;
 }
 
 bool QtAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileName) {
-    Dlg_AggiornaSaldiApertura dialog(DialogOwner(), owner.GetDocument(), fileName);
+    Dlg_AggiornaSaldiApertura dialog(DialogOwner::Get(), owner.GetDocument(), fileName);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     fileName = dialog.GetFileName();
     return true;
@@ -139,7 +128,7 @@ bool QtAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileNam
 bool QtAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options, bool hasCurrencies, bool& print,
                                                   int& lastPage) {
     ReportBilancioOpzioni edit(options);
-    TLPropertySheet sheet(DialogOwner(), LoadLangString(kBalanceSheetTitleText), edit.GetStartPage());
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(kBalanceSheetTitleText), edit.GetStartPage());
     sheet.okCaption = LoadLangString(kPreviewCaptionText);
     sheet.extraCaption = LoadLangString(kPrintCaptionText);
     new ReportBilancioBasePage(&sheet, edit, hasCurrencies);
@@ -159,7 +148,8 @@ bool QtAccountingSheets::EditEnhancedBalanceSheet(ReportBilancioOpzioni& options
 bool QtAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPeriodo_Parametri& options) {
     ContiPerPeriodo_Parametri working(options);
     BalanceByPeriodSheet model(owner, working);
-    TLPropertySheet sheet(DialogOwner(), LoadLangString(BalanceByPeriodSheet::kTitleText), working.GetStartPage());
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(BalanceByPeriodSheet::kTitleText),
+                          working.GetStartPage());
     PP_InputBoxLista* tables = nullptr;
     if (model.withTableChoice) {
         tables = new PP_InputBoxLista(&sheet, LoadLangString(BalanceByPeriodSheet::kTablePromptText));
@@ -177,7 +167,8 @@ bool QtAccountingSheets::EditBalanceByPeriodOptions(ContBase& owner, ContiPerPer
 bool QtAccountingSheets::EditJournalOptions(ContBase& owner, DatiSelezionaPeriodo& period) {
     DatiSelezionaPeriodo working(period);
     JournalOptionsSheet model(owner, working);
-    TLPropertySheet sheet(DialogOwner(), LoadLangString(JournalOptionsSheet::kTitleText), working.GetStartPage());
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(JournalOptionsSheet::kTitleText),
+                          working.GetStartPage());
     new PeriodSheetPage(&sheet, working, JournalOptionsSheet::kPeriodHelpTopic);
     new ListPageForm(&sheet, model.sortPage, LoadLangString(PP_SelezionaDaLista::kSortFieldsText));
     if (sheet.Run() != OrvDialogWindow::kIdOk) return false;
@@ -189,7 +180,8 @@ bool QtAccountingSheets::EditJournalOptions(ContBase& owner, DatiSelezionaPeriod
 bool QtAccountingSheets::EditAccountCardOptions(ContBase& owner, SchedaConto_Parametri& params) {
     SchedaConto_Parametri working(params);
     AccountCardSheet model(owner, working);
-    TLPropertySheet sheet(DialogOwner(), LoadLangString(AccountCardSheet::kTitleText), working.GetStartPage());
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(AccountCardSheet::kTitleText),
+                          working.GetStartPage());
     new AccountSelectionPageForm(&sheet, model.accountsPage);
     new PeriodSheetPage(&sheet, working.period, AccountCardSheet::kPeriodHelpTopic);
     new AccountCardOptionsPageForm(&sheet, model.optionsPage);
@@ -205,7 +197,8 @@ bool QtAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseD
     DocumentBaseData workingBase(baseData);
     AccountingProperties working(properties);
     AccountingPropertiesSheet pages(owner, workingBase, working);
-    TLPropertySheet sheet(DialogOwner(), LoadLangString(AccountingPropertiesSheet::kTitleText), workingBase.lastPage);
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(AccountingPropertiesSheet::kTitleText),
+                          workingBase.lastPage);
     new AccountingPageForm(&sheet, pages.accounting);
     new AccountingOptionsPageForm(&sheet, pages.options);
     new AddressPageForm(&sheet, pages.address);
@@ -227,7 +220,7 @@ bool QtAccountingSheets::EditAccountingProperties(ContBase& owner, DocumentBaseD
 
 bool QtAccountingSheets::EditEnhancedStatement(ReportSempliceOpzioni& options, bool& print, int& lastPage) {
     ReportSempliceOpzioni edit(options);
-    TLPropertySheet sheet(DialogOwner(), LoadLangString(kStatementTitleText), edit.GetStartPage());
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(kStatementTitleText), edit.GetStartPage());
     sheet.okCaption = LoadLangString(kPreviewCaptionText);
     sheet.extraCaption = LoadLangString(kPrintCaptionText);
     auto* base = new ReportSempliceBasePage(&sheet, edit);

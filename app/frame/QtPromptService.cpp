@@ -18,39 +18,30 @@
 #include "app/frame/DlgFindReplacePrendiDati.h"
 #include "app/frame/DlgImpostazioniBase.h"
 #include "app/frame/DlgImpostazioniNuova.h"
-#include "app/frame/DlgOrvCartellaScegliNuova.h"
 #include "app/frame/DlgInputBox.h"
 #include "app/frame/DlgInputBoxLista.h"
 #include "app/frame/DlgInputBoxMinMax.h"
 #include "app/frame/DlgInputBoxPassword.h"
 #include "app/frame/DlgModificaTestoCella.h"
+#include "app/frame/DlgOrvCartellaScegliNuova.h"
 #include "app/frame/DlgReplaceSingle.h"
 #include "app/frame/DlgScegliCampiPerSort.h"
 #include "app/frame/DlgScegliPerEstrazione.h"
 #include "app/frame/DlgStampaVai.h"
+#include "app/frame/LabelSheetDialog.h"
 #include "app/frame/Pr2AppWindow.h"
 #include "app/frame/ShBaseFrame.h"
 #include "core/ListaContCampo.h"
-#include "services/ProgramSettings.h"
-#include "document/ODTabDati.h"
-#include "services/SearchParams.h"
 #include "document/DocumentHost.h"
-#include "app/frame/LabelSheetDialog.h"
+#include "document/ODTabDati.h"
+#include "platform/qt/DialogOwner.h"
+#include "platform/qt/TypedFileName.h"
+#include "services/ProgramSettings.h"
+#include "services/SearchParams.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
-
-namespace {
-
-// The dialogs belong to the active window, else the main window.
-QWidget* Owner() {
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    return GetMainFrame();
-}
-
-} // namespace
 
 // Qt reads the patterns inside the parentheses, and "*.*" would skip files
 // without a dot.
@@ -73,9 +64,9 @@ QStringList QtPromptService::NameFilters(const CStringW& filter) {
 int QtPromptService::DoAskYesNo(const CStringW& text, const CStringW& caption, bool withCancel) {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(QApplication::activeWindow(), QtText::ToQString(caption),
-                                              QtText::ToQString(text), buttons,
-                                              withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(DialogOwner::Get(), QtText::ToQString(caption), QtText::ToQString(text),
+                              buttons, withCancel ? QMessageBox::Cancel : QMessageBox::No);
     if (answer == QMessageBox::Yes) return kYes;
     if (answer == QMessageBox::Cancel || (withCancel && answer != QMessageBox::No)) return kCancel;
     return kNo;
@@ -83,7 +74,7 @@ int QtPromptService::DoAskYesNo(const CStringW& text, const CStringW& caption, b
 
 bool QtPromptService::DoAskPassword(const CStringW& firstText, const CStringW& secondText, int helpTopic,
                                     CStringW& typed) {
-    DlgInputBoxPassword box(Owner(), firstText, secondText);
+    DlgInputBoxPassword box(DialogOwner::Get(), firstText, secondText);
     box.helpTopic = helpTopic;
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     typed = box.GetText();
@@ -91,7 +82,7 @@ bool QtPromptService::DoAskPassword(const CStringW& firstText, const CStringW& s
 }
 
 bool QtPromptService::DoChooseFile(const FileChoice& request, CStringW& path) {
-    QFileDialog dialog(QApplication::activeWindow(), QtText::ToQString(request.title));
+    QFileDialog dialog(DialogOwner::Get(), QtText::ToQString(request.title));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.askBeforeOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -106,7 +97,8 @@ bool QtPromptService::DoChooseFile(const FileChoice& request, CStringW& path) {
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
-    path = QtText::FromQString(chosen.first());
+    const QString name = request.save ? TypedFileName::Of(dialog, chosen.first()) : chosen.first();
+    path = QtText::FromQString(name);
     return true;
 }
 
@@ -116,7 +108,7 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
     // A record whose text is the whole line shows the line as it is.
     const MessageRecord shown(DataUnitRef(), MessageRecord::kRowNone, MessageRecord::kColumnNone, CStringW(),
                               line, helpTopic);
-    DlgAvvisaMessaggi dialog(Owner(), shown);
+    DlgAvvisaMessaggi dialog(DialogOwner::Get(), shown);
     // Help opens as the message window opens a message's help.
     dialog.SetHelpOpener([](int topic) {
         const MsgMgr* messages = GetMsgMgr();
@@ -129,7 +121,7 @@ int QtPromptService::DoShowMessageWarning(const CStringW& line, int helpTopic, b
 }
 
 bool QtPromptService::DoAskDate(const CStringW& text, const CStringW& caption, CStringW& date) {
-    DlgInputBox box(Owner(), text, CStringW());
+    DlgInputBox box(DialogOwner::Get(), text, CStringW());
     if (caption.HasText()) box.SetWindowCaption(caption);
     box.SetDate(date);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
@@ -139,7 +131,7 @@ bool QtPromptService::DoAskDate(const CStringW& text, const CStringW& caption, C
 
 bool QtPromptService::DoAskText(const CStringW& prompt, const CStringW& caption, int helpTopic,
                                 CStringW& text) {
-    DlgInputBox box(Owner(), prompt, text);
+    DlgInputBox box(DialogOwner::Get(), prompt, text);
     if (caption.HasText()) box.SetWindowCaption(caption);
     box.helpTopic = helpTopic;
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
@@ -149,7 +141,7 @@ bool QtPromptService::DoAskText(const CStringW& prompt, const CStringW& caption,
 
 bool QtPromptService::DoAskNumber(const CStringW& prompt, const CStringW& caption, const CStringW& minimum,
                                   const CStringW& maximum, int helpTopic, CStringW& text) {
-    DlgInputBoxMinMax box(Owner(), prompt, text);
+    DlgInputBoxMinMax box(DialogOwner::Get(), prompt, text);
     if (caption.HasText()) box.SetWindowCaption(caption);
     box.SetNumeric(true);
     box.SetRange(minimum, maximum);
@@ -161,7 +153,7 @@ bool QtPromptService::DoAskNumber(const CStringW& prompt, const CStringW& captio
 
 bool QtPromptService::DoChooseFromList(const CStringW& prompt, const ListaContCampo& rows, int helpTopic,
                                        bool editShown, CStringW& key) {
-    DlgInputBoxLista box(Owner(), prompt);
+    DlgInputBoxLista box(DialogOwner::Get(), prompt);
     box.helpTopic = helpTopic;
     box.Choice().rows.Assign(rows);
     box.Choice().result = key;
@@ -172,7 +164,7 @@ bool QtPromptService::DoChooseFromList(const CStringW& prompt, const ListaContCa
 }
 
 bool QtPromptService::DoEditCellText(CStringW& text, PixelRect& rect) {
-    DlgModificaTestoCella box(Owner(), text);
+    DlgModificaTestoCella box(DialogOwner::Get(), text);
     box.rect = rect;
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     text = box.text;
@@ -181,7 +173,7 @@ bool QtPromptService::DoEditCellText(CStringW& text, PixelRect& rect) {
 }
 
 bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
-    DlgStampaVai box(Owner());
+    DlgStampaVai box(DialogOwner::Get());
     if (Pr2AppWindow* window = GetAppWindow()) {
         box.SetPrinterDescription([window] { return window->GetPrinterDescription(); });
         box.SetPrinterSetup([window] { window->PrinterSetup(); });
@@ -203,14 +195,14 @@ bool QtPromptService::DoEditPrintFields(PrintFields& fields) {
 }
 
 int QtPromptService::DoAskSearchParams(SearchParams& params) {
-    DlgFindReplacePrendiDati box(Owner(), params);
+    DlgFindReplacePrendiDati box(DialogOwner::Get(), params);
     const int answer = box.Run();
     if (answer != DlgFindReplacePrendiDati::kResultCancel) params.Assign(box.params);
     return answer;
 }
 
 int QtPromptService::DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) {
-    DlgReplaceSingle box(Owner());
+    DlgReplaceSingle box(DialogOwner::Get());
     box.found = found;
     box.replacement = replacement;
     box.rect = rect;
@@ -223,22 +215,23 @@ int QtPromptService::DoConfirmReplace(const CStringW& found, CStringW& replaceme
 }
 
 void QtPromptService::DoShowMessageOk(const CStringW& text, const CStringW& caption) {
-    QMessageBox::information(Owner(), QtText::ToQString(caption), QtText::ToQString(text), QMessageBox::Ok);
+    QMessageBox::information(DialogOwner::Get(), QtText::ToQString(caption), QtText::ToQString(text),
+                             QMessageBox::Ok);
 }
 
 bool QtPromptService::DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) {
-    ExportOptionsSheet dialog(Owner(), sheet, options);
+    ExportOptionsSheet dialog(DialogOwner::Get(), sheet, options);
     return dialog.Edit();
 }
 
 bool QtPromptService::DoEditVatReportOptions(RiassuntoIva_Parametri& options,
                                              const ListaContCampo& sortColumns) {
-    VatReportSheet sheet(Owner(), options, sortColumns);
+    VatReportSheet sheet(DialogOwner::Get(), options, sortColumns);
     return sheet.exec() == QDialog::Accepted;
 }
 
 bool QtPromptService::DoEditProgramOptions(ProgramSettings& settings) {
-    DlgImpostazioniBase dialog(Owner(), settings);
+    DlgImpostazioniBase dialog(DialogOwner::Get(), settings);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     settings.Assign(dialog.settings);
     return true;
@@ -247,7 +240,7 @@ bool QtPromptService::DoEditProgramOptions(ProgramSettings& settings) {
 bool QtPromptService::DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) {
     ProgramSettings* settings = GetDocumentHost().GetProgramSettings();
     ProgramSettings& kept = settings ? *settings : CurrentProgramSettings();
-    DlgOrvCartellaScegliNuova dialog(Owner(), kept);
+    DlgOrvCartellaScegliNuova dialog(DialogOwner::Get(), kept);
     dialog.templates.Assign(templates);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     choice.type = dialog.GetFileType();
@@ -256,14 +249,14 @@ bool QtPromptService::DoChooseNewFile(const ListaContCampo& templates, NewFileCh
 }
 
 bool QtPromptService::DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) {
-    DlgImpostazioniNuova dialog(Owner(), descriptor, languageOnly);
+    DlgImpostazioniNuova dialog(DialogOwner::Get(), descriptor, languageOnly);
     if (dialog.Run() != OrvDialogWindow::kIdOk) return false;
     descriptor = dialog.descriptor;
     return true;
 }
 
 bool QtPromptService::DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) {
-    DlgScegliCampiPerSort box(Owner(), columns, request);
+    DlgScegliCampiPerSort box(DialogOwner::Get(), columns, request);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     request.Assign(box.GetSortRequest());
     return true;
@@ -271,60 +264,60 @@ bool QtPromptService::DoEditSortRequest(const ColonnaList& columns, StruCampiChi
 
 bool QtPromptService::DoEditExtraction(const ColonnaList& columns, bool selectionsTable, int language,
                                        ExtractionCondition& condition) {
-    DlgScegliPerEstrazione box(Owner(), columns, condition, selectionsTable, language);
+    DlgScegliPerEstrazione box(DialogOwner::Get(), columns, condition, selectionsTable, language);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     condition.Assign(box.GetCondition());
     return true;
 }
 
 bool QtPromptService::DoEditFieldList(ColonnaList& view, int index, bool fixedStructure) {
-    DlgListaCampi box(Owner(), view, index, fixedStructure);
+    DlgListaCampi box(DialogOwner::Get(), view, index, fixedStructure);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     view.Assign(box.GetWorkingView());
     return true;
 }
 
 bool QtPromptService::DoEditColumnDisplay(ColumnRecord& column) {
-    DlgColDatiVis box(Owner(), column);
+    DlgColDatiVis box(DialogOwner::Get(), column);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     column = box.GetColumn();
     return true;
 }
 
 bool QtPromptService::DoEditViews(const ODTabDati& table, TipoVisteList& views) {
-    DlgListaViste box(Owner(), table.GetName(), table.GetXmlName(), views);
+    DlgListaViste box(DialogOwner::Get(), table.GetName(), table.GetXmlName(), views);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     views = box.GetViews();
     return true;
 }
 
 bool QtPromptService::DoEditRowsTextExport(OrvCartella* document, DefStrutDatiExport& options) {
-    DlgDatiTabExport box(Owner(), document, options);
+    DlgDatiTabExport box(DialogOwner::Get(), document, options);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     options = box.GetOptions();
     return true;
 }
 
 bool QtPromptService::DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) {
-    DlgDatiTabImport box(Owner(), document, options);
+    DlgDatiTabImport box(DialogOwner::Get(), document, options);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     options = box.GetOptions();
     return true;
 }
 
 bool QtPromptService::DoEditAccountingExport(Dlg_EsportaFileModel& dialog) {
-    Dlg_EsportaFile box(Owner(), dialog);
+    Dlg_EsportaFile box(DialogOwner::Get(), dialog);
     return box.Run() == OrvDialogWindow::kIdOk;
 }
 
 bool QtPromptService::DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) {
-    DlgDefTabStampa box(Owner(), setup, title);
+    DlgDefTabStampa box(DialogOwner::Get(), setup, title);
     if (box.Run() != OrvDialogWindow::kIdOk) return false;
     setup.Assign(box.GetSetup());
     return true;
 }
 
 bool QtPromptService::DoEditLabelSheet(StampaEtichetteSheet& sheet) {
-    LabelSheetDialog dialog(Owner(), sheet);
+    LabelSheetDialog dialog(DialogOwner::Get(), sheet);
     return dialog.Edit();
 }

@@ -32,12 +32,12 @@ protected:
     int DoAskSearchParams(SearchParams& params) override;
     int DoConfirmReplace(const CStringW& found, CStringW& replacement, PixelRect& rect) override;
     void DoShowMessageOk(const CStringW& text, const CStringW& caption) override;
-    // VatReportSheet over the active window.
+    // VatReportSheet over the running modal dialog or the main window.
     bool DoEditProgramOptions(ProgramSettings& settings) override;
     bool DoChooseNewFile(const ListaContCampo& templates, NewFileChoice& choice) override;
     bool DoEditNewFileSettings(NewFileDescriptor& descriptor, bool languageOnly) override;
     bool DoEditVatReportOptions(RiassuntoIva_Parametri& options, const ListaContCampo& sortColumns) override;
-    // ExportOptionsSheet over the active window.
+    // ExportOptionsSheet over the running modal dialog or the main window.
     bool DoEditExportOptions(const ExportSheet& sheet, ConvertTo_Parametri& options) override;
     // The grid's table dialogs.
     bool DoEditSortRequest(const ColonnaList& columns, StruCampiChiaviSort& request) override;
@@ -51,7 +51,7 @@ protected:
     bool DoEditRowsTextImport(OrvCartella* document, DefStrutDatiExport& options) override;
     // "Export accounting" (5075) over the caller's model.
     bool DoEditAccountingExport(Dlg_EsportaFileModel& dialog) override;
-    // The page set-up dialog 4046 over the active window (a view dialog's too).
+    // The page set-up dialog 4046 over the running modal dialog or the main window (a view dialog's too).
     bool DoEditPageSetup(ViewPrintSetup& setup, const CStringW& title) override;
     bool DoEditLabelSheet(StampaEtichetteSheet& sheet) override;
 };

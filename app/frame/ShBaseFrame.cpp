@@ -26,6 +26,7 @@
 #include "grid/ODTView.h"
 #include "grid/WindowMenuBuilder.h"
 #include "platform/Canvas.h"
+#include "platform/qt/DialogOwner.h"
 #include "services/CaretManager.h"
 #include "services/CommandRouter.h"
 #include "services/ProgramSettings.h"
@@ -146,6 +147,7 @@ const std::vector<int>& ShBaseFrame::ToolbarCommands() {
 ShBaseFrame::ShBaseFrame(ShBaseClient& client, CommandTable* appTable)
     : client_(client), appTable_(appTable) {
     g_frame = this;
+    DialogOwner::SetMainWindow(this);
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QtText::ToQString(GetProductName()));
     auto* central = new QWidget(this);
@@ -171,7 +173,10 @@ ShBaseFrame::~ShBaseFrame() {
     disconnect(&client_, nullptr, this, nullptr);
     idle_.stop();
     if (ProgressIndicator* progress = GetProgressIndicator()) progress->SetDisplay(nullptr);
-    if (g_frame == this) g_frame = nullptr;
+    if (g_frame == this) {
+        g_frame = nullptr;
+        DialogOwner::SetMainWindow(nullptr);
+    }
 }
 
 void ShBaseFrame::RegisterCommands() {

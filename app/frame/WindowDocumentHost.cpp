@@ -7,14 +7,13 @@
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
 #include "app/frame/TLPropertySheet.h"
-#include "document/DocumentBaseData.h"
-#include "document/OrvCartella.h"
 #include "core/LangString.h"
 #include "core/ListaContCampo.h"
+#include "document/DocumentBaseData.h"
+#include "document/OrvCartella.h"
 #include "document/PromptService.h"
 #include "grid/InfoWindow.h"
-
-#include <QApplication>
+#include "platform/qt/DialogOwner.h"
 
 namespace {
 
@@ -82,9 +81,7 @@ bool WindowDocumentHost::ChooseFromList(OrvDataWindow* parent, const CStringW& p
 // The four general pages, all on the caller's edit copy; the free texts'
 // keys may be added and removed.
 bool WindowDocumentHost::ShowBaseDataSheet(DialogParent*, OrvCartella& document, DocumentBaseData& edit) {
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner) owner = GetMainFrame();
-    TLPropertySheet sheet(owner, LoadLangString(kBaseDataTitle));
+    TLPropertySheet sheet(DialogOwner::Get(), LoadLangString(kBaseDataTitle));
     // The first page's help is the file kind's own topic.
     auto* base = new PP_DatiBase_Base(&sheet, edit);
     base->helpTopic = document.GetKindCode();

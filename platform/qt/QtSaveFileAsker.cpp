@@ -1,10 +1,10 @@
 #include "platform/qt/QtSaveFileAsker.h"
 
-#include <QApplication>
-#include <QDir>
+#include "platform/qt/DialogOwner.h"
+#include "platform/qt/TypedFileName.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -28,22 +28,10 @@ QStringList NameFilters(const std::u16string& filter) {
     return filters;
 }
 
-// Qt's own file dialog reads a name with double quotes as a list of quoted
-// names and answers one of them: such a name is taken as it was typed, in
-// the dialog's folder, with the default extension when it has none.
-QString TypedFile(const QFileDialog& dialog, const QString& selected) {
-    const auto* edit = dialog.findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!edit || !edit->text().contains(u'"')) return selected;
-    QString file = dialog.directory().absoluteFilePath(edit->text());
-    if (!dialog.defaultSuffix().isEmpty() && !QFileInfo(file).fileName().contains(u'.'))
-        file += u'.' + dialog.defaultSuffix();
-    return file;
-}
-
 } // namespace
 
 bool QtSaveFileAsker::AskFile(const Request& request, std::u16string& path) {
-    QFileDialog dialog(QApplication::activeWindow(), Q(request.title));
+    QFileDialog dialog(DialogOwner::Get(), Q(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller asks about an existing file in the program's own words.
@@ -59,11 +47,11 @@ bool QtSaveFileAsker::AskFile(const Request& request, std::u16string& path) {
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
-    path = TypedFile(dialog, chosen.first()).toStdU16String();
+    path = TypedFileName::Of(dialog, chosen.first()).toStdU16String();
     return true;
 }
 
 bool QtSaveFileAsker::AskReplace(const std::u16string& question, const std::u16string& caption) {
-    return QMessageBox::question(QApplication::activeWindow(), Q(caption), Q(question),
+    return QMessageBox::question(DialogOwner::Get(), Q(caption), Q(question),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

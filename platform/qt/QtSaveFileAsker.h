@@ -1,5 +1,5 @@
 #pragma once
-// The save-file questions as Qt dialogs over the active window: a file dialog
+// The save-file questions as Qt dialogs owned as DialogOwner says: a file dialog
 // that does not ask about replacing itself, and a Yes/No message box.
 
 #include "platform/SaveFileAsker.h"

@@ -6,6 +6,7 @@
 
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/DlgImpostazioniBase.h"
+#include "app/frame/HelpBrowser.h"
 #include "app/frame/HelpFile.h"
 #include "app/frame/HelpWindow.h"
 #include "app/frame/MsgWin.h"
@@ -16,8 +17,10 @@
 #include "document/DocumentBaseData.h"
 #include "document/DocumentHost.h"
 #include "grid/DocumentCommandTable.h"
+#include "platform/qt/QtSaveFileAsker.h"
 #include "services/MsgMgr.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -30,6 +33,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -43,6 +47,15 @@ std::string Where(const HelpWindow* window) {
     std::string where = QFileInfo(url.toLocalFile()).fileName().toStdString();
     if (url.hasFragment()) where += "#" + url.fragment().toStdString();
     return where;
+}
+
+// Clicks the button through the window system's road, where a window a
+// modal dialog blocks gets no click.
+void ClickThroughTheWindow(QWidget& button) {
+    QWidget* window = button.window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button.mapTo(window, button.rect().center()));
 }
 
 class HelpTest : public AppWindowFixture {
@@ -164,11 +177,12 @@ TEST_F(HelpTest, F1OnEachPageOfFilePropertiesOpensThePagesSection) {
         for (int i = 0; i < sheet->GetPageCount(); ++i) {
             EXPECT_TRUE(sheet->SetActivePage(i));
             QTest::keyClick(sheet->GetPage(i), Qt::Key_F1);
-            // Above the sheet, so that it is not blocked by it.
-            if (HelpWindow* help = window_->GetHelpWindow()) {
-                EXPECT_EQ(help->parentWidget(), sheet);
-            }
             seen.push_back(std::to_string(sheet->GetPage(i)->GetDialogId()) + " " + HelpAt());
+            // Usable above the sheet: not blocked by it.
+            if (HelpWindow* help = window_->GetHelpWindow()) {
+                ClickThroughTheWindow(*help->ContentsButton());
+                EXPECT_EQ(HelpAt(), "orvane.html");
+            }
         }
         sheet->Button(OrvDialogWindow::kIdCancel)->click();
     });
@@ -199,6 +213,100 @@ TEST_F(HelpTest, TheFilePropertiesPageOpensTheFileKindsSection) {
     DocumentBaseData edit = document->GetBaseData();
     EXPECT_FALSE(GetDocumentHost().ShowBaseDataSheet(nullptr, *document, edit));
     EXPECT_EQ(at, "kinds.html#1101");
+}
+
+// The help asked from a modal dialog stays open when the dialog closes, and
+// assistive tools see it as a window named by its title.
+TEST_F(HelpTest, HelpFromADialogOutlivesTheDialogAndIsAWindow) {
+    Start();
+    {
+        ProgramSettings settings;
+        DlgImpostazioniBase options(&Frame(), settings);
+        QTimer::singleShot(0, [&options] {
+            QTest::keyClick(&options, Qt::Key_F1);
+            static_cast<QDialog&>(options).reject();
+        });
+        options.Run();
+    }
+    HelpWindow* help = window_->GetHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(HelpAt(), "dialogs.html#2210");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(help);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->role() == QAccessible::Window || face->role() == QAccessible::Dialog) << face->role();
+    EXPECT_EQ(face->text(QAccessible::Name), help->windowTitle());
+    EXPECT_FALSE(help->windowTitle().isEmpty());
+}
+
+// While the help is the active window, boxes and file questions belong to
+// the modal dialog that runs, else to the main window: never to the help.
+TEST_F(HelpTest, BoxesAndFileQuestionsNeverBelongToTheHelp) {
+    Start();
+    ASSERT_TRUE(window_->OpenHelpTopic(0, 0));
+    ASSERT_NE(window_->GetHelpWindow(), nullptr);
+    QtPromptService prompts;
+    QtSaveFileAsker files;
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } questions[] = {
+        {"yes/no box", [&] { prompts.AskYesNo(CStringW(u"Replace?"), CStringW(u"Orvane")); }},
+        {"text box",
+         [&] {
+             CStringW text;
+             prompts.AskText(CStringW(u"Name"), CStringW(u"Orvane"), 0, text);
+         }},
+        {"file question",
+         [&] {
+             CStringW path;
+             PromptService::FileChoice choice;
+             prompts.ChooseFile(choice, path);
+         }},
+        {"save-file question",
+         [&] {
+             std::u16string path;
+             files.AskFile(SaveFileAsker::Request{}, path);
+         }},
+        {"replace question", [&] { files.AskReplace(u"Replace?", u"Orvane"); }},
+    };
+    // Asks the question with the help the active window; whom the
+    // question's window belonged to.
+    const auto ownerOf = [&](const std::function<void()>& ask) {
+        QWidget* owner = nullptr;
+        QWidget* const before = QApplication::activeModalWidget();
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == before || owner) return;
+            owner = modal->parentWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        HelpWindow* help = window_->GetHelpWindow();
+        EXPECT_NE(help, nullptr);
+        if (help) help->activateWindow();
+        // (Its window counts as active with the main window: wait for the help itself.)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return help && QApplication::activeWindow() == help; }, 10000));
+        closer.start();
+        ask();
+        return owner;
+    };
+    for (const auto& question : questions) {
+        SCOPED_TRACE(question.name);
+        EXPECT_EQ(ownerOf(question.ask), &Frame());
+    }
+    // Inside a modal dialog that asked for help: the dialog owns the box.
+    ProgramSettings settings;
+    DlgImpostazioniBase options(&Frame(), settings);
+    QWidget* nested = nullptr;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&options, Qt::Key_F1);
+        nested = ownerOf(questions[0].ask);
+        static_cast<QDialog&>(options).reject();
+    });
+    options.Run();
+    EXPECT_EQ(nested, &options);
 }
 
 TEST_F(HelpTest, AMessagesHelpOpensItsNumbersSection) {

@@ -121,6 +121,16 @@ TEST(QtPromptServiceTest, TheFileDialogAnswersTheChosenFileOrNothing) {
     ASSERT_TRUE(prompts.DoChooseFile(save, path));
     EXPECT_EQ(QtText::ToQString(path), folder.filePath("new.qv2"));
 
+    // A name typed with double quotes is the name saved, never a quoted part of it.
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("odd \"q\" x"));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(prompts.DoChooseFile(save, path));
+    EXPECT_EQ(QtText::ToQString(path), folder.filePath("odd \"q\" x.qv2"));
+
     WhenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(prompts.DoChooseFile(save, path));
 }
