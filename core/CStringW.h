@@ -229,8 +229,13 @@ public:
     void ApplyLocaleDecimalPoint();
     void InsertThousandsSeparators();
     void NormalizeFullWidth(char16_t decimalChar);
+    // The user's marks made plain, then cut at the first character that
+    // cannot belong to the number.
     void NormalizeNumberInput();
-    void NormalizeFormattedNumber();
+    // A typed number without the user's thousands separators and with '.'
+    // as decimal point; a number followed by a blank and a word is the number.
+    // False, the text unchanged, when it is not a number whole.
+    bool NormalizeFormattedNumber();
     void CutAtNonNumeric();
     void FormatWithMask(const CStringW& mask, int roundingType);
     void FormatWithMaskPlain(const CStringW& mask, int roundingType);

@@ -6,6 +6,7 @@
 
 #include "core/AmountDecimal.h"
 #include "core/CharClass.h"
+#include "core/ImportedNumber.h"
 #include "core/LocaleInfo.h"
 #include "core/NumberText.h"
 
@@ -280,33 +281,76 @@ void CStringW::NormalizeFullWidth(char16_t decimalChar) {
     }
 }
 
-void CStringW::NormalizeNumberInput() {
-    if (!HasText()) return;
+namespace {
+
+bool IsBlankMark(char16_t c) {
+    return c == u' ' || c == u'\u00a0' || c == u'\u202f';
+}
+
+// The user's marks of a typed number made plain: full-width digits, the
+// user's decimal mark as '.', and one other punctuation mark taken as the
+// decimal mark the user typed. Strict: only a mark between two digits is a
+// decimal mark, so that "+12" or "$12" is not read as 0.12.
+void NormalizeNumberMarks(CStringW& text, bool strict) {
     const char16_t d = UserDecimalChar();
-    NormalizeFullWidth(d);
-    if (d != kPoint) ReplaceChar(d, kPoint);
-    // One other punctuation mark is taken as the decimal mark the user typed.
+    text.NormalizeFullWidth(d);
+    if (d != kPoint) text.ReplaceChar(d, kPoint);
+    const std::u16string_view s = text.Units();
     unsigned count = 0;
     char16_t mark = 0;
-    for (char16_t c : Units()) {
-        if (c != kBlank && c != kMinus && c != kPoint && IsPunctuationW(c)) {
-            ++count;
-            mark = c;
-        }
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c == kBlank || c == kMinus || c == kPoint || !IsPunctuationW(c)) continue;
+        ++count;
+        mark = c;
+        if (strict && !(i > 0 && i + 1 < s.size() && IsAsciiDigit(s[i - 1]) && IsAsciiDigit(s[i + 1])))
+            return;
     }
-    if (count == 1) ReplaceChar(mark, kPoint);
+    if (count == 1) text.ReplaceChar(mark, kPoint);
+}
+
+// The thousands separator out of the whole part of a typed number: one after
+// the decimal mark makes no number. A blank separator only between digits:
+// elsewhere it parts the number from the word after it.
+void RemoveThousandsSeparator(CStringW& text, char16_t sep, char16_t decimal) {
+    const std::u16string_view s = text.Units();
+    const size_t decimalAt = s.find(decimal);
+    std::u16string kept;
+    kept.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool between = i > 0 && i + 1 < s.size() && IsAsciiDigit(s[i - 1]) && IsAsciiDigit(s[i + 1]);
+        const bool separator = s[i] == sep && i < decimalAt && (between || !IsBlankMark(sep));
+        if (!separator) kept.push_back(s[i]);
+    }
+    text.SetText(kept.data(), unsigned(kept.size()));
+}
+
+} // namespace
+
+void CStringW::NormalizeNumberInput() {
+    if (!HasText()) return;
+    NormalizeNumberMarks(*this, false);
     CutAtNonNumeric();
 }
 
-void CStringW::NormalizeFormattedNumber() {
+bool CStringW::NormalizeFormattedNumber() {
+    CStringW number(*this);
     const LocaleInfo* cache = GetLocaleInfoCache();
-    if (!cache) {
-        RemoveChar(kApostrophe);
-    } else {
-        const char16_t sep = cache->ThousandsChar();
-        if (sep != 0 && sep != UserDecimalChar()) RemoveChar(sep);
-    }
-    NormalizeNumberInput();
+    const char16_t sep = cache ? cache->ThousandsChar() : kApostrophe;
+    if (sep != 0 && sep != UserDecimalChar()) RemoveThousandsSeparator(number, sep, UserDecimalChar());
+    // A leading plus is the sign the user typed, not a decimal mark.
+    std::u16string_view s = number.Units();
+    const size_t first = s.find_first_not_of(u" \t");
+    if (first != std::u16string_view::npos && s[first] == u'+' && first + 1 < s.size() &&
+        IsAsciiDigit(s[first + 1]))
+        number.DeleteRange(unsigned(first), unsigned(first + 1));
+    NormalizeNumberMarks(number, true);
+    // Read whole, as an import reads it: cutting "12abc" or "1,234.50" short
+    // would store another amount than the one typed.
+    const ImportedNumber read = ReadImportedNumber(number);
+    if (read.kind == ImportedNumber::kNotANumber) return false;
+    *this = read.number;
+    return true;
 }
 
 void CStringW::CutAtNonNumeric() {

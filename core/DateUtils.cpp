@@ -129,6 +129,67 @@ bool CheckDateText(CStringW& date) {
     return IsValidDate(ReadInt(s.substr(0, 4)), ReadInt(s.substr(4, 2)), ReadInt(s.substr(6, 2)));
 }
 
+namespace {
+
+bool IsDateMark(char16_t c) {
+    return c == u'.' || c == u'-' || c == u'/';
+}
+
+// Digits at pos, at least `least` and at most `most`; pos moves past them.
+bool TakeDigits(std::u16string_view s, size_t& pos, size_t least, size_t most) {
+    size_t n = 0;
+    while (pos < s.size() && n < most && IsAsciiDigit(s[pos])) {
+        ++pos;
+        ++n;
+    }
+    return n >= least;
+}
+
+bool IsTimeOfDay(std::u16string_view s) {
+    size_t pos = 0;
+    if (!TakeDigits(s, pos, 1, 2)) return false;
+    for (int group = 0; group < 2 && pos < s.size() && s[pos] == u':'; ++group) {
+        ++pos;
+        if (!TakeDigits(s, pos, 2, 2)) return false;
+    }
+    if (pos == 0 || s.find(u':') == std::u16string_view::npos) return false;
+    if (pos < s.size() && s[pos] == u'.') {
+        ++pos;
+        if (!TakeDigits(s, pos, 1, 9)) return false;
+    }
+    return pos == s.size();
+}
+
+} // namespace
+
+bool IsPlainDateText(std::u16string_view text) {
+    if (text.empty() || !IsAsciiDigit(text.front())) return false;
+    unsigned digits = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsAsciiDigit(c)) {
+            ++digits;
+            continue;
+        }
+        if (!IsDateMark(c)) return false;
+        // One mark, perhaps one blank after it, then digits or the end.
+        if (i + 1 < text.size() && text[i + 1] == u' ') ++i;
+        if (i + 1 < text.size() && !IsAsciiDigit(text[i + 1])) return false;
+    }
+    return digits <= 8;
+}
+
+unsigned IsoDateLengthBeforeTime(std::u16string_view text) {
+    constexpr size_t kIsoLength = 10;
+    if (text.size() < kIsoLength + 2) return 0;
+    for (size_t i = 0; i < kIsoLength; ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != u'-' : !IsAsciiDigit(text[i])) return 0;
+    }
+    if (text[kIsoLength] != u' ' && text[kIsoLength] != u'T') return 0;
+    return IsTimeOfDay(text.substr(kIsoLength + 1)) ? unsigned(kIsoLength) : 0;
+}
+
 CStringW MakeDate(int year, int month, int day) {
     // Parts are checked before writing: a day of 100 or a year of 5 digits would
     // otherwise be cut into a different, valid date.

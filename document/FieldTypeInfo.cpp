@@ -109,8 +109,10 @@ int FieldTypeInfo::ValidateString(CStringW& text) const {
 int FieldTypeInfo::ValidateNumber(CStringW& text) const {
     AmountDecimal value;
     text.ToDecimal(value);
-    // What the number reader cannot read counts as zero: an empty cell.
-    if (value.IsNaN() || value.IsZero()) {
+    // What the number reader cannot read is no number; storing it as an
+    // empty cell would lose what was given without a word.
+    if (value.IsNaN()) return kValidNotNumeric;
+    if (value.IsZero()) {
         text.Clear();
         return kValidOk;
     }
@@ -146,13 +148,17 @@ bool FieldTypeInfo::ParseInput(CStringW& text) const {
     case kNumber:
     case kAmount: {
         // "2m" is two thousand, "1mm" a million.
+        CStringW number(text);
         const CStringW thousand(u"000");
         for (int i = 0; i < 11; ++i) {
             unsigned pos = 0;
-            if (!text.FindChar(u'm', pos)) break;
-            text.ReplaceRange(pos, pos + 1, thousand);
+            if (!number.FindChar(u'm', pos)) break;
+            number.ReplaceRange(pos, pos + 1, thousand);
         }
-        text.NormalizeFormattedNumber();
+        // What is no number stays as typed, for the check to refuse in the
+        // user's words.
+        if (!number.NormalizeFormattedNumber()) return false;
+        text = number;
         return true;
     }
     case kDate:
@@ -253,10 +259,14 @@ bool FieldTypeInfo::NormalizeImportedText(CStringW& text) const {
         CStringW date(text);
         date.NormalizeDateDigits();
         CStringW checked(date);
-        // A text with digits that give no date, or with letters, stays as it
-        // came, so that its refusal quotes it; one without either is no date.
+        // A text with digits that give no date, with letters, or with more
+        // than the reader would keep (a sign before it, a ninth digit, other
+        // marks) stays as it came, so that its refusal quotes it; one without
+        // digits or letters is no date.
         if (HoldsLetter(text)) return true;
-        if ((date.HasText() && ValidateDateText(checked) == kValidOk) || !HoldsDigit(text)) text = date;
+        const bool whole = IsPlainDateText(text.Units());
+        if ((whole && date.HasText() && ValidateDateText(checked) == kValidOk) || !HoldsDigit(text))
+            text = date;
         return true;
     }
     return SanitizeStoredText(text);

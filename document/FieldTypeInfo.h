@@ -34,8 +34,9 @@ public:
     int ValidateString(CStringW& text) const;
     int ValidateNumber(CStringW& text) const;
 
-    // Typed text to stored form; false for an unknown type and for a date it
-    // cannot read, which mostly stays as typed for the check to refuse.
+    // Typed text to stored form; false for an unknown type, for a number it
+    // cannot read (left as typed) and for a date it cannot read, which mostly
+    // stays as typed: the check refuses them.
     bool ParseInput(CStringW& text) const;
     // Stored value to the grid's text; false when the caller should show the
     // value as stored (empty values, String, unknown types).
@@ -46,7 +47,9 @@ public:
     // A stored value read from outside brought to the stored form.
     bool SanitizeStoredText(CStringW& text) const;
     // As SanitizeStoredText, but times are read the way they are typed, and
-    // a date whose digits give no date stays as it came, for the check to refuse.
+    // a date whose digits give no date, or that holds more than its digits
+    // and plain marks between them (IsPlainDateText), stays as it came, for
+    // the check to refuse.
     bool NormalizeImportedText(CStringW& text) const;
 
     int Type = kString;
@@ -59,7 +62,7 @@ public:
     CStringW MaxValue;
 };
 
-// Validation codes; 2 and 8 are kept for callers that report them.
+// Validation codes; 2 is kept for callers that report it.
 enum ValidationCode {
     kValidOk = 0,
     kValidUnknownType = 1,

@@ -2,6 +2,7 @@
 
 #include "core/CharClass.h"
 #include "core/ContCampo.h"
+#include "core/DateUtils.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/ListNode.h"
@@ -77,27 +78,6 @@ bool IsNumberType(const FieldTypeInfo& type) {
     return type.Type == FieldTypeInfo::kNumber || type.Type == FieldTypeInfo::kAmount;
 }
 
-// Blanks as other programs write them around and inside a value.
-bool IsImportBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\u00a0' || c == u'\u202f';
-}
-
-// The length of the number at the start of s: "-", digits and one point,
-// with at least one digit; 0 when s starts with none.
-size_t NumberLength(std::u16string_view s) {
-    size_t i = !s.empty() && s[0] == u'-' ? 1 : 0;
-    bool digit = false, point = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] >= u'0' && s[i] <= u'9')
-            digit = true;
-        else if (s[i] == u'.' && !point)
-            point = true;
-        else
-            break;
-    }
-    return digit ? i : 0;
-}
-
 // A date cell's text that gives no date at all: nothing, or only zeros.
 bool GivesNoDate(const CStringW& converted) {
     return converted.Units().find_first_not_of(u'0') == std::u16string_view::npos;
@@ -109,36 +89,14 @@ void ReportCell(ODTabDati& table, const CStringW& subject, const CStringW& messa
         messages->AddMessage(MessageRecord(table.GetUnitRef(), row, column, subject, message, id));
 }
 
-} // namespace
-
-ImportedNumber ReadImportedNumber(const CStringW& text) {
-    std::u16string_view s = text.Units();
-    while (!s.empty() && IsImportBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsImportBlank(s.back()))
-        s.remove_suffix(1);
-    ImportedNumber read;
-    read.trimmed = ToText(s);
-    if (s.empty()) return read;
-    const size_t length = NumberLength(s);
-    read.kind = ImportedNumber::kNotANumber;
-    if (length == 0) return read;
-    std::u16string_view rest = s.substr(length);
-    if (rest.empty()) {
-        read.kind = ImportedNumber::kNumber;
-        read.number = read.trimmed;
-        return read;
-    }
-    // "12abc" and "12.50.3" go on without a blank: one token that is no number.
-    if (!IsImportBlank(rest.front())) return read;
-    while (!rest.empty() && IsImportBlank(rest.front()))
-        rest.remove_prefix(1);
-    for (char16_t c : rest)
-        if (IsImportBlank(c) || IsDigitW(c)) return read;
-    read.kind = ImportedNumber::kNumberAndWord;
-    read.number = ToText(s.substr(0, length));
-    return read;
+void ReportTimeLeftOut(ODTabDati& table, const CStringW& imported, CStringW date, int row, int column) {
+    date.FormatIsoDate();
+    CStringW message = LoadLangString(kImportTimeLeftOutMessage);
+    message.ReplaceFirst(CStringW(u"@1"), date);
+    ReportCell(table, imported, message, kImportTimeLeftOutMessage, row, column);
 }
+
+} // namespace
 
 char16_t GetFieldSeparator(int format) {
     switch (format) {
@@ -301,6 +259,8 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
         if (column == previous) continue;
         previous = column;
         text.TrimChar(u' ');
+        const CStringW imported(text);
+        bool timeLeftOut = false;
         FieldTypeInfo type;
         if (!table.GetColumnType(column, type)) {
             text.Clear();
@@ -319,7 +279,13 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
             text = read.number;
             ConvertForMode(type, mode, text);
         } else {
-            const CStringW imported(text);
+            // Another program's date with its time: the date is taken and the
+            // time named once the date is accepted, as the word after a number is.
+            if (mode == kImportModeText && type.Type == FieldTypeInfo::kDate) {
+                const unsigned dateLength = IsoDateLengthBeforeTime(text.Units());
+                timeLeftOut = dateLength > 0;
+                if (timeLeftOut) text.Truncate(dateLength);
+            }
             ConvertForMode(type, mode, text);
             // A date text that gives no date is the user's, not an empty cell.
             if (mode != kImportModeStored && type.Type == FieldTypeInfo::kDate && imported.HasText() &&
@@ -329,7 +295,9 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
                 continue;
             }
         }
-        if (table.ValidateCellText(tableRow, column, text) && text.HasText()) accepted.SetText(column, text);
+        if (!table.ValidateCellText(tableRow, column, text) || !text.HasText()) continue;
+        accepted.SetText(column, text);
+        if (timeLeftOut) ReportTimeLeftOut(table, imported, text, tableRow, column);
     }
     row.SetValues(accepted);
 }

@@ -15,6 +15,7 @@
 // changes nothing.
 
 #include "core/CStringW.h"
+#include "core/ImportedNumber.h"
 
 class ContCampo;
 class DefStrutDatiExport;
@@ -84,25 +85,12 @@ void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, Ri
 // "Read as @1: the text after the number was left out", the cell's text as
 // subject: a number followed by a word ("12.50 CHF") is read as the number.
 inline constexpr int kImportWordLeftOutMessage = 9711;
+// "Read as @1: the time after the date was left out", the cell's text as
+// subject: an ISO date followed by a time ("2024-01-05 10:00:00").
+inline constexpr int kImportTimeLeftOutMessage = 9714;
 // "The import reported @1 messages: ...": the one box of an import that
 // reported more than one message.
 inline constexpr int kImportMessagesSummaryText = 9713;
-
-// How an imported text reads as a number. Blanks, tabs and no-break spaces
-// around it do not count. A number ("-12", "3.50", ".5") followed by blanks
-// and one word without digits ("12.50 CHF", "100 EUR") is that number with
-// its word left out, as the text format always read it; any other text that
-// is not a number whole ("12abc", "12 500", "1,234.50", "abc") is none, for
-// cutting it would enter another amount or none at all.
-struct ImportedNumber {
-    enum Kind { kEmpty, kNumber, kNumberAndWord, kNotANumber };
-    Kind kind = kEmpty;
-    // The number alone (kNumber, kNumberAndWord), else empty.
-    CStringW number;
-    // The whole text without the blanks around it.
-    CStringW trimmed;
-};
-ImportedNumber ReadImportedNumber(const CStringW& text);
 
 // Conversion modes of NormalizeImportedRow (the text format is passed).
 inline constexpr int kImportModeStored = 0;
@@ -115,7 +103,8 @@ inline constexpr int kImportModeText = 1;
 // Every message names `tableRow`, the row the values will have in the table
 // (-1: not known). In mode 1 numbers are read by ReadImportedNumber: one that
 // is none is refused (3026), one with a word is kept without it and named
-// (9711). Outside the stored mode, a date text that gives no date (no digits,
+// (9711); a date followed by a time is kept without the time and named
+// (9714). Outside the stored mode, a date text that gives no date (no digits,
 // "0", "00.00.0000", digits of another script) is refused as an invalid date
 // rather than emptied.
 void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableRow = -1);

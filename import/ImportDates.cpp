@@ -19,6 +19,18 @@ bool AllDigits(const CStringW& text, unsigned first, unsigned count) {
     return true;
 }
 
+// The text as a stored date when the pattern reads it whole; otherwise it
+// stays as written, for the row's date check to refuse it in its own words.
+void ReadImportDate(CStringW& text, const CStringW& pattern, const LocalDateTime& today) {
+    CStringW plain(text);
+    plain.NormalizeFullWidth(0);
+    if (!IsPlainDateText(plain.Units())) return;
+    CStringW date(text);
+    if (!date.ParseDateText(pattern, today.year, today.month, today.day)) return;
+    CStringW checked(date);
+    if (CheckDateText(checked) && checked.GetLength() == 8) text = date;
+}
+
 } // namespace
 
 CStringW DetectImportDatePattern(const ListaContCampo& rows, int field) {
@@ -50,10 +62,7 @@ void ConvertImportDates(ListaContCampo& rows, int field, const CStringW& pattern
             CStringW text;
             row.GetText(field, text);
             text.TrimChar(u' ');
-            if (text.HasText()) {
-                text.ParseDateText(pattern, today.year, today.month, today.day);
-                if (!CheckDateText(text)) text.Clear();
-            }
+            if (text.HasText()) ReadImportDate(text, pattern, today);
             row.SetText(field, text);
         }
         first = false;

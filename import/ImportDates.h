@@ -14,5 +14,8 @@ class ListaContCampo;
 CStringW DetectImportDatePattern(const ListaContCampo& rows, int field);
 
 // Every row's field (the first row only withFirstRow) trimmed and read with
-// the pattern, missing parts from today; a text that is no date becomes empty.
+// the pattern, missing parts from today. A text the pattern cannot read whole
+// (no date, a sign before it, more digits than a date, marks the reader would
+// drop: see IsPlainDateText) stays as written, for the import's date check to
+// refuse it.
 void ConvertImportDates(ListaContCampo& rows, int field, const CStringW& pattern, bool withFirstRow);

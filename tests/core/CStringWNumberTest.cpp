@@ -309,29 +309,37 @@ TEST(CStringWNumber, NormalizeNumberInputAndFormattedNumbers) {
     struct Case {
         const char* text;
         const char* input;     // NormalizeNumberInput
-        const char* formatted; // NormalizeFormattedNumber
+        const char* formatted; // NormalizeFormattedNumber; nullptr: no number, the text unchanged
+    };
+    const auto check = [](const Case& c) {
+        CStringW a = W(c.text), b = W(c.text);
+        a.NormalizeNumberInput();
+        EXPECT_EQ(S(a), c.input) << c.text;
+        EXPECT_EQ(b.NormalizeFormattedNumber(), c.formatted != nullptr) << c.text;
+        EXPECT_EQ(S(b), c.formatted ? c.formatted : c.text) << c.text;
     };
     // clang-format off
     const Case pointCases[] = {
         {"12,50", "12.50", "12.50"},
-        {"1 000", "1", "1"},
+        {"1 000", "1", nullptr},
         {"1'234.50", "1.234", "1234.50"},
-        {"1,234.50", "1.234", "1.234"},
+        {"1,234.50", "1.234", nullptr},
+        {"12abc", "12", nullptr},
+        {"abc", "", nullptr},
+        {"+12", ".12", "12"},
+        {"$12", ".12", nullptr},
+        {"1'234.5'0", "1", nullptr},
         {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x8E\xEF\xBC\x95", "12.5", "12.5"},
         {"\xEF\xBC\x8D\xEF\xBC\x93", "-3", "-3"},
         {"  -7.5 EUR", "-7.5", "-7.5"},
+        {"12.50 CHF", "12.50", "12.50"},
         {"12;5", "12.5", "12.5"},
-        {"1;2;3", "1", "1"},
+        {"1;2;3", "1", nullptr},
         {"", "", ""},
     };
     // clang-format on
-    for (const Case& c : pointCases) {
-        CStringW a = W(c.text), b = W(c.text);
-        a.NormalizeNumberInput();
-        b.NormalizeFormattedNumber();
-        EXPECT_EQ(S(a), c.input) << c.text;
-        EXPECT_EQ(S(b), c.formatted) << c.text;
-    }
+    for (const Case& c : pointCases)
+        check(c);
 
     UserSeparators comma(u",", u".");
     // clang-format off
@@ -340,16 +348,24 @@ TEST(CStringWNumber, NormalizeNumberInputAndFormattedNumbers) {
         {"12.50", "12.50", "1250"},
         {"1.234,50", "1.234", "1234.50"},
         {"-1.234.567,8", "-1.234", "-1234567.8"},
+        {"1,234.50", "1.234", nullptr},
         {"\xEF\xBC\x91\xE3\x80\x82\xEF\xBC\x95", "1.5", "1.5"},
     };
     // clang-format on
-    for (const Case& c : commaCases) {
-        CStringW a = W(c.text), b = W(c.text);
-        a.NormalizeNumberInput();
-        b.NormalizeFormattedNumber();
-        EXPECT_EQ(S(a), c.input) << c.text;
-        EXPECT_EQ(S(b), c.formatted) << c.text;
-    }
+    for (const Case& c : commaCases)
+        check(c);
+
+    // A blank as the user's separator parts digits only; before a word it parts the word.
+    UserSeparators blank(u",", u"\u00a0");
+    // clang-format off
+    const Case blankCases[] = {
+        {"1\xC2\xA0" "000,5", "1", "1000.5"},
+        {"12,50\xC2\xA0" "EUR", "12.50", "12.50"},
+        {"1 000", "1", nullptr},
+    };
+    // clang-format on
+    for (const Case& c : blankCases)
+        check(c);
 }
 
 TEST(CStringWNumber, ThousandsSeparatorEqualToDecimalIsNotRemoved) {

@@ -93,8 +93,9 @@ TEST(FieldTypeInfo, ValidateGivesCodeAndStoredForm) {
         {Type(FieldTypeInfo::kAmount, 2), "-1234.565", 0, "-1234.57"},
         {Type(FieldTypeInfo::kNumber, 2), "0.00", 0, ""},
         {Type(FieldTypeInfo::kNumber, 2), "0.001", 0, ""},
-        // What the number reader cannot read is an empty cell.
-        {Type(FieldTypeInfo::kNumber, 2), "abc", 0, ""},
+        // What the number reader cannot read is no number, not an empty cell.
+        {Type(FieldTypeInfo::kNumber, 2), "abc", 8, "abc"},
+        {Type(FieldTypeInfo::kAmount, 2), "12abc", 8, "12abc"},
         {Type(FieldTypeInfo::kNumber, 0, "0"), "-5", 5, "-5"},
         {Type(FieldTypeInfo::kNumber, 0, "", "100"), "101", 6, "101"},
         {Type(FieldTypeInfo::kNumber, 0, "", "100"), "100", 0, "100"},
@@ -240,6 +241,111 @@ TEST(FieldTypeInfo, ParseInputReadsTheUsersSeparators) {
     EXPECT_EQ(S(text), "3.5000");
 }
 
+// Typed amounts go through ParseInput and Validate as the grid's cell does:
+// a text that is no number whole is refused with code 8 in the user's words;
+// the forms a user types are stored as the number meant.
+TEST(FieldTypeInfo, TypedAmountsAreReadWholeOrRefused) {
+    struct Case {
+        const char* typed;
+        int code;
+        const char* stored; // with code 8: the text as typed
+    };
+    const auto check = [](const Case& c) {
+        const FieldTypeInfo amount = Type(FieldTypeInfo::kAmount, 2);
+        CStringW text = W(c.typed);
+        amount.ParseInput(text);
+        EXPECT_EQ(amount.Validate(text), c.code) << c.typed;
+        EXPECT_EQ(S(text), c.stored) << c.typed;
+    };
+    {
+        const ScopedLocale locale(u".", u"'", u"dd.mm.yy");
+        // clang-format off
+        const Case cases[] = {
+            {"12abc", 8, "12abc"},
+            {"abc", 8, "abc"},
+            {"1,234.50", 8, "1,234.50"},
+            {"1 000", 8, "1 000"},
+            {"12 500", 8, "12 500"},
+            {"12.50.3", 8, "12.50.3"},
+            {"$12", 8, "$12"},
+            {"12.50 CHF 3", 8, "12.50 CHF 3"},
+            {"=A1+3", 8, "=A1+3"},
+            {"2m", 0, "2000.00"},
+            {"1mm", 0, "1000000.00"},
+            {"1'234.50", 0, "1234.50"},
+            {"-7.5", 0, "-7.50"},
+            {"+7.5", 0, "7.50"},
+            {"12.50 CHF", 0, "12.50"},
+            {" 12 ", 0, "12.00"},
+            {"12,5", 0, "12.50"},
+            {"0", 0, ""},
+            // The number reader's own form passes on as typed and is read whole.
+            {"1e5", 0, "100000.00"},
+            {"", 0, ""},
+        };
+        // clang-format on
+        for (const Case& c : cases)
+            check(c);
+    }
+    {
+        const ScopedLocale locale(u",", u".", u"dd.mm.yyyy");
+        // clang-format off
+        const Case cases[] = {
+            {"1.234,5", 0, "1234.50"},
+            {"1,234.50", 8, "1,234.50"},
+            {"12,50 EUR", 0, "12.50"},
+        };
+        // clang-format on
+        for (const Case& c : cases)
+            check(c);
+    }
+}
+
+// Date texts of the text format: the forms other programs write are read,
+// anything the reader would have to drop to read a date stays as it came and
+// is refused; the digits are never cut or taken from among other marks.
+TEST(FieldTypeInfo, ImportedDatesAreReadWholeOrLeftAsTheyCame) {
+    const FieldTypeInfo date(FieldTypeInfo::kDate);
+    const char* refused[] = {
+        "202401055",
+        "20240105.5",
+        "-20240105",
+        "+20240105",
+        "=20240105",
+        "'20240105",
+        "2024..01..05",
+        "2024 01 05",
+        "2024\u221201\u221205", // minus sign
+        "2024\u201001\u201005", // the dashes from hyphen to horizontal bar
+        "2024\u201101\u201105",
+        "2024\u201201\u201205",
+        "2024\u201301\u201305",
+        "2024\u201401\u201405",
+        "2024\u201501\u201505",
+        "2024-01\u200B-05",    // zero-width space
+        "2024\u200F-01-05",    // right-to-left mark
+        "2024-01-05 10:00:00", // the import reads it, naming the time it leaves out
+    };
+    for (const char* text : refused) {
+        CStringW value = W(text);
+        EXPECT_TRUE(date.NormalizeImportedText(value)) << text;
+        EXPECT_EQ(S(value), text) << "left as it came";
+        EXPECT_EQ(date.Validate(value), kValidBadDate) << text;
+    }
+    const struct {
+        const char* text;
+        const char* stored;
+    } read[] = {
+        {"20240105", "20240105"},   {"2024-01-05", "20240105"},    {"2024/01/05", "20240105"},
+        {"2024.01.05", "20240105"}, {"2024. 01. 05.", "20240105"},
+    };
+    for (const auto& c : read) {
+        CStringW value = W(c.text);
+        EXPECT_TRUE(date.NormalizeImportedText(value)) << c.text;
+        EXPECT_EQ(S(value), c.stored) << c.text;
+    }
+}
+
 // Display, edit and ISO texts of every type under two sets of user separators.
 TEST(FieldTypeInfo, OutputTextsOfEveryType) {
     const ScopedTexts texts;
@@ -317,7 +423,7 @@ TEST(FieldTypeInfo, StoredTextsFromOutsideAreBroughtToStoredForm) {
         {FieldTypeInfo::kNumber, " -12.5.3kg", "-12.5", "-12.5"},
         {FieldTypeInfo::kAmount, "1'000", "1", "1"},
         {FieldTypeInfo::kDate, "2024-03-01", "20240301", "20240301"},
-        {FieldTypeInfo::kDate, "2024030199", "20240301", "20240301"},
+        {FieldTypeInfo::kDate, "2024030199", "20240301", "2024030199"},
         {FieldTypeInfo::kDate, "2024-3-1", "", "2024-3-1"},
         {FieldTypeInfo::kDate, "20245-01-01", "20245010", "20245-01-01"},
         {FieldTypeInfo::kDate, "none", "", "none"},

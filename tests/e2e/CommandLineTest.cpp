@@ -220,7 +220,28 @@ TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWrittenNamingItsRow
         {".", ""},
         {"/:", ""},
         {"\xef\xbc\x91.\xef\xbc\x91.\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x94", ""},
+        // More than a date, or marks the reader would drop to find one.
+        {"202401055", ""},
+        {"20240105.5", ""},
+        {"-20240105", ""},
+        {"+20240105", ""},
+        {"=20240105", ""},
+        {"'20240105", ""},
+        {"2024..01..05", ""},
+        {"2024 01 05", ""},
+        {"2024\u221201\u221205", ""},
+        {"2024\u201001\u201005", ""},
+        {"2024\u201101\u201105", ""},
+        {"2024\u201201\u201205", ""},
+        {"2024\u201301\u201305", ""},
+        {"2024\u201401\u201405", ""},
+        {"2024\u201501\u201505", ""},
+        {"2024-01\u200B-05", ""},
+        {"2024\u200F-01-05", ""},
         {"2024-01-05", "20240105"},
+        {"20240105", "20240105"},
+        {"2024/01/05", "20240105"},
+        {"2024-01-05 10:00:00", "20240105"},
         {"", ""},
     };
     std::string text = "Doc\tDate\tAmount\n";
@@ -237,11 +258,16 @@ TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWrittenNamingItsRow
         ++row;
         const std::string where = "Doc=" + std::to_string(++doc);
         EXPECT_EQ(Cell("Transactions", where, "Date"), c.stored) << c.date;
-        if (*c.stored || !*c.date) continue;
-        const std::string line =
-            "[Transactions : Row " + std::to_string(row) + ",Column Date] \"" + c.date + "\" Invalid date";
-        EXPECT_NE(log.find(line), std::string::npos) << line << " in " << log;
+        const std::string place = "[Transactions : Row " + std::to_string(row) + ",Column Date] \"" + c.date;
+        EXPECT_EQ(log.find(place + "\" Invalid date") != std::string::npos, !*c.stored && *c.date)
+            << c.date << " in " << log;
     }
+    // The time after an ISO date is named; the dates read whole are not.
+    EXPECT_NE(log.find("Column Date] \"2024-01-05 10:00:00\" Read as 2024-01-05: the time after the date was "
+                       "left out"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\"2024-01-05\""), std::string::npos) << log;
 }
 
 TEST_F(CommandLineTest, UnreadableImportExitsThirteenAndChangesNothing) {

@@ -290,6 +290,65 @@ TEST_F(TableEditingTest, ADateCellRefusesWordsAndUndoDropsAnOpenEdit) {
     GetDocumentList()->CloseAll();
 }
 
+// An amount typed into a real Amount cell: what is no number whole is refused
+// with its box and the cell keeps its value; the number forms a user types
+// (thousands as 'm', the apostrophe, a sign, a word after a blank) are stored.
+TEST_F(TableEditingTest, AnAmountCellRefusesWhatIsNoNumberAndKeepsItsValue) {
+    QtDataWindow* window = StartCompany();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = ShowAmountTable(*window);
+    ASSERT_NE(view, nullptr);
+    const int column = AmountColumn(*view);
+    ODTabDati* table = view->GetTable();
+    const int number = view->ColumnAtIndex(column)->Number;
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    const auto cell = [&] {
+        CStringW text;
+        table->GetCellText(1, number, text);
+        return TextToUtf8(text);
+    };
+    const std::string before = cell();
+    ASSERT_FALSE(before.empty());
+
+    int refusals = 0;
+    for (const char* typed : {"12abc", "abc", "1,234.50", "1 000", "12.50 CHF 3"}) {
+        SCOPED_TRACE(typed);
+        view->GoToCell(1, column);
+        TypeText(&host, QString::fromUtf8(typed));
+        QTest::keyClick(&host, Qt::Key_Return);
+        EXPECT_TRUE(editor.IsEditing()) << "the text is refused";
+        EXPECT_EQ(cell(), before);
+        EXPECT_EQ(CountMessages(3026), ++refusals);
+        EXPECT_EQ(Warnings().size(), size_t(refusals)) << "one box per refusal";
+        QTest::keyClick(&host, Qt::Key_Escape);
+        ASSERT_FALSE(editor.IsEditing());
+        EXPECT_EQ(cell(), before);
+    }
+
+    const struct {
+        const char* typed;
+        const char* stored;
+    } accepted[] = {{"2m", "2000.00"},
+                    {"1'234.50", "1234.50"},
+                    {"-7.5", "-7.50"},
+                    {"12.50 CHF", "12.50"},
+                    {"12,5", "12.50"}};
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.typed);
+        view->GoToCell(1, column);
+        TypeText(&host, QString::fromUtf8(c.typed));
+        QTest::keyClick(&host, Qt::Key_Return);
+        EXPECT_FALSE(editor.IsEditing());
+        EXPECT_EQ(cell(), c.stored);
+    }
+    EXPECT_EQ(CountMessages(3026), refusals);
+
+    table->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
 TEST_F(TableEditingTest, KeysQueuedBeforeACommitsWarningReachNoCell) {
     const DayFirstDates dates;
     QtDataWindow* window = StartCompany();

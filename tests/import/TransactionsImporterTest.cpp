@@ -279,6 +279,32 @@ TEST_F(TransactionsImporterTest, AfterStoredDatesAShortDateIsNoDate) {
     EXPECT_EQ(Text(importer.GetImportRows().RowAt(1)->CellText(kDate)), "");
 }
 
+// Dates in the user's form are read only whole: a sign before one, more digits
+// than a date or marks the reader would drop leave the row without its date
+// and say so; an ISO date with a time is read and the time named.
+TEST_F(TransactionsImporterTest, ReceiptPaymentDatesAreReadWholeOrRefusedWithAMessage) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    TransactionsImporter importer(*logic,
+                                  WriteFile("receipts.txt", "15.03.2024;A;1.00;\n"
+                                                            "-15.03.2024;B;2.00;\n"
+                                                            "15.03.20245;C;3.00;\n"
+                                                            "15..03..2024;D;4.00;\n"
+                                                            "15 03 2024;E;5.00;\n"
+                                                            "2024-03-15 10:00;F;6.00;\n"
+                                                            "1.3.24;G;7.00;\n"),
+                                  false);
+    ASSERT_TRUE(importer.ReadReceiptPaymentText());
+    const RigaList& rows = importer.GetImportRows();
+    ASSERT_EQ(rows.GetCount(), 7);
+    std::vector<std::string> dates;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        dates.push_back(Text(rows.RowAt(i)->CellText(kDate)));
+    EXPECT_EQ(dates, std::vector<std::string>({"20240315", "", "", "", "", "20240315", "20240301"}));
+    EXPECT_EQ(Count(3024), 4);
+    EXPECT_EQ(Count(9714), 1);
+}
+
 TEST_F(TransactionsImporterTest, IncomeAndExpensesAreCheckedLikeAmountCells) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);

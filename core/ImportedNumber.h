@@ -1,0 +1,23 @@
+#pragma once
+// How a number text from outside the stored form reads as a number: a cell of
+// an imported text, or what the user typed once the user's marks are
+// normalised. One reader, so that typing and importing take and refuse the
+// same texts.
+
+#include "core/CStringW.h"
+
+// Blanks, tabs and no-break spaces around the text do not count. A number
+// ("-12", "3.50", ".5") followed by blanks and one word without digits
+// ("12.50 CHF", "100 EUR") is that number with its word left out, as the text
+// format always read it; any other text that is not a number whole ("12abc",
+// "12 500", "1.234.50", "+12", "abc") is none, for cutting it would enter
+// another amount or none at all.
+struct ImportedNumber {
+    enum Kind { kEmpty, kNumber, kNumberAndWord, kNotANumber };
+    Kind kind = kEmpty;
+    // The number alone (kNumber, kNumberAndWord), else empty.
+    CStringW number;
+    // The whole text without the blanks around it.
+    CStringW trimmed;
+};
+ImportedNumber ReadImportedNumber(const CStringW& text);
