@@ -27,6 +27,10 @@ public:
     static constexpr int kBaseSize = 85;
     static constexpr int kReduceToFit = 80;
     static constexpr int kMinimumSize = 81;
+    // Texts of the groups: the page's measures, the label's, the font size.
+    static constexpr int kGroupPage = 100;
+    static constexpr int kGroupLabel = 101;
+    static constexpr int kGroupFontSize = 102;
 
     // layout outlives the page.
     explicit DatiLabelDlg(StruStampaEtichette& layout) : layout_(layout) {}

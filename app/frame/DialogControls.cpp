@@ -147,10 +147,14 @@ void DialogControls::NameControls(QWidget* root) {
     if (!root) return;
     const QList<QLabel*> labels = root->findChildren<QLabel*>();
     // The label whose buddy the control is; without one, the title of the
-    // page or window it stands on, so that nothing is read out without a name.
+    // group box it stands in (as Qt names an edit there), else of its page or
+    // window, so that nothing is read out without a name.
     const auto labelOf = [&labels](const QWidget* control) {
         for (const QLabel* label : labels)
             if (label->buddy() == control) return QtText::WithoutMnemonics(label->text()).trimmed();
+        if (const auto* group = qobject_cast<const QGroupBox*>(control->parentWidget());
+            group && !group->title().trimmed().isEmpty())
+            return QtText::WithoutMnemonics(group->title()).trimmed();
         for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget())
             if (!up->windowTitle().trimmed().isEmpty()) return QtText::WithoutMnemonics(up->windowTitle()).trimmed();
         return QString();

@@ -50,7 +50,8 @@ public:
     // key and the mark would show, so it is left out.
     static QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy);
     // Names every combo, combo edit and list under root after its label (the
-    // label whose buddy it is; without one, the title of its page or window)
+    // label whose buddy it is; without one, the title of the group box it
+    // stands in, else of its page or window)
     // for assistive tools, which read neither a combo's edit nor a list by
     // its label. A name a form gave itself is kept; one taken from a label
     // follows the label's later texts.

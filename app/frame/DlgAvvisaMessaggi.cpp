@@ -1,10 +1,13 @@
 #include "app/frame/DlgAvvisaMessaggi.h"
 
+#include "app/frame/InputEventClock.h"
 #include "app/frame/QtText.h"
 #include "services/MsgMgr.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +52,41 @@ DlgAvvisaMessaggi::DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& recor
         acousticSignal = signal_->isChecked();
         done(kResultDontWarn);
     });
+}
+
+void DlgAvvisaMessaggi::showEvent(QShowEvent* event) {
+    OrvDialogWindow::showEvent(event);
+    const InputEventClock* clock = InputEventClock::Current();
+    const std::optional<unsigned long> now = clock ? clock->Now() : std::nullopt;
+    keysFrom_ = now ? std::optional<unsigned long>(*now + kTypedAheadMs) : std::nullopt;
+    // Installed again the filter is only moved to the front.
+    if (keysFrom_) qApp->installEventFilter(this);
+}
+
+bool DlgAvvisaMessaggi::TypedAhead(const QEvent* event) const {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    unsigned long stamp = key->timestamp();
+    // The shortcut check before a key press may come without the key's
+    // stamp: it is judged by the present moment.
+    if (stamp == 0 && event->type() == QEvent::ShortcutOverride)
+        if (const InputEventClock* clock = InputEventClock::Current()) stamp = clock->Now().value_or(0);
+    // Keys made by the program itself carry no stamp and are never typed ahead.
+    return stamp != 0 && InputEventClock::IsBefore(stamp, *keysFrom_);
+}
+
+bool DlgAvvisaMessaggi::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (keysFrom_ &&
+        (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)) && TypedAhead(event)) {
+            // Taken and dropped: an accepted shortcut check keeps a mnemonic
+            // from pressing its button as well.
+            event->accept();
+            return true;
+        }
+    }
+    return OrvDialogWindow::eventFilter(watched, event);
 }
 
 int DlgAvvisaMessaggi::Run() {

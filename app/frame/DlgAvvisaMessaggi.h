@@ -6,6 +6,8 @@
 #include "app/frame/OrvDialogWindow.h"
 #include "services/MessageRecord.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -26,6 +28,10 @@ public:
     static constexpr int kControlSignal = 32;
     // Used when the message has no help topic of its own.
     static constexpr int kDefaultHelpTopic = 2201;
+    // Keys stamped before the box showed or in its first half second were
+    // typed for what the user saw before it (a row typed ahead): the box
+    // takes none of them, so no button is pressed unseen.
+    static constexpr unsigned long kTypedAheadMs = 500;
 
     DlgAvvisaMessaggi(QWidget* parent, const MessageRecord& record);
 
@@ -42,8 +48,17 @@ public:
     // The button of a control number; null for another number.
     QPushButton* Button(int controlId) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Whether a key event for the box was typed before it could be seen.
+    bool TypedAhead(const QEvent* event) const;
+
     MessageRecord record_;
+    // On the input events' clock: keys stamped before this moment are dropped.
+    std::optional<unsigned long> keysFrom_;
     QLabel* message_;
     QCheckBox* signal_;
     QPushButton* ok_;

@@ -52,6 +52,9 @@ DlgCD_RiportaSaldi::DlgCD_RiportaSaldi(QWidget* parent, ContDoppia& owner,
         accounts_[size_t(i)] = new TLComboBox(allocation_, Model::kFirstAccountCombo + i, true);
         amounts_[size_t(i)] = new TLEdit(allocation_, Model::kFirstAmountEdit + i);
         amounts_[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QString line = QString::number(i + 1);
+        accounts_[size_t(i)]->setAccessibleName(Text(kTextLineAccount).replace(QStringLiteral("@1"), line));
+        amounts_[size_t(i)]->setAccessibleName(Text(kTextLineAmount).replace(QStringLiteral("@1"), line));
         lines->addWidget(accounts_[size_t(i)], 2 + i, 0);
         lines->addWidget(amounts_[size_t(i)], 2 + i, 1);
     }

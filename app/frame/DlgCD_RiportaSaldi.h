@@ -27,6 +27,10 @@ protected:
 
 private:
     static constexpr int kLines = DlgCD_RiportaSaldi_Parametri::kAllocationCount;
+    // The names assistive tools read for line @1's account and amount: the
+    // column headings above them label no single control.
+    static constexpr int kTextLineAccount = 103;
+    static constexpr int kTextLineAmount = 104;
 
     void ReadControls();
     void EnableAllocation();

@@ -1,5 +1,6 @@
 #include "app/frame/DlgInputBox.h"
 
+#include "app/frame/QtText.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLStatic.h"
 #include "core/DateUtils.h"
@@ -44,8 +45,10 @@ void DlgInputBox::SetNumber(double number, int decimals, int roundingType) {
 void DlgInputBox::SetupWindow() {
     if (initialText_.HasText()) edit_->SetText(initialText_);
     if (prompt_.HasText()) promptStatic_->SetText(prompt_);
-    // The prompt above the edit says what it asks for.
-    edit_->setAccessibleName(promptStatic_->text());
+    // The prompt above the edit says what it asks for; without one the
+    // caption does (the row commands name what they count there).
+    const QString prompt = promptStatic_->text().trimmed();
+    edit_->setAccessibleName(prompt.isEmpty() ? QtText::WithoutMnemonics(windowTitle()).trimmed() : prompt);
     hint_->hide();
     if (QWidget* help = Item(kIdHelp)) help->setEnabled(helpTopic != 0);
     edit_->setFocus();

@@ -1,15 +1,18 @@
 #include "app/frame/LabelPageForm.h"
 
+#include "app/frame/DialogControls.h"
 #include "app/frame/Pr2AppWindow.h"
 #include "app/frame/QtText.h"
 #include "reports/LabelPageControls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 LabelPageForm::LabelPageForm(TLPropertySheet* sheet, int dialogId, LabelPageControls& controls,
                              std::vector<Control> layout, std::function<bool()> store,
@@ -18,9 +21,25 @@ LabelPageForm::LabelPageForm(TLPropertySheet* sheet, int dialogId, LabelPageCont
       store_(std::move(store)), close_(std::move(close)), helpTopic_(helpTopic) {}
 
 void LabelPageForm::SetupPage() {
-    auto* form = new QFormLayout(this);
+    auto* page = new QVBoxLayout(this);
+    QFormLayout* form = nullptr;
+    int group = 0;
     QWidget* previous = nullptr;
     for (const Control& c : layout_) {
+        // Controls of one group share its box, which also tells assistive
+        // tools which of two alike captions (the page's or the label's
+        // margins) a control belongs to.
+        if (!form || c.group != group) {
+            group = c.group;
+            form = new QFormLayout;
+            if (group) {
+                auto* box = new QGroupBox(Text(group), this);
+                box->setLayout(form);
+                page->addWidget(box);
+            } else {
+                page->addLayout(form);
+            }
+        }
         QWidget* widget = nullptr;
         switch (c.kind) {
         case kEdit: {
@@ -54,6 +73,9 @@ void LabelPageForm::SetupPage() {
                     action();
                     ShowValues();
                 });
+            // The list's caption stands above it and names it.
+            const QString caption = Text(c.id);
+            if (!caption.isEmpty()) form->addRow(DialogControls::MakeLabel(this, caption, list));
             form->addRow(list);
             widget = list;
             break;

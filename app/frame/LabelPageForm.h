@@ -25,6 +25,8 @@ public:
         Kind kind;
         // A click on a button or check box, a double click in a list.
         std::function<void()> action = {};
+        // The text of the group box the control stands in; 0 for none.
+        int group = 0;
     };
 
     // store: the model's transfer when the page is left (false keeps it);

@@ -7,6 +7,7 @@
 #include "app/frame/FillLanguageList.h"
 #include "app/frame/HelpFile.h"
 #include "app/frame/HelpWindow.h"
+#include "app/frame/InputEventClock.h"
 #include "app/frame/MsgWin.h"
 #include "app/frame/AppStartPage.h"
 #include "app/frame/NestedEvents.h"
@@ -179,7 +180,8 @@ Pr2AppWindow* GetAppWindow() {
     return g_appWindow;
 }
 
-Pr2AppWindow::Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler) : app_(app), scheduler_(scheduler) {
+Pr2AppWindow::Pr2AppWindow(Pr2App& app, TimerScheduler* scheduler)
+    : app_(app), inputClock_(std::make_unique<InputEventClock>()), scheduler_(scheduler) {
     if (!scheduler_) {
         ownScheduler_ = std::make_unique<QtTimerScheduler>();
         scheduler_ = ownScheduler_.get();

@@ -28,6 +28,7 @@ class DisplayLossGuard;
 class DlgAboutApplication;
 class HelpFile;
 class HelpWindow;
+class InputEventClock;
 class GridViewList;
 class GridWindowList;
 class Pr2App;
@@ -210,6 +211,9 @@ private:
     void KeepChangesWithoutDisplay();
 
     Pr2App& app_;
+    // Watches the user's input from the start, so that a box raised by a key
+    // knows which keys came before it.
+    std::unique_ptr<InputEventClock> inputClock_;
     std::unique_ptr<TimerScheduler> ownScheduler_;
     TimerScheduler* scheduler_;
     bool started_ = false;

@@ -39,6 +39,10 @@ void ReportBilancioBasePage::SetupPage() {
                           1, 0);
     columnRows->addWidget(controls_.edits[Model::kBalancePrior], 1, 1);
     columnRows->addWidget(controls_.edits[Model::kProfitPrior], 1, 2);
+    // The Profit and Loss headings stand beside the Balance ones, under their
+    // labels: they are read by names of their own.
+    for (const Model::Edit profit : {Model::kProfitCurrent, Model::kProfitPrior})
+        controls_.edits[profit]->setAccessibleName(Text(Model::kEditControls[profit]));
 
     printer_ =
         controls_.Arrange(this, [this](int id) { return Text(id); }, header, columns, kGroupPages,

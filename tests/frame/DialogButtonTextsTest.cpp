@@ -104,6 +104,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SearchParams.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -243,6 +244,14 @@ const std::vector<DialogMaker>& Dialogs() {
         {{"DlgInputBoxLista"}, [](DialogData&) { return std::make_unique<DlgInputBoxLista>(nullptr, W("Choose")); }},
         {{"DlgInputBoxMinMax"},
          [](DialogData&) { return std::make_unique<DlgInputBoxMinMax>(nullptr, W("Number"), W("3")); }},
+        // A count asked as the table's row commands ask it: no prompt, the
+        // caption says what is counted.
+        {{"DlgInputBoxMinMax"},
+         [](DialogData&) {
+             auto box = std::make_unique<DlgInputBoxMinMax>(nullptr, CStringW(), W("1"));
+             box->SetWindowCaption(W("Rows to add"));
+             return box;
+         }},
         {{"DlgInputBoxPassword"},
          [](DialogData&) { return std::make_unique<DlgInputBoxPassword>(nullptr, W("Password"), W("Again")); }},
         {{"DlgListaCampi"}, [](DialogData& d) { return std::make_unique<DlgListaCampi>(nullptr, d.columns, 0, false); }},
@@ -495,6 +504,63 @@ std::set<std::string> NamingFaults(QWidget* root, const std::string& where) {
         }
     }
     return faults;
+}
+
+// What assistive tools read for a control: its name and the labels it is
+// labelled by (a buddy label, the group box it stands in).
+std::string ReadOut(QWidget* control) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (!face) return std::string();
+    std::string said = "\"" + face->text(QAccessible::Name).trimmed().toStdString() + "\"";
+    for (const auto& [label, relation] : face->relations(QAccessible::Label))
+        said += " labelled \"" + label->text(QAccessible::Name).trimmed().toStdString() + "\"";
+    return said;
+}
+
+// The controls shown in root that assistive tools read alike, so that a
+// listener cannot tell them apart. Buttons read by their own caption show
+// what they are read as (two "Browse" beside two edits look alike as well);
+// a combo's own edit and drop-down list are read as part of the combo.
+std::set<std::string> SharedNames(QWidget* root, const std::string& where) {
+    std::map<std::string, std::vector<std::string>> controlsOf;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root)) continue;
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                             qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+                             qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
+        if (!control || InsideCombo(root, widget)) continue;
+        if (qobject_cast<QAbstractSpinBox*>(widget->parentWidget())) continue;
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            if (SpokenName(widget).trimmed() == QtText::WithoutMnemonics(button->text()).trimmed()) continue;
+        controlsOf[ReadOut(widget)].push_back(std::string(widget->metaObject()->className()) + " " +
+                                              widget->objectName().toStdString());
+    }
+    std::set<std::string> faults;
+    for (const auto& [spoken, controls] : controlsOf) {
+        if (controls.size() < 2) continue;
+        std::string list;
+        for (const std::string& control : controls)
+            list += (list.empty() ? "" : ", ") + control;
+        faults.insert(where + ": " + list + " are all read as " + spoken);
+    }
+    return faults;
+}
+
+TEST(DialogButtonTextsTest, NoTwoControlsOfAPageAreReadAlike) {
+    DialogData data;
+    std::set<std::string> faults;
+    for (const DialogMaker& maker : Dialogs()) {
+        std::unique_ptr<QDialog> dialog = maker.make(data);
+        ASSERT_NE(dialog, nullptr) << maker.classes.front();
+        dialog->show();
+        QApplication::processEvents();
+        ForEachShownPage(*dialog, [&] {
+            const std::set<std::string> found = SharedNames(dialog.get(), maker.classes.front());
+            faults.insert(found.begin(), found.end());
+        });
+        dialog->hide();
+    }
+    EXPECT_EQ(faults, std::set<std::string>());
 }
 
 TEST(DialogButtonTextsTest, NoPushButtonIsWithoutTextOrName) {
