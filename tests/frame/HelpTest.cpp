@@ -37,9 +37,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -47,6 +51,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -69,6 +74,19 @@ void ClickThroughTheWindow(QWidget& button) {
     ASSERT_NE(window->windowHandle(), nullptr);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       button.mapTo(window, button.rect().center()));
+}
+
+// Where the anchor's text stands in the browser's viewport (its top), or
+// nothing when the page shown has no such anchor.
+std::optional<int> AnchorTop(QTextBrowser& browser, const QString& name) {
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(name)) {
+                QTextCursor cursor(browser.document());
+                cursor.setPosition(it.fragment().position());
+                return browser.cursorRect(cursor).top();
+            }
+    return std::nullopt;
 }
 
 class HelpTest : public AppWindowFixture {
@@ -424,6 +442,54 @@ TEST_F(HelpTest, EachPageOfTheOptionSheetsOpensItsOwnSection) {
         c.run();
         EXPECT_EQ(seen, c.expected);
     }
+}
+
+// A section opened at its topic starts at the window's top edge, and stays
+// there while the window takes its size (as a window manager gives it one),
+// until the reader scrolls.
+TEST_F(HelpTest, ASectionOpensWithItsHeadingAtTheTop) {
+    Start();
+    const struct {
+        int topic;
+        const char* at;
+    } cases[] = {
+        {7430, "messages.html#7430"},
+        {3064, "messages.html#3064"},
+        {2255, "dialogs.html#2255"},
+        {5350, "messages.html#5350"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        ASSERT_TRUE(window_->OpenHelpTopic(c.topic, 0));
+        HelpWindow* help = window_->GetHelpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_EQ(HelpAt(), c.at);
+        QTextBrowser& browser = *help->Browser();
+        for (const QSize size : {QSize(1100, 560), QSize(480, 700), QSize(720, 560)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            help->resize(size);
+            for (int round = 0; round < 5; ++round)
+                QApplication::processEvents();
+            // The page is long enough for the section to need scrolling.
+            ASSERT_GT(browser.verticalScrollBar()->value(), 0);
+            const std::optional<int> top = AnchorTop(browser, QString::number(c.topic));
+            ASSERT_TRUE(top.has_value());
+            EXPECT_GE(*top, 0);
+            EXPECT_LE(*top, 2);
+        }
+    }
+    // Once the reader scrolls, a new size leaves the page where it is.
+    HelpWindow* help = window_->GetHelpWindow();
+    QScrollBar* bar = help->Browser()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const std::optional<int> scrolled = AnchorTop(*help->Browser(), QStringLiteral("5350"));
+    ASSERT_TRUE(scrolled.has_value());
+    EXPECT_LT(*scrolled, -50);
+    const int value = bar->value();
+    help->resize(QSize(722, 560));
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    EXPECT_NEAR(bar->value(), value, 40);
 }
 
 TEST_F(HelpTest, AMessagesHelpOpensItsNumbersSection) {
