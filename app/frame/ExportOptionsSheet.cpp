@@ -47,7 +47,7 @@ void ExportOptionsSheet::AddPeriodPage(ConvertTo_Parametri& options) {
             form->Model().helpTopic = kExportPeriodHelpTopic;
             return form;
         },
-        [](QWidget* form) { return static_cast<PeriodPageForm*>(form)->CanClose(); });
+        [](QWidget* form) { return static_cast<PeriodPageForm*>(form)->CanClose(); }, kExportPeriodHelpTopic);
 }
 
 void ExportOptionsSheet::AddVatOptionsPage(ConvertTo_Parametri& options,
@@ -65,7 +65,8 @@ void ExportOptionsSheet::AddVatOptionsPage(ConvertTo_Parametri& options,
         [accounting, sortColumns](QWidget* parent) {
             return new VatOptionsPageForm(parent, accounting->vatOptions, sortColumns);
         },
-        [](QWidget* form) { return static_cast<VatOptionsPageForm*>(form)->CanClose(); });
+        [](QWidget* form) { return static_cast<VatOptionsPageForm*>(form)->CanClose(); },
+        DlgCalcolaIva_Opzioni::kHelpTopic);
 }
 
 ExportOptionsPageForm* ExportOptionsSheet::Page(int index) const {

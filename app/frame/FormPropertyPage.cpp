@@ -1,10 +1,13 @@
 #include "app/frame/FormPropertyPage.h"
 
+#include "app/frame/OrvDialogWindow.h"
+
 #include <QVBoxLayout>
 
 FormPropertyPage::FormPropertyPage(TLPropertySheet* sheet, int dialogId, const CStringW& title, MakeForm make,
-                                   CloseForm close)
-    : TLPropertyPage(sheet, dialogId, title), make_(std::move(make)), close_(std::move(close)) {}
+                                   CloseForm close, int helpTopic)
+    : TLPropertyPage(sheet, dialogId, title), make_(std::move(make)), close_(std::move(close)),
+      helpTopic_(helpTopic) {}
 
 void FormPropertyPage::SetupPage() {
     auto* layout = new QVBoxLayout(this);
@@ -15,4 +18,8 @@ void FormPropertyPage::SetupPage() {
 
 bool FormPropertyPage::CanClose() {
     return !form_ || !close_ || close_(form_);
+}
+
+void FormPropertyPage::ShowHelp() {
+    OrvDialogWindow::OpenProgramHelp(helpTopic_);
 }

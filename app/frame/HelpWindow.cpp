@@ -69,8 +69,9 @@ HelpWindow::~HelpWindow() = default;
 
 void HelpWindow::ShowUrl(const QUrl& url) {
     browser_->setSource(url);
-    // The same page again still goes to the section asked for.
-    if (url.hasFragment()) browser_->scrollToAnchor(url.fragment());
+    // The same page again still goes to the section asked for, and it stays
+    // at the top while the window is placed and sized.
+    browser_->HoldAnchor(url.hasFragment() ? url.fragment() : QString());
     StayUsableAbove(QApplication::activeModalWidget());
     show();
     raise();

@@ -2,11 +2,12 @@
 // The VAT/Sales tax report's sheet: "VAT/Sales tax report" with the period
 // page and the options page, opened at the record's start page. OK closes
 // it only when both pages accept; the page then current becomes the start
-// page of the record.
+// page of the record. "?" and F1 open the help topic of the page shown.
 
 #include <QDialog>
 
 class ListaContCampo;
+class QKeyEvent;
 class PeriodPageForm;
 class QTabWidget;
 class RiassuntoIva_Parametri;
@@ -25,6 +26,10 @@ public:
     VatOptionsPageForm* OptionsPage() const { return options_; }
 
     void accept() override;
+    void ShowHelp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     RiassuntoIva_Parametri& record_;

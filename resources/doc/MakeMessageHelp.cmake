@@ -1,6 +1,6 @@
 # Writes the help's messages page from the English language module: one section
-# per message (string ids from 3000 up with a text, column and table names
-# left out), in the order of their numbers, with the line on cause
+# per message (string ids from 3000 up with a text; column and table names and
+# the captions of menus and controls left out), in the order of their numbers, with the line on cause
 # and remedy of NOTES where it has one. Run as
 #   cmake -DMODULE=orv5000.enu -DNOTES=message-notes.txt -DHEAD=head.html -DOUTPUT=messages.html -P MakeMessageHelp.cmake
 
@@ -77,7 +77,13 @@ foreach(line IN LISTS lines)
   elseif(inStrings AND line MATCHES "^([0-9]+)[ \t](.+)$")
     set(id "${CMAKE_MATCH_1}")
     set(text "${CMAKE_MATCH_2}")
+    # A caption marks its access key with '&' (a literal one is doubled) or
+    # holds its shortcut after \b: a menu or control text, never a message.
+    if(text MATCHES "(^|[^&])&[^& ]" OR text MATCHES "@ORV_BS@b")
+      continue()
+    endif()
     if(id GREATER_EQUAL 3000 AND NOT text MATCHES "^[A-Za-z_][A-Za-z0-9_]*@ORV_SEMI@")
+      string(REPLACE "&&" "&" text "${text}")
       orv_html("${text}" text)
       orv_unescape("${text}" text)
       string(STRIP "${text}" shown)

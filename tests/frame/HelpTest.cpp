@@ -4,36 +4,54 @@
 // can ask for has its section in the help the build ships.
 #include "AppWindowFixture.h"
 
+#include "accounting/ContBase.h"
+#include "accounting/ContiPerPeriodo_Parametri.h"
+#include "accounting/DatiSelezionaPeriodo.h"
+#include "accounting/RiassuntoIva_Parametri.h"
+#include "accounting/SchedaConto_Parametri.h"
 #include "app/frame/DlgAvvisaMessaggi.h"
 #include "app/frame/DlgImpostazioniBase.h"
+#include "app/frame/ExportOptionsSheet.h"
 #include "app/frame/HelpBrowser.h"
 #include "app/frame/HelpFile.h"
 #include "app/frame/HelpWindow.h"
 #include "app/frame/MsgWin.h"
+#include "app/frame/QtAccountingSheets.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/TLPropertyPage.h"
 #include "app/frame/TLPropertySheet.h"
+#include "app/frame/VatReportSheet.h"
 #include "core/LangString.h"
+#include "core/ListaContCampo.h"
 #include "document/DocumentBaseData.h"
 #include "document/DocumentHost.h"
+#include "export/CB_ArchiviaTo_parametri.h"
 #include "grid/DocumentCommandTable.h"
 #include "platform/qt/QtSaveFileAsker.h"
 #include "services/MsgMgr.h"
 
 #include <QAccessible>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -56,6 +74,19 @@ void ClickThroughTheWindow(QWidget& button) {
     ASSERT_NE(window->windowHandle(), nullptr);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       button.mapTo(window, button.rect().center()));
+}
+
+// Where the anchor's text stands in the browser's viewport (its top), or
+// nothing when the page shown has no such anchor.
+std::optional<int> AnchorTop(QTextBrowser& browser, const QString& name) {
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(name)) {
+                QTextCursor cursor(browser.document());
+                cursor.setPosition(it.fragment().position());
+                return browser.cursorRect(cursor).top();
+            }
+    return std::nullopt;
 }
 
 class HelpTest : public AppWindowFixture {
@@ -309,6 +340,158 @@ TEST_F(HelpTest, BoxesAndFileQuestionsNeverBelongToTheHelp) {
     EXPECT_EQ(nested, &options);
 }
 
+// "?" and F1 on each page of the report and export sheets open that page's
+// own section, whichever page the sheet started at.
+TEST_F(HelpTest, EachPageOfTheOptionSheetsOpensItsOwnSection) {
+    Start();
+    OrvCartella* document = Client().OpenFile(Utf8ToText(DoubleEntryFile()));
+    ASSERT_NE(document, nullptr);
+    auto* owner = dynamic_cast<ContBase*>(document->GetAction());
+    ASSERT_NE(owner, nullptr);
+    // "page: by F1 / by ?" for every page, each asked with the contents shown.
+    std::vector<std::string> seen;
+    const auto ask = [this](const std::function<void()>& press) {
+        window_->OpenHelpTopic(0, 0);
+        press();
+        return HelpAt();
+    };
+    const auto walkSheet = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* sheet = qobject_cast<TLPropertySheet*>(modal)) {
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                EXPECT_TRUE(sheet->SetActivePage(i));
+                TLPropertyPage* page = sheet->GetPage(i);
+                const std::string byKey = ask([page] { QTest::keyClick(page, Qt::Key_F1); });
+                const std::string byButton =
+                    ask([sheet] { sheet->Button(OrvDialogWindow::kIdHelp)->click(); });
+                seen.push_back(std::to_string(page->GetDialogId()) + ": " + byKey + " / " + byButton);
+            }
+            sheet->Button(OrvDialogWindow::kIdCancel)->click();
+        } else if (auto* vat = qobject_cast<VatReportSheet*>(modal)) {
+            QDialogButtonBox* buttons = vat->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QAbstractButton* help = nullptr;
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::HelpRole) help = button;
+            for (int i = 0; i < vat->Tabs()->count(); ++i) {
+                vat->Tabs()->setCurrentIndex(i);
+                QWidget* page = vat->Tabs()->currentWidget();
+                const std::string byKey = ask([page] { QTest::keyClick(page, Qt::Key_F1); });
+                const std::string byButton = ask([help] {
+                    if (help) help->click();
+                });
+                seen.push_back("tab " + std::to_string(i) + ": " + byKey + " / " + byButton);
+            }
+            vat->reject();
+        } else {
+            ADD_FAILURE() << "no sheet";
+            if (modal) modal->close();
+        }
+    };
+    QtAccountingSheets sheets;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"account cards",
+         [&] {
+             SchedaConto_Parametri params;
+             // Started at the period page, as a sheet left there last time opens.
+             params.SetStartPage(1);
+             sheets.EditAccountCardOptions(*owner, params);
+         },
+         {"5005: dialogs.html#2254 / dialogs.html#2254", "5010: dialogs.html#2255 / dialogs.html#2255",
+          "5015: dialogs.html#2256 / dialogs.html#2256", "5020: dialogs.html#2260 / dialogs.html#2260"}},
+        {"journal",
+         [&] {
+             DatiSelezionaPeriodo period;
+             sheets.EditJournalOptions(*owner, period);
+         },
+         {"5010: dialogs.html#2261 / dialogs.html#2261", "5020: dialogs.html#2262 / dialogs.html#2262"}},
+        {"balances by period",
+         [&] {
+             ContiPerPeriodo_Parametri params;
+             sheets.EditBalanceByPeriodOptions(*owner, params);
+         },
+         {"5010: dialogs.html#2263 / dialogs.html#2263"}},
+        {"VAT report",
+         [&] {
+             RiassuntoIva_Parametri options;
+             VatReportSheet sheet(&Frame(), options, ListaContCampo());
+             sheet.exec();
+         },
+         {"tab 0: dialogs.html#2251 / dialogs.html#2251", "tab 1: dialogs.html#2250 / dialogs.html#2250"}},
+        {"export",
+         [&] {
+             CB_ArchiviaTo_parametri options(3);
+             options.hasAccounts = options.hasVatCodes = true;
+             PromptService::ExportSheet request;
+             request.title = CStringW(u"Export");
+             request.pages = {4043, 5035, 5010, 5001};
+             ExportOptionsSheet sheet(&Frame(), request, options);
+             sheet.Edit();
+         },
+         {"4043: dialogs.html#2231 / dialogs.html#2231", "5035: dialogs.html#2295 / dialogs.html#2295",
+          "5010: dialogs.html#2233 / dialogs.html#2233", "5001: dialogs.html#2250 / dialogs.html#2250"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        QTimer::singleShot(0, walkSheet);
+        c.run();
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+// A section opened at its topic starts at the window's top edge, and stays
+// there while the window takes its size (as a window manager gives it one),
+// until the reader scrolls.
+TEST_F(HelpTest, ASectionOpensWithItsHeadingAtTheTop) {
+    Start();
+    const struct {
+        int topic;
+        const char* at;
+    } cases[] = {
+        {7430, "messages.html#7430"},
+        {3064, "messages.html#3064"},
+        {2255, "dialogs.html#2255"},
+        {5350, "messages.html#5350"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        ASSERT_TRUE(window_->OpenHelpTopic(c.topic, 0));
+        HelpWindow* help = window_->GetHelpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_EQ(HelpAt(), c.at);
+        QTextBrowser& browser = *help->Browser();
+        for (const QSize size : {QSize(1100, 560), QSize(480, 700), QSize(720, 560)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            help->resize(size);
+            for (int round = 0; round < 5; ++round)
+                QApplication::processEvents();
+            // The page is long enough for the section to need scrolling.
+            ASSERT_GT(browser.verticalScrollBar()->value(), 0);
+            const std::optional<int> top = AnchorTop(browser, QString::number(c.topic));
+            ASSERT_TRUE(top.has_value());
+            EXPECT_GE(*top, 0);
+            EXPECT_LE(*top, 2);
+        }
+    }
+    // Once the reader scrolls, a new size leaves the page where it is.
+    HelpWindow* help = window_->GetHelpWindow();
+    QScrollBar* bar = help->Browser()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const std::optional<int> scrolled = AnchorTop(*help->Browser(), QStringLiteral("5350"));
+    ASSERT_TRUE(scrolled.has_value());
+    EXPECT_LT(*scrolled, -50);
+    const int value = bar->value();
+    help->resize(QSize(722, 560));
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    EXPECT_NEAR(bar->value(), value, 40);
+}
+
 TEST_F(HelpTest, AMessagesHelpOpensItsNumbersSection) {
     Start();
     MsgMgr* messages = GetMsgMgr();
@@ -339,6 +522,46 @@ TEST_F(HelpTest, AMessagesHelpOpensItsNumbersSection) {
     bool beep = false;
     prompts.ShowMessageWarning(CStringW(u"Invalid password"), 3064, beep);
     EXPECT_EQ(at, "messages.html#3064");
+}
+
+// The messages page lists messages, not the captions of menus and controls,
+// and the messages met in accounting checks, imports and printing say what
+// causes them and what to do.
+TEST_F(HelpTest, TheMessagesPageListsMessagesWithTheirCauseAndRemedy) {
+    Start();
+    CStringW path;
+    ASSERT_TRUE(Pr2App::GetLanguageFileName(Pr2App::kFileHelp, path));
+    QFile file(QFileInfo(QString::fromStdString(TextToUtf8(path)))
+                   .absoluteDir()
+                   .filePath(QStringLiteral("messages.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    // Each entry: number, text, and the note line below it when there is one.
+    const QRegularExpression entry(
+        QStringLiteral("<p><a name=\"([0-9]+)\"><b>[0-9]+</b></a>&nbsp;&nbsp;(.*)</p>\n"
+                       "(<p class=\"note\">(.*)</p>\n)?"));
+    std::map<int, std::pair<QString, QString>> messages;
+    for (auto match = entry.globalMatch(page); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        messages[found.captured(1).toInt()] = {found.captured(2), found.captured(4)};
+    }
+    ASSERT_GT(messages.size(), 300u);
+    // No access key marks: an ampersand stands alone, between blanks.
+    const QRegularExpression accessKey(QStringLiteral("&amp;[^ ]"));
+    for (const auto& [id, texts] : messages)
+        EXPECT_FALSE(accessKey.match(texts.first).hasMatch()) << id << " " << texts.first.toStdString();
+    // A message with an ampersand of its own keeps it.
+    ASSERT_TRUE(messages.count(9281));
+    EXPECT_TRUE(messages[9281].first.contains(QStringLiteral("profit &amp; loss")));
+    // Menu and button captions: Account1, Window, Undo, Zoom +, the help window's Contents.
+    for (const int caption : {9001, 3272, 3314, 3221, 9801, 3271})
+        EXPECT_EQ(messages.count(caption), 0u) << caption;
+    // Accounting checks, imports, printing and saving.
+    for (const int id : {5350, 5356, 5360, 5363, 5364, 5365, 5406, 5418, 7430, 9421, 9424, 9707, 9712, 9731,
+                         9732, 3061, 3062}) {
+        ASSERT_TRUE(messages.count(id)) << id;
+        EXPECT_FALSE(messages[id].second.trimmed().isEmpty()) << id << " has no cause and remedy";
+    }
 }
 
 // Every help topic the program's code names ("...HelpTopic = n"), every
@@ -378,12 +601,15 @@ TEST_F(HelpTest, EveryTopicTheProgramCanAskForHasItsSection) {
         EXPECT_TRUE(help.HasTopic(kind)) << "file kind " << kind;
 
     // Messages: the texts from 3000 up, without the column and table names
-    // ("Name;Header...").
+    // ("Name;Header...") and the menu and control captions (an access key
+    // "&x" or a shortcut after a backspace).
     const std::regex columnName(R"(^[A-Za-z_][A-Za-z0-9_]*;)");
+    const std::regex caption(R"((^|[^&])&[^& ]|\x08)");
     int messageCount = 0;
     for (int id = 3000; id <= 65535; ++id) {
         const std::string text = TextToUtf8(LoadLangString(id));
-        if (text.find_first_not_of(" \t\n\r") == std::string::npos || std::regex_search(text, columnName))
+        if (text.find_first_not_of(" \t\n\r") == std::string::npos || std::regex_search(text, columnName) ||
+            std::regex_search(text, caption))
             continue;
         ++messageCount;
         EXPECT_TRUE(help.HasTopic(id)) << "message " << id << " " << text;
