@@ -309,8 +309,13 @@ TEST_F(TableEditingTest, AnAmountCellRefusesWhatIsNoNumberAndKeepsItsValue) {
         table->GetCellText(1, number, text);
         return TextToUtf8(text);
     };
+    // A value of its own first, so that keeping it is seen.
+    view->GoToCell(1, column);
+    TypeText(&host, "5");
+    QTest::keyClick(&host, Qt::Key_Return);
+    ASSERT_FALSE(editor.IsEditing());
     const std::string before = cell();
-    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.substr(0, 1), "5");
 
     int refusals = 0;
     for (const char* typed : {"12abc", "abc", "1,234.50", "1 000", "12.50 CHF 3"}) {
