@@ -328,7 +328,11 @@ std::string TempFolder() {
     return folder;
 }
 
-std::string MakeUniqueFile(const std::string& folder, const std::string& prefix) {
+namespace {
+
+// folder/prefixXXXXXX for mkostemps or mkdtemp; empty (EINVAL) for an
+// unusable folder or a prefix that is no plain name.
+std::string UniqueNameTemplate(const std::string& folder, const std::string& prefix) {
     if (!IsUsablePath(folder) || prefix.find('/') != std::string::npos ||
         prefix.find('\0') != std::string::npos) {
         errno = EINVAL;
@@ -337,7 +341,16 @@ std::string MakeUniqueFile(const std::string& folder, const std::string& prefix)
     std::string name = folder;
     if (name.back() != '/') name += '/';
     name += prefix;
-    name += std::string(kUniqueLetters, 'X') + kUniqueSuffix;
+    name += std::string(kUniqueLetters, 'X');
+    return name;
+}
+
+} // namespace
+
+std::string MakeUniqueFile(const std::string& folder, const std::string& prefix) {
+    std::string name = UniqueNameTemplate(folder, prefix);
+    if (name.empty()) return name;
+    name += kUniqueSuffix;
     const int fd = mkostemps(name.data(), int(std::strlen(kUniqueSuffix)), O_CLOEXEC);
     if (fd < 0) return std::string();
     close(fd);
@@ -366,15 +379,8 @@ bool IsUniqueFileName(const std::string& name, const std::string& prefix) {
 }
 
 std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix) {
-    if (!IsUsablePath(folder) || prefix.find('/') != std::string::npos ||
-        prefix.find('\0') != std::string::npos) {
-        errno = EINVAL;
-        return std::string();
-    }
-    std::string name = folder;
-    if (name.back() != '/') name += '/';
-    name += prefix;
-    name += std::string(kUniqueLetters, 'X');
+    std::string name = UniqueNameTemplate(folder, prefix);
+    if (name.empty()) return name;
     if (mkdtemp(name.data()) == nullptr) return std::string();
     return name;
 }

@@ -546,21 +546,30 @@ std::set<std::string> SharedNames(QWidget* root, const std::string& where) {
     return faults;
 }
 
-TEST(DialogButtonTextsTest, NoTwoControlsOfAPageAreReadAlike) {
+// What `check` finds on every page of every dialog of the walk.
+std::set<std::string> FaultsOnEveryPage(
+    const std::function<std::set<std::string>(QWidget*, const std::string&)>& check) {
     DialogData data;
     std::set<std::string> faults;
     for (const DialogMaker& maker : Dialogs()) {
         std::unique_ptr<QDialog> dialog = maker.make(data);
-        ASSERT_NE(dialog, nullptr) << maker.classes.front();
+        if (!dialog) {
+            faults.insert(maker.classes.front() + " was not made");
+            continue;
+        }
         dialog->show();
         QApplication::processEvents();
         ForEachShownPage(*dialog, [&] {
-            const std::set<std::string> found = SharedNames(dialog.get(), maker.classes.front());
+            const std::set<std::string> found = check(dialog.get(), maker.classes.front());
             faults.insert(found.begin(), found.end());
         });
         dialog->hide();
     }
-    EXPECT_EQ(faults, std::set<std::string>());
+    return faults;
+}
+
+TEST(DialogButtonTextsTest, NoTwoControlsOfAPageAreReadAlike) {
+    EXPECT_EQ(FaultsOnEveryPage(SharedNames), std::set<std::string>());
 }
 
 TEST(DialogButtonTextsTest, NoPushButtonIsWithoutTextOrName) {
@@ -588,20 +597,7 @@ TEST(DialogButtonTextsTest, NoPushButtonIsWithoutTextOrName) {
 }
 
 TEST(DialogButtonTextsTest, EveryControlIsNamedAsItIsShown) {
-    DialogData data;
-    std::set<std::string> faults;
-    for (const DialogMaker& maker : Dialogs()) {
-        std::unique_ptr<QDialog> dialog = maker.make(data);
-        ASSERT_NE(dialog, nullptr) << maker.classes.front();
-        dialog->show();
-        QApplication::processEvents();
-        ForEachShownPage(*dialog, [&] {
-            const std::set<std::string> found = NamingFaults(dialog.get(), maker.classes.front());
-            faults.insert(found.begin(), found.end());
-        });
-        dialog->hide();
-    }
-    EXPECT_EQ(faults, std::set<std::string>());
+    EXPECT_EQ(FaultsOnEveryPage(NamingFaults), std::set<std::string>());
 }
 
 // Captions given after the button was made: the sheets' own, Program

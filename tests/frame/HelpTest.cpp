@@ -3,6 +3,7 @@
 // a missing help file reported with its path, and every topic the program
 // can ask for has its section in the help the build ships.
 #include "AppWindowFixture.h"
+#include "HelpWindowProbe.h"
 
 #include "accounting/ContBase.h"
 #include "accounting/ContiPerPeriodo_Parametri.h"
@@ -57,24 +58,6 @@
 #include <sstream>
 
 namespace {
-
-// "page#fragment" of where the help window is, "" without window.
-std::string Where(const HelpWindow* window) {
-    if (!window) return std::string();
-    const QUrl url = window->GetSource();
-    std::string where = QFileInfo(url.toLocalFile()).fileName().toStdString();
-    if (url.hasFragment()) where += "#" + url.fragment().toStdString();
-    return where;
-}
-
-// Clicks the button through the window system's road, where a window a
-// modal dialog blocks gets no click.
-void ClickThroughTheWindow(QWidget& button) {
-    QWidget* window = button.window();
-    ASSERT_NE(window->windowHandle(), nullptr);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      button.mapTo(window, button.rect().center()));
-}
 
 // Where the anchor's text stands in the browser's viewport (its top), or
 // nothing when the page shown has no such anchor.

@@ -7,6 +7,7 @@
 // dialog runs, it is a window to assistive tools, and it stays open when the
 // dialog closes. Under the sanitizer build a dialog deleted with the help
 // window ends the test program.
+#include "HelpWindowProbe.h"
 #include "WindowCommandFixture.h"
 
 #include "accounting/ContBase.h"
@@ -30,24 +31,6 @@
 #include <string>
 
 namespace {
-
-// "page#fragment" of where the help window is, "" without window.
-std::string Where(const HelpWindow* help) {
-    if (!help) return std::string();
-    const QUrl url = help->GetSource();
-    std::string where = QFileInfo(url.toLocalFile()).fileName().toStdString();
-    if (url.hasFragment()) where += "#" + url.fragment().toStdString();
-    return where;
-}
-
-// Clicks the button through the window system's road, where a window a
-// modal dialog blocks gets no click.
-void ClickThroughTheWindow(QWidget& button) {
-    QWidget* window = button.window();
-    ASSERT_NE(window->windowHandle(), nullptr);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      button.mapTo(window, button.rect().center()));
-}
 
 class HelpAboveDialogsTest : public WindowCommandFixture {
 protected:
