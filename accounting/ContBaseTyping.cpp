@@ -41,9 +41,7 @@ constexpr int kVatCodeColumn = 1111;
 constexpr int kVatAccountColumn = 1114;
 constexpr int kDebitColumn = 1350;
 constexpr int kCreditColumn = 1351;
-constexpr int kAmountColumn = 1352;
 constexpr int kCashAccountColumn = 1357;
-constexpr int kAmountCurrencyColumn = 1371;
 constexpr int kTransactionDateColumns[] = {1010, 1015, 1016, 1017, 1018};
 // Accounts and VAT codes.
 constexpr int kGroupColumn = 1010;
@@ -175,8 +173,8 @@ void ContBase::NormalizeCellText(int tableId, int column, CStringW& text) {
     }
     if (tableId == kTransactionsId) {
         if (transactionAccount) TrimLeading(text, {u'.', u',', u';', u':'});
-        if (doubleEntry && (column == kAmountColumn || column == kAmountCurrencyColumn))
-            text.TrimLeadingChar(u'-');
+        // A double-entry amount keeps its minus: the row, not the text, knows
+        // which accounts must change places for it to be stored positive.
         if (costCentre && properties.costCentreSignFromCategory) text.TrimLeadingChar(u'-');
         return;
     }

@@ -152,6 +152,17 @@ public:
     // Around a change of a Transactions cell: remove (after = false) or
     // complete, report and post again (after = true). column -1: the whole row.
     void TransactionRowHook(bool after, int row, int column);
+    // A negative Amount or AmountCurrency of a Transactions row is stored
+    // positive with the row turned round, so that it books what the minus
+    // meant: debit and credit accounts (and their descriptions) change
+    // places, the VAT code and the cost centres change sign. The minus of a
+    // row with neither account gives no direction: it is refused.
+    static void TurnRowRound(RowRecord& row);
+    // Typed, pasted or set into a cell: the turned row, reported at the row.
+    CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text,
+                                   RowRecord& withRow) override;
+    // Imported: the same, the refused amount left out, the row named.
+    void PrepareImportedRow(int tableId, RowRecord& row, int tableRow) override;
     // Posting of an analysed transaction; kind as PostingRequest (2 also
     // posts into Totals, the debit/credit difference and the currency cells).
     bool PostDebit(TipoMovDoppia& mov, bool add, int kind);

@@ -7,6 +7,7 @@
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsHelpers.h"
 #include "core/AmountDecimal.h"
+#include "core/ImportedNumber.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
@@ -14,6 +15,7 @@
 #include "document/ViewNotification.h"
 #include "services/MsgMgr.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +64,32 @@ struct SideTexts {
 };
 constexpr SideTexts kDebitTexts{9525, 9529, 9526, 9527, 9528};
 constexpr SideTexts kCreditTexts{9530, 9534, 9531, 9532, 9533};
+constexpr int kNegativeAmountExchangedText = 9535;
+constexpr int kNegativeAmountWithoutAccountsText = 9536;
+constexpr int kCostCentreColumns[] = {TipoMovBase::kCostCentre1Column, TipoMovBase::kCostCentre2Column,
+                                      TipoMovBase::kCostCentre3Column};
+
+// A minus before a number that is not zero: "-0.00" turns nothing round.
+bool IsNegativeAmountText(const CStringW& text) {
+    if (text.GetAt(0) != u'-') return false;
+    for (const char16_t c : text.Units())
+        if (c >= u'1' && c <= u'9') return true;
+    return false;
+}
+
+bool HasAccount(const RowRecord& row) {
+    return row.CellText(kDebitAccountColumn).HasText() || row.CellText(kCreditAccountColumn).HasText();
+}
+
+void ExchangeCells(RowRecord& row, int a, int b) {
+    const CStringW first = row.CellText(a);
+    SetOrRemoveCell(row, a, row.CellText(b));
+    SetOrRemoveCell(row, b, first);
+}
+
+void ReportAtRow(ODTabDati* table, const CStringW& subject, int textId, int row, int column) {
+    if (MsgMgr* messages = GetMsgMgr()) messages->ReportValueAt(table, subject, textId, row, column);
+}
 
 bool IsHandledTransactionColumn(int column) {
     switch (column) {
@@ -451,6 +479,77 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
     properties.mustRecalculateTotals = true;
     PostTransaction(mov, after, PostingRequest::kTotals);
     if (after && replayPeriod_) PostPeriodTransaction(mov, *replayPeriod_);
+}
+
+void ContDoppia::TurnRowRound(RowRecord& row) {
+    ExchangeCells(row, kDebitAccountColumn, kCreditAccountColumn);
+    ExchangeCells(row, kDebitDescriptionColumn, kCreditDescriptionColumn);
+    // The sign of a VAT code puts its VAT on the other side, and that of a
+    // cost centre reverses its amount: the turned row reverses them too.
+    for (int column :
+         {CalcoloIva::kVatCodeColumn, kCostCentreColumns[0], kCostCentreColumns[1], kCostCentreColumns[2]}) {
+        CStringW code = row.CellText(column);
+        // A cost centre's own mark ('.', ',', ';') goes when it is stored; the sign goes before the code.
+        if (column != CalcoloIva::kVatCodeColumn)
+            for (char16_t mark : {u'.', u',', u';', u':'})
+                code.TrimLeadingChar(mark);
+        if (!code.HasText()) continue;
+        code.ToggleSign();
+        row.SetCellText(column, code);
+    }
+}
+
+ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, int row, int column, CStringW& text,
+                                                       RowRecord& withRow) {
+    if (tableId != kTransactionsId || !transactions ||
+        (column != kAmountColumn && column != kAmountCurrencyColumn) || !IsNegativeAmountText(text))
+        return CellInRow::kAlone;
+    const RowRecord* stored = transactions->GetRows().RowAt(row);
+    // A locked row's cells are never rewritten: the minus is left to the cell's own check.
+    if (!stored || stored->GetProtection() == RowRecord::kLocked) return CellInRow::kAlone;
+    if (!HasAccount(*stored)) {
+        ReportAtRow(transactions, text, kNegativeAmountWithoutAccountsText, row, column);
+        return CellInRow::kRefused;
+    }
+    CStringW positive = text;
+    positive.RemoveSign();
+    // Checked first: no row is turned round for an amount then refused.
+    CStringW checked = positive;
+    if (!transactions->ValidateCellText(row, column, checked)) return CellInRow::kRefused;
+    withRow = *stored;
+    TurnRowRound(withRow);
+    ReportAtRow(transactions, text, kNegativeAmountExchangedText, row, column);
+    text = positive;
+    return CellInRow::kWithRow;
+}
+
+void ContDoppia::PrepareImportedRow(int tableId, RowRecord& row, int tableRow) {
+    if (tableId != kTransactionsId || !transactions) return;
+    // Only what the cell's reading takes as a negative number counts.
+    std::vector<std::pair<int, CStringW>> negative;
+    for (int column : {kAmountColumn, kAmountCurrencyColumn}) {
+        const ImportedNumber read = ReadImportedNumber(row.CellText(column));
+        if ((read.kind == ImportedNumber::kNumber || read.kind == ImportedNumber::kNumberAndWord) &&
+            IsNegativeAmountText(read.number))
+            negative.emplace_back(column, read.trimmed);
+    }
+    if (negative.empty()) return;
+    const auto& [column, written] = negative.front();
+    if (!HasAccount(row)) {
+        // Stored without its sign it would book the opposite of what was
+        // written; the rest of the row is kept for the user to complete.
+        for (const auto& cell : negative)
+            row.RemoveColumn(cell.first);
+        ReportAtRow(transactions, written, kNegativeAmountWithoutAccountsText, tableRow, column);
+        return;
+    }
+    for (const auto& cell : negative) {
+        CStringW positive = cell.second;
+        positive.RemoveSign();
+        row.SetCellText(cell.first, positive);
+    }
+    TurnRowRound(row);
+    ReportAtRow(transactions, written, kNegativeAmountExchangedText, tableRow, column);
 }
 
 bool ContDoppia::AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) {

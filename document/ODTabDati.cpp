@@ -147,9 +147,20 @@ void ODTabDati::MarkModifiedAfterStore(int column) {
 
 bool ODTabDati::SetCellText(int row, int column, CStringW& text, bool* stored) {
     if (stored) *stored = false;
-    if (!ValidateCellText(row, column, text)) return false;
-    const StoreResult result =
-        StoreWithHooks(row, column, true, [&] { return rows_->SetCellText(row, column, text); });
+    // The rest of the row may decide about the text before it is checked; the
+    // other cells it changes with it are stored in the same change.
+    using CellInRow = OrvAction::CellInRow;
+    CellInRow inRow = CellInRow::kAlone;
+    RowRecord withRow;
+    if (OrvAction* logic = GetAction(); logic && rows_->RowAt(row))
+        inRow = logic->PrepareCellTextInRow(GetUnitId(), row, column, text, withRow);
+    if (inRow == CellInRow::kRefused || !ValidateCellText(row, column, text)) return false;
+    const StoreResult result = StoreWithHooks(row, column, true, [&] {
+        if (inRow != CellInRow::kWithRow) return rows_->SetCellText(row, column, text);
+        if (const int code = withRow.SetCellText(column, text)) return code;
+        return ReplaceRowAt(row, withRow) ? 0 : int(RigaList::kMissingRow);
+    });
+    if (result.stored && inRow == CellInRow::kWithRow) NotifyViews(kNotifyRowState, row, 0);
     if (stored) *stored = result.stored;
     return result.ok;
 }

@@ -182,6 +182,13 @@ bool OrvAction::ValidateCellText(int /*tableId*/, int /*column*/, CStringW& /*te
     return true;
 }
 
+OrvAction::CellInRow OrvAction::PrepareCellTextInRow(int /*tableId*/, int /*row*/, int /*column*/,
+                                                     CStringW& /*text*/, RowRecord& /*withRow*/) {
+    return CellInRow::kAlone;
+}
+
+void OrvAction::PrepareImportedRow(int /*tableId*/, RowRecord& /*row*/, int /*tableRow*/) {}
+
 void OrvAction::RunNamedCommand(CmdExecute_param& /*request*/) {}
 
 OrvCartella* OrvAction::CreateFileCopyingData() {

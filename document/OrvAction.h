@@ -148,6 +148,17 @@ public:
     // 4.00, with the template made like the document: the tables' layouts;
     // false fails the conversion.
     virtual bool ConvertOldLayouts400(OrvCartella& templateDocument);
+    // Asked before a text is checked and stored in a cell of a stored row:
+    // the logic may refuse it where the rest of the row decides (reporting
+    // why), or change other cells of the row with it. For kWithRow it fills
+    // withRow with the whole row to store; the table puts the cell's text in.
+    enum class CellInRow { kAlone, kRefused, kWithRow };
+    virtual CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text,
+                                           RowRecord& withRow);
+    // A row read from outside (an import) before its cells are read and
+    // checked one by one: the logic may change cells that depend on each
+    // other. tableRow is the row it becomes, for messages (-1 unknown).
+    virtual void PrepareImportedRow(int tableId, RowRecord& row, int tableRow);
 
     // After a table took rows or structure from another document: when the
     // memorized-text table serves tableId it takes that table's views and

@@ -246,6 +246,9 @@ void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, Ri
 }
 
 void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableRow) {
+    // Cells that depend on each other (a sign that turns the row round) are
+    // seen together before each is read alone.
+    if (OrvAction* logic = table.GetAction()) logic->PrepareImportedRow(table.GetUnitId(), row, tableRow);
     std::vector<std::pair<int, CStringW>> cells;
     ForEachItem(row.Values(), [&](int column, std::u16string_view value) {
         if (ContCampo::IsValidFieldKey(column)) cells.emplace_back(column, ToText(value));

@@ -35,6 +35,7 @@ constexpr int kCostCentre1 = 1020;
 constexpr int kVatExtraInfo = 1110;
 constexpr int kRowVatCode = 1111;
 constexpr int kDebit = 1350;
+constexpr int kCredit = 1351;
 constexpr int kAmount = 1352;
 constexpr int kCurrency = 1370;
 // Exchange rates.
@@ -146,7 +147,6 @@ TEST_F(ContBaseTypingTest, CodesAreCleanedAsTheyAreStored) {
         {110, kVatAccount, u"-[2200]", false, "2200"},
         {103, kRowVatCode, fullWidthCode, false, "V22"},
         {103, kDescription, fullWidthCode, false, "\x20V\xEF\xBC\x92\xEF\xBC\x92\x20"},
-        {103, kAmount, u"-100", false, "100.00"},
     };
     int row = 10;
     for (const auto& c : cases) {
@@ -154,6 +154,63 @@ TEST_F(ContBaseTypingTest, CodesAreCleanedAsTheyAreStored) {
         ODTabDati* table = document->GetTable(c.table);
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(Stored(table, row++, c.column, c.typed), c.stored) << c.table << "/" << c.column;
+    }
+}
+
+// A negative amount typed into a double-entry row (the table's edit road) is
+// stored positive with the row turned round: the accounts change places, the
+// VAT code and the cost centre change sign, and the row is named. Without
+// any account there is no direction to turn: refused.
+TEST_F(ContBaseTypingTest, ANegativeAmountTurnsTheRowRoundOrIsRefusedWithoutAccounts) {
+    const struct {
+        Cells row;
+        const char* typed;
+        Cells stored;
+        int message;
+    } cases[] = {
+        {{{kDebit, "1000"}, {kCredit, "4000"}},
+         "-400",
+         {{kDebit, "4000"}, {kCredit, "1000"}, {kAmount, "400.00"}},
+         9535},
+        {{{kDebit, "1000"}}, "-400", {{kDebit, ""}, {kCredit, "1000"}, {kAmount, "400.00"}}, 9535},
+        {{{kCredit, "4000"}, {kRowVatCode, "V22"}, {kCostCentre1, "1"}},
+         "-12.50",
+         {{kDebit, "4000"}, {kCredit, ""}, {kRowVatCode, "-V22"}, {kCostCentre1, "-1"}, {kAmount, "12.50"}},
+         9535},
+        {{{kDebit, "1000"}, {kCredit, "4000"}, {kRowVatCode, "-V22"}, {kCostCentre1, "-1"}},
+         "-1",
+         {{kDebit, "4000"}, {kCredit, "1000"}, {kRowVatCode, "V22"}, {kCostCentre1, "1"}, {kAmount, "1.00"}},
+         9535},
+        {{{kDebit, "1000"}, {kCredit, "4000"}},
+         "400",
+         {{kDebit, "1000"}, {kCredit, "4000"}, {kAmount, "400.00"}},
+         0},
+        {{{kDebit, "1000"}, {kCredit, "4000"}},
+         "-0",
+         {{kDebit, "1000"}, {kCredit, "4000"}, {kAmount, ""}},
+         0},
+        {{{kDescription, "No accounts yet"}}, "-400", {{kDebit, ""}, {kCredit, ""}, {kAmount, ""}}, 9536},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int row = AddRow(transactions, c.row);
+        messages.Clear(true);
+        CStringW typed = Utf8ToText(c.typed);
+        EXPECT_EQ(transactions->SetCellText(row, kAmount, typed), c.message != 9536);
+        for (const auto& [column, text] : c.stored)
+            EXPECT_EQ(Cell(transactions, row, column), text) << column;
+        const MessageRecord* named = nullptr;
+        int signMessages = 0;
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            const int id = messages.GetMessage(i)->helpId;
+            if (id == 9535 || id == 9536) ++signMessages;
+            if (id == c.message) named = messages.GetMessage(i);
+        }
+        EXPECT_EQ(signMessages, c.message != 0 ? 1 : 0);
+        if (c.message == 0) continue;
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->row, row);
+        EXPECT_EQ(named->column, kAmount);
     }
 }
 

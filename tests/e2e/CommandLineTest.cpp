@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -661,6 +663,86 @@ TEST_F(CommandLineTest, BatchChangesSaveTheCompanyWithItsGroupRowsRecalculated) 
                                         "-cmd_p1=rent.txt", "-cmd_exit=1"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(groups(), "53879.10|12585.00|7000.00|47875.00|26975.00||");
+}
+
+// A negative amount imported into a double-entry file turns its row round:
+// stored positive on the exchanged accounts, a VAT code with its sign
+// changed, the row named in the log; every balance moves by the opposite of
+// what the same row with the positive amount moves it by. A row without
+// accounts gets no amount rather than one without its sign.
+TEST_F(CommandLineTest, ANegativeImportedAmountBooksTheReverseOfThePositiveRow) {
+    const std::string header = "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\tVatCode\n";
+    const std::string rows = "20240315\tN1\tRent refund\t6000\t1020\t@400.00\t\n"
+                             "20240316\tN2\tInvoice cancelled\t1100\t3000\t@1081.00\tV81\n"
+                             "20240317\tN3\tPaper returned\t6500\t1000\t@216.20\tM81\n"
+                             "20240318\tN4\tNo accounts yet\t\t\t@50.00\t\n";
+    const auto withSign = [&rows](const char* sign) {
+        std::string text = rows;
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+            text.replace(at, 1, sign);
+        return text;
+    };
+    for (const char* file : {"positive.qv2", "negative.qv2"})
+        fs::copy_file(work_ / "company.qv2", work_ / file);
+    WriteBytes(work_ / "positive.txt", header + withSign(""));
+    WriteBytes(work_ / "negative.txt", header + withSign("-"));
+    for (const char* name : {"positive", "negative"}) {
+        const std::string stem(name);
+        const ProgramResult imported =
+            Run({"-cmd=import", "-cmd_file=" + stem + ".qv2", "-cmd_table=Transactions",
+                 "-cmd_p1=" + stem + ".txt", "-cmd_exit=1", "-log_file=" + stem + ".log"});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    }
+    const auto cell = [this](const std::string& file, const std::string& table, const std::string& row,
+                             const std::string& column) {
+        return Run({"-cmd=get_cell", "-cmd_file=" + file, "-cmd_table=" + table, "-cmd_row=" + row,
+                    "-cmd_column=" + column, "-cmd_exit=1"})
+            .out;
+    };
+    const struct {
+        const char* doc;
+        const char* debit;
+        const char* credit;
+        const char* amount;
+        const char* vatCode;
+    } stored[] = {{"N1", "1020", "6000", "400.00", ""},
+                  {"N2", "3000", "1100", "1081.00", "-V81"},
+                  {"N3", "1000", "6500", "216.20", "-M81"},
+                  {"N4", "", "", "", ""}};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.doc);
+        const std::string row = std::string("Doc=") + c.doc;
+        EXPECT_EQ(cell("negative.qv2", "Transactions", row, "AccountDebit"), c.debit);
+        EXPECT_EQ(cell("negative.qv2", "Transactions", row, "AccountCredit"), c.credit);
+        EXPECT_EQ(cell("negative.qv2", "Transactions", row, "Amount"), c.amount);
+        EXPECT_EQ(cell("negative.qv2", "Transactions", row, "VatCode"), c.vatCode);
+    }
+    // The sample's 34 rows come first: the imported ones are rows 35 to 38.
+    const std::string log = ReadBytes(work_ / "negative.log");
+    for (const char* named :
+         {"[Transactions : Row 35,Column Amount] \"-400.00\" negative amount: debit and "
+          "credit accounts exchanged",
+          "[Transactions : Row 36,Column Amount] \"-1081.00\" negative amount: debit and "
+          "credit accounts exchanged",
+          "[Transactions : Row 37,Column Amount] \"-216.20\" negative amount: debit and "
+          "credit accounts exchanged",
+          "[Transactions : Row 38,Column Amount] \"-50.00\" The direction of a transaction "
+          "is given by its debit and credit accounts"})
+        EXPECT_NE(log.find(named), std::string::npos) << named << " in " << log;
+
+    // 2200 and 1170 take the VAT of the sale and of the purchase.
+    const auto cents = [](const std::string& text) {
+        return std::llround(std::strtod(text.c_str(), nullptr) * 100);
+    };
+    for (const char* account : {"6000", "1020", "1100", "3000", "2200", "6500", "1000", "1170"}) {
+        SCOPED_TRACE(account);
+        const std::string row = std::string("Account=") + account;
+        const long long before = cents(cell("company.qv2", "Accounts", row, "Balance"));
+        const long long positive = cents(cell("positive.qv2", "Accounts", row, "Balance"));
+        const long long negative = cents(cell("negative.qv2", "Accounts", row, "Balance"));
+        EXPECT_NE(positive, before);
+        EXPECT_EQ(negative - before, before - positive);
+    }
 }
 
 } // namespace

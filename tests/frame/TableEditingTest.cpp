@@ -18,7 +18,11 @@
 
 #include "TypeText.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -564,6 +568,123 @@ TEST_F(TableEditingTest, ACurrencyRowsRateWarningComesOnceAndNothingTypedMeanwhi
     EXPECT_EQ(table->GetRows().RowAt(0)->GetState(), RowRecord::kStateNormal);
 
     SetPromptService(scripted);
+    table->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// A negative amount typed into a double-entry row turns the row round: the
+// accounts change places, a VAT code changes sign, and the row books the
+// reverse of the same row with the positive amount, its VAT included. One
+// undo brings the row back. A row without accounts refuses it with its box.
+TEST_F(TableEditingTest, ANegativeAmountTypedTurnsTheRowRoundInOneUndoStep) {
+    QtDataWindow* window = StartCompany();
+    ASSERT_NE(window, nullptr);
+    ODTView* view = window->OpenDataUnitAt(103, -1, 0, 0);
+    ASSERT_NE(view, nullptr);
+    ODTabDati* table = view->GetTable();
+    ODTabDati* accounts = window->GetDocument()->GetTable(100);
+    ASSERT_NE(accounts, nullptr);
+    QtGridHost& host = window->GetGridHost();
+    host.setFocus();
+    WindowTestoIns& editor = Frame().GetInputLine()->Editor();
+    constexpr int kDoc = 1011, kDebit = 1350, kCredit = 1351, kAmount = 1352, kVatCode = 1111,
+                  kVatAmount = 1115, kAccount = 1011, kBalance = 1025;
+    const int amount = IndexOfColumn(*view, kAmount);
+    ASSERT_GE(amount, 0);
+    const auto typeAmount = [&](int row, const char* text) {
+        view->GoToCell(row, amount);
+        if (*text) {
+            TypeText(&host, text);
+            QTest::keyClick(&host, Qt::Key_Return);
+        } else {
+            QTest::keyClick(&host, Qt::Key_Delete);
+        }
+        QApplication::processEvents();
+    };
+    // Every account's balance in cents.
+    const auto balances = [&] {
+        std::vector<long long> out;
+        for (int i = 0; i < accounts->GetRowCount(); ++i)
+            if (!CellOf(accounts, i, kAccount).empty())
+                out.push_back(
+                    std::llround(std::strtod(CellOf(accounts, i, kBalance).c_str(), nullptr) * 100));
+        return out;
+    };
+    const auto cents = [](const std::string& text) {
+        return std::llround(std::strtod(text.c_str(), nullptr) * 100);
+    };
+
+    const struct {
+        int row;
+        const char* doc;
+        const char* negative;
+        const char* debit;
+        const char* credit;
+        const char* stored;
+        const char* vatCode;
+    } cases[] = {
+        {2, "3", "-400", "1020", "6000", "400.00", ""},       // rent on 6000/1020
+        {4, "5", "-4324", "3000", "1100", "4324.00", "-V81"}, // a sale with VAT due
+        {18, "19", "-3", "1000", "6500", "3.00", "-M81"},     // a purchase with input VAT
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        ASSERT_EQ(CellOf(table, c.row, kDoc), c.doc);
+        const std::string debit = CellOf(table, c.row, kDebit), credit = CellOf(table, c.row, kCredit),
+                          vatCode = CellOf(table, c.row, kVatCode);
+        // With the amount as a positive number, then with none: what the row books is the difference.
+        typeAmount(c.row, c.negative + 1); // without its minus
+        const std::vector<long long> withPositive = balances();
+        const std::string positiveVat = CellOf(table, c.row, kVatAmount);
+        typeAmount(c.row, "");
+        ASSERT_EQ(CellOf(table, c.row, kAmount), "");
+        const std::vector<long long> without = balances();
+        ASSERT_NE(withPositive, without);
+
+        const int exchanged = CountMessages(9535);
+        typeAmount(c.row, c.negative);
+        ASSERT_FALSE(editor.IsEditing());
+        EXPECT_EQ(CellOf(table, c.row, kDebit), c.debit);
+        EXPECT_EQ(CellOf(table, c.row, kCredit), c.credit);
+        EXPECT_EQ(CellOf(table, c.row, kAmount), c.stored);
+        EXPECT_EQ(CellOf(table, c.row, kVatCode), c.vatCode);
+        EXPECT_EQ(cents(CellOf(table, c.row, kVatAmount)), -cents(positiveVat));
+        const std::vector<long long> withNegative = balances();
+        ASSERT_EQ(withNegative.size(), without.size());
+        for (size_t i = 0; i < without.size(); ++i)
+            EXPECT_EQ(withNegative[i] - without[i], without[i] - withPositive[i]) << "account row " << i;
+        EXPECT_EQ(CountMessages(9535), exchanged + 1);
+        const MessageRecord* message = nullptr;
+        for (int i = 0; !message && i < GetMsgMgr()->GetCount(); ++i)
+            if (GetMsgMgr()->GetMessage(i)->helpId == 9535) message = GetMsgMgr()->GetMessage(i);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->row, c.row);
+        EXPECT_EQ(message->column, kAmount);
+
+        QTest::keyClick(&host, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(CellOf(table, c.row, kDebit), debit);
+        EXPECT_EQ(CellOf(table, c.row, kCredit), credit);
+        EXPECT_EQ(CellOf(table, c.row, kAmount), "");
+        EXPECT_EQ(CellOf(table, c.row, kVatCode), vatCode);
+        EXPECT_EQ(balances(), without);
+    }
+
+    // Without accounts the minus has no direction to give: refused with its box.
+    view->GoToCell(2, IndexOfColumn(*view, kDebit));
+    QTest::keyClick(&host, Qt::Key_Delete);
+    view->GoToCell(2, IndexOfColumn(*view, kCredit));
+    QTest::keyClick(&host, Qt::Key_Delete);
+    ASSERT_EQ(CellOf(table, 2, kDebit) + CellOf(table, 2, kCredit), "");
+    const size_t boxes = Warnings().size();
+    typeAmount(2, "-400");
+    EXPECT_TRUE(editor.IsEditing()) << "the amount is refused";
+    EXPECT_EQ(CellOf(table, 2, kAmount), "");
+    EXPECT_EQ(CountMessages(9536), 1);
+    ASSERT_EQ(Warnings().size(), boxes + 1);
+    EXPECT_EQ(Warnings().back(), 9536);
+    QTest::keyClick(&host, Qt::Key_Escape);
+
     table->SetModified(false);
     GetDocumentList()->CloseAll();
 }
