@@ -392,9 +392,10 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
         // Tabs and no-break spaces around a number are blanks.
         {"\"\t7.25\t\"", "7.25", ""},
         {"\u00a08\u00a0", "8.00", ""},
-        // A sign is a number's: the double-entry completion books the amount positive.
+        // A sign is a number's; a minus in a row without accounts gives no
+        // direction: refused below rather than stored without its sign.
         {"12", "12.00", ""},
-        {"-3.5", "3.50", ""},
+        {"-3.5", "", ""},
         {"0.125", "0.13", ""},
         {".5", "0.50", ""},
         {"1234567.80", "1234567.80", ""},
@@ -411,6 +412,9 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
             named.push_back("\"" + subject + "\" Row " + std::to_string(row) + ": " + c.message);
         }
     }
+    named.push_back(
+        "\"-3.5\" The direction of a transaction is given by its debit and credit accounts: enter the "
+        "accounts, then a positive amount");
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter importer(*logic, WriteFile("moves.txt", text), false);
     ASSERT_TRUE(importer.ImportTextWithHeaders(true));
@@ -419,7 +423,8 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
     std::vector<std::string> lines;
     for (int i = messages.GetCount() - 1; i >= 0; --i) {
         const MessageRecord* message = messages.GetMessage(i);
-        EXPECT_TRUE(message->helpId == 9710 || message->helpId == 9712) << message->helpId;
+        EXPECT_TRUE(message->helpId == 9710 || message->helpId == 9712 || message->helpId == 9536)
+            << message->helpId;
         lines.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
     }
     EXPECT_EQ(lines, named);
