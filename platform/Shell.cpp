@@ -454,19 +454,67 @@ bool WriteWhole(int fd, const void* from, size_t size) {
     return written == ssize_t(size);
 }
 
+// The program's side of the link, between fork and exec. It tells the guard
+// its own number before anything of the program runs, so that a program that
+// kills the link at once is still known; then it takes the program's place:
+// a process group of its own, /dev/null as input and output, no descriptor of
+// ours and the default signal dispositions. An exec that fails writes its
+// errno to failed.
+[[noreturn]] void ExecProgram(char* const* args, int toGuard, int failed) {
+    const pid_t self = getpid();
+    WriteWhole(toGuard, &self, sizeof self);
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &action, nullptr);
+    // Above the standard descriptors, whichever of them happen to be closed.
+    const int in = fcntl(open("/dev/null", O_RDONLY | O_CLOEXEC), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int out = fcntl(open("/dev/null", O_WRONLY | O_CLOEXEC), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (in >= 0 && out >= 0 && dup2(in, STDIN_FILENO) >= 0 && dup2(out, STDOUT_FILENO) >= 0 &&
+        dup2(out, STDERR_FILENO) >= 0) {
+        CloseAllBut(failed, failed);
+        execve(args[0], args, environ);
+    }
+    const int error = errno;
+    WriteWhole(failed, &error, sizeof error);
+    _exit(127);
+}
+
 // The link: the program's parent, so that the guard is not. It starts the
-// program, tells the guard its number, waits for it and tells its status.
-// A program that kills its parent kills only the link: being an orphan, it
-// becomes the guard's own child, and the guard goes on watching it.
-[[noreturn]] void RunLink(char* const* args, const posix_spawn_file_actions_t* actions,
-                          const posix_spawnattr_t* attr, int toGuard) {
-    pid_t program = 0;
-    if (posix_spawn(&program, args[0], actions, attr, args, environ) != 0) {
-        const pid_t none = -1;
+// program, tells the guard whether it runs, waits for it and tells its status;
+// the program tells its number itself. A program that kills its parent kills
+// only the link: being an orphan, it becomes the guard's own child, and the
+// guard goes on watching it.
+[[noreturn]] void RunLink(char* const* args, int toGuard) {
+    const pid_t none = -1;
+    int failed[2];
+    if (pipe2(failed, O_CLOEXEC) != 0) {
         WriteWhole(toGuard, &none, sizeof none);
         _exit(0);
     }
-    if (!WriteWhole(toGuard, &program, sizeof program)) _exit(0);
+    const pid_t program = fork();
+    if (program == 0) {
+        close(failed[0]);
+        ExecProgram(args, toGuard, failed[1]);
+    }
+    close(failed[1]);
+    int error = 0;
+    if (program < 0 || ReadWhole(failed[0], &error, sizeof error)) {
+        // Not started: the guard hears it, before or after the number.
+        if (program > 0) {
+            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        WriteWhole(toGuard, &none, sizeof none);
+        _exit(0);
+    }
+    close(failed[0]);
+    const pid_t started = 1;
+    if (!WriteWhole(toGuard, &started, sizeof started)) _exit(0);
     // The program is not collected here: it passes to the guard, so that its
     // number (and its group's) stays taken until the guard has cleaned up.
     siginfo_t info{};
@@ -483,10 +531,8 @@ bool WriteWhole(int fd, const void* from, size_t size) {
 
 // Runs the program through the link and watches it until it ends or the
 // waiting program closes the control line: the report's end and status;
-// program gets the program's number (0 when the link died before it could
-// tell, or once it is collected).
-void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attr,
-                  int control, int report, GuardReport& result, pid_t& program, pid_t& link) {
+// program gets the program's number (0 once it is collected).
+void GuardProgram(char* const* args, int control, int report, GuardReport& result, pid_t& program, pid_t& link) {
     program = 0;
     link = 0;
     int fromLink[2];
@@ -499,7 +545,7 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
         close(fromLink[0]);
         close(control);
         close(report);
-        RunLink(args, actions, attr, fromLink[1]);
+        RunLink(args, fromLink[1]);
     }
     close(fromLink[1]);
     if (link < 0) {
@@ -508,9 +554,13 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
         result.end = int(FilterEnd::kNotStarted);
         return;
     }
-    // The link writes the number as soon as the program runs, or dies.
-    if (!ReadWhole(fromLink[0], &program, sizeof program)) program = 0;
-    if (program < 0) {
+    // The program tells its number before it runs; then the link whether
+    // it runs (-1 in either place: not started). A link killed before it could
+    // tell was killed by the program: it runs.
+    pid_t started = 1;
+    if (!ReadWhole(fromLink[0], &program, sizeof program)) program = -1;
+    if (program > 0 && !ReadWhole(fromLink[0], &started, sizeof started)) started = 1;
+    if (program <= 0 || started < 0) {
         close(fromLink[0]);
         program = 0;
         result.end = int(FilterEnd::kNotStarted);
@@ -545,8 +595,7 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
     }
 }
 
-[[noreturn]] void RunGuard(char* const* args, const posix_spawn_file_actions_t* actions,
-                           const posix_spawnattr_t* attr, int control, int report) {
+[[noreturn]] void RunGuard(char* const* args, int control, int report) {
     // Our handlers are the program's, not the guard's. Signals meant for the
     // program's group do not end the guard: it ends when the program closes
     // the line (also when it dies), never leaving the tree behind.
@@ -570,7 +619,7 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
     if (prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) != 0)
         result.end = int(FilterEnd::kNotStarted);
     else
-        GuardProgram(args, actions, attr, control, report, result, program, link);
+        GuardProgram(args, control, report, result, program, link);
     KillTree(program, link);
     WriteWhole(report, &result, sizeof result);
     _exit(0);
@@ -921,20 +970,6 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
     }
     args.push_back(nullptr);
     // Everything the guard needs is made here: after the fork it allocates nothing.
-    SpawnSetup setup;
-    if (!setup.Prepare()) return FilterEnd::kNotStarted;
-    posix_spawn_file_actions_t* actions = const_cast<posix_spawn_file_actions_t*>(setup.Actions());
-    posix_spawnattr_t* attr = const_cast<posix_spawnattr_t*>(setup.Attr());
-    short flags = 0;
-    sigset_t defaults;
-    if (posix_spawnattr_getflags(attr, &flags) != 0 ||
-        posix_spawnattr_setflags(attr, short(flags | POSIX_SPAWN_SETPGROUP)) != 0 ||
-        posix_spawnattr_setpgroup(attr, 0) != 0 || posix_spawnattr_getsigdefault(attr, &defaults) != 0 ||
-        sigaddset(&defaults, SIGHUP) != 0 || posix_spawnattr_setsigdefault(attr, &defaults) != 0 ||
-        posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
-        posix_spawn_file_actions_addopen(actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
-        posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1) != 0)
-        return FilterEnd::kNotStarted;
     Pipe control, report;
     if (!control.Open() || !report.Open()) return FilterEnd::kNotStarted;
     // While the filter runs this process adopts the orphans of its tree, so
@@ -949,7 +984,7 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
         if (!wasSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0L, 0L, 0L, 0L);
         return FilterEnd::kNotStarted;
     }
-    if (guard == 0) RunGuard(args.data(), actions, attr, control.read, report.write);
+    if (guard == 0) RunGuard(args.data(), control.read, report.write);
     control.CloseRead();
     report.CloseWrite();
 
