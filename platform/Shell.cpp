@@ -532,7 +532,8 @@ bool WriteWhole(int fd, const void* from, size_t size) {
 // Runs the program through the link and watches it until it ends or the
 // waiting program closes the control line: the report's end and status;
 // program gets the program's number (0 once it is collected).
-void GuardProgram(char* const* args, int control, int report, GuardReport& result, pid_t& program, pid_t& link) {
+void GuardProgram(char* const* args, int control, int report, GuardReport& result, pid_t& program,
+                  pid_t& link) {
     program = 0;
     link = 0;
     int fromLink[2];
@@ -810,7 +811,8 @@ public:
     // orphans it adopted while the filter ran, the tree's or anyone's.
     void ReapAdopted(const std::vector<pid_t>& before) const {
         for (const pid_t pid : ChildrenNow())
-            if (pid != guard_ && !IsOwnChild(pid) && std::find(before.begin(), before.end(), pid) == before.end())
+            if (pid != guard_ && !IsOwnChild(pid) &&
+                std::find(before.begin(), before.end(), pid) == before.end())
                 ReapInBackground(pid);
     }
 

@@ -483,8 +483,9 @@ TEST(Shell, AFilterEndsWithItsOwnTreeAloneNotWithWhatTheProgramAdoptedMeanwhile)
         "while [ ! -s \"$0.pid\" ]; do sleep 0.01; done\ntouch \"$0.started\"\n"
         "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\n";
     // The guard: the ancestor whose parent is this test.
-    const std::string findGuard = "p=$$\nwhile :; do pp=$(cut -d' ' -f4 /proc/$p/stat); [ \"$pp\" = \"$1\" ] && break\n"
-                                  "[ \"$pp\" -gt 1 ] || exit 1\np=$pp\ndone\n";
+    const std::string findGuard =
+        "p=$$\nwhile :; do pp=$(cut -d' ' -f4 /proc/$p/stat); [ \"$pp\" = \"$1\" ] && break\n"
+        "[ \"$pp\" -gt 1 ] || exit 1\np=$pp\ndone\n";
     const struct {
         const char* name;
         std::string body;

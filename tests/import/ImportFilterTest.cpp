@@ -770,7 +770,8 @@ TEST_F(ImportFilterTest, ABrowserHandedOffWhileAFilterRunsOutlivesTheImport) {
         ASSERT_GT(child, 0);
         ASSERT_GT(display.browser, 0) << "the browser was not handed off";
         const pid_t browser = pid_t(display.browser);
-        EXPECT_TRUE(EndsWithin(pid_t(child), std::chrono::seconds(10))) << "the filter's child outlived the import";
+        EXPECT_TRUE(EndsWithin(pid_t(child), std::chrono::seconds(10)))
+            << "the filter's child outlived the import";
         EXPECT_FALSE(EndsWithin(browser, std::chrono::milliseconds(0))) << "the browser was ended with the filter";
         EndLeftOver(pid_t(child));
         EndLeftOver(browser);
