@@ -82,7 +82,8 @@ bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase, const Account
     workingBase.lastPage = shownPage;
     // An OK that changes nothing the file stores makes no step and leaves the
     // document unmodified; the sheet still opens on the page last shown.
-    if (SameValues(StoredForm(workingBase, workingProperties), StoredForm(document->GetBaseData(), properties))) {
+    if (SameValues(StoredForm(workingBase, workingProperties),
+                   StoredForm(document->GetBaseData(), properties))) {
         document->GetBaseData().lastPage = shownPage;
         return true;
     }

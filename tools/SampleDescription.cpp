@@ -238,8 +238,8 @@ bool SampleDescription::Parse(const std::string& text) {
 }
 
 bool SampleDescription::ParseLine(const std::string& keyword, const std::string& rest, int line) {
-    static const char* const kKeywords[] = {"document", "header",  "table",   "protected", "column",
-                                            "row",      "currency", "period", "fields",    "unposted",
+    static const char* const kKeywords[] = {"document", "header",   "table",   "protected", "column",
+                                            "row",      "currency", "period",  "fields",    "unposted",
                                             "example",  "country",  "exchange"};
     bool known = false;
     for (const char* k : kKeywords)
@@ -448,7 +448,8 @@ std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& desc
         error_ = "the tables of the file kind " + kindText + " do not bind";
         return nullptr;
     }
-    if (!described.exchangeProfitAccount.empty() && !SetExchangeAccounts(*document, described)) return nullptr;
+    if (!described.exchangeProfitAccount.empty() && !SetExchangeAccounts(*document, described))
+        return nullptr;
     // An accounting sample is saved checked and posted, as a user's file would be.
     if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction()); accounting && !described.unposted)
         accounting->RecheckAll();
@@ -458,7 +459,8 @@ std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& desc
 bool SampleDescription::SetExchangeAccounts(OrvCartella& document, const Document& described) {
     auto* accounting = dynamic_cast<ContBase*>(document.GetAction());
     if (!accounting || !accounting->IsDoubleEntry() || !accounting->GetProperties().multiCurrency)
-        return Fail(described.exchangeLine, "exchange needs a double-entry file kind with foreign currencies");
+        return Fail(described.exchangeLine,
+                    "exchange needs a double-entry file kind with foreign currencies");
     // A revaluation books on these accounts: the chart must hold both.
     const ODTabDati* accounts = accounting->GetAccounts();
     for (const std::string* code : {&described.exchangeProfitAccount, &described.exchangeLossAccount}) {

@@ -32,7 +32,8 @@ void AccountingPageForm::SetupPage() {
     opening_->SetText(model_.openingDateText);
     closing_->SetText(model_.closingDateText);
     currencyStored_ = model_.currencyText;
-    currencyUntouched_ = DialogControls::FillComboKeepingText(currency_, model_.currencyRows, currencyStored_);
+    currencyUntouched_ =
+        DialogControls::FillComboKeepingText(currency_, model_.currencyRows, currencyStored_);
     currency_->setEnabled(model_.currencyEnabled);
 }
 
@@ -42,8 +43,8 @@ bool AccountingPageForm::StoreData() {
     model_.headerRight = headerRight_->GetText();
     model_.openingDateText = opening_->GetText();
     model_.closingDateText = closing_->GetText();
-    model_.currencyText =
-        DialogControls::ReadComboKeepingText(currency_, model_.currencyRows, currencyStored_, currencyUntouched_);
+    model_.currencyText = DialogControls::ReadComboKeepingText(currency_, model_.currencyRows,
+                                                               currencyStored_, currencyUntouched_);
     if (model_.CanClose()) return true;
     MessageBox(model_.errorMessage, LoadLangString(PP_DatiBase_ContBase_Base::kProgramTitleText));
     return false;

@@ -64,8 +64,8 @@ public:
     // when asked, which reorders the caller's list): marked rows are selected;
     // without marks the row whose key 1 is selectKey (the first row when
     // selectKey is empty and firstWhenNoKey) becomes the selection.
-    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey,
-                                 bool sort, bool firstWhenNoKey = true);
+    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey, bool sort,
+                                 bool firstWhenNoKey = true);
     // FillListFromRows selecting the row keyed text; when none is selected, a
     // non-blank text goes to the combo's SetText. A blank text selects
     // nothing: the combo shows what is stored, also when that is nothing.

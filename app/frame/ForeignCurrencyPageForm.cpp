@@ -24,7 +24,8 @@ void ForeignCurrencyPageForm::SetupPage() {
     layout->addRow(Text(Page::kControlLossAccount), loss_);
     layout->addRow(Text(Page::kControlCurrency2), currency2_);
     layout->addRow(rateFromBase_);
-    profitUntouched_ = DialogControls::FillComboKeepingText(profit_, model_.accountRows, model_.profitAccountText);
+    profitUntouched_ =
+        DialogControls::FillComboKeepingText(profit_, model_.accountRows, model_.profitAccountText);
     lossUntouched_ = DialogControls::FillComboKeepingText(loss_, model_.accountRows, model_.lossAccountText);
     currency2Untouched_ =
         DialogControls::FillComboKeepingText(currency2_, model_.currencyRows, model_.currency2Text);
@@ -40,8 +41,8 @@ bool ForeignCurrencyPageForm::StoreData() {
         DialogControls::ReadComboKeepingText(profit_, model_.accountRows, profitStored_, profitUntouched_);
     model_.lossAccountText =
         DialogControls::ReadComboKeepingText(loss_, model_.accountRows, lossStored_, lossUntouched_);
-    model_.currency2Text =
-        DialogControls::ReadComboKeepingText(currency2_, model_.currencyRows, currency2Stored_, currency2Untouched_);
+    model_.currency2Text = DialogControls::ReadComboKeepingText(currency2_, model_.currencyRows,
+                                                                currency2Stored_, currency2Untouched_);
     model_.rateValidFromBaseCurrency = rateFromBase_->isChecked();
     return model_.CanClose();
 }

@@ -10,9 +10,9 @@
 #include "core/LocaleInfo.h"
 #include "document/DocumentBaseData.h"
 #include "document/DocumentSaver.h"
+#include "document/ProgramFolderLookup.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
-#include "document/ProgramFolderLookup.h"
 #include "document/StoriaUndo.h"
 #include "platform/LocaleSource.h"
 

@@ -15,19 +15,21 @@
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLPropertyPage.h"
 #include "app/frame/TLPropertySheet.h"
-#include "grid/DocumentCommandTable.h"
 #include "document/DocumentSaver.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
+#include "grid/DocumentCommandTable.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,21 +52,34 @@ protected:
 
     // The accounting properties and the base data as the file stores them,
     // one parameter row a line.
-    static std::string Stored(OrvCartella& document, const ContBase& logic) {
+    static std::vector<std::string> Stored(OrvCartella& document, const ContBase& logic) {
         RigaList rows;
         logic.GetProperties().Write(&rows);
         document.GetBaseData().WriteTo(rows);
-        std::string text;
+        std::vector<std::string> lines;
         for (int i = 0; i < rows.GetCount(); ++i) {
             const ContCampo& values = rows.RowAt(i)->Values();
+            std::string line;
             for (int key = values.NextKey(0); key > 0; key = values.NextKey(key)) {
                 CStringW value;
                 values.GetText(key, value);
-                text += std::to_string(key) + "=" + TextToUtf8(value) + "|";
+                line += std::to_string(key) + "=" + TextToUtf8(value) + "|";
             }
-            text += "\n";
+            lines.push_back(line);
         }
-        return text;
+        return lines;
+    }
+
+    // The lines that differ, as "before -> after".
+    static std::vector<std::string> Changes(const std::vector<std::string>& before,
+                                            const std::vector<std::string>& after) {
+        std::vector<std::string> changes;
+        for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+            const std::string was = i < before.size() ? before[i] : "<none>";
+            const std::string is = i < after.size() ? after[i] : "<none>";
+            if (was != is) changes.push_back(was + " -> " + is);
+        }
+        return changes;
     }
 
     // The sheet shows each page in turn, then its first page again, and
@@ -223,7 +238,7 @@ TEST_F(AccountingPropertiesWindowTest, AnUntouchedOkShowsAndKeepsWhatEachFileSto
         EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeProfitAccount), c.profitStored);
         EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeLossAccount), c.lossStored);
         ASSERT_FALSE(document->IsModified());
-        const std::string before = Stored(*document, *logic);
+        const std::vector<std::string> before = Stored(*document, *logic);
         const int steps = document->GetUndoHistory().GetUndoCount();
 
         std::string profitShown = "-";
@@ -250,7 +265,7 @@ TEST_F(AccountingPropertiesWindowTest, AnUntouchedOkShowsAndKeepsWhatEachFileSto
 
         EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeProfitAccount), c.profitStored);
         EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeLossAccount), c.lossStored);
-        EXPECT_EQ(Stored(*document, *logic), before);
+        EXPECT_EQ(Changes(before, Stored(*document, *logic)), std::vector<std::string>());
         EXPECT_FALSE(document->IsModified());
         EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), steps);
         ASSERT_TRUE(GetDocumentList()->Close(document, false));

@@ -227,7 +227,8 @@ TEST(DialogControlsTest, AnUntouchedComboGivesTheStoredTextBack) {
         const CStringW stored = W(c.stored);
         const CStringW untouched = DialogControls::FillComboKeepingText(&combo, rows, stored);
         c.act();
-        EXPECT_EQ(TextToUtf8(DialogControls::ReadComboKeepingText(&combo, rows, stored, untouched)), c.expected);
+        EXPECT_EQ(TextToUtf8(DialogControls::ReadComboKeepingText(&combo, rows, stored, untouched)),
+                  c.expected);
     }
 }
 
