@@ -55,9 +55,12 @@ void PP_DatiBase_Cassa_Multi::Setup() {
 }
 
 bool PP_DatiBase_Cassa_Multi::CanClose() {
-    CStringW symbol(symbolText);
-    symbol.MakeUpper();
-    properties_.currency2 = symbol;
+    // The stored code left as shown stays as stored.
+    if (symbolText != properties_.currency2) {
+        CStringW symbol(symbolText);
+        symbol.MakeUpper();
+        properties_.currency2 = symbol;
+    }
     const OrvCartella* document = owner_.GetDocument();
     const AmountFormat fileFormat = document ? document->GetBaseData().amountFormat : AmountFormat();
     if (properties_.currency2.HasText() && properties_.currency2 == properties_.baseCurrency) {

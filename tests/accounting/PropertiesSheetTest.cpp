@@ -11,6 +11,8 @@
 #include "document/DocumentBaseData.h"
 #include "document/DocumentSaver.h"
 #include "document/ProgramFolderLookup.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "platform/LocaleSource.h"
 
@@ -163,6 +165,53 @@ TEST_F(PropertiesSheetTest, OkAppliesAsOneStepAndCancelChangesNothing) {
     ASSERT_TRUE(history.Redo(accounts));
     EXPECT_EQ(Text(logic->GetProperties().baseCurrency), "CHF");
     EXPECT_EQ(ColumnHeader2(accounts, 1026), "CHF");
+}
+
+TEST_F(PropertiesSheetTest, AnUntouchedOkKeepsEveryStoredValueAndLeavesTheFileUnmodified) {
+    const struct {
+        int group;
+        int kind;
+    } kinds[] = {{100, 130}, {110, 140}, {100, 100}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(std::to_string(k.group) + "." + std::to_string(k.kind));
+        ContBase* logic = NewFile(k.group, k.kind);
+        ASSERT_NE(logic, nullptr);
+        AccountingProperties& stored = logic->GetProperties();
+        // Kept as the file holds them, also where a page would write them
+        // otherwise: a code in small letters, an account the chart lacks,
+        // no loss account.
+        stored.baseCurrency = u"chf";
+        stored.exchangeProfitAccount = u"x1";
+        stored.exchangeLossAccount.Clear();
+        stored.currency2 = u"usd";
+        stored.openingDate = u"20240101";
+        stored.closingDate = u"20241231";
+        stored.addressCompany = u"Firm";
+        RigaList before;
+        stored.Write(&before);
+        document->WriteBaseData();
+        document->SetModified(false);
+        const int steps = document->GetUndoHistory().GetUndoCount();
+        const int lastPage = document->GetBaseData().lastPage;
+
+        EXPECT_TRUE(Run(*logic, [](Pages& p) {
+            p.currentPage = 2;
+            return true;
+        }));
+        RigaList after;
+        stored.Write(&after);
+        ASSERT_EQ(after.GetCount(), before.GetCount());
+        for (int i = 0; i < before.GetCount(); ++i)
+            EXPECT_TRUE(after.RowAt(i)->Values().Equals(before.RowAt(i)->Values())) << "row " << i;
+        EXPECT_EQ(Text(stored.exchangeProfitAccount), "x1");
+        EXPECT_EQ(Text(stored.exchangeLossAccount), "");
+        EXPECT_EQ(Text(stored.baseCurrency), "chf");
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), steps);
+        // The sheet opens on the page last shown, which is no change to the file.
+        EXPECT_NE(lastPage, 2);
+        EXPECT_EQ(document->GetBaseData().lastPage, 2);
+    }
 }
 
 TEST_F(PropertiesSheetTest, AnInvalidDateKeepsTheSheetOpenAndEmptyDatesStayEmpty) {
