@@ -62,10 +62,11 @@ protected:
         AccountingDocumentFixture::TearDown();
     }
 
-    void UseLocale(const char16_t* decimalSeparator) {
+    void UseLocale(const char16_t* decimalSeparator, const char16_t* thousandsSeparator = u"'") {
         LocaleValues values;
         values.shortDatePattern = u"dd/mm/yyyy";
         values.decimalSeparator = decimalSeparator;
+        values.thousandsSeparator = thousandsSeparator;
         locale_ = FixedLocaleSource(values);
         InstallLocaleSource(&locale_);
         ReloadLocaleInfoCache();
@@ -420,13 +421,97 @@ TEST_F(PropertiesSheetTest, ForeignCurrencyAndVatPagesStoreCodesIndexesAndTheRou
     EXPECT_EQ(stored.cc2VatAmount, 0);
     EXPECT_EQ(stored.cc3VatAmount, 1);
 
-    for (const char16_t* zero : {u"0", u"", u"abc", u"-0"}) {
+    for (const char16_t* zero : {u"0", u"", u"-0", u"  "}) {
         EXPECT_TRUE(Run(*logic, [zero](Pages& p) {
             p.pages.vat->roundingText = zero;
             return true;
         }));
         EXPECT_EQ(Text(stored.vatRounding), "") << Text(CStringW(zero));
     }
+}
+
+TEST_F(PropertiesSheetTest, RatesMultipliersAndTheVatRoundingAreReadAsACellReadsThemOrRefusedNamingTheField) {
+    ContBase* cash = NewFile(110, 140);
+    ASSERT_NE(cash, nullptr);
+    ContBase* doubleEntry = NewFile(100, 130);
+    ASSERT_NE(doubleEntry, nullptr);
+    enum Field { kMultiplier, kRate, kRounding };
+    const struct {
+        const char16_t* decimal;
+        const char16_t* thousands;
+        Field field;
+        const char16_t* typed;
+        const char* stored;   // nullptr: refused
+        const char* refusal;  // the message naming the field
+    } cases[] = {
+        {u".", u"'", kRate, u"1,085.5", nullptr, "Exchange rate (1,085.5): Must be a numeric value"},
+        {u".", u",", kRate, u"1,085.5", "1085.500000000000", ""},
+        {u",", u".", kRate, u"1.085,5", "1085.500000000000", ""},
+        {u",", u".", kRate, u"1,085.5", nullptr, "Exchange rate (1,085.5): Must be a numeric value"},
+        {u".", u"'", kRate, u"1'085.5", "1085.500000000000", ""},
+        {u".", u"'", kMultiplier, u"2x", nullptr, "Multiplier (2x): Must be a numeric value"},
+        {u".", u"'", kMultiplier, u"1'000", "1000.000000000000", ""},
+        // A lone mark between digits is a decimal mark to a cell, whatever the user's.
+        {u".", u"'", kRounding, u"0,05", "0.05", ""},
+        {u",", u"'", kRounding, u"0,05", "0.05", ""},
+        {u".", u"'", kRounding, u"0,0,5", nullptr, "VAT/Sales tax rounding (0,0,5): Must be a numeric value"},
+        {u".", u"'", kRounding, u"0.05abc", nullptr, "VAT/Sales tax rounding (0.05abc): Must be a numeric value"},
+    };
+    for (const auto& c : cases) {
+        UseLocale(c.decimal, c.thousands);
+        ContBase& logic = c.field == kRounding ? *doubleEntry : *cash;
+        AccountingProperties& stored = logic.GetProperties();
+        stored.currency2Multiplier = u"100.000000000000";
+        stored.currency2Rate = u"0.500000000000";
+        stored.vatRounding = u"0.01";
+        CStringW* member = c.field == kMultiplier ? &stored.currency2Multiplier
+                           : c.field == kRate     ? &stored.currency2Rate
+                                                  : &stored.vatRounding;
+        const std::string before = Text(*member);
+        const std::string where = Text(CStringW(c.typed)) + " with '" + Text(CStringW(c.decimal)) + "' decimals";
+        sheets.propertiesShown.clear();
+        int stayedOn = -1;
+        sheets.ScriptProperties([&](Pages& p) {
+            CStringW& edit = c.field == kMultiplier ? p.pages.currency2->multiplierText
+                             : c.field == kRate     ? p.pages.currency2->rateText
+                                                    : p.pages.vat->roundingText;
+            edit = c.typed;
+            return true;
+        });
+        // Asked again after a refused OK: the sheet is still open, then cancelled.
+        if (!c.stored)
+            sheets.ScriptProperties([&](Pages& p) {
+                stayedOn = p.currentPage;
+                return false;
+            });
+        const bool accepted = logic.ShowPropertiesDialog(nullptr);
+        ASSERT_EQ(sheets.propertiesShown.size(), 1u) << where;
+        const auto& refusals = sheets.propertiesShown[0].refusals;
+        if (c.stored) {
+            EXPECT_TRUE(accepted) << where;
+            EXPECT_TRUE(refusals.empty()) << where;
+            EXPECT_EQ(Text(*member), c.stored) << where;
+        } else {
+            EXPECT_FALSE(accepted) << where;
+            ASSERT_EQ(refusals.size(), 1u) << where;
+            EXPECT_EQ(Text(refusals[0]), c.refusal) << where;
+            // The page of the field stays in front; nothing is stored.
+            const std::vector<int>& dialogs = sheets.propertiesShown[0].pageDialogs;
+            ASSERT_TRUE(stayedOn >= 0 && size_t(stayedOn) < dialogs.size()) << where;
+            EXPECT_EQ(dialogs[size_t(stayedOn)], c.field == kRounding ? 5065 : 5055) << where;
+            EXPECT_EQ(Text(*member), before) << where;
+        }
+    }
+
+    // A stored fractional multiplier is shown with the user's decimal mark,
+    // so that an untouched OK reads it back as it was.
+    UseLocale(u",", u".");
+    cash->GetProperties().currency2Multiplier = u"0.500000000000";
+    EXPECT_TRUE(Run(*cash, [](Pages& p) {
+        EXPECT_EQ(Text(p.pages.currency2->multiplierText), "0,5");
+        return true;
+    }));
+    EXPECT_EQ(Text(cash->GetProperties().currency2Multiplier), "0.500000000000");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "accounting/ContBase.h"
 #include "accounting/PP_DatiBase_ContBase_Address.h"
+#include "accounting/PP_DatiBase_Cassa_Multi.h"
 #include "accounting/PP_DatiBase_ContBase_Base.h"
 #include "accounting/PP_DatiBase_Doppia_Multi.h"
 #include "app/frame/TLComboBox.h"
@@ -20,6 +21,8 @@
 #include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "grid/DocumentCommandTable.h"
+#include "core/LocaleInfo.h"
+#include "platform/LocaleSource.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -296,6 +299,81 @@ TEST_F(AccountingPropertiesWindowTest, AnAccountChosenFromTheListIsStoredAndTheO
     EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeProfitAccount), "");
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), steps + 1);
+}
+
+TEST_F(AccountingPropertiesWindowTest, ACashBooksRateIsReadAsACellReadsItOrRefusedOnItsPage) {
+    // '.' decimals, the apostrophe between thousands: "1,085.5" is no number of the user's.
+    LocaleValues values;
+    values.decimalSeparator = u".";
+    values.thousandsSeparator = u"'";
+    FixedLocaleSource locale(values);
+    const LocaleSource* previousLocale = InstallLocaleSource(&locale);
+    ReloadLocaleInfoCache();
+    Start();
+    // A cash book with a second currency, saved and opened in a window.
+    OrvCartella* made = GetDocumentList()->NewDocument(NewFileDescriptor(110, 140, 100), false);
+    ASSERT_NE(made, nullptr);
+    auto* madeLogic = dynamic_cast<ContBase*>(made->GetAction());
+    ASSERT_NE(madeLogic, nullptr);
+    ASSERT_TRUE(madeLogic->GetProperties().multiCurrency);
+    madeLogic->GetProperties().currency2Rate = u"0.500000000000";
+    const CStringW path = Utf8ToText((folder_ / "cash.qv2").string());
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*made, path));
+    ASSERT_TRUE(GetDocumentList()->Close(made, false));
+    OrvCartella* document = Client().OpenFile(path);
+    ASSERT_NE(document, nullptr);
+    auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+    ASSERT_NE(logic, nullptr);
+
+    std::string refusal;
+    std::string rateWhileRefused;
+    bool stayedOnThePage = false;
+    bool focusedOnTheRate = false;
+    int stage = 0;
+    // Shots still pending when the test ends go with it.
+    QObject shots;
+    std::function<void()> answer = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            refusal = box->windowTitle().toStdString() + "|" + box->text().toStdString();
+            box->accept();
+            return;
+        }
+        auto* sheet = qobject_cast<TLPropertySheet*>(modal);
+        if (!sheet) {
+            QTimer::singleShot(10, &shots, answer);
+            return;
+        }
+        int pageIndex = -1;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (sheet->GetPage(i)->GetDialogId() == PP_DatiBase_Cassa_Multi::kDialogId) pageIndex = i;
+        ASSERT_GE(pageIndex, 0);
+        ASSERT_TRUE(sheet->SetActivePage(pageIndex));
+        TLPropertyPage& page = *sheet->GetPage(pageIndex);
+        auto* rate = Find<TLEdit>(page, PP_DatiBase_Cassa_Multi::kControlRate);
+        ASSERT_NE(rate, nullptr);
+        rate->setText(QStringLiteral("1,085.5"));
+        stage = 1;
+        QTimer::singleShot(10, &shots, answer);
+        sheet->Button(OrvDialogWindow::kIdOk)->click();
+        stayedOnThePage = sheet->isVisible() && page.isVisible();
+        focusedOnTheRate = sheet->focusWidget() == rate;
+        rateWhileRefused = TextToUtf8(logic->GetProperties().currency2Rate);
+        rate->setText(QStringLiteral("1'085.5"));
+        stage = 2;
+        sheet->Button(OrvDialogWindow::kIdOk)->click();
+    };
+    QTimer::singleShot(0, &shots, answer);
+    ASSERT_TRUE(Client().RouteCommand(DocumentCommandTable::kCmdProperties));
+    InstallLocaleSource(previousLocale);
+    ReloadLocaleInfoCache();
+
+    EXPECT_EQ(stage, 2);
+    EXPECT_EQ(refusal, "Orvane|Exchange rate (1,085.5): Must be a numeric value");
+    EXPECT_TRUE(stayedOnThePage);
+    EXPECT_TRUE(focusedOnTheRate);
+    EXPECT_EQ(rateWhileRefused, "0.500000000000");
+    EXPECT_EQ(TextToUtf8(logic->GetProperties().currency2Rate), "1085.500000000000");
 }
 
 } // namespace
