@@ -38,8 +38,37 @@ bool AccountingPropertiesSheet::CanClose(int& refusedPage) {
     }
     options.CanClose();
     address.CanClose();
-    if (foreignCurrency) foreignCurrency->CanClose();
-    if (currency2) currency2->CanClose();
-    if (vat) vat->CanClose();
+    // The pages after Address, in the order PageDialogs gives them.
+    int page = 3;
+    if (foreignCurrency) {
+        foreignCurrency->CanClose();
+        ++page;
+    }
+    if (currency2) {
+        if (!currency2->CanClose()) {
+            refusedPage = page;
+            return false;
+        }
+        ++page;
+    }
+    if (vat && !vat->CanClose()) {
+        refusedPage = page;
+        return false;
+    }
     return true;
+}
+
+CStringW AccountingPropertiesSheet::RefusalMessage(int refusedPage) const {
+    const std::vector<int> dialogs = PageDialogs();
+    if (refusedPage < 0 || size_t(refusedPage) >= dialogs.size()) return CStringW();
+    switch (dialogs[size_t(refusedPage)]) {
+    case PP_DatiBase_ContBase_Base::kDialogId:
+        return accounting.errorMessage;
+    case PP_DatiBase_Cassa_Multi::kDialogId:
+        return currency2 ? currency2->errorMessage : CStringW();
+    case PP_DatiBase_ContBase_Iva::kDialogId:
+        return vat ? vat->errorMessage : CStringW();
+    default:
+        return CStringW();
+    }
 }

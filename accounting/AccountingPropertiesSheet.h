@@ -32,6 +32,9 @@ public:
     // The accounting pages' checks in sheet order; false at the first that
     // refuses, with its index in refusedPage.
     bool CanClose(int& refusedPage);
+    // The message of the page at refusedPage that refused (empty for a page
+    // that never refuses).
+    CStringW RefusalMessage(int refusedPage) const;
 
     PP_DatiBase_ContBase_Base accounting;
     PP_DatiBase_ContBase_Opzioni options;

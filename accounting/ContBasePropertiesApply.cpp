@@ -10,6 +10,7 @@
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
+#include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "document/ViewNotification.h"
 #include "document/WindowList.h"
@@ -43,6 +44,23 @@ std::unique_ptr<OperazioneUndo> NewPropertiesUndoStep(OrvCartella& document) {
     return step;
 }
 
+// The rows base data and properties are stored as, the page number the
+// sheet opens on left out: only what the file keeps counts as a change.
+RigaList StoredForm(DocumentBaseData base, const AccountingProperties& properties) {
+    base.lastPage = 0;
+    RigaList rows;
+    base.WriteTo(rows);
+    properties.Write(&rows);
+    return rows;
+}
+
+bool SameValues(const RigaList& a, const RigaList& b) {
+    if (a.GetCount() != b.GetCount()) return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+        if (!a.RowAt(i)->Values().Equals(b.RowAt(i)->Values())) return false;
+    return true;
+}
+
 } // namespace
 
 // The sheet is asked of the installed accounting sheets, over the active window.
@@ -62,6 +80,13 @@ bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase, const Account
     OrvCartella* document = GetDocument();
     if (!document) return false;
     workingBase.lastPage = shownPage;
+    // An OK that changes nothing the file stores makes no step and leaves the
+    // document unmodified; the sheet still opens on the page last shown.
+    if (SameValues(StoredForm(workingBase, workingProperties),
+                   StoredForm(document->GetBaseData(), properties))) {
+        document->GetBaseData().lastPage = shownPage;
+        return true;
+    }
     document->SetModified(true);
     // The rows hold the state before the change, which the step copies.
     document->WriteBaseData();

@@ -2,7 +2,9 @@
 
 #include "accounting/AccountSelectionList.h"
 #include "accounting/ContDoppia.h"
+#include "core/LangString.h"
 #include "document/OrvCartella.h"
+#include "document/TypedAmountReader.h"
 
 DlgCD_RiportaSaldiModel::DlgCD_RiportaSaldiModel(ContDoppia& owner, const DlgCD_RiportaSaldi_Parametri& source,
                                                  const CStringW& total)
@@ -30,7 +32,9 @@ DlgCD_RiportaSaldiModel::DlgCD_RiportaSaldiModel(ContDoppia& owner, const DlgCD_
     for (int i = 0; i < kBoxCount; ++i)
         boxes[size_t(i)] = *flags[size_t(i)];
     accounts = record.allocationAccounts;
-    amounts = record.allocationAmounts;
+    // Shown as the user types them, so that they read back as they are.
+    for (size_t i = 0; i < amounts.size(); ++i)
+        amounts[i] = TypedAmountReader::EditText(record.allocationAmounts[i]);
     EnableAllocation();
 }
 
@@ -38,7 +42,7 @@ void DlgCD_RiportaSaldiModel::EnableAllocation() {
     allocationEnabled = boxes[kBalanceSheet] && !boxes[kProfitAndLoss];
 }
 
-void DlgCD_RiportaSaldiModel::ReadControls() {
+bool DlgCD_RiportaSaldiModel::ReadControls() {
     const auto flags = record.CarryFlags();
     for (int i = 0; i < kBoxCount; ++i)
         *flags[size_t(i)] = boxes[size_t(i)];
@@ -46,13 +50,26 @@ void DlgCD_RiportaSaldiModel::ReadControls() {
         CStringW code(accounts[size_t(i)]);
         code.TrimChar(u' ');
         record.allocationAccounts[size_t(i)] = code;
-        AmountDecimal amount;
-        amount.SetText(amounts[size_t(i)]);
-        CStringW text;
-        RoundDecimalToText(amount, text, format_, false);
-        record.allocationAmounts[size_t(i)] = text;
     }
     record.allocateResult = boxes[kBalanceSheet] && !boxes[kProfitAndLoss];
+
+    refusedLine = -1;
+    refusal.Clear();
+    const TypedAmountReader reader(format_);
+    auto read = record.allocationAmounts;
+    for (int i = 0; i < DlgCD_RiportaSaldi_Parametri::kAllocationCount; ++i) {
+        const int code = reader.Read(amounts[size_t(i)], read[size_t(i)]);
+        if (code == kValidOk || !record.allocateResult) continue;
+        refusedLine = i;
+        CStringW field = LoadDialogControlCaption(kDialogId, kTextLineAmount);
+        CStringW line;
+        line.SetInt(i + 1, true);
+        field.ReplaceFirst(CStringW(u"@1"), line);
+        refusal = TypedAmountReader::RefusalMessage(field, amounts[size_t(i)], code);
+        return false;
+    }
+    record.allocationAmounts = read;
+    return true;
 }
 
 void DlgCD_RiportaSaldiModel::BoxChanged() {

@@ -36,8 +36,13 @@ public:
 
     // Groups 30 and 33-39 enabled exactly with Balance Sheet on and Profit and Loss off.
     void EnableAllocation();
-    // The boxes and lines into the working record (allocateResult too).
-    void ReadControls();
+    // The boxes and lines into the working record (allocateResult too). The
+    // amounts are read as an amount cell reads them; when one of an enabled
+    // allocation cannot be read, no amount is stored, refusedLine (0-2) and
+    // refusal (the message naming the line's field) say which, and the
+    // answer is false. While the allocation is off (its lines disabled), a
+    // line that cannot be read keeps the record's amount.
+    bool ReadControls();
     // A box changed: ReadControls, then EnableAllocation.
     void BoxChanged();
 
@@ -52,6 +57,10 @@ public:
     std::array<CStringW, DlgCD_RiportaSaldi_Parametri::kAllocationCount> accounts;
     std::array<CStringW, DlgCD_RiportaSaldi_Parametri::kAllocationCount> amounts;
     bool allocationEnabled = true;
+    int refusedLine = -1;
+    CStringW refusal;
+    // The name of line @1's amount (dialog text 104), which a refusal names.
+    static constexpr int kTextLineAmount = 104;
 
 private:
     AmountFormat format_;

@@ -6,24 +6,16 @@
 #include "core/AmountDecimal.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
+#include "core/LangString.h"
 #include "core/LocaleInfo.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
+#include "document/TypedAmountReader.h"
+
+#include <tuple>
 
 PP_DatiBase_Cassa_Multi::PP_DatiBase_Cassa_Multi(const ContBase& owner, AccountingProperties& properties)
     : owner_(owner), properties_(properties) {}
-
-CStringW PP_DatiBase_Cassa_Multi::ReadNumberInput(const CStringW& typed, int decimals, int roundingType) {
-    CStringW text(typed);
-    text.TrimChar(u' ');
-    text.NormalizeNumberInput();
-    AmountDecimal value;
-    text.ToDecimal(value);
-    CStringW stored;
-    if (value.IsSpecial() || value.IsZero()) return stored;
-    stored.SetDecimal(value, decimals, roundingType, false);
-    return stored;
-}
 
 CStringW PP_DatiBase_Cassa_Multi::ShownNumber(const CStringW& stored, bool userSeparator) {
     CStringW text(stored);
@@ -50,16 +42,32 @@ void PP_DatiBase_Cassa_Multi::Setup() {
     }
     symbolText = properties_.currency2;
     decimalsText.SetInt(properties_.currency2Format.decimals, true);
-    multiplierText = ShownNumber(properties_.currency2Multiplier, false);
+    // With the user's decimal mark, as the rate: both are read back as typed.
+    multiplierText = ShownNumber(properties_.currency2Multiplier, true);
     rateText = ShownNumber(properties_.currency2Rate, true);
 }
 
 bool PP_DatiBase_Cassa_Multi::CanClose() {
-    CStringW symbol(symbolText);
-    symbol.MakeUpper();
-    properties_.currency2 = symbol;
     const OrvCartella* document = owner_.GetDocument();
     const AmountFormat fileFormat = document ? document->GetBaseData().amountFormat : AmountFormat();
+    // Both numbers are read before anything is stored: a refusal stores nothing.
+    const TypedAmountReader reader(AmountFormat(kStoredDecimals, fileFormat.roundingType), FieldTypeInfo::kNumber);
+    CStringW multiplier;
+    CStringW rate;
+    errorMessage.Clear();
+    refusedControl = 0;
+    for (const auto& [control, typed, read] : {std::tuple{kControlMultiplier, &multiplierText, &multiplier},
+                                               std::tuple{kControlRate, &rateText, &rate}}) {
+        if (reader.ReadField(*typed, LoadDialogControlCaption(kDialogId, control), *read, errorMessage)) continue;
+        refusedControl = control;
+        return false;
+    }
+    // The stored code left as shown stays as stored.
+    if (symbolText != properties_.currency2) {
+        CStringW symbol(symbolText);
+        symbol.MakeUpper();
+        properties_.currency2 = symbol;
+    }
     if (properties_.currency2.HasText() && properties_.currency2 == properties_.baseCurrency) {
         properties_.currency2Format = fileFormat;
     } else {
@@ -71,7 +79,7 @@ bool PP_DatiBase_Cassa_Multi::CanClose() {
         properties_.currency2Format.decimals = decimals;
     }
     decimalsText.SetInt(properties_.currency2Format.decimals, true);
-    properties_.currency2Multiplier = ReadNumberInput(multiplierText, kStoredDecimals, fileFormat.roundingType);
-    properties_.currency2Rate = ReadNumberInput(rateText, kStoredDecimals, fileFormat.roundingType);
+    properties_.currency2Multiplier = multiplier;
+    properties_.currency2Rate = rate;
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The "Currency 2" page (dialog 5055) of a cash book or simple accounting
 // with a second currency, without a window: the symbol, its decimals, the
-// multiplier and the rate. Also the number conversions the properties pages
-// share: typed numbers read as number input, stored numbers shown short.
+// multiplier and the rate, which are read as a number cell reads them. Also
+// what the properties pages share: stored numbers shown short.
 
 #include "core/CStringW.h"
 
@@ -24,13 +24,12 @@ public:
     PP_DatiBase_Cassa_Multi(const ContBase& owner, AccountingProperties& properties);
 
     void Setup();
-    // Always true; the decimals edit shows the decimals kept.
+    // False, with errorMessage naming the field and refusedControl set, when
+    // the multiplier or the rate is no number a cell would take; nothing is
+    // stored then. Otherwise true, and the decimals edit shows the decimals
+    // kept.
     bool CanClose();
 
-    // A typed number (the user's decimal separator and full-width digits
-    // accepted) with the decimals and rounding given; zero, and a text that
-    // is no number, give an empty text.
-    static CStringW ReadNumberInput(const CStringW& typed, int decimals, int roundingType);
     // A stored number without its trailing zeros and point; with
     // userSeparator the point becomes the user's decimal separator.
     static CStringW ShownNumber(const CStringW& stored, bool userSeparator);
@@ -40,6 +39,8 @@ public:
     CStringW decimalsText;
     CStringW multiplierText;
     CStringW rateText;
+    CStringW errorMessage;
+    int refusedControl = 0;
 
 private:
     const ContBase& owner_;

@@ -56,7 +56,8 @@ bool PP_DatiBase_ContBase_Base::CanClose() {
     properties_.openingDate = opening;
     properties_.closingDate = closing;
     // A locked file keeps its currency whatever the disabled combo holds.
-    if (currencyEnabled) {
+    // The stored code, shown and left as it was, stays as it was.
+    if (currencyEnabled && currencyText != properties_.baseCurrency) {
         CStringW code(currencyText);
         code.TrimChar(u' ');
         code.MakeUpper();

@@ -6,6 +6,7 @@
 #include "core/AmountDecimal.h"
 #include "core/LangString.h"
 #include "document/OrvCartella.h"
+#include "document/TypedAmountReader.h"
 
 PP_DatiBase_ContBase_Iva::PP_DatiBase_ContBase_Iva(const ContBase& owner, AccountingProperties& properties)
     : owner_(owner), properties_(properties) {}
@@ -19,14 +20,18 @@ void PP_DatiBase_ContBase_Iva::Setup() {
 }
 
 bool PP_DatiBase_ContBase_Iva::CanClose() {
+    const OrvCartella* document = owner_.GetDocument();
+    const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
+    CStringW rounding;
+    errorMessage.Clear();
+    if (!TypedAmountReader(format).ReadField(roundingText, LoadDialogControlCaption(kDialogId, kControlRounding),
+                                             rounding, errorMessage))
+        return false;
     CStringW account(vatAccountText);
     account.TrimChar(u' ');
     account.MakeUpper();
     properties_.vatAccount = account;
-    const OrvCartella* document = owner_.GetDocument();
-    const AmountFormat format = document ? document->GetBaseData().amountFormat : AmountFormat();
-    properties_.vatRounding = PP_DatiBase_Cassa_Multi::ReadNumberInput(roundingText, format.decimals,
-                                                                       format.roundingType);
+    properties_.vatRounding = rounding;
     properties_.cc1VatAmount = costCentreChoice[0];
     properties_.cc2VatAmount = costCentreChoice[1];
     properties_.cc3VatAmount = costCentreChoice[2];

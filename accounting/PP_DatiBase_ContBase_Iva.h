@@ -23,6 +23,8 @@ public:
     PP_DatiBase_ContBase_Iva(const ContBase& owner, AccountingProperties& properties);
 
     void Setup();
+    // False, with errorMessage naming the field, when the rounding is no
+    // amount a cell would take; nothing is stored then.
     bool CanClose();
 
     std::array<CStringW, 3> choices;
@@ -30,6 +32,7 @@ public:
     CStringW roundingText;
     // The list index chosen in each cost-centre combo.
     std::array<int, 3> costCentreChoice{};
+    CStringW errorMessage;
 
 private:
     const ContBase& owner_;

@@ -54,9 +54,12 @@ CStringW PP_DatiBase_Doppia_Multi::AccountCode(const CStringW& text) const {
 }
 
 bool PP_DatiBase_Doppia_Multi::CanClose() {
-    properties_.exchangeProfitAccount = AccountCode(profitAccountText);
-    properties_.exchangeLossAccount = AccountCode(lossAccountText);
-    properties_.currency2 = StoredCode(currency2Text);
+    // A text still as stored is kept as stored: an untouched OK changes nothing.
+    if (profitAccountText != properties_.exchangeProfitAccount)
+        properties_.exchangeProfitAccount = AccountCode(profitAccountText);
+    if (lossAccountText != properties_.exchangeLossAccount)
+        properties_.exchangeLossAccount = AccountCode(lossAccountText);
+    if (currency2Text != properties_.currency2) properties_.currency2 = StoredCode(currency2Text);
     properties_.rateValidFromBaseCurrency = rateValidFromBaseCurrency;
     return true;
 }

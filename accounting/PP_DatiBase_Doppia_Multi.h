@@ -23,7 +23,8 @@ public:
 
     void Setup();
     // Stores the four values; always true. A code that names an account, in
-    // any letter case, is stored as the table writes it.
+    // any letter case, is stored as the table writes it; a text equal to the
+    // stored one keeps it as it is.
     bool CanClose();
 
     // Key 1 the code, 3 the line shown.

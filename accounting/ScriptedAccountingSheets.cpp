@@ -264,13 +264,19 @@ bool ScriptedAccountingSheets::EditCarryForwardBalances(ContDoppia& owner, DlgCD
         model.BoxChanged();
     }
     shown.allocationEnabled = model.allocationEnabled;
+    shown.amounts = model.amounts;
     carryForwardShown.push_back(shown);
-    if (!answer || !answer->ok) return false;
-    if (answer->accounts) model.accounts = *answer->accounts;
-    if (answer->amounts) model.amounts = *answer->amounts;
-    model.ReadControls();
-    params = model.record;
-    return true;
+    // A refused OK leaves the dialog open for the next answer's lines.
+    for (auto typing = answer; typing && typing->ok; typing = NextAnswer(carryForwardAnswers_)) {
+        if (typing->accounts) model.accounts = *typing->accounts;
+        if (typing->amounts) model.amounts = *typing->amounts;
+        if (model.ReadControls()) {
+            params = model.record;
+            return true;
+        }
+        carryForwardShown.back().refusals.push_back(model.refusal);
+    }
+    return false;
 }
 
 bool ScriptedAccountingSheets::EditPreviousYearFile(ContBase& owner, CStringW& fileName) {
@@ -450,7 +456,7 @@ bool ScriptedAccountingSheets::EditAccountingProperties(ContBase& owner, Documen
             return true;
         }
         current = refused;
-        propertiesShown.back().refusals.push_back(sheet.accounting.errorMessage);
+        propertiesShown.back().refusals.push_back(sheet.RefusalMessage(refused));
     }
     return false;
 }

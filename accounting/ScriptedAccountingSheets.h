@@ -157,7 +157,9 @@ public:
     bool EditExternalAccountingReport(ContBase& owner, ProspettoItems& dialog) override;
 
     // Dialog 9028: boxes clicked in box order (none: as shown), then the
-    // allocation lines typed (none: as shown), then OK or Cancel.
+    // allocation lines typed (none: as shown), then OK or Cancel. An OK the
+    // dialog refuses leaves it open: the next answer's lines are typed over
+    // (its boxes are not clicked), and without one it is cancelled.
     struct CarryForwardAnswer {
         bool ok = true;
         std::optional<std::array<bool, 6>> boxes;
@@ -171,6 +173,10 @@ public:
         std::vector<CStringW> accountCodes;
         // After the answer's boxes.
         bool allocationEnabled = false;
+        // The amount edits as shown.
+        std::array<CStringW, 3> amounts;
+        // The message of each refused OK.
+        std::vector<CStringW> refusals;
     };
     void ScriptCarryForward(const CarryForwardAnswer& answer) { carryForwardAnswers_.push_back(answer); }
     bool EditCarryForwardBalances(ContDoppia& owner, DlgCD_RiportaSaldi_Parametri& params,

@@ -163,7 +163,8 @@ bool IsTimeOfDay(std::u16string_view s) {
 } // namespace
 
 bool IsPlainDateText(std::u16string_view text) {
-    if (text.empty() || !IsAsciiDigit(text.front())) return false;
+    // A mark after the last digit may stand for a part that was cut off.
+    if (text.empty() || !IsAsciiDigit(text.front()) || !IsAsciiDigit(text.back())) return false;
     unsigned digits = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];

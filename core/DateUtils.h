@@ -27,9 +27,9 @@ bool IsValidDate(int year, int month, int day);
 bool CheckDateText(CStringW& date);
 // A date text from outside that a date reader takes without dropping any of
 // it: digit groups parted by one mark '.', '-' or '/' (one blank may follow
-// the mark), perhaps one such mark at the end, nothing before the first digit,
-// at most eight digits. "20240105", "2024-01-05", "5.1.24", "5. 1. 2024." are;
-// "-20240105", "202401055", "2024..01..05", "2024 01 05" are not.
+// the mark), nothing before the first digit or after the last, at most eight
+// digits. "20240105", "2024-01-05", "5.1.24", "5. 1. 2024" are; "-20240105",
+// "202401055", "2024..01..05", "2024 01 05", "2024.01.05." are not.
 bool IsPlainDateText(std::u16string_view text);
 // The length of an ISO date "yyyy-mm-dd" that starts the text and is followed
 // by a blank or 'T' and a time "h:mm", "hh:mm:ss" or "hh:mm:ss.fff"; else 0.

@@ -12,10 +12,10 @@ CStringW ToText(std::u16string_view units) {
     return text;
 }
 
-// The length of the number at the start of s: "-", digits and one point,
+// The length of the number at the start of s: a sign, digits and one point,
 // with at least one digit; 0 when s starts with none.
 size_t NumberLength(std::u16string_view s) {
-    size_t i = !s.empty() && s[0] == u'-' ? 1 : 0;
+    size_t i = !s.empty() && (s[0] == u'-' || s[0] == u'+') ? 1 : 0;
     bool digit = false, point = false;
     for (; i < s.size(); ++i) {
         if (s[i] >= u'0' && s[i] <= u'9')
@@ -48,9 +48,12 @@ ImportedNumber ReadImportedNumber(const CStringW& text) {
     read.kind = ImportedNumber::kNotANumber;
     if (length == 0) return read;
     std::u16string_view rest = s.substr(length);
+    // A leading plus is the sign of a positive number, as banks write credits;
+    // the number is kept without it.
+    const std::u16string_view number = s[0] == u'+' ? s.substr(1, length - 1) : s.substr(0, length);
     if (rest.empty()) {
         read.kind = ImportedNumber::kNumber;
-        read.number = read.trimmed;
+        read.number = ToText(number);
         return read;
     }
     // "12abc" and "12.50.3" go on without a blank: one token that is no number.
@@ -60,6 +63,6 @@ ImportedNumber ReadImportedNumber(const CStringW& text) {
     for (char16_t c : rest)
         if (IsImportBlank(c) || IsDigitW(c)) return read;
     read.kind = ImportedNumber::kNumberAndWord;
-    read.number = ToText(s.substr(0, length));
+    read.number = ToText(number);
     return read;
 }

@@ -7,11 +7,11 @@
 #include "core/CStringW.h"
 
 // Blanks, tabs and no-break spaces around the text do not count. A number
-// ("-12", "3.50", ".5") followed by blanks and one word without digits
-// ("12.50 CHF", "100 EUR") is that number with its word left out, as the text
-// format always read it; any other text that is not a number whole ("12abc",
-// "12 500", "1.234.50", "+12", "abc") is none, for cutting it would enter
-// another amount or none at all.
+// ("-12", "+12", "3.50", ".5"; a leading '+' is left out of it) followed by
+// blanks and one word without digits ("12.50 CHF", "100 EUR") is that number
+// with its word left out, as the text format always read it; any other text
+// that is not a number whole ("12abc", "12 500", "1.234.50", "+-12", "1e3",
+// "abc") is none, for cutting it would enter another amount or none at all.
 struct ImportedNumber {
     enum Kind { kEmpty, kNumber, kNumberAndWord, kNotANumber };
     Kind kind = kEmpty;

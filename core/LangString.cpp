@@ -75,3 +75,31 @@ CStringA LoadLangStringAIn(int id, int languageId) {
 const TextSource& GetModuleTextSource() {
     return g_moduleTextSource;
 }
+
+namespace {
+
+const std::u16string* FindDialogText(const LangModuleFile* module, int dialogId, int controlId) {
+    const LangModuleFile::DialogTexts* texts = module ? module->FindDialog(dialogId) : nullptr;
+    if (!texts) return nullptr;
+    const auto found = texts->find(controlId);
+    return found == texts->end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+CStringW LoadDialogControlCaption(int dialogId, int controlId) {
+    const LanguageModules* manager = GetLanguageModules();
+    const std::u16string* text = FindDialogText(manager ? manager->GetCurrentModule() : nullptr, dialogId, controlId);
+    if (!text) text = FindDialogText(GetProgramModule(), dialogId, controlId);
+    if (!text) return CStringW();
+    std::u16string caption;
+    caption.reserve(text->size());
+    for (size_t i = 0; i < text->size(); ++i) {
+        if ((*text)[i] == u'&' && i + 1 < text->size()) ++i;
+        else if ((*text)[i] == u'&') continue;
+        caption.push_back((*text)[i]);
+    }
+    CStringW result;
+    result.SetText(caption.data(), unsigned(caption.size()));
+    return result;
+}

@@ -26,5 +26,10 @@ CStringA LoadStringResourceA(const LangModuleFile* module, int id, int language)
 CStringA LoadLangStringA(int id);
 CStringA LoadLangStringAIn(int id, int languageId);
 
+// The caption of a dialog's control as a label names it: the current
+// language's dialog text, else the program's own, its '&' mnemonics removed
+// ("&&" keeps one '&'); empty when neither module has it.
+CStringW LoadDialogControlCaption(int dialogId, int controlId);
+
 // The source that answers from the current language module.
 const TextSource& GetModuleTextSource();

@@ -225,15 +225,39 @@ CStringW CopyFolderOf(const OrvCartella& document) {
 
 enum class CopyResult { kWritten, kNoName, kCannotCreate, kWriteFailed };
 
+// Whether both paths name one file (a folder may be reached by two ways).
+bool SameFileAt(const CStringW& a, const CStringW& b) {
+    struct stat first {};
+    struct stat second {};
+    return lstat(TextToUtf8(a).c_str(), &first) == 0 && lstat(TextToUtf8(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool IsPlainFile(const CStringW& path) {
+    struct stat info {};
+    return lstat(TextToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The document written as an automatic copy under the first free name in
 // folder, which becomes its automatic backup path and enters recent list 1;
-// name gets the name tried.
+// name gets the name tried. The document's previous copy counts as free: the
+// new one is written completely under a temporary name first and then takes
+// its place in one step, so that a copy that cannot be written (a full disk)
+// leaves the previous one as it was. A previous copy elsewhere goes only once
+// the new one is in place.
 CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CStringW& name) {
+    const CStringW previous = document.GetAutomaticBackupPath();
     name = CStringW();
+    bool replacesPrevious = false;
     for (int n = 1; n <= DocumentSaver::kAutomaticCopyNames && !name.HasText(); ++n) {
         const CStringW candidate = DocumentSaver::AutomaticCopyNameIn(document, folder, n);
         if (!candidate.HasText()) return CopyResult::kNoName;
-        if (!FileExists(candidate)) name = candidate;
+        if (previous.HasText() && candidate == previous && IsPlainFile(candidate)) {
+            name = candidate;
+            replacesPrevious = true;
+        } else if (!FileExists(candidate)) {
+            name = candidate;
+        }
     }
     if (!name.HasText()) return CopyResult::kNoName;
     CStringW temp;
@@ -247,16 +271,37 @@ CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CSt
     case WriteResult::kWritten:
         break;
     }
-    // Never over a file that appeared meanwhile: that one is somebody's.
-    if (!RenameFile(temp, name)) {
+    // Only the previous copy is replaced; never a file that appeared
+    // meanwhile under a free name: that one is somebody's.
+    const bool placed = replacesPrevious
+                            ? std::rename(TextToUtf8(temp).c_str(), TextToUtf8(name).c_str()) == 0
+                            : RenameFile(temp, name);
+    if (!placed) {
         RemoveExistingFile(temp);
         return CopyResult::kCannotCreate;
     }
     SyncPath(TextToUtf8(FolderOf(name)), true);
+    // A previous copy that cannot be deleted stays on disk and listed, as
+    // after a crash.
+    if (previous.HasText() && !replacesPrevious && !SameFileAt(previous, name) &&
+        RemoveExistingFile(previous))
+        RemoveRecentFile(1, previous);
     document.SetAutomaticBackupPath(name);
     AddRecentFile(1, name);
     CurrentProgramSettings().Save();
     return CopyResult::kWritten;
+}
+
+// A folder of the user's own: a real folder of this user, or a link of this
+// user's own to such a folder (kept elsewhere, with other dotfiles). Anybody
+// else's folder or link could take the copies where others can read them.
+bool IsOwnFolder(const std::string& path) {
+    struct stat entry {};
+    if (lstat(path.c_str(), &entry) != 0 || entry.st_uid != geteuid()) return false;
+    if (S_ISDIR(entry.st_mode)) return true;
+    struct stat target {};
+    return S_ISLNK(entry.st_mode) && stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode) &&
+           target.st_uid == geteuid();
 }
 
 } // namespace
@@ -438,7 +483,6 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     // First, so that a copy that fails also waits for the next interval.
     document.MarkAutomaticCopyTime();
     document.PrepareForSave();
-    DeleteAutomaticCopy(document);
     CStringW name;
     const CopyResult result = WriteAutomaticCopy(document, CopyFolderOf(document), name);
     if (result == CopyResult::kWriteFailed) ReportPath(name, kSaveFailedText);
@@ -448,7 +492,6 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
 CStringW DocumentSaver::KeepAutomaticCopy(OrvCartella& document) {
     document.MarkAutomaticCopyTime();
     document.PrepareForSave();
-    DeleteAutomaticCopy(document);
     const CStringW folder = CopyFolderOf(document);
     CStringW name;
     if (folder.HasText() && WriteAutomaticCopy(document, folder, name) == CopyResult::kWritten) return name;
@@ -493,12 +536,13 @@ CStringW DocumentSaver::AutomaticCopyNameIn(const OrvCartella& document, const C
 CStringW DocumentSaver::PrivateAutomaticCopyFolder() {
     const std::string data = Folders::DataFolder();
     if (data.empty()) return CStringW();
-    const std::string path = data + "/orvane/autobackup";
+    const std::string program = data + "/orvane";
+    const std::string path = program + "/autobackup";
     if (!Folders::MakeFolderPath(path, 0700)) return CStringW();
-    // Only a real folder of ours, closed to everybody else, holds the copies.
+    // Only folders of ours hold the copies, the last one closed to everybody else.
+    if (!IsOwnFolder(program) || !IsOwnFolder(path)) return CStringW();
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        return CStringW();
+    if (stat(path.c_str(), &info) != 0) return CStringW();
     if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return CStringW();
     return Utf8ToText(path + "/");
 }

@@ -11,8 +11,9 @@
 // file: the old file stays under its name, and the document keeps its name,
 // its modified flag and its lock. rename() ignores share locks, so a target
 // that is read-only or kept by another program is refused (3061) before it
-// is replaced. Automatic copies are written the same way; those of unnamed
-// documents go into a per-user folder that only the user can read.
+// is replaced. Automatic copies are written the same way, and the previous
+// copy goes only once the new one is complete, so one always exists; those of
+// unnamed documents go into a per-user folder that only the user can read.
 //
 // The share lock: every document opened or saved under a name keeps a handle
 // that denies other writers, taken before the file is read and only when no
@@ -91,7 +92,9 @@ public:
     // The same name in the given folder (ending with '/').
     static CStringW AutomaticCopyNameIn(const OrvCartella& document, const CStringW& folder, int n);
     // The folder of automatic copies of unnamed documents, made (mode 0700)
-    // when missing; ends with '/'. Empty when it cannot be made.
+    // when missing; ends with '/'. It and the program's folder above it may be
+    // links of the user's own to folders of the user's own. Empty when it
+    // cannot be made or is not the user's.
     static CStringW PrivateAutomaticCopyFolder();
 
     // The canonical form of a path: made full, links and "." / ".." resolved

@@ -57,6 +57,67 @@ bool ParseTypedDate(CStringW& text) {
     return false;
 }
 
+// A sign, digits and at most one point, with at least one digit.
+bool IsPlainNumberText(std::u16string_view s) {
+    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) s.remove_prefix(1);
+    bool digit = false, point = false;
+    for (char16_t c : s) {
+        if (IsAsciiDigit(c))
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+bool IsTypedDigit(char16_t c) {
+    return IsAsciiDigit(c) || (c >= 0xFF10 && c <= 0xFF19);
+}
+
+bool IsTrailingBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u00a0' || c == u'\u202f';
+}
+
+// A typed number to its stored form. Each 'm' that ends it multiplies the
+// number by a thousand ("1.5m" 1500, "1mm" a million), in decimals so that
+// no digit is lost; an 'm' anywhere else ("m5", "1m5", "2m EUR") makes the
+// text no number, as does any other mark the number reader does not take.
+bool ParseTypedNumber(CStringW& text) {
+    constexpr size_t kMostThousands = 11;
+    const std::u16string_view s = text.Units();
+    size_t end = s.size();
+    while (end > 0 && IsTrailingBlank(s[end - 1]))
+        --end;
+    size_t first = end;
+    while (first > 0 && s[first - 1] == u'm')
+        --first;
+    const size_t thousands = end - first;
+    if (s.substr(0, first).find(u'm') != std::u16string_view::npos) return false;
+    if (thousands > kMostThousands || (thousands > 0 && (first == 0 || !IsTypedDigit(s[first - 1]))))
+        return false;
+    CStringW number;
+    number.SetText(s.data(), unsigned(first));
+    if (!number.NormalizeFormattedNumber()) return false;
+    if (thousands > 0) {
+        // The number before the 'm' ends in a digit: the reader took it
+        // whole, with no word after it.
+        AmountDecimal value;
+        number.ToDecimal(value);
+        if (value.IsSpecial()) return false;
+        // One digit with exponent 3: the product keeps the typed digits and
+        // only moves the point ("1.5m" gives 1500, not 1500.0).
+        AmountDecimal thousand;
+        thousand.SetText(CStringW(u"1E3"));
+        for (size_t i = 0; i < thousands; ++i)
+            value *= thousand;
+        value.ToText(number, true);
+    }
+    text = number;
+    return true;
+}
+
 // Milliseconds of a stored time are characters 6 to 8.
 bool HasMilliseconds(const CStringW& time) {
     const std::u16string_view s = time.Units();
@@ -107,6 +168,9 @@ int FieldTypeInfo::ValidateString(CStringW& text) const {
 }
 
 int FieldTypeInfo::ValidateNumber(CStringW& text) const {
+    // Only digits with a sign and a point are a number here: the decimal
+    // reader would also take "1e5" or "Inf", which no user types as an amount.
+    if (!IsPlainNumberText(text.Units())) return kValidNotNumeric;
     AmountDecimal value;
     text.ToDecimal(value);
     // What the number reader cannot read is no number; storing it as an
@@ -146,21 +210,10 @@ bool FieldTypeInfo::ParseInput(CStringW& text) const {
         text.RemoveControlChars();
         return true;
     case kNumber:
-    case kAmount: {
-        // "2m" is two thousand, "1mm" a million.
-        CStringW number(text);
-        const CStringW thousand(u"000");
-        for (int i = 0; i < 11; ++i) {
-            unsigned pos = 0;
-            if (!number.FindChar(u'm', pos)) break;
-            number.ReplaceRange(pos, pos + 1, thousand);
-        }
+    case kAmount:
         // What is no number stays as typed, for the check to refuse in the
         // user's words.
-        if (!number.NormalizeFormattedNumber()) return false;
-        text = number;
-        return true;
-    }
+        return ParseTypedNumber(text);
     case kDate:
         return ParseTypedDate(text);
     case kTime:

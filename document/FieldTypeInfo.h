@@ -34,9 +34,9 @@ public:
     int ValidateString(CStringW& text) const;
     int ValidateNumber(CStringW& text) const;
 
-    // Typed text to stored form; false for an unknown type, for a number it
-    // cannot read (left as typed) and for a date it cannot read, which mostly
-    // stays as typed: the check refuses them.
+    // Typed text to stored form ("1.5m": 1500); false for an unknown type,
+    // for a number it cannot read (left as typed) and for a date it cannot
+    // read, which mostly stays as typed: the check refuses them.
     bool ParseInput(CStringW& text) const;
     // Stored value to the grid's text; false when the caller should show the
     // value as stored (empty values, String, unknown types).

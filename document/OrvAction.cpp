@@ -251,6 +251,23 @@ bool OrvAction::ShowPropertiesDialog(DialogParent* parent) {
     OrvCartella& document = *document_;
     DocumentBaseData edit(document.GetBaseData());
     if (!GetDocumentHost().ShowBaseDataSheet(parent, document, edit)) return false;
+    // An OK that changes nothing the file stores (the page the sheet opens
+    // on aside) leaves the document unmodified and makes no step.
+    {
+        DocumentBaseData shown(edit);
+        shown.lastPage = document.GetBaseData().lastPage;
+        RigaList before;
+        RigaList after;
+        document.GetBaseData().WriteTo(before);
+        shown.WriteTo(after);
+        bool same = before.GetCount() == after.GetCount();
+        for (int i = 0; same && i < before.GetCount(); ++i)
+            same = before.RowAt(i)->Values().Equals(after.RowAt(i)->Values());
+        if (same) {
+            document.GetBaseData().lastPage = edit.lastPage;
+            return true;
+        }
+    }
 
     document.SetModified(true);
     document.WriteBaseData();

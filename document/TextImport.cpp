@@ -83,6 +83,16 @@ bool GivesNoDate(const CStringW& converted) {
     return converted.Units().find_first_not_of(u'0') == std::u16string_view::npos;
 }
 
+// A date text with a mark after its last digit ("05.01.2024.", "2024-01-05-"):
+// a part may have been cut off, so the date it seems to give is not taken.
+bool EndsWithMarkAfterDigits(const CStringW& text) {
+    const std::u16string_view s = text.Units();
+    const size_t last = s.find_last_of(u"0123456789");
+    if (last == std::u16string_view::npos || last + 1 == s.size()) return false;
+    const std::u16string_view after = s.substr(last + 1);
+    return std::none_of(after.begin(), after.end(), IsLetterW);
+}
+
 void ReportCell(ODTabDati& table, const CStringW& subject, const CStringW& message, int id, int row,
                 int column) {
     if (MsgMgr* messages = GetMsgMgr())
@@ -290,9 +300,10 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
                 if (timeLeftOut) text.Truncate(dateLength);
             }
             ConvertForMode(type, mode, text);
-            // A date text that gives no date is the user's, not an empty cell.
+            // A date text that gives no date, or that may have lost a part, is
+            // the user's, not an empty cell.
             if (mode != kImportModeStored && type.Type == FieldTypeInfo::kDate && imported.HasText() &&
-                GivesNoDate(text)) {
+                (GivesNoDate(text) || EndsWithMarkAfterDigits(imported))) {
                 const int id = ValidationMessageId(kValidBadDate);
                 ReportCell(table, imported, LoadLangString(id), id, tableRow, column);
                 continue;

@@ -105,8 +105,9 @@ inline constexpr int kImportModeText = 1;
 // is none is refused (3026), one with a word is kept without it and named
 // (9711); a date followed by a time is kept without the time and named
 // (9714). Outside the stored mode, a date text that gives no date (no digits,
-// "0", "00.00.0000", digits of another script) is refused as an invalid date
-// rather than emptied.
+// "0", "00.00.0000", digits of another script) or that has a mark after its
+// last digit ("05.01.2024.") is refused as an invalid date rather than
+// emptied or read.
 void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableRow = -1);
 void NormalizeImportedRows(ODTabDati& table, int mode, RigaList& rows, int firstTableRow = -1);
 

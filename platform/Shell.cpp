@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -14,11 +15,13 @@
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 extern char** environ;
 
@@ -451,19 +454,67 @@ bool WriteWhole(int fd, const void* from, size_t size) {
     return written == ssize_t(size);
 }
 
+// The program's side of the link, between fork and exec. It tells the guard
+// its own number before anything of the program runs, so that a program that
+// kills the link at once is still known; then it takes the program's place:
+// a process group of its own, /dev/null as input and output, no descriptor of
+// ours and the default signal dispositions. An exec that fails writes its
+// errno to failed.
+[[noreturn]] void ExecProgram(char* const* args, int toGuard, int failed) {
+    const pid_t self = getpid();
+    WriteWhole(toGuard, &self, sizeof self);
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &action, nullptr);
+    // Above the standard descriptors, whichever of them happen to be closed.
+    const int in = fcntl(open("/dev/null", O_RDONLY | O_CLOEXEC), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int out = fcntl(open("/dev/null", O_WRONLY | O_CLOEXEC), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (in >= 0 && out >= 0 && dup2(in, STDIN_FILENO) >= 0 && dup2(out, STDOUT_FILENO) >= 0 &&
+        dup2(out, STDERR_FILENO) >= 0) {
+        CloseAllBut(failed, failed);
+        execve(args[0], args, environ);
+    }
+    const int error = errno;
+    WriteWhole(failed, &error, sizeof error);
+    _exit(127);
+}
+
 // The link: the program's parent, so that the guard is not. It starts the
-// program, tells the guard its number, waits for it and tells its status.
-// A program that kills its parent kills only the link: being an orphan, it
-// becomes the guard's own child, and the guard goes on watching it.
-[[noreturn]] void RunLink(char* const* args, const posix_spawn_file_actions_t* actions,
-                          const posix_spawnattr_t* attr, int toGuard) {
-    pid_t program = 0;
-    if (posix_spawn(&program, args[0], actions, attr, args, environ) != 0) {
-        const pid_t none = -1;
+// program, tells the guard whether it runs, waits for it and tells its status;
+// the program tells its number itself. A program that kills its parent kills
+// only the link: being an orphan, it becomes the guard's own child, and the
+// guard goes on watching it.
+[[noreturn]] void RunLink(char* const* args, int toGuard) {
+    const pid_t none = -1;
+    int failed[2];
+    if (pipe2(failed, O_CLOEXEC) != 0) {
         WriteWhole(toGuard, &none, sizeof none);
         _exit(0);
     }
-    if (!WriteWhole(toGuard, &program, sizeof program)) _exit(0);
+    const pid_t program = fork();
+    if (program == 0) {
+        close(failed[0]);
+        ExecProgram(args, toGuard, failed[1]);
+    }
+    close(failed[1]);
+    int error = 0;
+    if (program < 0 || ReadWhole(failed[0], &error, sizeof error)) {
+        // Not started: the guard hears it, before or after the number.
+        if (program > 0) {
+            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        WriteWhole(toGuard, &none, sizeof none);
+        _exit(0);
+    }
+    close(failed[0]);
+    const pid_t started = 1;
+    if (!WriteWhole(toGuard, &started, sizeof started)) _exit(0);
     // The program is not collected here: it passes to the guard, so that its
     // number (and its group's) stays taken until the guard has cleaned up.
     siginfo_t info{};
@@ -480,10 +531,9 @@ bool WriteWhole(int fd, const void* from, size_t size) {
 
 // Runs the program through the link and watches it until it ends or the
 // waiting program closes the control line: the report's end and status;
-// program gets the program's number (0 when the link died before it could
-// tell, or once it is collected).
-void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attr,
-                  int control, int report, GuardReport& result, pid_t& program, pid_t& link) {
+// program gets the program's number (0 once it is collected).
+void GuardProgram(char* const* args, int control, int report, GuardReport& result, pid_t& program,
+                  pid_t& link) {
     program = 0;
     link = 0;
     int fromLink[2];
@@ -496,7 +546,7 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
         close(fromLink[0]);
         close(control);
         close(report);
-        RunLink(args, actions, attr, fromLink[1]);
+        RunLink(args, fromLink[1]);
     }
     close(fromLink[1]);
     if (link < 0) {
@@ -505,9 +555,13 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
         result.end = int(FilterEnd::kNotStarted);
         return;
     }
-    // The link writes the number as soon as the program runs, or dies.
-    if (!ReadWhole(fromLink[0], &program, sizeof program)) program = 0;
-    if (program < 0) {
+    // The program tells its number before it runs; then the link whether
+    // it runs (-1 in either place: not started). A link killed before it could
+    // tell was killed by the program: it runs.
+    pid_t started = 1;
+    if (!ReadWhole(fromLink[0], &program, sizeof program)) program = -1;
+    if (program > 0 && !ReadWhole(fromLink[0], &started, sizeof started)) started = 1;
+    if (program <= 0 || started < 0) {
         close(fromLink[0]);
         program = 0;
         result.end = int(FilterEnd::kNotStarted);
@@ -542,8 +596,7 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
     }
 }
 
-[[noreturn]] void RunGuard(char* const* args, const posix_spawn_file_actions_t* actions,
-                           const posix_spawnattr_t* attr, int control, int report) {
+[[noreturn]] void RunGuard(char* const* args, int control, int report) {
     // Our handlers are the program's, not the guard's. Signals meant for the
     // program's group do not end the guard: it ends when the program closes
     // the line (also when it dies), never leaving the tree behind.
@@ -558,123 +611,242 @@ void GuardProgram(char* const* args, const posix_spawn_file_actions_t* actions, 
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE})
         sigaction(sig, &action, nullptr);
     CloseAllBut(control, report);
+    // A session of our own: everything the program starts is in it unless it
+    // makes one of its own, so that it is still known as the filter's when
+    // this guard is gone.
+    setsid();
     GuardReport result;
     pid_t program = 0, link = 0;
     if (prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) != 0)
         result.end = int(FilterEnd::kNotStarted);
     else
-        GuardProgram(args, actions, attr, control, report, result, program, link);
+        GuardProgram(args, control, report, result, program, link);
     KillTree(program, link);
     WriteWhole(report, &result, sizeof result);
     _exit(0);
 }
 
-// A child of this process as /proc shows it: its number and when it started
-// (clock ticks since boot).
-struct ChildProcess {
+// A process as /proc shows it: its parent, its session, its state and when it
+// started (clock ticks since boot), which tells it from a later process given
+// the same number.
+struct ProcessEntry {
     pid_t pid = 0;
+    pid_t parent = 0;
+    pid_t session = 0;
+    char state = '?';
     unsigned long long started = 0;
 };
 
-// The start time from a "/proc/<pid>/stat" text, when its parent is parent.
-bool StartedChildOf(const std::string& text, pid_t parent, unsigned long long& started) {
-    // The name may hold blanks and parentheses: the last ')' ends it.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return false;
-    std::vector<std::string> fields;
+// Reads "pid (name) state ppid pgrp session ..." up to the start time, the
+// 22nd field. The name may hold blanks and parentheses: the last ')' ends it.
+bool ParseProcessStat(const char* text, size_t length, ProcessEntry& entry) {
+    const std::string_view line(text, length);
+    const size_t close = line.rfind(')');
+    if (close == std::string_view::npos) return false;
+    unsigned long long values[20] = {};
     size_t at = close + 1;
-    while (fields.size() < 20) {
-        at = text.find_first_not_of(' ', at);
-        if (at == std::string::npos) return false;
-        const size_t end = text.find(' ', at);
-        fields.push_back(text.substr(at, end - at));
-        if (end == std::string::npos) break;
-        at = end;
+    for (int field = 0; field < 20; ++field) {
+        while (at < line.size() && line[at] == ' ')
+            ++at;
+        if (at >= line.size()) return false;
+        if (field == 0) entry.state = line[at];
+        unsigned long long value = 0;
+        for (; at < line.size() && line[at] != ' '; ++at)
+            if (line[at] >= '0' && line[at] <= '9') value = value * 10 + unsigned(line[at] - '0');
+        values[field] = value;
     }
-    // State, parent, ..., start time (fields 3, 4 and 22 of the line).
-    if (fields.size() < 20 || std::strtol(fields[1].c_str(), nullptr, 10) != long(parent)) return false;
-    started = std::strtoull(fields[19].c_str(), nullptr, 10);
+    entry.parent = pid_t(values[1]);
+    entry.session = pid_t(values[3]);
+    entry.started = values[19];
     return true;
 }
 
-std::vector<ChildProcess> ChildrenNow() {
-    std::vector<ChildProcess> children;
+bool ReadProcess(pid_t pid, ProcessEntry& entry) {
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[1024];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    close(fd);
+    entry.pid = pid;
+    return got > 0 && ParseProcessStat(text, size_t(got), entry);
+}
+
+// Every process but this one, as /proc shows them now.
+std::vector<ProcessEntry> ProcessesNow() {
+    std::vector<ProcessEntry> processes;
     DIR* proc = opendir("/proc");
-    if (!proc) return children;
+    if (!proc) return processes;
     const pid_t self = getpid();
     while (const dirent* entry = readdir(proc)) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
         if (pid <= 0 || *end != '\0' || pid == long(self)) continue;
-        const int fd = open(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        char text[1024];
-        const ssize_t got = ::read(fd, text, sizeof text - 1);
-        close(fd);
-        ChildProcess child;
-        child.pid = pid_t(pid);
-        if (got > 0 && StartedChildOf(std::string(text, size_t(got)), self, child.started))
-            children.push_back(child);
+        ProcessEntry process;
+        if (ReadProcess(pid_t(pid), process)) processes.push_back(process);
     }
     closedir(proc);
+    return processes;
+}
+
+std::vector<pid_t> ChildrenNow() {
+    std::vector<pid_t> children;
+    const pid_t self = getpid();
+    for (const ProcessEntry& process : ProcessesNow())
+        if (process.parent == self) children.push_back(process.pid);
     return children;
 }
 
-// Ends what a filter's tree left with this process when its guard could not
-// clean up (the filter killed or stopped it): children that were not ours
-// before the run, that we did not start and that started after the guard.
-// Killing one hands its own children to us, so it goes round until none is
-// left or the limit passes. Orphans of others that came meanwhile are only
-// collected when they end.
-void EndAdopted(std::vector<pid_t> ignored, pid_t guard, unsigned long long guardStarted) {
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    ignored.push_back(guard);
-    for (;;) {
-        std::vector<pid_t> found;
-        for (const ChildProcess& child : ChildrenNow()) {
-            if (std::find(ignored.begin(), ignored.end(), child.pid) != ignored.end() ||
-                IsOwnChild(child.pid))
-                continue;
-            if (child.started < guardStarted) {
-                ignored.push_back(child.pid);
-                ReapInBackground(child.pid);
-                continue;
-            }
-            found.push_back(child.pid);
-        }
-        if (found.empty()) return;
-        // Our own unreaped children: their numbers cannot be anyone else's.
-        for (const pid_t pid : found)
-            kill(pid, SIGKILL);
-        const bool late = ElapsedMs(start) >= kKillTreeLimitMs;
-        for (const pid_t pid : found) {
-            int status = 0;
-            const long long left = std::max<long long>(kKillTreeLimitMs - ElapsedMs(start), 0);
-            if (!WaitForEnd(pid, int(left), true, status)) {
-                // Stuck in the kernel: collected whenever it ends.
-                ignored.push_back(pid);
-                ReapInBackground(pid);
-            }
-        }
-        if (late) return;
+// Sends sig to the process that has the number and started then, never to a
+// later one given the same number.
+void SignalIfSame(pid_t pid, unsigned long long started, int sig) {
+    // The descriptor holds the process it was opened on, whatever takes its number later.
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    ProcessEntry now;
+    if (ReadProcess(pid, now) && now.started == started) {
+        if (pidfd >= 0)
+            syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0u);
+        else
+            kill(pid, sig); // Kernels before 5.3: checked just before.
     }
+    if (pidfd >= 0) close(pidfd);
 }
 
-// Waits up to waitMs for the guard's report, asking keepWaiting every slice;
-// false without one (time out, the guard gone, or cancelled is set).
-bool WaitForReport(int fd, int waitMs, const std::function<bool()>& keepWaiting, GuardReport& result,
-                   bool& cancelled) {
+bool Halted(char state) {
+    return state == 'T' || state == 't' || state == 'Z' || state == 'X' || state == 'x';
+}
+
+// The processes of a filter's tree that this process has seen: those in the
+// guard's session (the guard leads one of its own) and those below the guard
+// or below one already seen, each known with its start time. It is looked at
+// while the filter runs, so that a process that left the session stays known
+// as the filter's when its guard is gone and it has come to us: only these
+// are ever ended here, never another orphan this process adopted meanwhile.
+// Valid while the guard is not collected: its number names its session.
+class FilterTree {
+public:
+    explicit FilterTree(pid_t guard) : guard_(guard) {}
+
+    // Looks at the processes now: the tree's, each as /proc shows it; added
+    // counts those not seen before. Those gone are forgotten.
+    std::vector<ProcessEntry> Look(size_t* added = nullptr) {
+        const std::vector<ProcessEntry> all = ProcessesNow();
+        std::unordered_map<pid_t, size_t> byNumber;
+        for (size_t i = 0; i < all.size(); ++i)
+            byNumber.emplace(all[i].pid, i);
+        std::vector<char> inTree(all.size(), 0);
+        for (size_t i = 0; i < all.size(); ++i)
+            inTree[i] = all[i].pid != guard_ &&
+                        (all[i].session == guard_ || all[i].parent == guard_ || Knows(all[i]));
+        // Below a process of the tree is the tree's too: round until nothing changes.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (inTree[i]) continue;
+                const auto parent = byNumber.find(all[i].parent);
+                if (parent == byNumber.end() || !inTree[parent->second]) continue;
+                inTree[i] = 1;
+                grew = true;
+            }
+        }
+        std::vector<ProcessEntry> tree;
+        std::vector<Known> known;
+        size_t fresh = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!inTree[i]) continue;
+            if (!Knows(all[i])) ++fresh;
+            tree.push_back(all[i]);
+            known.push_back({all[i].pid, all[i].started});
+        }
+        known_.swap(known);
+        if (added) *added = fresh;
+        return tree;
+    }
+
+    // Stops the whole tree: until every process of it is stopped (a stopped
+    // process starts no other) and no new one shows, or limitMs pass.
+    void Freeze(int limitMs) {
+        timespec start{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        for (;;) {
+            size_t added = 0;
+            bool running = false;
+            for (const ProcessEntry& process : Look(&added)) {
+                if (Halted(process.state)) continue;
+                running = true;
+                SignalIfSame(process.pid, process.started, SIGSTOP);
+            }
+            if ((!running && added == 0) || ElapsedMs(start) >= limitMs) return;
+            const timespec pause{0, 1000000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+
+    // Kills the tree and collects what of it has come to us, until nothing
+    // of it is left or the limit passes (a process stuck in the kernel is
+    // collected with the others adopted, ReapAdopted).
+    void End() {
+        timespec start{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        Freeze(kKillTreeLimitMs);
+        const pid_t self = getpid();
+        for (;;) {
+            const std::vector<ProcessEntry> tree = Look();
+            if (tree.empty() || ElapsedMs(start) >= 2 * kKillTreeLimitMs) return;
+            for (const ProcessEntry& process : tree) {
+                if (process.state != 'Z')
+                    SignalIfSame(process.pid, process.started, SIGKILL);
+                else if (process.parent == self)
+                    // Our own unreaped child: its number cannot be anyone else's.
+                    waitpid(process.pid, nullptr, WNOHANG);
+            }
+            const timespec pause{0, 1000000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+
+    // Collects, whenever they end, the children this process has now that it
+    // did not have before the run, did not start itself and are not the guard:
+    // orphans it adopted while the filter ran, the tree's or anyone's.
+    void ReapAdopted(const std::vector<pid_t>& before) const {
+        for (const pid_t pid : ChildrenNow())
+            if (pid != guard_ && !IsOwnChild(pid) &&
+                std::find(before.begin(), before.end(), pid) == before.end())
+                ReapInBackground(pid);
+    }
+
+private:
+    struct Known {
+        pid_t pid;
+        unsigned long long started;
+    };
+    bool Knows(const ProcessEntry& process) const {
+        return std::any_of(known_.begin(), known_.end(), [&](const Known& known) {
+            return known.pid == process.pid && known.started == process.started;
+        });
+    }
+
+    pid_t guard_;
+    std::vector<Known> known_;
+};
+
+// Waits up to waitMs for the guard's report, looking at the filter's tree
+// and then asking keepWaiting every slice; false without one (time out, the
+// guard gone, or cancelled is set).
+bool WaitForReport(int fd, int waitMs, const std::function<bool()>& keepWaiting, FilterTree& tree,
+                   GuardReport& result, bool& cancelled) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     for (;;) {
         const long long left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        const int slice = keepWaiting ? int(std::min<long long>(left, kKeepWaitingSliceMs)) : int(left);
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, slice) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        if (poll(&p, 1, int(std::min<long long>(left, kKeepWaitingSliceMs))) > 0 &&
+            (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
             return ReadWhole(fd, &result, sizeof result);
+        tree.Look();
         if (keepWaiting && !keepWaiting()) {
             cancelled = true;
             return false;
@@ -800,20 +972,6 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
     }
     args.push_back(nullptr);
     // Everything the guard needs is made here: after the fork it allocates nothing.
-    SpawnSetup setup;
-    if (!setup.Prepare()) return FilterEnd::kNotStarted;
-    posix_spawn_file_actions_t* actions = const_cast<posix_spawn_file_actions_t*>(setup.Actions());
-    posix_spawnattr_t* attr = const_cast<posix_spawnattr_t*>(setup.Attr());
-    short flags = 0;
-    sigset_t defaults;
-    if (posix_spawnattr_getflags(attr, &flags) != 0 ||
-        posix_spawnattr_setflags(attr, short(flags | POSIX_SPAWN_SETPGROUP)) != 0 ||
-        posix_spawnattr_setpgroup(attr, 0) != 0 || posix_spawnattr_getsigdefault(attr, &defaults) != 0 ||
-        sigaddset(&defaults, SIGHUP) != 0 || posix_spawnattr_setsigdefault(attr, &defaults) != 0 ||
-        posix_spawn_file_actions_addopen(actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
-        posix_spawn_file_actions_addopen(actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) != 0 ||
-        posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1) != 0)
-        return FilterEnd::kNotStarted;
     Pipe control, report;
     if (!control.Open() || !report.Open()) return FilterEnd::kNotStarted;
     // While the filter runs this process adopts the orphans of its tree, so
@@ -821,42 +979,45 @@ FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitS
     // leaves nothing running: what the guard cannot clean up, we do.
     int wasSubreaper = 0;
     prctl(PR_GET_CHILD_SUBREAPER, &wasSubreaper, 0L, 0L, 0L);
-    std::vector<pid_t> childrenBefore;
-    for (const ChildProcess& child : ChildrenNow())
-        childrenBefore.push_back(child.pid);
+    const std::vector<pid_t> childrenBefore = ChildrenNow();
     const bool adopting = wasSubreaper != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) == 0;
     const pid_t guard = fork();
     if (guard < 0) {
         if (!wasSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0L, 0L, 0L, 0L);
         return FilterEnd::kNotStarted;
     }
-    if (guard == 0) RunGuard(args.data(), actions, attr, control.read, report.write);
+    if (guard == 0) RunGuard(args.data(), control.read, report.write);
     control.CloseRead();
     report.CloseWrite();
-    unsigned long long guardStarted = 0;
-    for (const ChildProcess& child : ChildrenNow())
-        if (child.pid == guard) guardStarted = child.started;
 
+    // The guard stays uncollected until the end: its number names its session.
+    FilterTree tree(guard);
     GuardReport result{};
     bool cancelled = false;
-    bool reported = WaitForReport(report.read, waitMs, keepWaiting, result, cancelled);
+    bool reported = WaitForReport(report.read, waitMs, keepWaiting, tree, result, cancelled);
     if (!reported) {
         // The guard stops the program and its tree when our end of the line closes.
         control.CloseWrite();
         bool unused = false;
-        reported = WaitForReport(report.read, kStopReportWaitMs, {}, result, unused);
+        reported = WaitForReport(report.read, kStopReportWaitMs, {}, tree, result, unused);
     }
     // A guard that has reported ends at once. One that has not (killed,
-    // stopped, or stuck in its clean-up) is ended: its tree comes to us.
+    // stopped, or stuck in its clean-up) is ended, once what is below it is
+    // known and stopped: its tree comes to us.
     int guardStatus = 0;
-    if (!reported || !WaitForEnd(guard, kStopReportWaitMs, true, guardStatus)) {
+    bool guardEnded = reported && WaitForEnd(guard, kStopReportWaitMs, false, guardStatus);
+    if (!guardEnded) {
+        tree.Freeze(kKillTreeLimitMs);
         kill(guard, SIGKILL);
-        if (!WaitForEnd(guard, kKillTreeLimitMs, true, guardStatus)) ReapInBackground(guard);
+        guardEnded = WaitForEnd(guard, kKillTreeLimitMs, false, guardStatus);
     }
-    if (adopting) {
-        EndAdopted(childrenBefore, guard, guardStarted);
-        if (!wasSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0L, 0L, 0L, 0L);
-    }
+    tree.End();
+    if (adopting && !wasSubreaper) prctl(PR_SET_CHILD_SUBREAPER, 0L, 0L, 0L, 0L);
+    if (adopting) tree.ReapAdopted(childrenBefore);
+    if (guardEnded)
+        waitpid(guard, &guardStatus, 0);
+    else
+        ReapInBackground(guard);
     if (!reported) return cancelled ? FilterEnd::kCancelled : FilterEnd::kStopped;
     if (result.end == int(FilterEnd::kEnded)) {
         if (exitStatus) *exitStatus = StatusCode(result.status);

@@ -67,19 +67,23 @@ enum class FilterEnd { kEnded, kNotStarted, kStopped, kCancelled };
 // Runs a converter program that must not outlive its wait, nor leave anything
 // it started behind: argv[0] is a path (never searched in PATH), started as the
 // leader of a process group of its own, with /dev/null as its input and output
-// and no other descriptor of ours. A guard process of ours stands between: it
-// adopts every orphan of the program's tree (a child that left the group with
-// setsid included, and the program itself when it kills its parent, which is
-// a link of the guard's, never the guard), and when the program ends or is
-// stopped it kills and reaps the whole tree before the answer. Waits up to
-// waitMs (0: none) for the program to end; keepWaiting (when given) is asked
-// every few milliseconds meanwhile, and false stops the program (kCancelled). A program still running
-// at the end of its wait gets SIGTERM with its whole tree and SIGKILL a second
-// later (kStopped). A stop waits a few seconds at most for the guard's
-// clean-up. While the filter runs, this process adopts the orphans of its
-// tree (PR_SET_CHILD_SUBREAPER): a guard that was killed or stopped, or takes
-// longer, is killed, and this process kills and reaps what it watched
-// (children it did not start itself that started after the guard).
+// and no other descriptor of ours. A guard process of ours stands between, in
+// a session of its own: it adopts every orphan of the program's tree (a child
+// that left the group or the session with setsid included, and the program
+// itself when it kills its parent, which is a link of the guard's, never the
+// guard), and when the program ends or is stopped it kills and reaps the whole
+// tree before the answer. Waits up to waitMs (0: none) for the program to end;
+// every few milliseconds meanwhile this process looks at the tree and then
+// asks keepWaiting (when given), and false stops the program (kCancelled). A
+// program still running at the end of its wait gets SIGTERM with its whole
+// tree and SIGKILL a second later (kStopped). A stop waits a few seconds at
+// most for the guard's clean-up. While the filter runs, this process adopts
+// the orphans of its tree (PR_SET_CHILD_SUBREAPER): a guard that was killed
+// or stopped, or takes longer, is killed once what is below it is stopped, and
+// this process kills and reaps the filter's tree: the guard's session and every
+// process it saw below the guard, each known by its number and start time.
+// Nothing else it adopted meanwhile (a browser a desktop opener left running)
+// is ended: that is collected whenever it ends.
 // exitStatus as for StartProgram (kEnded only).
 FilterEnd RunFilter(const std::vector<std::string>& argv, int waitMs, int* exitStatus = nullptr,
                     const std::function<bool()>& keepWaiting = {});

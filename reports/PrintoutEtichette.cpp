@@ -11,11 +11,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
 int ToInt(int64_t value) {
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// Tenths of a millimetre as the nearest pixel at pixelsPerTenth, held in the
+// int range (a value that is no number gives 0).
+int TenthsToPixels(double tenthsMm, double pixelsPerTenth) {
+    const double pixels = std::round(tenthsMm * pixelsPerTenth);
+    if (std::isnan(pixels)) return 0;
+    return int(std::clamp(pixels, double(INT_MIN), double(INT_MAX)));
 }
 
 // a * b / c rounded to the nearest, as the font height of a point size.
@@ -65,10 +74,10 @@ bool PrintoutEtichette::BeginLayout() {
     metrics_.Read(*canvas);
     const int64_t width = metrics_.physicalWidthPx;
     const int64_t height = metrics_.physicalHeightPx;
-    areaLeft_ = metrics_.TenthsMmToPixelsX(layout_.pageMarginLeft, kScale);
-    areaTop_ = metrics_.TenthsMmToPixelsY(layout_.pageMarginTop, kScale);
-    const int64_t right = width - metrics_.TenthsMmToPixelsX(layout_.pageMarginRight, kScale);
-    const int64_t bottom = height - metrics_.TenthsMmToPixelsY(layout_.pageMarginBottom, kScale);
+    areaLeft_ = ToPixelsX(layout_.pageMarginLeft);
+    areaTop_ = ToPixelsY(layout_.pageMarginTop);
+    const int64_t right = width - ToPixelsX(layout_.pageMarginRight);
+    const int64_t bottom = height - ToPixelsY(layout_.pageMarginBottom);
     const int64_t labelHeight = (bottom - areaTop_) / layout_.Down();
     const int64_t labelWidth = (right - areaLeft_) / layout_.Across();
     labelWidth_ = ToInt(labelWidth);
@@ -80,6 +89,14 @@ bool PrintoutEtichette::BeginLayout() {
         if (MsgMgr* messages = GetMsgMgr()) messages->Report(kTextLabelSize);
     }
     return true;
+}
+
+int PrintoutEtichette::ToPixelsX(double tenthsMm) const {
+    return TenthsToPixels(tenthsMm, PixelsPerTenthMmX(metrics_, kScale));
+}
+
+int PrintoutEtichette::ToPixelsY(double tenthsMm) const {
+    return TenthsToPixels(tenthsMm, PixelsPerTenthMmY(metrics_, kScale));
 }
 
 int64_t PrintoutEtichette::FirstPageCapacity() const {
@@ -111,10 +128,10 @@ PixelRect PrintoutEtichette::LabelRect(int column, int row) const {
     int64_t top = areaTop_ + int64_t(row) * labelHeight_;
     int64_t right = left + labelWidth_;
     int64_t bottom = top + labelHeight_;
-    left += metrics_.TenthsMmToPixelsX(layout_.labelMarginLeft, kScale);
-    right -= metrics_.TenthsMmToPixelsX(layout_.labelMarginRight, kScale);
-    top += metrics_.TenthsMmToPixelsY(layout_.labelMarginTop, kScale);
-    bottom -= metrics_.TenthsMmToPixelsY(layout_.labelMarginBottom, kScale);
+    left += ToPixelsX(layout_.labelMarginLeft);
+    right -= ToPixelsX(layout_.labelMarginRight);
+    top += ToPixelsY(layout_.labelMarginTop);
+    bottom -= ToPixelsY(layout_.labelMarginBottom);
     DeviceRect shifted;
     metrics_.ToPrintableOrigin(shifted, ToInt(left), ToInt(top), ToInt(right), ToInt(bottom));
     DeviceRect clipped;

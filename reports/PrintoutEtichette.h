@@ -76,6 +76,11 @@ private:
         int height = 0;
     };
 
+    // A measure of the layout as device pixels, from the device's resolution:
+    // the printable size in whole millimetres would put every margin short
+    // of what the user set (a label's text a pixel outside its margin).
+    int ToPixelsX(double tenthsMm) const;
+    int ToPixelsY(double tenthsMm) const;
     // Capacity of page 1 (at least 1).
     int64_t FirstPageCapacity() const;
     // The labels printed: every label of the list with its copies.

@@ -29,6 +29,8 @@ constexpr int kFirstTableId = 100;
 constexpr int kFirstColumn = 1010;
 constexpr int kColumnStep = 10;
 constexpr int kColumnWidth = 300;
+// The account code of an accounting file's Accounts table.
+constexpr int kAccountColumn = 1011;
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -180,6 +182,16 @@ bool SampleDescription::ParseKindLine(Document& document, const std::string& key
         document.closingDate = closing;
         return true;
     }
+    if (keyword == "exchange") {
+        std::string loss;
+        const std::string profit = FirstWord(rest, loss);
+        if (profit.empty() || loss.empty() || loss.find_first_of(" \t") != std::string::npos)
+            return Fail(line, "exchange needs the profit and the loss account");
+        document.exchangeProfitAccount = profit;
+        document.exchangeLossAccount = loss;
+        document.exchangeLine = line;
+        return true;
+    }
     if (document.tables.empty()) return Fail(line, "\"fields\" before the first table");
     Table& table = document.tables.back();
     if (!table.rows.empty()) return Fail(line, "fields must come before the rows");
@@ -226,8 +238,9 @@ bool SampleDescription::Parse(const std::string& text) {
 }
 
 bool SampleDescription::ParseLine(const std::string& keyword, const std::string& rest, int line) {
-    static const char* const kKeywords[] = {"document", "header", "table",    "protected", "column",  "row",
-                                            "currency", "period", "fields",   "unposted",  "example", "country"};
+    static const char* const kKeywords[] = {"document", "header",   "table",   "protected", "column",
+                                            "row",      "currency", "period",  "fields",    "unposted",
+                                            "example",  "country",  "exchange"};
     bool known = false;
     for (const char* k : kKeywords)
         known = known || keyword == k;
@@ -257,7 +270,7 @@ bool SampleDescription::ParseLine(const std::string& keyword, const std::string&
         document.unposted = true;
         return true;
     }
-    if (keyword == "currency" || keyword == "period" || keyword == "fields")
+    if (keyword == "currency" || keyword == "period" || keyword == "fields" || keyword == "exchange")
         return ParseKindLine(document, keyword, rest, line);
     if (keyword == "table") {
         std::string name;
@@ -435,10 +448,31 @@ std::unique_ptr<OrvCartella> SampleDescription::BuildOfKind(const Document& desc
         error_ = "the tables of the file kind " + kindText + " do not bind";
         return nullptr;
     }
+    if (!described.exchangeProfitAccount.empty() && !SetExchangeAccounts(*document, described))
+        return nullptr;
     // An accounting sample is saved checked and posted, as a user's file would be.
     if (auto* accounting = dynamic_cast<ContBase*>(document->GetAction()); accounting && !described.unposted)
         accounting->RecheckAll();
     return document;
+}
+
+bool SampleDescription::SetExchangeAccounts(OrvCartella& document, const Document& described) {
+    auto* accounting = dynamic_cast<ContBase*>(document.GetAction());
+    if (!accounting || !accounting->IsDoubleEntry() || !accounting->GetProperties().multiCurrency)
+        return Fail(described.exchangeLine,
+                    "exchange needs a double-entry file kind with foreign currencies");
+    // A revaluation books on these accounts: the chart must hold both.
+    const ODTabDati* accounts = accounting->GetAccounts();
+    for (const std::string* code : {&described.exchangeProfitAccount, &described.exchangeLossAccount}) {
+        const CStringW wanted = Utf8ToText(*code);
+        bool found = false;
+        for (int row = 0; accounts && row < accounts->GetRowCount() && !found; ++row)
+            found = accounts->GetRows().RowAt(row)->CellEquals(kAccountColumn, wanted);
+        if (!found) return Fail(described.exchangeLine, "the chart has no account " + *code);
+    }
+    accounting->GetProperties().exchangeProfitAccount = Utf8ToText(described.exchangeProfitAccount);
+    accounting->GetProperties().exchangeLossAccount = Utf8ToText(described.exchangeLossAccount);
+    return true;
 }
 
 bool SampleDescription::WriteAll(const std::string& folder) {

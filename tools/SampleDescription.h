@@ -21,6 +21,9 @@
 //   document company.qv2 100.110            group.kind (default variant)
 //   currency CHF                            the base currency
 //   period 20240101 20241231                opening and closing date
+//   exchange 6800 6900                      the exchange rate profit and loss
+//                                           accounts (double entry with foreign
+//                                           currencies; the chart must hold them)
 //   unposted                                saved as filled, without the
 //                                           recheck: stored balances stay as
 //                                           described (a damaged file)
@@ -106,6 +109,9 @@ private:
         std::string openingDate;
         std::string closingDate;
         bool unposted = false;
+        std::string exchangeProfitAccount;
+        std::string exchangeLossAccount;
+        int exchangeLine = 0;
         // Examples: the codes they are meant for and the title File > New shows.
         std::string exampleCodes;
         std::string exampleTitle;
@@ -124,6 +130,7 @@ private:
     bool Fail(int line, const std::string& what);
     std::unique_ptr<OrvCartella> BuildPlain(const Document& described);
     std::unique_ptr<OrvCartella> BuildOfKind(const Document& described);
+    bool SetExchangeAccounts(OrvCartella& document, const Document& described);
     // Appends the described rows; columns holds the column number of each cell.
     bool FillRows(ODTabDati& unit, const Table& table, const std::vector<int>& columns,
                   const std::vector<std::string>& names);

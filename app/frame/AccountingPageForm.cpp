@@ -31,7 +31,9 @@ void AccountingPageForm::SetupPage() {
     headerRight_->SetText(model_.headerRight);
     opening_->SetText(model_.openingDateText);
     closing_->SetText(model_.closingDateText);
-    DialogControls::FillComboWithText(currency_, model_.currencyRows, model_.currencyText, false);
+    currencyStored_ = model_.currencyText;
+    currencyUntouched_ =
+        DialogControls::FillComboKeepingText(currency_, model_.currencyRows, currencyStored_);
     currency_->setEnabled(model_.currencyEnabled);
 }
 
@@ -41,7 +43,8 @@ bool AccountingPageForm::StoreData() {
     model_.headerRight = headerRight_->GetText();
     model_.openingDateText = opening_->GetText();
     model_.closingDateText = closing_->GetText();
-    model_.currencyText = DialogControls::GetComboSelectedKey(currency_, model_.currencyRows, false);
+    model_.currencyText = DialogControls::ReadComboKeepingText(currency_, model_.currencyRows,
+                                                               currencyStored_, currencyUntouched_);
     if (model_.CanClose()) return true;
     MessageBox(model_.errorMessage, LoadLangString(PP_DatiBase_ContBase_Base::kProgramTitleText));
     return false;

@@ -4,6 +4,7 @@
 // invalid date shows its message and keeps the page in front.
 
 #include "app/frame/TLPropertyPage.h"
+#include "core/CStringW.h"
 
 class PP_DatiBase_ContBase_Base;
 class TLComboBox;
@@ -27,4 +28,7 @@ private:
     TLEdit* opening_ = nullptr;
     TLEdit* closing_ = nullptr;
     TLComboBox* currency_ = nullptr;
+    // The stored code and what the combo read then: untouched, it stays.
+    CStringW currencyStored_;
+    CStringW currencyUntouched_;
 };

@@ -5,6 +5,7 @@
 #include "app/frame/QtText.h"
 #include "app/frame/TLComboBox.h"
 #include "app/frame/TLEdit.h"
+#include "core/LangString.h"
 
 #include <QFormLayout>
 
@@ -38,7 +39,14 @@ bool Currency2PageForm::StoreData() {
     model_.decimalsText = decimals_->GetText();
     model_.multiplierText = multiplier_->GetText();
     model_.rateText = rate_->GetText();
-    model_.CanClose();
+    if (!model_.CanClose()) {
+        // A number a cell would refuse keeps the page on its field.
+        MessageBox(model_.errorMessage, LoadLangString(OrvDialogWindow::kProductNameText));
+        TLEdit* refused = model_.refusedControl == PP_DatiBase_Cassa_Multi::kControlMultiplier ? multiplier_ : rate_;
+        refused->setFocus();
+        refused->selectAll();
+        return false;
+    }
     // The decimals kept show at once.
     decimals_->SetText(model_.decimalsText);
     return true;

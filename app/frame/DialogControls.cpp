@@ -187,7 +187,7 @@ void DialogControls::SetEditText(QWidget* edit, const CStringW& text) {
 }
 
 void DialogControls::FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey,
-                                      bool sort) {
+                                      bool sort, bool firstWhenNoKey) {
     auto* list = dynamic_cast<TLListBox*>(control);
     auto* combo = dynamic_cast<TLComboBox*>(control);
     if (!list && !combo) return;
@@ -225,7 +225,7 @@ void DialogControls::FillListFromRows(QWidget* control, ListaContCampo& rows, co
         combo->setCurrentIndex(-1);
     }
     if (!marked.empty()) return;
-    if (found < 0 && !selectKey.HasText()) found = 0;
+    if (found < 0 && !selectKey.HasText() && firstWhenNoKey) found = 0;
     if (count > 0 && found >= 0) {
         if (list)
             list->SetCurSel(found);
@@ -237,13 +237,26 @@ void DialogControls::FillListFromRows(QWidget* control, ListaContCampo& rows, co
 void DialogControls::FillComboWithText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text,
                                        bool sort) {
     if (!combo) return;
-    FillListFromRows(combo, rows, text, sort);
+    // A combo stands for a stored value: nothing stored selects nothing, or
+    // an untouched OK would store the first row.
+    FillListFromRows(combo, rows, text, sort, false);
     if (combo->GetCurSel() >= 0) return;
     CStringW trimmed = text;
     trimmed.TrimChar(u' ');
     if (!trimmed.HasText()) return;
     combo->SetText(trimmed);
     combo->SetEditSel(-1, -1);
+}
+
+CStringW DialogControls::FillComboKeepingText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text) {
+    FillComboWithText(combo, rows, text, false);
+    return GetComboSelectedKey(combo, rows, false);
+}
+
+CStringW DialogControls::ReadComboKeepingText(const TLComboBox* combo, const ListaContCampo& rows,
+                                              const CStringW& text, const CStringW& untouched) {
+    const CStringW read = GetComboSelectedKey(combo, rows, false);
+    return read == untouched ? text : read;
 }
 
 void DialogControls::FillMultiSelectList(QWidget* control, const ListaContCampo& rows,

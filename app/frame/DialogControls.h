@@ -63,12 +63,19 @@ public:
     // Fills a list or combo box with the rows' texts (sorted by key 4 first
     // when asked, which reorders the caller's list): marked rows are selected;
     // without marks the row whose key 1 is selectKey (the first row when
-    // selectKey is empty) becomes the selection.
-    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey,
-                                 bool sort);
+    // selectKey is empty and firstWhenNoKey) becomes the selection.
+    static void FillListFromRows(QWidget* control, ListaContCampo& rows, const CStringW& selectKey, bool sort,
+                                 bool firstWhenNoKey = true);
     // FillListFromRows selecting the row keyed text; when none is selected, a
-    // non-blank text goes to the combo's SetText.
+    // non-blank text goes to the combo's SetText. A blank text selects
+    // nothing: the combo shows what is stored, also when that is nothing.
     static void FillComboWithText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text, bool sort);
+    // FillComboWithText, answering what GetComboSelectedKey reads from the
+    // combo as it was filled; ReadComboKeepingText gives that answer back as
+    // the stored text itself, so that an untouched combo stores nothing new.
+    static CStringW FillComboKeepingText(TLComboBox* combo, ListaContCampo& rows, const CStringW& text);
+    static CStringW ReadComboKeepingText(const TLComboBox* combo, const ListaContCampo& rows,
+                                         const CStringW& text, const CStringW& untouched);
     // Each item's selection from the rows' marks.
     static void FillMultiSelectList(QWidget* list, const ListaContCampo& rows, const CStringW& currentKey);
     // The items' selection into the rows' marks; key 1 of the row at the single

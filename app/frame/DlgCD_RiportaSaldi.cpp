@@ -4,6 +4,7 @@
 #include "app/frame/TLComboBox.h"
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLStatic.h"
+#include "core/LangString.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -66,11 +67,7 @@ DlgCD_RiportaSaldi::DlgCD_RiportaSaldi(QWidget* parent, ContDoppia& owner,
     body->addWidget(allocation_);
     QPushButton* ok = MakeButton(kIdOk);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        ReadControls();
-        model_.ReadControls();
-        done(kIdOk);
-    });
+    connect(ok, &QPushButton::clicked, this, [this] { CmOk(); });
     LayOutWithButtonColumn(body, ok);
 }
 
@@ -110,6 +107,19 @@ void DlgCD_RiportaSaldi::ReadControls() {
                                          : combo->GetWindowText();
         model_.amounts[size_t(i)] = amounts_[size_t(i)]->GetText();
     }
+}
+
+void DlgCD_RiportaSaldi::CmOk() {
+    ReadControls();
+    if (!model_.ReadControls()) {
+        // An amount a cell would refuse keeps the dialog open on its field.
+        MessageBox(model_.refusal, LoadLangString(kProductNameText));
+        TLEdit* refused = amounts_[size_t(model_.refusedLine)];
+        refused->setFocus();
+        refused->selectAll();
+        return;
+    }
+    done(kIdOk);
 }
 
 void DlgCD_RiportaSaldi::EnableAllocation() {

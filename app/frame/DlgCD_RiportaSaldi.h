@@ -30,10 +30,11 @@ private:
     // The names assistive tools read for line @1's account and amount: the
     // column headings above them label no single control.
     static constexpr int kTextLineAccount = 103;
-    static constexpr int kTextLineAmount = 104;
+    static constexpr int kTextLineAmount = DlgCD_RiportaSaldiModel::kTextLineAmount;
 
     void ReadControls();
     void EnableAllocation();
+    void CmOk();
 
     DlgCD_RiportaSaldiModel model_;
     std::array<QCheckBox*, DlgCD_RiportaSaldiModel::kBoxCount> boxes_{};

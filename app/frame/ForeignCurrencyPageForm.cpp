@@ -24,17 +24,25 @@ void ForeignCurrencyPageForm::SetupPage() {
     layout->addRow(Text(Page::kControlLossAccount), loss_);
     layout->addRow(Text(Page::kControlCurrency2), currency2_);
     layout->addRow(rateFromBase_);
-    DialogControls::FillComboWithText(profit_, model_.accountRows, model_.profitAccountText, false);
-    DialogControls::FillComboWithText(loss_, model_.accountRows, model_.lossAccountText, false);
-    DialogControls::FillComboWithText(currency2_, model_.currencyRows, model_.currency2Text, false);
+    profitUntouched_ =
+        DialogControls::FillComboKeepingText(profit_, model_.accountRows, model_.profitAccountText);
+    lossUntouched_ = DialogControls::FillComboKeepingText(loss_, model_.accountRows, model_.lossAccountText);
+    currency2Untouched_ =
+        DialogControls::FillComboKeepingText(currency2_, model_.currencyRows, model_.currency2Text);
+    profitStored_ = model_.profitAccountText;
+    lossStored_ = model_.lossAccountText;
+    currency2Stored_ = model_.currency2Text;
     rateFromBase_->setChecked(model_.rateValidFromBaseCurrency);
 }
 
 bool ForeignCurrencyPageForm::StoreData() {
     if (!profit_) return true;
-    model_.profitAccountText = DialogControls::GetComboSelectedKey(profit_, model_.accountRows, false);
-    model_.lossAccountText = DialogControls::GetComboSelectedKey(loss_, model_.accountRows, false);
-    model_.currency2Text = DialogControls::GetComboSelectedKey(currency2_, model_.currencyRows, false);
+    model_.profitAccountText =
+        DialogControls::ReadComboKeepingText(profit_, model_.accountRows, profitStored_, profitUntouched_);
+    model_.lossAccountText =
+        DialogControls::ReadComboKeepingText(loss_, model_.accountRows, lossStored_, lossUntouched_);
+    model_.currency2Text = DialogControls::ReadComboKeepingText(currency2_, model_.currencyRows,
+                                                                currency2Stored_, currency2Untouched_);
     model_.rateValidFromBaseCurrency = rateFromBase_->isChecked();
     return model_.CanClose();
 }

@@ -4,6 +4,7 @@
 // accounts, the second currency and the rate box.
 
 #include "app/frame/TLPropertyPage.h"
+#include "core/CStringW.h"
 
 class PP_DatiBase_Doppia_Multi;
 class QCheckBox;
@@ -26,4 +27,8 @@ private:
     TLComboBox* loss_ = nullptr;
     TLComboBox* currency2_ = nullptr;
     QCheckBox* rateFromBase_ = nullptr;
+    // What each combo was given and what it read then: an untouched combo
+    // gives the stored text back.
+    CStringW profitStored_, lossStored_, currency2Stored_;
+    CStringW profitUntouched_, lossUntouched_, currency2Untouched_;
 };

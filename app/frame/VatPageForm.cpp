@@ -4,6 +4,7 @@
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/TLComboBox.h"
 #include "app/frame/TLEdit.h"
+#include "core/LangString.h"
 
 #include <QFormLayout>
 
@@ -35,7 +36,13 @@ bool VatPageForm::StoreData() {
     model_.roundingText = rounding_->GetText();
     for (size_t i = 0; i < costCentres_.size(); ++i)
         model_.costCentreChoice[i] = costCentres_[i]->GetCurSel() < 0 ? 0 : costCentres_[i]->GetCurSel();
-    model_.CanClose();
+    if (!model_.CanClose()) {
+        // A rounding a cell would refuse keeps the page on its field.
+        MessageBox(model_.errorMessage, LoadLangString(OrvDialogWindow::kProductNameText));
+        rounding_->setFocus();
+        rounding_->selectAll();
+        return false;
+    }
     // The stored values selected again.
     for (size_t i = 0; i < costCentres_.size(); ++i)
         costCentres_[i]->SetCurSel(model_.costCentreChoice[i]);

@@ -14,6 +14,7 @@
 #include "accounting/ReportSempliceOpzioni.h"
 #include "accounting/ScriptedAccountingSheets.h"
 #include "core/ContCampo.h"
+#include "core/LocaleInfo.h"
 #include "core/Utf8.h"
 #include "document/DocumentSaver.h"
 #include "document/ODTabDati.h"
@@ -22,6 +23,7 @@
 #include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "document/WindowList.h"
+#include "platform/LocaleSource.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,54 @@ TEST_F(NewYearTest, AllocationAndProfitAndLossChoices) {
     EXPECT_FALSE(Reported(9425));
 }
 
+TEST_F(NewYearTest, AllocationAmountsAreReadAsACellReadsThemOrRefusedNamingTheLine) {
+    ContDoppia* old = Company(Path("2024.ac2"));
+    ASSERT_NE(old, nullptr);
+    const struct {
+        const char16_t* thousands;
+        const char16_t* typed;
+        const char* opening;  // nullptr: refused, no new file
+    } cases[] = {
+        {u"'", u"1,234.50", nullptr}, {u"'", u"1234.50", "1234.50"}, {u"'", u"1'234.50", "1234.50"},
+        {u",", u"1,234.50", "1234.50"}, {u"'", u"12.5kg", nullptr},
+    };
+    for (const auto& c : cases) {
+        LocaleValues values;
+        values.thousandsSeparator = c.thousands;
+        FixedLocaleSource locale(values);
+        const LocaleSource* previous = InstallLocaleSource(&locale);
+        ReloadLocaleInfoCache();
+        const std::string where = TextToUtf8(CStringW(c.typed)) + " with '" + TextToUtf8(CStringW(c.thousands)) + "'";
+        const int documents = list.GetCount();
+        DlgCD_RiportaSaldi_Parametri before;
+        before.LoadFromDocument(old->GetDocument(), CStringW(u"CONTA"), CStringW(u"RIPORTASALDI"));
+        ScriptedAccountingSheets::CarryForwardAnswer answer;
+        answer.accounts = std::array<CStringW, 3>{u"2900", CStringW(), CStringW()};
+        answer.amounts = std::array<CStringW, 3>{c.typed, CStringW(), CStringW()};
+        ContDoppia* next = NewYearOf(old, answer);
+        const auto& refusals = sheets.carryForwardShown.back().refusals;
+        if (c.opening) {
+            ASSERT_NE(next, nullptr) << where;
+            EXPECT_TRUE(refusals.empty()) << where;
+            EXPECT_EQ(CellOf(next->GetAccounts(), "2900", kOpening), c.opening) << where;
+        } else {
+            EXPECT_EQ(next, nullptr) << where;
+            EXPECT_EQ(list.GetCount(), documents) << where;
+            ASSERT_EQ(refusals.size(), 1u) << where;
+            EXPECT_EQ(TextToUtf8(refusals[0]),
+                      "Allocation 1: amount (" + TextToUtf8(CStringW(c.typed)) + "): Must be a numeric value")
+                << where;
+            // Nothing of the dialog is kept in the old file either.
+            DlgCD_RiportaSaldi_Parametri kept;
+            kept.LoadFromDocument(old->GetDocument(), CStringW(u"CONTA"), CStringW(u"RIPORTASALDI"));
+            EXPECT_EQ(kept.allocationAccounts, before.allocationAccounts) << where;
+            EXPECT_EQ(kept.allocationAmounts, before.allocationAmounts) << where;
+        }
+        InstallLocaleSource(previous);
+        ReloadLocaleInfoCache();
+    }
+}
+
 TEST_F(NewYearTest, CancelOrNoChangesNothing) {
     ContDoppia* old = Company(Path("2024.ac2"));
     ASSERT_NE(old, nullptr);
@@ -452,8 +502,14 @@ TEST_F(NewYearTest, CarryForwardAndPreviousYearDialogModels) {
     answer.accounts = std::array<CStringW, 3>{u" 2900 ", CStringW(), CStringW()};
     answer.amounts = std::array<CStringW, 3>{u"-200", u"abc", CStringW()};
     sheets.ScriptCarryForward(answer);
+    // "abc" is refused naming its line; the dialog stays open for the next lines.
+    ScriptedAccountingSheets::CarryForwardAnswer corrected;
+    corrected.amounts = std::array<CStringW, 3>{u"-200", CStringW(), CStringW()};
+    sheets.ScriptCarryForward(corrected);
     ASSERT_TRUE(sheets.EditCarryForwardBalances(*old, record, old->ResultToAllocate()));
     const auto& shown = sheets.carryForwardShown.back();
+    ASSERT_EQ(shown.refusals.size(), 1u);
+    EXPECT_EQ(TextToUtf8(shown.refusals[0]), "Allocation 2: amount (abc): Must be a numeric value");
     EXPECT_EQ(TextToUtf8(shown.resultToAllocate), "-200.00");
     EXPECT_EQ(TextToUtf8(shown.totalText), "-200.00");
     EXPECT_TRUE(shown.allocationEnabled);
@@ -726,12 +782,19 @@ TEST_F(NewYearTest, DamagedStoredChoicesAndAMissingBalanceSheetTotal) {
     damaged.SaveToDocument(old->GetDocument(), CStringW(u"CONTA"), CStringW(u"RIPORTASALDI"));
     ScriptedAccountingSheets::CarryForwardAnswer balanceSheet;
     balanceSheet.boxes = std::array<bool, 6>{true, false, false, false, false, false};
-    ContDoppia* next = NewYearOf(old, balanceSheet);
+    // The amount that is no number is shown as stored and refused at OK;
+    // the user clears it.
+    ScriptedAccountingSheets::CarryForwardAnswer cleared;
+    cleared.amounts = std::array<CStringW, 3>{};
+    sheets.ScriptCarryForward(balanceSheet);
+    ContDoppia* next = NewYearOf(old, cleared);
     ASSERT_NE(next, nullptr);
     const auto& shown = sheets.carryForwardShown.back();
     EXPECT_EQ(shown.boxes, (std::array<bool, 6>{}));
     EXPECT_EQ(TextToUtf8(shown.resultToAllocate), "-200.00");
-    // The amount that is no number is left out.
+    EXPECT_EQ(TextToUtf8(shown.amounts[0]), "-2OO");
+    ASSERT_EQ(shown.refusals.size(), 1u);
+    EXPECT_EQ(TextToUtf8(shown.refusals[0]), "Allocation 1: amount (-2OO): Must be a numeric value");
     EXPECT_EQ(CellOf(next->GetAccounts(), "2900", kOpening), "");
     EXPECT_EQ(CellOf(next->GetAccounts(), "1000", kOpening), "700.00");
 

@@ -11,6 +11,8 @@
 #include "document/DocumentBaseData.h"
 #include "document/DocumentSaver.h"
 #include "document/ProgramFolderLookup.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "platform/LocaleSource.h"
 
@@ -60,10 +62,11 @@ protected:
         AccountingDocumentFixture::TearDown();
     }
 
-    void UseLocale(const char16_t* decimalSeparator) {
+    void UseLocale(const char16_t* decimalSeparator, const char16_t* thousandsSeparator = u"'") {
         LocaleValues values;
         values.shortDatePattern = u"dd/mm/yyyy";
         values.decimalSeparator = decimalSeparator;
+        values.thousandsSeparator = thousandsSeparator;
         locale_ = FixedLocaleSource(values);
         InstallLocaleSource(&locale_);
         ReloadLocaleInfoCache();
@@ -163,6 +166,53 @@ TEST_F(PropertiesSheetTest, OkAppliesAsOneStepAndCancelChangesNothing) {
     ASSERT_TRUE(history.Redo(accounts));
     EXPECT_EQ(Text(logic->GetProperties().baseCurrency), "CHF");
     EXPECT_EQ(ColumnHeader2(accounts, 1026), "CHF");
+}
+
+TEST_F(PropertiesSheetTest, AnUntouchedOkKeepsEveryStoredValueAndLeavesTheFileUnmodified) {
+    const struct {
+        int group;
+        int kind;
+    } kinds[] = {{100, 130}, {110, 140}, {100, 100}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(std::to_string(k.group) + "." + std::to_string(k.kind));
+        ContBase* logic = NewFile(k.group, k.kind);
+        ASSERT_NE(logic, nullptr);
+        AccountingProperties& stored = logic->GetProperties();
+        // Kept as the file holds them, also where a page would write them
+        // otherwise: a code in small letters, an account the chart lacks,
+        // no loss account.
+        stored.baseCurrency = u"chf";
+        stored.exchangeProfitAccount = u"x1";
+        stored.exchangeLossAccount.Clear();
+        stored.currency2 = u"usd";
+        stored.openingDate = u"20240101";
+        stored.closingDate = u"20241231";
+        stored.addressCompany = u"Firm";
+        RigaList before;
+        stored.Write(&before);
+        document->WriteBaseData();
+        document->SetModified(false);
+        const int steps = document->GetUndoHistory().GetUndoCount();
+        const int lastPage = document->GetBaseData().lastPage;
+
+        EXPECT_TRUE(Run(*logic, [](Pages& p) {
+            p.currentPage = 2;
+            return true;
+        }));
+        RigaList after;
+        stored.Write(&after);
+        ASSERT_EQ(after.GetCount(), before.GetCount());
+        for (int i = 0; i < before.GetCount(); ++i)
+            EXPECT_TRUE(after.RowAt(i)->Values().Equals(before.RowAt(i)->Values())) << "row " << i;
+        EXPECT_EQ(Text(stored.exchangeProfitAccount), "x1");
+        EXPECT_EQ(Text(stored.exchangeLossAccount), "");
+        EXPECT_EQ(Text(stored.baseCurrency), "chf");
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), steps);
+        // The sheet opens on the page last shown, which is no change to the file.
+        EXPECT_NE(lastPage, 2);
+        EXPECT_EQ(document->GetBaseData().lastPage, 2);
+    }
 }
 
 TEST_F(PropertiesSheetTest, AnInvalidDateKeepsTheSheetOpenAndEmptyDatesStayEmpty) {
@@ -371,13 +421,97 @@ TEST_F(PropertiesSheetTest, ForeignCurrencyAndVatPagesStoreCodesIndexesAndTheRou
     EXPECT_EQ(stored.cc2VatAmount, 0);
     EXPECT_EQ(stored.cc3VatAmount, 1);
 
-    for (const char16_t* zero : {u"0", u"", u"abc", u"-0"}) {
+    for (const char16_t* zero : {u"0", u"", u"-0", u"  "}) {
         EXPECT_TRUE(Run(*logic, [zero](Pages& p) {
             p.pages.vat->roundingText = zero;
             return true;
         }));
         EXPECT_EQ(Text(stored.vatRounding), "") << Text(CStringW(zero));
     }
+}
+
+TEST_F(PropertiesSheetTest, RatesMultipliersAndTheVatRoundingAreReadAsACellReadsThemOrRefusedNamingTheField) {
+    ContBase* cash = NewFile(110, 140);
+    ASSERT_NE(cash, nullptr);
+    ContBase* doubleEntry = NewFile(100, 130);
+    ASSERT_NE(doubleEntry, nullptr);
+    enum Field { kMultiplier, kRate, kRounding };
+    const struct {
+        const char16_t* decimal;
+        const char16_t* thousands;
+        Field field;
+        const char16_t* typed;
+        const char* stored;   // nullptr: refused
+        const char* refusal;  // the message naming the field
+    } cases[] = {
+        {u".", u"'", kRate, u"1,085.5", nullptr, "Exchange rate (1,085.5): Must be a numeric value"},
+        {u".", u",", kRate, u"1,085.5", "1085.500000000000", ""},
+        {u",", u".", kRate, u"1.085,5", "1085.500000000000", ""},
+        {u",", u".", kRate, u"1,085.5", nullptr, "Exchange rate (1,085.5): Must be a numeric value"},
+        {u".", u"'", kRate, u"1'085.5", "1085.500000000000", ""},
+        {u".", u"'", kMultiplier, u"2x", nullptr, "Multiplier (2x): Must be a numeric value"},
+        {u".", u"'", kMultiplier, u"1'000", "1000.000000000000", ""},
+        // A lone mark between digits is a decimal mark to a cell, whatever the user's.
+        {u".", u"'", kRounding, u"0,05", "0.05", ""},
+        {u",", u"'", kRounding, u"0,05", "0.05", ""},
+        {u".", u"'", kRounding, u"0,0,5", nullptr, "VAT/Sales tax rounding (0,0,5): Must be a numeric value"},
+        {u".", u"'", kRounding, u"0.05abc", nullptr, "VAT/Sales tax rounding (0.05abc): Must be a numeric value"},
+    };
+    for (const auto& c : cases) {
+        UseLocale(c.decimal, c.thousands);
+        ContBase& logic = c.field == kRounding ? *doubleEntry : *cash;
+        AccountingProperties& stored = logic.GetProperties();
+        stored.currency2Multiplier = u"100.000000000000";
+        stored.currency2Rate = u"0.500000000000";
+        stored.vatRounding = u"0.01";
+        CStringW* member = c.field == kMultiplier ? &stored.currency2Multiplier
+                           : c.field == kRate     ? &stored.currency2Rate
+                                                  : &stored.vatRounding;
+        const std::string before = Text(*member);
+        const std::string where = Text(CStringW(c.typed)) + " with '" + Text(CStringW(c.decimal)) + "' decimals";
+        sheets.propertiesShown.clear();
+        int stayedOn = -1;
+        sheets.ScriptProperties([&](Pages& p) {
+            CStringW& edit = c.field == kMultiplier ? p.pages.currency2->multiplierText
+                             : c.field == kRate     ? p.pages.currency2->rateText
+                                                    : p.pages.vat->roundingText;
+            edit = c.typed;
+            return true;
+        });
+        // Asked again after a refused OK: the sheet is still open, then cancelled.
+        if (!c.stored)
+            sheets.ScriptProperties([&](Pages& p) {
+                stayedOn = p.currentPage;
+                return false;
+            });
+        const bool accepted = logic.ShowPropertiesDialog(nullptr);
+        ASSERT_EQ(sheets.propertiesShown.size(), 1u) << where;
+        const auto& refusals = sheets.propertiesShown[0].refusals;
+        if (c.stored) {
+            EXPECT_TRUE(accepted) << where;
+            EXPECT_TRUE(refusals.empty()) << where;
+            EXPECT_EQ(Text(*member), c.stored) << where;
+        } else {
+            EXPECT_FALSE(accepted) << where;
+            ASSERT_EQ(refusals.size(), 1u) << where;
+            EXPECT_EQ(Text(refusals[0]), c.refusal) << where;
+            // The page of the field stays in front; nothing is stored.
+            const std::vector<int>& dialogs = sheets.propertiesShown[0].pageDialogs;
+            ASSERT_TRUE(stayedOn >= 0 && size_t(stayedOn) < dialogs.size()) << where;
+            EXPECT_EQ(dialogs[size_t(stayedOn)], c.field == kRounding ? 5065 : 5055) << where;
+            EXPECT_EQ(Text(*member), before) << where;
+        }
+    }
+
+    // A stored fractional multiplier is shown with the user's decimal mark,
+    // so that an untouched OK reads it back as it was.
+    UseLocale(u",", u".");
+    cash->GetProperties().currency2Multiplier = u"0.500000000000";
+    EXPECT_TRUE(Run(*cash, [](Pages& p) {
+        EXPECT_EQ(Text(p.pages.currency2->multiplierText), "0,5");
+        return true;
+    }));
+    EXPECT_EQ(Text(cash->GetProperties().currency2Multiplier), "0.500000000000");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The text description of the sample documents and the plain table kind they use.
 #include "AppTestSupport.h"
 
+#include "accounting/ContBase.h"
 #include "app/CCmdExecute.h"
 #include "core/ContCampo.h"
 #include "core/ListaContCampo.h"
@@ -123,6 +124,38 @@ TEST_F(SampleDescriptionTest, ExamplesAreWrittenAloneAndTheirListOffersThem) {
     row.GetText(1, file);
     EXPECT_EQ(TextToUtf8(title), "Company, with VAT");
     EXPECT_EQ(TextToUtf8(file), PathOf("ex.qv2"));
+}
+
+TEST_F(SampleDescriptionTest, ExchangeAccountsNeedAForeignCurrencyChartHoldingThem) {
+    const char* const kChart = "table Accounts\nfields Account | Description | BClass\n"
+                               "row 6800 | Exchange rate profit | 4\nrow 6900 | Exchange rate loss | 3\n";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"document a.qv2 100.130\ncurrency CHF\nexchange 6800 6900\n" + std::string(kChart), ""},
+        {"document a.qv2 100.130\nexchange 6800\n", "line 2: exchange needs the profit and the loss account"},
+        {"document a.qv2\nexchange 6800 6900\n", "line 2: \"exchange\" needs a document of a file kind"},
+        {"document a.qv2 100.110\nexchange 6800 6900\n" + std::string(kChart),
+         "line 2: exchange needs a double-entry file kind with foreign currencies"},
+        {"document a.qv2 100.130\ncurrency CHF\nexchange 6800 6950\n" + std::string(kChart),
+         "line 3: the chart has no account 6950"},
+    };
+    for (const auto& c : cases) {
+        SampleDescription samples;
+        std::unique_ptr<OrvCartella> document;
+        if (samples.Parse(c.text)) document = samples.Build(0);
+        EXPECT_EQ(samples.GetError(), c.error) << c.text;
+        if (!c.error.empty()) {
+            EXPECT_EQ(document, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(document, nullptr) << c.text;
+        auto* logic = dynamic_cast<ContBase*>(document->GetAction());
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeProfitAccount), "6800");
+        EXPECT_EQ(TextToUtf8(logic->GetProperties().exchangeLossAccount), "6900");
+    }
 }
 
 TEST_F(SampleDescriptionTest, APlainTableFileWithoutTablesIsRefusedWhenOpened) {

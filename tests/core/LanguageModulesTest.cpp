@@ -419,3 +419,20 @@ TEST(LanguageFolderTest, IsLangdllBelowTheProgramFolder) {
 }
 
 } // namespace
+
+TEST_F(ProgramTextsTest, ADialogControlsCaptionNamesItsFieldWithoutMnemonics) {
+    LanguageModules& modules = *GetLanguageModules();
+    ASSERT_EQ(modules.GetCurrentLanguage(), 9);
+    EXPECT_EQ(U(LoadDialogControlCaption(5055, 61)), u"Exchange rate");
+    EXPECT_EQ(U(LoadDialogControlCaption(5055, 60)), u"Multiplier");
+    EXPECT_EQ(U(LoadDialogControlCaption(5055, 9999)), u"");
+
+    WriteGerman("orv5000.deu", "3085 Datei nicht gefunden\n"
+                               "[dialog 5055]\n"
+                               "61 &Kurs && Faktor&");
+    modules.SetFolder(Folder());
+    ASSERT_EQ(modules.SetCurrentLanguage(1031), 1031);
+    EXPECT_EQ(U(LoadDialogControlCaption(5055, 61)), u"Kurs & Faktor");
+    // A control the module leaves out keeps the program's own caption.
+    EXPECT_EQ(U(LoadDialogControlCaption(5055, 60)), u"Multiplier");
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -448,6 +449,83 @@ TEST(Shell, AStoppedFilterAnswersInBoundedTimeWhenItsGuardCannotReport) {
     EXPECT_TRUE(EndsWithin(child, Ms(20000))) << "the guard, let go, cleans up";
     EXPECT_TRUE(EndsWithin(guard, Ms(20000))) << "and is collected";
     if (!EndsWithin(child, Ms(0))) kill(child, SIGKILL);
+}
+
+// Hands a "browser" to the desktop as the help does for a web link: the
+// opener leaves it running and ends, so that a subreaper adopts it. Its
+// number, 0 when the hand-over failed.
+pid_t HandOffABrowser(const TempFolder& folder, const std::string& pidFile) {
+    const std::string opener =
+        WriteScript(folder, "opener.sh", "sleep 60 &\necho $! > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+    DesktopOpenerScope scope(opener);
+    if (!Shell::OpenWithDesktop(pidFile, kLongWait)) return 0;
+    return ReadPid(pidFile);
+}
+
+pid_t ParentOf(pid_t pid) {
+    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string state;
+    long parent = 0;
+    fields >> state >> parent;
+    return pid_t(parent);
+}
+
+TEST(Shell, AFilterEndsWithItsOwnTreeAloneNotWithWhatTheProgramAdoptedMeanwhile) {
+    TempFolder folder;
+    // The filter's child leaves the filter's session and loses its parent, so
+    // that the guard adopts it. The filter says so and waits until told to go
+    // on; meanwhile this process adopts a browser handed to the desktop.
+    const std::string start =
+        "(setsid sh -c 'echo $$ > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"; exec sleep 60' x \"$0.pid\" &)\n"
+        "while [ ! -s \"$0.pid\" ]; do sleep 0.01; done\ntouch \"$0.started\"\n"
+        "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\n";
+    // The guard: the ancestor whose parent is this test.
+    const std::string findGuard =
+        "p=$$\nwhile :; do pp=$(cut -d' ' -f4 /proc/$p/stat); [ \"$pp\" = \"$1\" ] && break\n"
+        "[ \"$pp\" -gt 1 ] || exit 1\np=$pp\ndone\n";
+    const struct {
+        const char* name;
+        std::string body;
+        Shell::FilterEnd end;
+    } cases[] = {
+        {"ends", start + "exit 0\n", Shell::FilterEnd::kEnded},
+        {"kills its guard", start + findGuard + "kill -KILL $p\nexit 0\n", Shell::FilterEnd::kStopped},
+        {"stops its guard", start + findGuard + "kill -STOP $p\ntouch \"$0.cancel\"\nexit 0\n",
+         Shell::FilterEnd::kCancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Its name has no blank: the guard is found by fields of /proc's lines.
+        std::string file = c.name;
+        std::replace(file.begin(), file.end(), ' ', '-');
+        const std::string script = WriteScript(folder, file, c.body);
+        pid_t browser = 0;
+        bool told = false;
+        const Shell::FilterEnd end =
+            Shell::RunFilter({script, std::to_string(getpid())}, 600000, nullptr, [&] {
+                if (std::filesystem::exists(script + ".cancel")) return false;
+                if (browser == 0 && std::filesystem::exists(script + ".started")) {
+                    browser = HandOffABrowser(folder, script + ".browser");
+                } else if (browser > 0 && !told) {
+                    // Asked again: the tree has been looked at since the child was there.
+                    std::ofstream(script + ".go") << "go";
+                    told = true;
+                }
+                return true;
+            });
+        EXPECT_EQ(end, c.end);
+        const pid_t child = ReadPid(script + ".pid");
+        ASSERT_GT(child, 0);
+        ASSERT_GT(browser, 0) << "the browser was not handed off";
+        EXPECT_TRUE(EndsWithin(child, Ms(10000))) << "the filter's child outlived the run";
+        EXPECT_FALSE(EndsWithin(browser, Ms(0))) << "the browser was ended with the filter";
+        EXPECT_EQ(ParentOf(browser), getpid()) << "adopted by this process while the filter ran";
+        for (const pid_t pid : {child, browser})
+            if (!EndsWithin(pid, Ms(0))) kill(pid, SIGKILL);
+    }
 }
 
 TEST(Shell, AFilterIsNeverSearchedForNorStartedFromNothing) {

@@ -109,8 +109,15 @@ TEST(FieldTypeInfo, ValidateGivesCodeAndStoredForm) {
         {Type(FieldTypeInfo::kNumber, 2), "-" + digits25.substr(1), 0, "-" + digits25.substr(1) + ".00"},
         {Type(FieldTypeInfo::kNumber, 2), "-" + digits25, 5, "-" + digits25},
         // Too large to write at all: refused, never stored as an empty cell.
-        {Type(FieldTypeInfo::kAmount, 2), "1E+40", 6, "1E+40"},
-        {Type(FieldTypeInfo::kAmount, 2), "-1E+40", 5, "-1E+40"},
+        {Type(FieldTypeInfo::kAmount, 2), "1" + std::string(40, '0'), 6, "1" + std::string(40, '0')},
+        {Type(FieldTypeInfo::kAmount, 2), "-1" + std::string(40, '0'), 5, "-1" + std::string(40, '0')},
+        // The decimal reader's other forms are no amount.
+        {Type(FieldTypeInfo::kAmount, 2), "1E+40", 8, "1E+40"},
+        {Type(FieldTypeInfo::kAmount, 2), "1e2", 8, "1e2"},
+        {Type(FieldTypeInfo::kAmount, 2), "Infinity", 8, "Infinity"},
+        {Type(FieldTypeInfo::kAmount, 2), "-", 8, "-"},
+        {Type(FieldTypeInfo::kAmount, 2), "+5", 0, "5.00"},
+        {Type(FieldTypeInfo::kAmount, 2), ".5", 0, "0.50"},
         {Type(FieldTypeInfo::kDate), "20240229", 0, "20240229"},
         {Type(FieldTypeInfo::kDate), "20230229", 7, "20230229"},
         {Type(FieldTypeInfo::kDate), "00000000", 0, ""},
@@ -204,7 +211,6 @@ TEST(FieldTypeInfo, ParseInputTurnsTypedTextIntoStoredForm) {
     } cases[] = {
         {FieldTypeInfo::kNumber, "2m", true, "2000"},
         {FieldTypeInfo::kAmount, "1mm", true, "1000000"},
-        {FieldTypeInfo::kAmount, "1.5m", true, "1.5000"},
         {FieldTypeInfo::kAmount, "1'234.50", true, "1234.50"},
         {FieldTypeInfo::kAmount, "=A1+3", true, "=A1+3"},
         {FieldTypeInfo::kString, "a\tb\nc", true, "abc"},
@@ -236,9 +242,87 @@ TEST(FieldTypeInfo, ParseInputReadsTheUsersSeparators) {
     CStringW text = W("1.234,5");
     EXPECT_TRUE(amount.ParseInput(text));
     EXPECT_EQ(S(text), "1234.5");
-    text = W("3,5m");
-    EXPECT_TRUE(amount.ParseInput(text));
-    EXPECT_EQ(S(text), "3.5000");
+}
+
+// Each 'm' that ends a typed number multiplies the number before it by a
+// thousand, exactly; an 'm' anywhere else, or an exponent, makes the text no
+// number: ParseInput leaves it as typed and the check refuses it.
+TEST(FieldTypeInfo, ParseInputMultipliesByAThousandPerEndingM) {
+    struct Case {
+        const char* typed;
+        const char* parsed; // nullptr: false, the text as typed
+        const char* stored; // after Validate with 2 decimals; nullptr: refused
+    };
+    const auto check = [](const Case& c) {
+        const FieldTypeInfo amount = Type(FieldTypeInfo::kAmount, 2);
+        CStringW text = W(c.typed);
+        EXPECT_EQ(amount.ParseInput(text), c.parsed != nullptr) << c.typed;
+        EXPECT_EQ(S(text), c.parsed ? c.parsed : c.typed) << c.typed;
+        // A number read is refused only as too large; a text left as typed as no number.
+        const int code = c.stored ? kValidOk : c.parsed ? kValidAboveMaximum : kValidNotNumeric;
+        EXPECT_EQ(amount.Validate(text), code) << c.typed;
+        if (c.stored) {
+            EXPECT_EQ(S(text), c.stored) << c.typed;
+        }
+    };
+    {
+        const ScopedLocale locale(u".", u"'", u"dd.mm.yy");
+        // clang-format off
+        const Case cases[] = {
+            {"1.5m", "1500", "1500.00"},
+            {"2m", "2000", "2000.00"},
+            {"1mm", "1000000", "1000000.00"},
+            {"1.5mm", "1500000", "1500000.00"},
+            {"-1.5m", "-1500", "-1500.00"},
+            {"+1.5m", "1500", "1500.00"},
+            {"1'234.5m", "1234500", "1234500.00"},
+            {"0.00125m", "1.25", "1.25"},
+            {"1.23456789m", "1234.56789", "1234.57"},
+            {" 3m ", "3000", "3000.00"},
+            {"12,5m", "12500", "12500.00"},
+            {"0m", "0", ""},
+            {"1mmmmmmm", "1000000000000000000000", "1000000000000000000000.00"},
+            // More than the column holds: refused as too large, not cut.
+            {"1mmmmmmmm", "1000000000000000000000000", nullptr},
+            // Not a number with thousands.
+            {"m5", nullptr, nullptr},
+            {"1m5", nullptr, nullptr},
+            {"1m.5", nullptr, nullptr},
+            {"m", nullptr, nullptr},
+            {"-m", nullptr, nullptr},
+            {"1.m", nullptr, nullptr},
+            {"1 m", nullptr, nullptr},
+            {"2m EUR", nullptr, nullptr},
+            {"12 EURm", nullptr, nullptr},
+            {"1M", nullptr, nullptr},
+            {"1mmmmmmmmmmmm", nullptr, nullptr},
+            // Exponents are the decimal reader's form, never the user's.
+            {"1e5", nullptr, nullptr},
+            {"1E5", nullptr, nullptr},
+            {"2.5e-3", nullptr, nullptr},
+            {"1e5m", nullptr, nullptr},
+            {"Inf", nullptr, nullptr},
+            {"NaN", nullptr, nullptr},
+        };
+        // clang-format on
+        for (const Case& c : cases)
+            check(c);
+    }
+    {
+        const ScopedLocale locale(u",", u".", u"dd.mm.yyyy");
+        // clang-format off
+        const Case cases[] = {
+            {"1,5m", "1500", "1500.00"},
+            {"3,5m", "3500", "3500.00"},
+            {"1.234,5m", "1234500", "1234500.00"},
+            {"-0,5mm", "-500000", "-500000.00"},
+            {"1,5m5", nullptr, nullptr},
+            {"1e5", nullptr, nullptr},
+        };
+        // clang-format on
+        for (const Case& c : cases)
+            check(c);
+    }
 }
 
 // Typed amounts go through ParseInput and Validate as the grid's cell does:
@@ -279,8 +363,9 @@ TEST(FieldTypeInfo, TypedAmountsAreReadWholeOrRefused) {
             {" 12 ", 0, "12.00"},
             {"12,5", 0, "12.50"},
             {"0", 0, ""},
-            // The number reader's own form passes on as typed and is read whole.
-            {"1e5", 0, "100000.00"},
+            // The decimal reader's exponent is no form a user types.
+            {"1e5", 8, "1e5"},
+            {"1.5m", 0, "1500.00"},
             {"", 0, ""},
         };
         // clang-format on
@@ -325,6 +410,12 @@ TEST(FieldTypeInfo, ImportedDatesAreReadWholeOrLeftAsTheyCame) {
         "2024-01\u200B-05",    // zero-width space
         "2024\u200F-01-05",    // right-to-left mark
         "2024-01-05 10:00:00", // the import reads it, naming the time it leaves out
+        // A mark after the last digit, as if a part had been cut off.
+        "2024.01.05.",
+        "2024-01-05-",
+        "05.01.2024/",
+        "2024. 01. 05.",
+        "2024. 01. 05. ",
     };
     for (const char* text : refused) {
         CStringW value = W(text);
@@ -336,8 +427,8 @@ TEST(FieldTypeInfo, ImportedDatesAreReadWholeOrLeftAsTheyCame) {
         const char* text;
         const char* stored;
     } read[] = {
-        {"20240105", "20240105"},   {"2024-01-05", "20240105"},    {"2024/01/05", "20240105"},
-        {"2024.01.05", "20240105"}, {"2024. 01. 05.", "20240105"},
+        {"20240105", "20240105"},   {"2024-01-05", "20240105"},   {"2024/01/05", "20240105"},
+        {"2024.01.05", "20240105"}, {"2024. 01. 05", "20240105"},
     };
     for (const auto& c : read) {
         CStringW value = W(c.text);
@@ -513,14 +604,32 @@ TEST(FieldTypeInfo, DateValidationStoresOnlyWhatItAcceptsAgain) {
     EXPECT_EQ(type.Validate(typed), kValidBadDate) << S(typed);
 }
 
+namespace {
+
+// m x 10^k in plain digits: "123000", "1.23", "0.00123".
+std::string PlainDigits(int m, int k) {
+    std::string digits = std::to_string(m);
+    if (k >= 0) return digits + std::string(size_t(k), '0');
+    const size_t decimals = size_t(-k);
+    if (digits.size() <= decimals) return "0." + std::string(decimals - digits.size(), '0') + digits;
+    digits.insert(digits.size() - decimals, ".");
+    return digits;
+}
+
+} // namespace
+
 // m x 10^k for k from -12 to 30 in columns of 0-12 decimals: what is stored is
 // in plain digits, reads back as the same value and is accepted again as it is.
+// The decimal reader's exponent form of the same value is no number to store.
 TEST(FieldTypeInfo, NumbersAreStoredInPlainDigitsAndReadBackEqual) {
     for (const int m : {1, 5, 123}) {
         for (int k = -12; k <= 30; ++k) {
             for (int decimals = 0; decimals <= 12; ++decimals) {
                 const FieldTypeInfo type = Type(FieldTypeInfo::kNumber, decimals);
-                const std::string input = std::to_string(m) + "E" + std::to_string(k);
+                const std::string exponent = std::to_string(m) + "E" + std::to_string(k);
+                CStringW refused = W(exponent.c_str());
+                EXPECT_EQ(type.Validate(refused), kValidNotNumeric) << exponent;
+                const std::string input = PlainDigits(m, k);
                 CStringW text = W(input.c_str());
                 const int code = type.Validate(text);
                 const std::string where = input + " with " + std::to_string(decimals) + " decimals";

@@ -430,6 +430,22 @@ TEST_F(OrvActionTest, PropertiesSheetChangesBaseDataAsOneUndoStep) {
     EXPECT_EQ(document->GetBaseData().Intestazione1, CStringW(u"New head"));
 }
 
+TEST_F(OrvActionTest, PropertiesSheetClosedWithOkUnchangedLeavesTheDocumentUnmodified) {
+    document->GetBaseData().Intestazione1 = u"Same head";
+    document->GetBaseData().lastPage = 1;
+    document->WriteBaseData();
+    document->SetModified(false);
+    const int paramRows = document->GetParamRows()->GetCount();
+    host.sheetAccepts = true;
+    host.newHeader = u"Same head";
+
+    EXPECT_TRUE(logic->ShowPropertiesDialog(nullptr));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->GetUndoHistory().GetUndoCount(), 0);
+    EXPECT_EQ(document->GetParamRows()->GetCount(), paramRows);
+    EXPECT_EQ(document->GetBaseData().Intestazione1, CStringW(u"Same head"));
+}
+
 TEST_F(OrvActionTest, CancelledPropertiesSheetChangesNothing) {
     document->WriteBaseData();
     document->SetModified(false);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -415,13 +416,152 @@ TEST_F(SaveTest, AutomaticCopyTakesTheFirstFreeNameAndGivesUpAfterNine) {
         std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, n))) << "taken";
     ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
     EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()), Folder() + "/auto_backup (4) books.qv2");
+    // A name before it has become free: the next copy takes it, and the
+    // previous one goes once the new one is there.
+    std::filesystem::remove(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, 1)));
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()), Folder() + "/auto_backup books.qv2");
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/auto_backup (4) books.qv2"));
+    EXPECT_EQ(settings.GetRecentCount(1), 1);
+    EXPECT_EQ(settings.GetRecentEntry(1, 1), document->GetAutomaticBackupPath());
     ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+    std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, 1))) << "taken";
     for (int n = 4; n <= 9; ++n)
         std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, n))) << "taken";
     messages.Clear(true);
     EXPECT_FALSE(DocumentSaver::MakeAutomaticCopy(*document));
     EXPECT_EQ(messages.GetCount(), 0);
     EXPECT_EQ(ReadAll(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, 9))), "taken");
+}
+
+// The new copy is written whole before the previous one goes: one that
+// cannot be written (a file-size limit fails it part-way, as a full disk
+// would, in the private folder too) leaves the previous copy as it was and
+// still the document's, on the timer's road and at the end.
+TEST_F(SaveTest, AnAutomaticCopyThatCannotBeWrittenLeavesThePreviousOne) {
+    OrvCartella* document = NewTestDocument(2);
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Path("books.qv2")));
+    FillTestKindRows(*document, 3);
+    document->SetModified(true);
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    const CStringW copy = document->GetAutomaticBackupPath();
+    ASSERT_EQ(TextToUtf8(copy), Folder() + "/auto_backup books.qv2");
+    const std::string previous = ReadAll(TextToUtf8(copy));
+    FillTestKindRows(*document, 2000);
+    const std::string privateFolder = Folder() + "/data/orvane/autobackup";
+
+    struct Road {
+        const char* name;
+        std::function<bool()> copies;
+    };
+    for (const Road& road :
+         {Road{"timer", [&] { return DocumentSaver::MakeAutomaticCopy(*document); }},
+          Road{"end", [&] { return DocumentSaver::KeepAutomaticCopy(*document).HasText(); }}}) {
+        SCOPED_TRACE(road.name);
+        const int result = InChild(
+            [&] {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{rlim_t(previous.size() + 4096), rlim_t(previous.size() + 4096)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            },
+            [&] {
+                return !road.copies() && document->GetAutomaticBackupPath() == copy &&
+                       settings.GetRecentEntry(1, 1) == copy;
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(ReadAll(TextToUtf8(copy)) == previous) << "the previous copy is gone or changed";
+        EXPECT_EQ(Listing(Folder()), (std::set<std::string>{"books.qv2", "auto_backup books.qv2"}));
+        EXPECT_EQ(Listing(privateFolder), std::set<std::string>{});
+    }
+    // With room again the next copy takes its place.
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(document->GetAutomaticBackupPath(), copy);
+    bool wasOpen = false;
+    OrvCartella* opened = list.OpenDocument(copy, nullptr, wasOpen, false, false, false, false);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(RowCount(opened), 2005);
+}
+
+// The private folder and the program's folder above it may be links of the
+// user's own to folders of the user's own (kept elsewhere, with other
+// dotfiles); a link or folder of anybody else is refused.
+TEST_F(SaveTest, ThePrivateFolderMayBeALinkOfTheUsersOwn) {
+    const std::string data = Folder() + "/data";
+    const std::string program = data + "/orvane";
+    const std::string elsewhere = Folder() + "/elsewhere";
+    enum class Setup {
+        kOwnLink,
+        kLinkOfOther,
+        kLinkToFolderOfOther,
+        kLinkToFile,
+        kProgramFolderOwnLink,
+        kProgramFolderLinkOfOther,
+        kFolderOfOther
+    };
+    struct Case {
+        const char* name;
+        Setup setup;
+        bool used;
+        bool needsOtherUser;
+    };
+    for (const Case& c :
+         {Case{"own link", Setup::kOwnLink, true, false},
+          Case{"link of another user", Setup::kLinkOfOther, false, true},
+          Case{"own link to another user's folder", Setup::kLinkToFolderOfOther, false, true},
+          Case{"own link to a file", Setup::kLinkToFile, false, false},
+          Case{"program folder an own link", Setup::kProgramFolderOwnLink, true, false},
+          Case{"program folder a link of another user", Setup::kProgramFolderLinkOfOther, false, true},
+          Case{"folder of another user", Setup::kFolderOfOther, false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOtherUser && geteuid() != 0) continue;
+        std::filesystem::remove_all(data);
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::create_directories(elsewhere);
+        ASSERT_EQ(chmod(elsewhere.c_str(), 0755), 0);
+        std::string linkPath = program + "/autobackup";
+        std::string copies = elsewhere;
+        switch (c.setup) {
+        case Setup::kProgramFolderOwnLink:
+        case Setup::kProgramFolderLinkOfOther:
+            std::filesystem::create_directories(data);
+            std::filesystem::create_symlink(elsewhere, program);
+            linkPath = program;
+            copies = elsewhere + "/autobackup";
+            break;
+        case Setup::kLinkToFile:
+            std::filesystem::create_directories(program);
+            std::ofstream(elsewhere + "/file") << "a file";
+            std::filesystem::create_symlink(elsewhere + "/file", linkPath);
+            break;
+        case Setup::kFolderOfOther:
+            std::filesystem::create_directories(linkPath);
+            ASSERT_EQ(chown(linkPath.c_str(), kNobody, kNobody), 0);
+            break;
+        default:
+            std::filesystem::create_directories(program);
+            std::filesystem::create_symlink(elsewhere, linkPath);
+            break;
+        }
+        if (c.setup == Setup::kLinkOfOther || c.setup == Setup::kProgramFolderLinkOfOther) {
+            ASSERT_EQ(lchown(linkPath.c_str(), kNobody, kNobody), 0);
+        }
+        if (c.setup == Setup::kLinkToFolderOfOther) {
+            ASSERT_EQ(chown(elsewhere.c_str(), kNobody, kNobody), 0);
+        }
+
+        const std::string folder = TextToUtf8(DocumentSaver::PrivateAutomaticCopyFolder());
+        if (!c.used) {
+            EXPECT_EQ(folder, "");
+            continue;
+        }
+        EXPECT_EQ(folder, program + "/autobackup/");
+        EXPECT_EQ(ModeOf(copies), mode_t(0700));
+        OrvCartella* document = NewTestDocument(3);
+        document->SetModified(true);
+        EXPECT_EQ(TextToUtf8(DocumentSaver::KeepAutomaticCopy(*document)), folder + "auto_backup .qv2");
+        EXPECT_TRUE(std::filesystem::exists(copies + "/auto_backup .qv2"));
+        ASSERT_TRUE(list.CloseDocument(document));
+    }
 }
 
 TEST_F(SaveTest, UnnamedDocumentsAreCopiedIntoThePrivateFolder) {

@@ -429,6 +429,13 @@ TEST_F(TextImportTest, ADateThatIsNoDateIsRefusedWithTheTextAsImported) {
         {DefStrutDatiExport::kFormatAscii, u"1.1.20245", u""},
         {DefStrutDatiExport::kFormatAscii, u"32.1.2024", u""},
         {DefStrutDatiExport::kFormatCsv, u"1.123.2024", u""},
+        // A mark after the last digit, in every mode.
+        {kImportModeText, u"2024.01.05.", u""},
+        {kImportModeText, u"2024-01-05-", u""},
+        {kImportModeText, u"05.01.2024/", u""},
+        {DefStrutDatiExport::kFormatAscii, u"05.01.2024.", u""},
+        {DefStrutDatiExport::kFormatAscii, u"05.01.2024/", u""},
+        {DefStrutDatiExport::kFormatCsv, u"5.1.", u""},
         // Words are no dates, in either mode.
         {kImportModeText, u"Halle 3", u""},
         {kImportModeText, u"2024-01-05 Halle", u""},
@@ -569,6 +576,13 @@ TEST_F(TextImportTest, TextFormatReadsANumberOrANumberWithAWordAndRefusesTheRest
         {"\u00a07\u00a0", u"7.00", 0, u""},
         {"\"\t12.50 CHF\t\"", u"12.50", 9711, u"12.50 CHF"},
         {"-3.5", u"-3.50", 0, u""},
+        // A leading plus is the sign, as banks write credits.
+        {"+12.50", u"12.50", 0, u""},
+        {"+12.50 CHF", u"12.50", 9711, u"+12.50 CHF"},
+        {"+-12", u"", 3026, u"+-12"},
+        {"++12", u"", 3026, u"++12"},
+        {"+ 12", u"", 3026, u"+ 12"},
+        {"1e3", u"", 3026, u"1e3"},
         {"1234.5", u"1234.50", 0, u""},
         {" 7 ", u"7.00", 0, u""},
     };
@@ -594,11 +608,14 @@ TEST_F(TextImportTest, TextFormatReadsANumberOrANumberWithAWordAndRefusesTheRest
         EXPECT_EQ(std::u16string(message->subject.Characters()), c.subject);
         EXPECT_EQ(message->row, 1) << "the message names the row";
         EXPECT_EQ(message->column, kAmountColumn);
-        // The number as written, before it takes the column's decimals.
+        // The number as written, before it takes the column's decimals; a
+        // leading plus is no part of it.
         const std::string subject = TextToUtf8(CStringW(c.subject));
         if (c.message == 9711) {
-            EXPECT_EQ(TextToUtf8(message->text), "Read as " + subject.substr(0, subject.find(' ')) +
-                                                     ": the text after the number was left out");
+            const size_t sign = subject[0] == '+' ? 1 : 0;
+            const std::string number = subject.substr(sign, subject.find(' ') - sign);
+            EXPECT_EQ(TextToUtf8(message->text),
+                      "Read as " + number + ": the text after the number was left out");
         }
     }
 }

@@ -240,6 +240,10 @@ TEST_F(CommandLineTest, AnImportedDateThatIsNoDateIsRefusedAsWrittenNamingItsRow
         {"2024\u201501\u201505", ""},
         {"2024-01\u200B-05", ""},
         {"2024\u200F-01-05", ""},
+        // A mark after the last digit.
+        {"2024.01.05.", ""},
+        {"2024-01-05-", ""},
+        {"05.01.2024/", ""},
         {"2024-01-05", "20240105"},
         {"20240105", "20240105"},
         {"2024/01/05", "20240105"},

@@ -464,21 +464,39 @@ protected:
 };
 
 TEST_F(UnattendedEndTest, ASignalKeepsTheChangesInThePrivateFolderWhenTheDocumentsFolderIsGone) {
-    // The folder moved away, or a plain file now in its place.
-    for (const bool fileInItsPlace : {false, true}) {
-        SCOPED_TRACE(fileInItsPlace);
+    // The folder moved away, or a plain file now in its place; the private
+    // folder made by the program, or the user's own link to a folder of theirs.
+    struct Case {
+        bool fileInItsPlace;
+        bool privateFolderLinked;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.fileInItsPlace ? "file in its place" : "folder moved") +
+                     (c.privateFolderLinked ? ", private folder a link" : ""));
         const fs::path folder = root_ / "docs";
+        const fs::path elsewhere = root_ / "elsewhere";
         fs::create_directory(folder);
         fs::copy_file(kSamples / "books.qv2", folder / "t.qv2");
+        if (c.privateFolderLinked) {
+            fs::create_directories(root_ / "data/orvane");
+            fs::create_directory(elsewhere);
+            fs::create_directory_symlink(elsewhere, PrivateCopy().parent_path());
+        }
         const std::string changed = StartAndChange(folder / "t.qv2", WindowEnvironment());
         fs::rename(folder, root_ / "moved");
-        if (fileInItsPlace) std::ofstream(folder) << "not a folder";
+        if (c.fileInItsPlace) std::ofstream(folder) << "not a folder";
 
         ExpectEndKeepingChangesPrivately(changed);
         EXPECT_EQ(ReadAll(root_ / "moved/t.qv2"), ReadAll(kSamples / "books.qv2"));
+        if (c.privateFolderLinked) {
+            EXPECT_TRUE(fs::is_symlink(PrivateCopy().parent_path()));
+            EXPECT_TRUE(fs::exists(elsewhere / PrivateCopy().filename()));
+        }
         fs::remove_all(root_ / "moved");
         fs::remove_all(folder);
         fs::remove(PrivateCopy());
+        fs::remove_all(root_ / "data/orvane");
+        fs::remove_all(elsewhere);
         fs::remove(SettingsFile());
     }
 }

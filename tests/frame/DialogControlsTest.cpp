@@ -196,6 +196,40 @@ TEST(DialogControlsTest, TheComboKeyIsTheSelectedRowsOrTheTypedText) {
     DialogControls::FillComboWithText(&combo, rows, W("   "), false);
     EXPECT_EQ(combo.GetCurSel(), -1);
     EXPECT_EQ(TextToUtf8(combo.GetWindowText()), "");
+    // Nothing stored shows nothing: no row is taken for it.
+    DialogControls::FillComboWithText(&combo, rows, CStringW(), false);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    EXPECT_EQ(TextToUtf8(combo.GetWindowText()), "");
+    EXPECT_EQ(TextToUtf8(DialogControls::GetComboSelectedKey(&combo, rows, false)), "");
+}
+
+// A combo over a stored text answers that text while it is left as filled,
+// and what the user chose or typed once it is not.
+TEST(DialogControlsTest, AnUntouchedComboGivesTheStoredTextBack) {
+    QDialog owner;
+    TLComboBox combo(&owner, 12, true);
+    ListaContCampo rows = Rows({{"K1", "K1 First", nullptr, false}, {"K2", "K2 Second", nullptr, false}});
+    const struct {
+        const char* stored;
+        std::function<void()> act;
+        const char* expected;
+    } cases[] = {
+        {"", [] {}, ""},
+        {" k1 ", [] {}, " k1 "},
+        {"K2", [] {}, "K2"},
+        {"", [&combo] { combo.setCurrentIndex(1); }, "K2"},
+        {"K2", [&combo] { combo.setCurrentIndex(0); }, "K1"},
+        {"K2", [&combo] { combo.setEditText(QStringLiteral("7")); }, "7"},
+        {"K2", [&combo] { combo.setEditText(QString()); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
+        const CStringW stored = W(c.stored);
+        const CStringW untouched = DialogControls::FillComboKeepingText(&combo, rows, stored);
+        c.act();
+        EXPECT_EQ(TextToUtf8(DialogControls::ReadComboKeepingText(&combo, rows, stored, untouched)),
+                  c.expected);
+    }
 }
 
 // An editable combo as the import options show it: a blank first row, then

@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTabBar>
 
+#include <map>
+
 namespace {
 
 constexpr int kRows = 18;
@@ -140,6 +142,25 @@ TEST_F(LabelPrintInTheWindowTest, TheSheetPrintsEachAddressToThePdf) {
         const std::string name = QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString();
         EXPECT_EQ(Count(text, name), 1) << name;
     }
+
+    // Three labels across the sheet, 1 mm label margins: every word inside
+    // its label, and the town of every label at one place in its column,
+    // whatever the row.
+    const std::vector<PdfWord> words = PdfWords((folder_ / "labels.pdf").string());
+    ASSERT_FALSE(words.empty());
+    std::map<int, double> townLeft;
+    for (const PdfWord& word : words) {
+        const double pitch = word.pageWidth / 3;
+        const int column = int(word.xMin / pitch);
+        EXPECT_GE(word.xMin, column * pitch + 2.8) << "page " << word.page << " '" << word.text << "'";
+        EXPECT_LE(word.xMax, (column + 1) * pitch - 2.8) << "page " << word.page << " '" << word.text << "'";
+        if (word.text != "Zurich") continue;
+        const auto [left, first] = townLeft.emplace(column, word.xMin);
+        if (!first) {
+            EXPECT_NEAR(word.xMin, left->second, 0.01) << "page " << word.page << ", column " << column;
+        }
+    }
+    EXPECT_EQ(townLeft.size(), 3u);
 
     PrintLabels("copies.pdf", "3");
     EXPECT_EQ(Pages("copies.pdf"), 3);

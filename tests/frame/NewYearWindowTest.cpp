@@ -14,14 +14,17 @@
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLPropertySheet.h"
 #include "app/frame/TLStatic.h"
+#include "core/LocaleInfo.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
+#include "platform/LocaleSource.h"
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +226,82 @@ TEST_F(NewYearWindowTest, TheCarryForwardFormShowsTheTotalAndReadsTheLinesBack) 
     EXPECT_TRUE(read.allocateResult);
     EXPECT_TRUE(read.carryBalanceSheet);
     EXPECT_FALSE(read.carryProfitAndLoss);
+}
+
+TEST_F(NewYearWindowTest, AnAllocationAmountACellWouldRefuseKeepsTheDialogOpenOnItsField) {
+    // '.' decimals, the apostrophe between thousands: ',' is no mark of the user's.
+    LocaleValues values;
+    values.decimalSeparator = u".";
+    values.thousandsSeparator = u"'";
+    FixedLocaleSource locale(values);
+    const LocaleSource* previousLocale = InstallLocaleSource(&locale);
+    ReloadLocaleInfoCache();
+    Start();
+    OrvCartella* old = OpenCompany();
+    ASSERT_NE(old, nullptr);
+    const int documents = GetDocumentList()->GetCount();
+    QAction* create = MenuItem("Account&2", ContDoppia::kCmdCreateNewYear);
+    ASSERT_NE(create, nullptr);
+
+    std::string refusal;
+    bool stayedOpen = false;
+    bool focusedOnTheAmount = false;
+    int documentsWhileRefused = -1;
+    int stage = 0;
+    // Shots still pending when the test ends go with it.
+    QObject shots;
+    std::function<void()> answer = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            refusal = box->windowTitle().toStdString() + "|" + box->text().toStdString();
+            box->accept();
+            return;
+        }
+        if (auto* carry = qobject_cast<DlgCD_RiportaSaldi*>(modal); carry && stage == 0) {
+            auto* combo = qobject_cast<TLComboBox*>(carry->Item(33));
+            auto* amount = qobject_cast<TLEdit*>(carry->Item(36));
+            ASSERT_TRUE(combo && amount);
+            combo->SetCurSel(2);
+            amount->clear();
+            QTest::keyClicks(amount, "1,234.50");
+            stage = 1;
+            // The refusal's box runs inside the click; the next shot answers it.
+            QTimer::singleShot(10, &shots, answer);
+            Click(carry, OrvDialogWindow::kIdOk);
+            stayedOpen = carry->isVisible();
+            focusedOnTheAmount = carry->focusWidget() == amount;
+            documentsWhileRefused = GetDocumentList()->GetCount();
+            amount->clear();
+            QTest::keyClicks(amount, "1'234.50");
+            stage = 2;
+            QTimer::singleShot(10, &shots, answer);
+            Click(carry, OrvDialogWindow::kIdOk);
+            return;
+        }
+        if (auto* sheet = qobject_cast<TLPropertySheet*>(modal); sheet && stage == 2) {
+            stage = 3;
+            AcceptSheet(sheet);
+            return;
+        }
+        if (stage < 3) QTimer::singleShot(10, &shots, answer);
+    };
+    QTimer::singleShot(0, &shots, answer);
+    create->trigger();
+    QApplication::processEvents();
+    InstallLocaleSource(previousLocale);
+    ReloadLocaleInfoCache();
+
+    EXPECT_EQ(refusal, "Orvane|Allocation 1: amount (1,234.50): Must be a numeric value");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(focusedOnTheAmount);
+    EXPECT_EQ(documentsWhileRefused, documents);
+    EXPECT_EQ(stage, 3);
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetDocument(), old);
+    auto* made = dynamic_cast<ContDoppia*>(window->GetDocument()->GetAction());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CellOf(made->GetAccounts(), "2900", kOpening), "1234.50");
 }
 
 TEST_F(NewYearWindowTest, ThePreviousYearFormNeedsANameAndBrowsesRelatively) {

@@ -294,9 +294,10 @@ TEST_F(TableEditingTest, ADateCellRefusesWordsAndUndoDropsAnOpenEdit) {
     GetDocumentList()->CloseAll();
 }
 
-// An amount typed into a real Amount cell: what is no number whole is refused
-// with its box and the cell keeps its value; the number forms a user types
-// (thousands as 'm', the apostrophe, a sign, a word after a blank) are stored.
+// An amount typed into a real Amount cell: what is no number whole (an
+// exponent, an 'm' inside it) is refused with its box and the cell keeps its
+// value; the number forms a user types (thousands as 'm', the apostrophe, a
+// sign, a word after a blank) are stored.
 TEST_F(TableEditingTest, AnAmountCellRefusesWhatIsNoNumberAndKeepsItsValue) {
     QtDataWindow* window = StartCompany();
     ASSERT_NE(window, nullptr);
@@ -322,7 +323,7 @@ TEST_F(TableEditingTest, AnAmountCellRefusesWhatIsNoNumberAndKeepsItsValue) {
     ASSERT_EQ(before.substr(0, 1), "5");
 
     int refusals = 0;
-    for (const char* typed : {"12abc", "abc", "1,234.50", "1 000", "12.50 CHF 3"}) {
+    for (const char* typed : {"12abc", "abc", "1,234.50", "1 000", "12.50 CHF 3", "1e5", "1m5"}) {
         SCOPED_TRACE(typed);
         view->GoToCell(1, column);
         TypeText(&host, QString::fromUtf8(typed));
@@ -339,11 +340,8 @@ TEST_F(TableEditingTest, AnAmountCellRefusesWhatIsNoNumberAndKeepsItsValue) {
     const struct {
         const char* typed;
         const char* stored;
-    } accepted[] = {{"2m", "2000.00"},
-                    {"1'234.50", "1234.50"},
-                    {"-7.5", "-7.50"},
-                    {"12.50 CHF", "12.50"},
-                    {"12,5", "12.50"}};
+    } accepted[] = {{"2m", "2000.00"}, {"1.5m", "1500.00"},    {"1'234.50", "1234.50"},
+                    {"-7.5", "-7.50"}, {"12.50 CHF", "12.50"}, {"12,5", "12.50"}};
     for (const auto& c : accepted) {
         SCOPED_TRACE(c.typed);
         view->GoToCell(1, column);

@@ -8,6 +8,7 @@
 #include "import/AccountingImportRunner.h"
 #include "import/ImportFilterDefinition.h"
 #include "import/ImportFilterOutput.h"
+#include "platform/Shell.h"
 #include "platform/test/RecordingClipboard.h"
 #include "services/ProgramSettings.h"
 #include "services/ProgressDisplay.h"
@@ -687,6 +688,96 @@ TEST_F(ImportFilterTest, AFilterThatKillsOrStopsItsWatchersLeavesNothingRunning)
         }
         fs::remove(script + ".pid");
         fs::remove(script + ".watchers");
+    }
+}
+
+// The status bar of a window while a filter runs, scripted: once the filter
+// has started its child, a web link is handed to the desktop (as the help
+// does for a link clicked meanwhile), whose opener leaves a browser running;
+// at the next poll the filter is told to go on. Cancel is pressed when the
+// filter asks for it.
+class HandingOffDisplay : public ProgressDisplay {
+public:
+    HandingOffDisplay(std::string script, std::string opener)
+        : script_(std::move(script)), opener_(std::move(opener)) {}
+    bool GetArea(ProgressRect& client, int& lineHeight) override {
+        client = ProgressRect{0, 0, 400, 20};
+        lineHeight = 16;
+        return true;
+    }
+    int GetTextWidth(const CStringW& text) override { return int(text.GetLength()) * 7; }
+    void DrawMessage(const ProgressRect&, const CStringW&, int, int) override {}
+    void DrawBarFrame(const ProgressRect&) override {}
+    void FillBar(const ProgressRect&) override {}
+    void RepaintStatusBar() override {}
+    void ShowCancel(bool, const CStringW&) override {}
+    bool PollCancel() override {
+        if (fs::exists(script_ + ".cancel")) return true;
+        if (browser == 0 && fs::exists(script_ + ".pid")) {
+            const std::string previous = Shell::DesktopOpener();
+            Shell::SetDesktopOpener(opener_);
+            if (Shell::OpenWithDesktop("https://example.org/", 60000))
+                std::ifstream(opener_ + ".pid") >> browser;
+            Shell::SetDesktopOpener(previous);
+        } else if (browser > 0 && !told_) {
+            std::ofstream(script_ + ".go") << "go";
+            told_ = true;
+        }
+        return false;
+    }
+
+    long browser = 0;
+
+private:
+    std::string script_;
+    std::string opener_;
+    bool told_ = false;
+};
+
+TEST_F(ImportFilterTest, ABrowserHandedOffWhileAFilterRunsOutlivesTheImport) {
+    ContBase* logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    WriteFile("bank.csv", "data\n");
+    const std::string opener =
+        Tool("opener.sh", "#!/bin/sh\nsleep 60 &\necho $! > \"$0.tmp\" && mv \"$0.tmp\" \"$0.pid\"\n", true);
+    const std::string watchers = "link=$PPID\nguard=$(sed 's/.*) //' /proc/$link/stat | cut -d' ' -f2)\n";
+    const struct {
+        const char* name;
+        std::string tail;
+        bool imported;
+    } cases[] = {
+        {"ends", std::string("printf '") + kReceipts + "' > \"$2\"\n", true},
+        {"kills its watchers", watchers + "kill -KILL $guard $link\nwait\n", false},
+        {"stops its watchers", watchers + "kill -STOP $guard $link\ntouch \"$0.cancel\"\nwait\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script =
+            Script("bank.sh", "sleep 60 &\necho $! > \"$0.pid\"\nwhile [ ! -e \"$0.go\" ]; do sleep 0.01; done\n" +
+                                  c.tail);
+        Tool("filter.ini", "task=import_transactions\noutputtype=transactions_simple\nfileexecute=bank.sh\n"
+                           "waitmaxsecond=120\n");
+        HandingOffDisplay display(script, opener);
+        ProgressIndicator indicator;
+        indicator.SetDisplay(&display);
+        ProgressIndicator* previous = SetProgressIndicator(&indicator);
+        const int rowsBefore = TransactionRows(*logic);
+        EXPECT_EQ(ImportThroughFilter(*logic, "bank.csv"), c.imported);
+        SetProgressIndicator(previous);
+        EXPECT_EQ(TransactionRows(*logic) - rowsBefore, c.imported ? 2 : 0);
+        long child = 0;
+        std::ifstream(script + ".pid") >> child;
+        ASSERT_GT(child, 0);
+        ASSERT_GT(display.browser, 0) << "the browser was not handed off";
+        const pid_t browser = pid_t(display.browser);
+        EXPECT_TRUE(EndsWithin(pid_t(child), std::chrono::seconds(10)))
+            << "the filter's child outlived the import";
+        EXPECT_FALSE(EndsWithin(browser, std::chrono::milliseconds(0))) << "the browser was ended with the filter";
+        EndLeftOver(pid_t(child));
+        EndLeftOver(browser);
+        for (const char* kept : {".pid", ".go", ".cancel"})
+            fs::remove(script + kept);
+        fs::remove(opener + ".pid");
     }
 }
 

@@ -280,8 +280,9 @@ TEST_F(TransactionsImporterTest, AfterStoredDatesAShortDateIsNoDate) {
 }
 
 // Dates in the user's form are read only whole: a sign before one, more digits
-// than a date or marks the reader would drop leave the row without its date
-// and say so; an ISO date with a time is read and the time named.
+// than a date, marks the reader would drop or a mark after the last digit
+// leave the row without its date and say so; an ISO date with a time is read
+// and the time named.
 TEST_F(TransactionsImporterTest, ReceiptPaymentDatesAreReadWholeOrRefusedWithAMessage) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
@@ -292,16 +293,18 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentDatesAreReadWholeOrRefusedWithAMe
                                                             "15..03..2024;D;4.00;\n"
                                                             "15 03 2024;E;5.00;\n"
                                                             "2024-03-15 10:00;F;6.00;\n"
-                                                            "1.3.24;G;7.00;\n"),
+                                                            "1.3.24;G;7.00;\n"
+                                                            "15.03.2024.;H;8.00;\n"
+                                                            "15.03.2024/;I;9.00;\n"),
                                   false);
     ASSERT_TRUE(importer.ReadReceiptPaymentText());
     const RigaList& rows = importer.GetImportRows();
-    ASSERT_EQ(rows.GetCount(), 7);
+    ASSERT_EQ(rows.GetCount(), 9);
     std::vector<std::string> dates;
     for (int i = 0; i < rows.GetCount(); ++i)
         dates.push_back(Text(rows.RowAt(i)->CellText(kDate)));
-    EXPECT_EQ(dates, std::vector<std::string>({"20240315", "", "", "", "", "20240315", "20240301"}));
-    EXPECT_EQ(Count(3024), 4);
+    EXPECT_EQ(dates, std::vector<std::string>({"20240315", "", "", "", "", "20240315", "20240301", "", ""}));
+    EXPECT_EQ(Count(3024), 6);
     EXPECT_EQ(Count(9714), 1);
 }
 
@@ -382,19 +385,24 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
         {"1,234.50", "", "not a number, the value is not imported"},
         {"1'234.50", "", "not a number, the value is not imported"},
         {"1.2.3", "", "not a number, the value is not imported"},
-        {"+12", "", "not a number, the value is not imported"},
+        {"+-12", "", "not a number, the value is not imported"},
+        {"+ 12", "", "not a number, the value is not imported"},
         {"-", "", "not a number, the value is not imported"},
+        {"+", "", "not a number, the value is not imported"},
         {"1e3", "", "not a number, the value is not imported"},
         {"12-", "", "not a number, the value is not imported"},
         // A number and a word: the number, as the text format always read it.
         {"12.50 CHF", "12.50", "read as 12.50, the text after the number was left out"},
         {"100 EUR", "100.00", "read as 100, the text after the number was left out"},
+        {"+100 EUR", "100.00", "read as 100, the text after the number was left out"},
         // Tabs and no-break spaces around a number are blanks.
         {"\"\t7.25\t\"", "7.25", ""},
         {"\u00a08\u00a0", "8.00", ""},
         // A sign is a number's; a minus in a row without accounts gives no
         // direction: refused below rather than stored without its sign.
         {"12", "12.00", ""},
+        {"+12.50", "12.50", ""},
+        {"+12", "12.00", ""},
         {"-3.5", "", ""},
         {"0.125", "0.13", ""},
         {".5", "0.50", ""},
@@ -440,7 +448,7 @@ TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingThe
     TransactionsImporter importer(
         *logic,
         WriteFile("receipts.txt", "15.03.2024;Sale;12abc;\n16.03.2024;Fee;;abc\n17.03.2024;Rent;;7.50\n"
-                                  "18.03.2024;Card;;20 CHF\n"),
+                                  "18.03.2024;Card;;20 CHF\n19.03.2024;Credit;+12.50;\n"),
         false);
     ASSERT_TRUE(importer.ImportReceiptPaymentText());
     std::vector<std::string> named;
@@ -453,7 +461,7 @@ TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingThe
                                         "20 CHF Row 4: read as 20, the text after the number was left out"}));
     // Never 12.00 from "12abc".
     EXPECT_EQ(Rows({kDescription, kAmount}),
-              std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|", "Card|20.00|"}));
+              std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|", "Card|20.00|", "Credit|12.50|"}));
 }
 
 TEST_F(TransactionsImporterTest, Mt940NamesEachStatementLineLeftOutAndHowMany) {

@@ -441,6 +441,125 @@ TEST_F(LabelTest, ArrangementsStopAt255CodesAndLinesWithBreaksMeasureAsDrawn) {
     EXPECT_EQ(Texts()[0].text, u"a\r\nb");
 }
 
+// Every text of every label, on every row and column, lies inside its own
+// label (within the label's margins) and inside the page's margins and the
+// printer's printable area; equal labels stand at the same place in their
+// column on every row. The cells are worked out here from the sheet: its
+// margins, the label pitch and the label margins.
+TEST_F(LabelTest, EveryTextLiesInsideItsLabelAndThePageOnEveryRow) {
+    struct Setup {
+        const char* what;
+        int across, down;
+        bool landscape;
+        int pageLeft, pageRight, pageTop, pageBottom; // tenths of a millimetre
+        int labelMargin;
+        int border; // the printer's unprintable border, pixels (tenths of a millimetre)
+        int startRow, startColumn;
+        bool centre;
+    };
+    const Setup setups[] = {
+        {"3 x 8, no margins", 3, 8, false, 0, 0, 0, 0, 10, 0, 0, 0, true},
+        {"3 x 8, no margins, printer border 4.2 mm", 3, 8, false, 0, 0, 0, 0, 10, 42, 0, 0, true},
+        {"3 x 8, uncentred, printer border 4.2 mm", 3, 8, false, 0, 0, 0, 0, 10, 42, 0, 0, false},
+        {"2 x 7, page and label margins", 2, 7, false, 100, 150, 120, 80, 30, 0, 0, 0, true},
+        {"2 x 7, page margins, printer border 6 mm", 2, 7, false, 40, 40, 40, 40, 20, 60, 0, 0, false},
+        {"3 x 8 from row 3, column 2", 3, 8, false, 70, 70, 130, 130, 10, 42, 2, 1, true},
+        {"2 x 4 landscape, margins", 2, 4, true, 50, 50, 50, 50, 10, 0, 0, 0, true},
+    };
+    // Short and long addresses in turn; the long one needs a smaller size in
+    // three columns.
+    const std::vector<std::vector<std::u16string>> texts = {
+        {u"Anna Meier", u"Main Street 1", u"8000 Zurich"},
+        {u"Daniel Keller-Zimmermann AG", u"Industriestrasse 145a", u"8400 Winterthur", u"Switzerland"},
+        {u"Ben Frei", u"Seeweg 12", u"6000 Luzern"},
+    };
+    for (int i = 0; i < 14; ++i) {
+        ContCampo label;
+        for (size_t line = 0; line < texts[i % 3].size(); ++line)
+            label.SetText(S::kLabelFirstLineKey + int(line), CStringW(texts[i % 3][line].c_str()));
+        labels.Add(label);
+    }
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.what);
+        const int sheetWidth = s.landscape ? 2970 : 2100;
+        const int sheetHeight = s.landscape ? 2100 : 2970;
+        canvas.SetPageGeometry(PageGeometry{sheetWidth, sheetHeight, sheetWidth - 2 * s.border,
+                                            sheetHeight - 2 * s.border, s.border, s.border, 254, 254,
+                                            1 << 24});
+        canvas.ClearOps();
+        layout.labelsAcross = s.across;
+        layout.labelsDown = s.down;
+        layout.landscape = s.landscape;
+        layout.pageMarginLeft = s.pageLeft;
+        layout.pageMarginRight = s.pageRight;
+        layout.pageMarginTop = s.pageTop;
+        layout.pageMarginBottom = s.pageBottom;
+        layout.labelMarginLeft = layout.labelMarginRight = s.labelMargin;
+        layout.labelMarginTop = layout.labelMarginBottom = s.labelMargin;
+        layout.startRow = s.startRow;
+        layout.startColumn = s.startColumn;
+        layout.centreHorizontally = layout.centreVertically = s.centre;
+        PrintoutEtichette printout(u"Labels", labels, layout);
+        printout.SetPrintParams(&canvas);
+        printout.BeginPrinting();
+        printout.BeginDocument(1, 1);
+        printout.PrintPage(1, canvas);
+        EXPECT_EQ(printout.GetLabelsTooLong(), 0);
+
+        // On the sheet: the area inside the page margins, cut into equal cells.
+        const int areaLeft = s.pageLeft, areaTop = s.pageTop;
+        const int cellWidth = (sheetWidth - s.pageRight - areaLeft) / s.across;
+        const int cellHeight = (sheetHeight - s.pageBottom - areaTop) / s.down;
+        const PixelRect page{areaLeft, areaTop, sheetWidth - s.pageRight, sheetHeight - s.pageBottom};
+        const PixelRect printable{s.border, s.border, sheetWidth - s.border, sheetHeight - s.border};
+        const std::vector<CanvasOp> ops = Texts();
+        size_t op = 0;
+        // The first line's place of each kind of label, by column and by row.
+        std::map<std::pair<int, int>, int> leftOfKindInColumn;
+        std::map<std::pair<int, int>, int> topOfKindInRow;
+        int column = s.startColumn, row = s.startRow;
+        for (int i = 0; i < 14 && row < s.down; ++i) {
+            const PixelRect cell{areaLeft + column * cellWidth + s.labelMargin,
+                                 areaTop + row * cellHeight + s.labelMargin,
+                                 areaLeft + (column + 1) * cellWidth - s.labelMargin,
+                                 areaTop + (row + 1) * cellHeight - s.labelMargin};
+            const PixelRect allowed = cell.Intersection(page).Intersection(printable);
+            for (size_t line = 0; line < texts[i % 3].size(); ++line, ++op) {
+                ASSERT_LT(op, ops.size());
+                const CanvasOp& text = ops[op];
+                ASSERT_EQ(text.text, texts[i % 3][line]);
+                const std::unique_ptr<Font> font = canvas.CreateFont(text.font);
+                // Where the text stands on the sheet (the canvas starts at the printable area).
+                const PixelRect box = PixelRect::FromSize(text.rect.left + s.border, text.rect.top + s.border,
+                                                          font->TextWidth(text.text), font->Metrics().height);
+                const std::string where = "label " + std::to_string(i) + " (column " +
+                                          std::to_string(column) + ", row " + std::to_string(row) +
+                                          ") line " + std::to_string(line);
+                EXPECT_TRUE(box.left >= allowed.left && box.right <= allowed.right &&
+                            box.top >= allowed.top && box.bottom <= allowed.bottom)
+                    << where << ": text " << box.left << "," << box.top << ".." << box.right << ","
+                    << box.bottom << " outside " << allowed.left << "," << allowed.top << ".."
+                    << allowed.right << "," << allowed.bottom;
+                if (line != 0) continue;
+                const auto [x, newColumn] = leftOfKindInColumn.emplace(std::pair{i % 3, column}, box.left);
+                if (!newColumn) {
+                    EXPECT_EQ(box.left, x->second) << where << ": left as on the rows before";
+                }
+                const auto [y, newRow] = topOfKindInRow.emplace(std::pair{i % 3, row}, box.top);
+                if (!newRow) {
+                    EXPECT_EQ(box.top, y->second) << where << ": top as in the columns before";
+                }
+            }
+            if (++column == s.across) {
+                column = 0;
+                ++row;
+            }
+        }
+        EXPECT_EQ(op, ops.size()) << "every text drawn belongs to a label";
+        printout.SetPrintParams(nullptr);
+    }
+}
+
 // The sheet's pages, worked as a user works their controls.
 class LabelSheetTest : public LabelTest {
 protected:
