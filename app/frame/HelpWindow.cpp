@@ -73,6 +73,8 @@ void HelpWindow::ShowUrl(const QUrl& url) {
     // at the top while the window is placed and sized.
     browser_->HoldAnchor(url.hasFragment() ? url.fragment() : QString());
     StayUsableAbove(QApplication::activeModalWidget());
+    // A minimised help would take the request and stay out of sight.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -105,11 +107,15 @@ void HelpWindow::FollowLink(const QUrl& link) {
 // A modal dialog blocks every window but those it stands for: as the
 // dialog's transient the help can still be scrolled and clicked. The help
 // stays the main window's child, so the dialog never takes it along.
+// Set again at each showing: closing the help ends its native window, and
+// the one made anew is the main window's transient, which the running
+// dialog blocks (behind the main window, never active, deaf to clicks).
 void HelpWindow::StayUsableAbove(QWidget* modal) {
-    if (modal == modal_) return;
-    if (modal_) modal_->removeEventFilter(this);
-    modal_ = modal;
-    if (modal_) modal_->installEventFilter(this);
+    if (modal != modal_) {
+        if (modal_) modal_->removeEventFilter(this);
+        modal_ = modal;
+        if (modal_) modal_->installEventFilter(this);
+    }
     QWidget* above = modal_ ? modal_->window() : parentWidget();
     if (!above) return;
     // The native windows exist once asked for.

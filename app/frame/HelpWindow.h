@@ -30,7 +30,8 @@ public:
     ~HelpWindow() override;
 
     // Shows the page (and the section its fragment names) and brings the
-    // window to the front, usable above the modal dialog that runs if any.
+    // window to the front, active and usable above the modal dialog that
+    // runs if any, also when it was closed or minimised.
     void ShowUrl(const QUrl& url);
     QUrl GetSource() const;
     // What the help does with a link clicked in a page.
