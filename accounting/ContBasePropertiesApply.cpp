@@ -10,7 +10,6 @@
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
-#include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "document/ViewNotification.h"
 #include "document/WindowList.h"
@@ -54,13 +53,6 @@ RigaList StoredForm(DocumentBaseData base, const AccountingProperties& propertie
     return rows;
 }
 
-bool SameValues(const RigaList& a, const RigaList& b) {
-    if (a.GetCount() != b.GetCount()) return false;
-    for (int i = 0; i < a.GetCount(); ++i)
-        if (!a.RowAt(i)->Values().Equals(b.RowAt(i)->Values())) return false;
-    return true;
-}
-
 } // namespace
 
 // The sheet is asked of the installed accounting sheets, over the active window.
@@ -82,8 +74,8 @@ bool ContBase::ApplyPropertiesChange(DocumentBaseData workingBase, const Account
     workingBase.lastPage = shownPage;
     // An OK that changes nothing the file stores makes no step and leaves the
     // document unmodified; the sheet still opens on the page last shown.
-    if (SameValues(StoredForm(workingBase, workingProperties),
-                   StoredForm(document->GetBaseData(), properties))) {
+    if (StoredForm(workingBase, workingProperties)
+            .HasSameValues(StoredForm(document->GetBaseData(), properties))) {
         document->GetBaseData().lastPage = shownPage;
         return true;
     }

@@ -260,10 +260,7 @@ bool OrvAction::ShowPropertiesDialog(DialogParent* parent) {
         RigaList after;
         document.GetBaseData().WriteTo(before);
         shown.WriteTo(after);
-        bool same = before.GetCount() == after.GetCount();
-        for (int i = 0; same && i < before.GetCount(); ++i)
-            same = before.RowAt(i)->Values().Equals(after.RowAt(i)->Values());
-        if (same) {
+        if (before.HasSameValues(after)) {
             document.GetBaseData().lastPage = edit.lastPage;
             return true;
         }

@@ -63,6 +63,13 @@ RowRecord* RigaList::RowAt(int index) {
     return index >= 0 && index < GetCount() ? rows_[size_t(index)].get() : nullptr;
 }
 
+bool RigaList::HasSameValues(const RigaList& other) const {
+    if (GetCount() != other.GetCount()) return false;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (!rows_[i]->Values().Equals(other.rows_[i]->Values())) return false;
+    return true;
+}
+
 // ---- Adding and removing
 
 void RigaList::Append(const RowRecord& row, bool newKey) {

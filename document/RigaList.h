@@ -53,6 +53,9 @@ public:
     // row is removed or replaced; a sort keeps it valid (it moves the row).
     const RowRecord* RowAt(int index) const;
     RowRecord* RowAt(int index);
+    // The same number of rows holding the same values, row by row (keys,
+    // states and styles aside).
+    bool HasSameValues(const RigaList& other) const;
 
     // Adding and removing. With newKey the copy gets the list's next key,
     // otherwise it keeps the key it had.

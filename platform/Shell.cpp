@@ -454,6 +454,18 @@ bool WriteWhole(int fd, const void* from, size_t size) {
     return written == ssize_t(size);
 }
 
+// No signal blocked and every one at its default, as a new program expects
+// (after a fork: nothing here allocates).
+void DefaultSignals() {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &action, nullptr);
+}
+
 // The program's side of the link, between fork and exec. It tells the guard
 // its own number before anything of the program runs, so that a program that
 // kills the link at once is still known; then it takes the program's place:
@@ -464,13 +476,7 @@ bool WriteWhole(int fd, const void* from, size_t size) {
     const pid_t self = getpid();
     WriteWhole(toGuard, &self, sizeof self);
     setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &action, nullptr);
+    DefaultSignals();
     // Above the standard descriptors, whichever of them happen to be closed.
     const int in = fcntl(open("/dev/null", O_RDONLY | O_CLOEXEC), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const int out = fcntl(open("/dev/null", O_WRONLY | O_CLOEXEC), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
@@ -600,13 +606,8 @@ void GuardProgram(char* const* args, int control, int report, GuardReport& resul
     // Our handlers are the program's, not the guard's. Signals meant for the
     // program's group do not end the guard: it ends when the program closes
     // the line (also when it dies), never leaving the tree behind.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    DefaultSignals();
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &action, nullptr);
     action.sa_handler = SIG_IGN;
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE})
         sigaction(sig, &action, nullptr);
