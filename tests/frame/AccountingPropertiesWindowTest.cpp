@@ -6,10 +6,11 @@
 // for an account not stored), an OK without a change leaves the file as it
 // was, and an account chosen from a list is what is stored.
 #include "AppWindowFixture.h"
+#include "ScopedLocale.h"
 
 #include "accounting/ContBase.h"
-#include "accounting/PP_DatiBase_ContBase_Address.h"
 #include "accounting/PP_DatiBase_Cassa_Multi.h"
+#include "accounting/PP_DatiBase_ContBase_Address.h"
 #include "accounting/PP_DatiBase_ContBase_Base.h"
 #include "accounting/PP_DatiBase_Doppia_Multi.h"
 #include "app/frame/TLComboBox.h"
@@ -21,8 +22,6 @@
 #include "document/RowRecord.h"
 #include "document/StoriaUndo.h"
 #include "grid/DocumentCommandTable.h"
-#include "core/LocaleInfo.h"
-#include "platform/LocaleSource.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -306,9 +306,7 @@ TEST_F(AccountingPropertiesWindowTest, ACashBooksRateIsReadAsACellReadsItOrRefus
     LocaleValues values;
     values.decimalSeparator = u".";
     values.thousandsSeparator = u"'";
-    FixedLocaleSource locale(values);
-    const LocaleSource* previousLocale = InstallLocaleSource(&locale);
-    ReloadLocaleInfoCache();
+    std::optional<ScopedLocale> locale(std::in_place, values);
     Start();
     // A cash book with a second currency, saved and opened in a window.
     OrvCartella* made = GetDocumentList()->NewDocument(NewFileDescriptor(110, 140, 100), false);
@@ -365,8 +363,7 @@ TEST_F(AccountingPropertiesWindowTest, ACashBooksRateIsReadAsACellReadsItOrRefus
     };
     QTimer::singleShot(0, &shots, answer);
     ASSERT_TRUE(Client().RouteCommand(DocumentCommandTable::kCmdProperties));
-    InstallLocaleSource(previousLocale);
-    ReloadLocaleInfoCache();
+    locale.reset();
 
     EXPECT_EQ(stage, 2);
     EXPECT_EQ(refusal, "Orvane|Exchange rate (1,085.5): Must be a numeric value");

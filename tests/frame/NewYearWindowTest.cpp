@@ -3,6 +3,7 @@
 // opening balances..." run from the menu with the real dialogs answered as
 // a user would, then the new file saved and opened again.
 #include "AppWindowFixture.h"
+#include "ScopedLocale.h"
 
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"
@@ -14,13 +15,11 @@
 #include "app/frame/TLEdit.h"
 #include "app/frame/TLPropertySheet.h"
 #include "app/frame/TLStatic.h"
-#include "core/LocaleInfo.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "services/MessageRecord.h"
 #include "services/MsgMgr.h"
-#include "platform/LocaleSource.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -30,6 +29,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,9 +233,7 @@ TEST_F(NewYearWindowTest, AnAllocationAmountACellWouldRefuseKeepsTheDialogOpenOn
     LocaleValues values;
     values.decimalSeparator = u".";
     values.thousandsSeparator = u"'";
-    FixedLocaleSource locale(values);
-    const LocaleSource* previousLocale = InstallLocaleSource(&locale);
-    ReloadLocaleInfoCache();
+    std::optional<ScopedLocale> locale(std::in_place, values);
     Start();
     OrvCartella* old = OpenCompany();
     ASSERT_NE(old, nullptr);
@@ -288,8 +286,7 @@ TEST_F(NewYearWindowTest, AnAllocationAmountACellWouldRefuseKeepsTheDialogOpenOn
     QTimer::singleShot(0, &shots, answer);
     create->trigger();
     QApplication::processEvents();
-    InstallLocaleSource(previousLocale);
-    ReloadLocaleInfoCache();
+    locale.reset();
 
     EXPECT_EQ(refusal, "Orvane|Allocation 1: amount (1,234.50): Must be a numeric value");
     EXPECT_TRUE(stayedOpen);

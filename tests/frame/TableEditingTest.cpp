@@ -2,17 +2,16 @@
 // Amount cell, typing (the input line shows it), Enter, then Undo from the
 // Edit menu and the toolbar, and Ctrl+Z.
 #include "AppWindowFixture.h"
+#include "ScopedLocale.h"
 
 #include "app/frame/InputLineWidget.h"
 #include "app/frame/QtDataWindow.h"
-#include "core/LocaleInfo.h"
 #include "document/FieldTypeInfo.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
 #include "grid/ODTView.h"
-#include "platform/LocaleSource.h"
 #include "platform/qt/QtGridHost.h"
 #include "reports/OrvRubrica.h"
 
@@ -82,23 +81,15 @@ protected:
 };
 
 // Dates typed day first while a test runs.
-class DayFirstDates {
-public:
-    DayFirstDates() {
-        LocaleValues values;
-        values.shortDatePattern = u"dd.mm.yyyy";
-        source_ = FixedLocaleSource(values);
-        previous_ = InstallLocaleSource(&source_);
-        ReloadLocaleInfoCache();
-    }
-    ~DayFirstDates() {
-        InstallLocaleSource(previous_);
-        ReloadLocaleInfoCache();
-    }
+LocaleValues DayFirst() {
+    LocaleValues values;
+    values.shortDatePattern = u"dd.mm.yyyy";
+    return values;
+}
 
-private:
-    FixedLocaleSource source_;
-    const LocaleSource* previous_ = nullptr;
+class DayFirstDates : public ScopedLocale {
+public:
+    DayFirstDates() : ScopedLocale(DayFirst()) {}
 };
 
 // The warning box as the window shows it: modal, so the events queued
