@@ -467,11 +467,10 @@ TEST_F(ImportFilterTest, AChildThatLeftTheFiltersSessionEndsWithTheImport) {
     EndLeftOver(child);
 }
 
-// The status bar of a window, scripted: Cancel is pressed once the filter
-// has started its tree; it records what the wait showed.
-class CancellingDisplay : public ProgressDisplay {
+// A status bar that draws nothing, of a fixed size; what the wait does with
+// its Cancel is the scripted displays' own.
+class StatusBarDisplay : public ProgressDisplay {
 public:
-    explicit CancellingDisplay(std::string script) : script_(std::move(script)) {}
     bool GetArea(ProgressRect& client, int& lineHeight) override {
         client = ProgressRect{0, 0, 400, 20};
         lineHeight = 16;
@@ -482,6 +481,13 @@ public:
     void DrawBarFrame(const ProgressRect&) override {}
     void FillBar(const ProgressRect&) override {}
     void RepaintStatusBar() override {}
+};
+
+// The status bar of a window, scripted: Cancel is pressed once the filter
+// has started its tree; it records what the wait showed.
+class CancellingDisplay : public StatusBarDisplay {
+public:
+    explicit CancellingDisplay(std::string script) : script_(std::move(script)) {}
     void ShowCancel(bool shown, const CStringW& message) override {
         shows.push_back(shown ? "shown: " + TextToUtf8(message) : std::string("hidden"));
     }
@@ -696,20 +702,10 @@ TEST_F(ImportFilterTest, AFilterThatKillsOrStopsItsWatchersLeavesNothingRunning)
 // does for a link clicked meanwhile), whose opener leaves a browser running;
 // at the next poll the filter is told to go on. Cancel is pressed when the
 // filter asks for it.
-class HandingOffDisplay : public ProgressDisplay {
+class HandingOffDisplay : public StatusBarDisplay {
 public:
     HandingOffDisplay(std::string script, std::string opener)
         : script_(std::move(script)), opener_(std::move(opener)) {}
-    bool GetArea(ProgressRect& client, int& lineHeight) override {
-        client = ProgressRect{0, 0, 400, 20};
-        lineHeight = 16;
-        return true;
-    }
-    int GetTextWidth(const CStringW& text) override { return int(text.GetLength()) * 7; }
-    void DrawMessage(const ProgressRect&, const CStringW&, int, int) override {}
-    void DrawBarFrame(const ProgressRect&) override {}
-    void FillBar(const ProgressRect&) override {}
-    void RepaintStatusBar() override {}
     void ShowCancel(bool, const CStringW&) override {}
     bool PollCancel() override {
         if (fs::exists(script_ + ".cancel")) return true;
