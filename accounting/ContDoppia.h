@@ -156,12 +156,17 @@ public:
     // positive with the row turned round, so that it books what the minus
     // meant: debit and credit accounts (and their descriptions) change
     // places, the VAT code and the cost centres change sign. The minus of a
-    // row with neither account gives no direction: it is refused.
+    // row with neither account gives no direction, nor do two amounts written
+    // with different signs: they are refused.
     static void TurnRowRound(RowRecord& row);
-    // Typed, pasted or set into a cell: the turned row, reported at the row.
-    CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text,
-                                   RowRecord& withRow) override;
-    // Imported: the same, the refused amount left out, the row named.
+    // Typed, pasted, replaced or filled into a cell: a negative amount is held
+    // until the change has written the row's other cells; the row is then
+    // decided once, reported at the row.
+    CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text) override;
+    RowDecision FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow) override;
+    RowDecision SignCodesOfTurnedRow(const RowChange& change, RowRecord& withRow);
+    // Imported (cells in stored form): the same decision, the refused amounts
+    // left out, the row named.
     void PrepareImportedRow(int tableId, RowRecord& row, int tableRow) override;
     // Posting of an analysed transaction; kind as PostingRequest (2 also
     // posts into Totals, the debit/credit difference and the currency cells).

@@ -7,14 +7,16 @@
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsHelpers.h"
 #include "core/AmountDecimal.h"
-#include "core/ImportedNumber.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
+#include "document/RowChange.h"
 #include "document/RowRecord.h"
 #include "document/ViewNotification.h"
 #include "services/MsgMgr.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -66,8 +68,13 @@ constexpr SideTexts kDebitTexts{9525, 9529, 9526, 9527, 9528};
 constexpr SideTexts kCreditTexts{9530, 9534, 9531, 9532, 9533};
 constexpr int kNegativeAmountExchangedText = 9535;
 constexpr int kNegativeAmountWithoutAccountsText = 9536;
+constexpr int kAmountsOfDifferentSignsText = 9537;
+constexpr int kCodeOfTurnedRowText = 9538;
 constexpr int kCostCentreColumns[] = {TipoMovBase::kCostCentre1Column, TipoMovBase::kCostCentre2Column,
                                       TipoMovBase::kCostCentre3Column};
+// The codes whose sign a turned row reverses.
+constexpr int kSignedCodeColumns[] = {CalcoloIva::kVatCodeColumn, TipoMovBase::kCostCentre1Column,
+                                      TipoMovBase::kCostCentre2Column, TipoMovBase::kCostCentre3Column};
 
 // A minus before a number that is not zero: "-0.00" turns nothing round.
 bool IsNegativeAmountText(const CStringW& text) {
@@ -79,6 +86,72 @@ bool IsNegativeAmountText(const CStringW& text) {
 
 bool HasAccount(const RowRecord& row) {
     return row.CellText(kDebitAccountColumn).HasText() || row.CellText(kCreditAccountColumn).HasText();
+}
+
+bool IsAmountColumn(int column) {
+    return column == kAmountColumn || column == kAmountCurrencyColumn;
+}
+
+// An amount written above zero, without a minus.
+bool IsPositiveAmountText(const CStringW& text) {
+    if (text.GetAt(0) == u'-') return false;
+    for (const char16_t c : text.Units())
+        if (c >= u'1' && c <= u'9') return true;
+    return false;
+}
+
+// The amounts one change or one imported row wrote, by their signs: one
+// decision for the whole row, whichever cell came first.
+struct WrittenAmounts {
+    // The first amount written negative (column 0: none) and its text.
+    int negativeColumn = 0;
+    CStringW negativeText;
+    bool positive = false;
+
+    void Add(int column, const CStringW& text) {
+        if (IsNegativeAmountText(text)) {
+            if (negativeColumn == 0) {
+                negativeColumn = column;
+                negativeText = text;
+            }
+        } else if (IsPositiveAmountText(text)) {
+            positive = true;
+        }
+    }
+};
+
+enum class AmountTurn { kNone, kTurn, kMixedSigns, kNoAccount };
+
+// A minus turns the row round; two amounts with different signs give no
+// direction, nor does a row with neither account.
+AmountTurn DecideAmountTurn(const WrittenAmounts& amounts, const RowRecord& row) {
+    if (amounts.negativeColumn == 0) return AmountTurn::kNone;
+    if (amounts.positive) return AmountTurn::kMixedSigns;
+    return HasAccount(row) ? AmountTurn::kTurn : AmountTurn::kNoAccount;
+}
+
+int AmountTurnText(AmountTurn turn) {
+    switch (turn) {
+    case AmountTurn::kMixedSigns:
+        return kAmountsOfDifferentSignsText;
+    case AmountTurn::kNoAccount:
+        return kNegativeAmountWithoutAccountsText;
+    default:
+        return kNegativeAmountExchangedText;
+    }
+}
+
+// A VAT code or cost centre with the other sign; false for an empty cell.
+bool ToggleCodeSign(RowRecord& row, int column) {
+    CStringW code = row.CellText(column);
+    // A cost centre's own mark ('.', ',', ';') goes when it is stored; the sign goes before the code.
+    if (column != CalcoloIva::kVatCodeColumn)
+        for (char16_t mark : {u'.', u',', u';', u':'})
+            code.TrimLeadingChar(mark);
+    if (!code.HasText()) return false;
+    code.ToggleSign();
+    row.SetCellText(column, code);
+    return true;
 }
 
 void ExchangeCells(RowRecord& row, int a, int b) {
@@ -486,70 +559,91 @@ void ContDoppia::TurnRowRound(RowRecord& row) {
     ExchangeCells(row, kDebitDescriptionColumn, kCreditDescriptionColumn);
     // The sign of a VAT code puts its VAT on the other side, and that of a
     // cost centre reverses its amount: the turned row reverses them too.
-    for (int column :
-         {CalcoloIva::kVatCodeColumn, kCostCentreColumns[0], kCostCentreColumns[1], kCostCentreColumns[2]}) {
-        CStringW code = row.CellText(column);
-        // A cost centre's own mark ('.', ',', ';') goes when it is stored; the sign goes before the code.
-        if (column != CalcoloIva::kVatCodeColumn)
-            for (char16_t mark : {u'.', u',', u';', u':'})
-                code.TrimLeadingChar(mark);
-        if (!code.HasText()) continue;
-        code.ToggleSign();
-        row.SetCellText(column, code);
-    }
+    for (int column : kSignedCodeColumns)
+        ToggleCodeSign(row, column);
 }
 
-ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, int row, int column, CStringW& text,
-                                                       RowRecord& withRow) {
-    if (tableId != kTransactionsId || !transactions ||
-        (column != kAmountColumn && column != kAmountCurrencyColumn) || !IsNegativeAmountText(text))
+ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, int row, int column, CStringW& text) {
+    if (tableId != kTransactionsId || !transactions || !IsAmountColumn(column) || !IsNegativeAmountText(text))
         return CellInRow::kAlone;
     const RowRecord* stored = transactions->GetRows().RowAt(row);
     // A locked row's cells are never rewritten: the minus is left to the cell's own check.
     if (!stored || stored->GetProtection() == RowRecord::kLocked) return CellInRow::kAlone;
-    if (!HasAccount(*stored)) {
-        ReportAtRow(transactions, text, kNegativeAmountWithoutAccountsText, row, column);
-        return CellInRow::kRefused;
+    // Checked without its sign and held: what the row becomes is decided
+    // once the change has written the row's other cells.
+    text.RemoveSign();
+    return CellInRow::kHeld;
+}
+
+ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow) {
+    RowDecision decision;
+    if (tableId != kTransactionsId || !transactions || withRow.GetProtection() == RowRecord::kLocked)
+        return decision;
+    WrittenAmounts amounts;
+    for (const RowChange::Cell& cell : change.cells) {
+        if (!IsAmountColumn(cell.column)) continue;
+        amounts.Add(cell.column, cell.written);
+        // Stored as the last amount written: one written in basic currency
+        // is kept, one in currency alone gives the basic amount.
+        decision.column = cell.column;
     }
-    CStringW positive = text;
-    positive.RemoveSign();
-    // Checked first: no row is turned round for an amount then refused.
-    CStringW checked = positive;
-    if (!transactions->ValidateCellText(row, column, checked)) return CellInRow::kRefused;
-    withRow = *stored;
-    TurnRowRound(withRow);
-    ReportAtRow(transactions, text, kNegativeAmountExchangedText, row, column);
-    text = positive;
-    return CellInRow::kWithRow;
+    const AmountTurn turn = DecideAmountTurn(amounts, withRow);
+    if (turn == AmountTurn::kNone)
+        return change.continuesTurn ? SignCodesOfTurnedRow(change, withRow) : RowDecision();
+    ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), change.row, amounts.negativeColumn);
+    if (turn == AmountTurn::kTurn) {
+        for (const RowChange::Cell& cell : change.cells)
+            if (cell.held) withRow.SetCellText(cell.column, cell.checked);
+        TurnRowRound(withRow);
+        decision.store = decision.turned = true;
+        return decision;
+    }
+    // Refused: both amounts get back the texts they had before the change,
+    // also one the row's completion filled from the other meanwhile.
+    decision.refused = decision.store = true;
+    for (int column : {kAmountColumn, kAmountCurrencyColumn})
+        SetOrRemoveCell(withRow, column, change.Before(column));
+    return decision;
+}
+
+// Typing: a code typed into the row the previous typed cell turned round,
+// before the cursor left it, belongs to that turn and takes its sign, as the
+// code written with a negative amount in one change does.
+ContDoppia::RowDecision ContDoppia::SignCodesOfTurnedRow(const RowChange& change, RowRecord& withRow) {
+    RowDecision decision;
+    for (const RowChange::Cell& cell : change.cells) {
+        if (std::find(std::begin(kSignedCodeColumns), std::end(kSignedCodeColumns), cell.column) ==
+                std::end(kSignedCodeColumns) ||
+            !ToggleCodeSign(withRow, cell.column))
+            continue;
+        if (!decision.store)
+            ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row, cell.column);
+        decision.store = true;
+        decision.column = cell.column;
+    }
+    return decision;
 }
 
 void ContDoppia::PrepareImportedRow(int tableId, RowRecord& row, int tableRow) {
     if (tableId != kTransactionsId || !transactions) return;
-    // Only what the cell's reading takes as a negative number counts.
-    std::vector<std::pair<int, CStringW>> negative;
+    WrittenAmounts amounts;
+    for (int column : {kAmountColumn, kAmountCurrencyColumn})
+        amounts.Add(column, row.CellText(column));
+    const AmountTurn turn = DecideAmountTurn(amounts, row);
+    if (turn == AmountTurn::kNone) return;
+    ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), tableRow, amounts.negativeColumn);
     for (int column : {kAmountColumn, kAmountCurrencyColumn}) {
-        const ImportedNumber read = ReadImportedNumber(row.CellText(column));
-        if ((read.kind == ImportedNumber::kNumber || read.kind == ImportedNumber::kNumberAndWord) &&
-            IsNegativeAmountText(read.number))
-            negative.emplace_back(column, read.trimmed);
+        CStringW text = row.CellText(column);
+        if (turn == AmountTurn::kMixedSigns || (turn == AmountTurn::kNoAccount && IsNegativeAmountText(text))) {
+            // Stored as read it would book the opposite of what was written;
+            // the rest of the row is kept for the user to complete.
+            row.RemoveColumn(column);
+        } else if (turn == AmountTurn::kTurn && IsNegativeAmountText(text)) {
+            text.RemoveSign();
+            row.SetCellText(column, text);
+        }
     }
-    if (negative.empty()) return;
-    const auto& [column, written] = negative.front();
-    if (!HasAccount(row)) {
-        // Stored without its sign it would book the opposite of what was
-        // written; the rest of the row is kept for the user to complete.
-        for (const auto& cell : negative)
-            row.RemoveColumn(cell.first);
-        ReportAtRow(transactions, written, kNegativeAmountWithoutAccountsText, tableRow, column);
-        return;
-    }
-    for (const auto& cell : negative) {
-        CStringW positive = cell.second;
-        positive.RemoveSign();
-        row.SetCellText(cell.first, positive);
-    }
-    TurnRowRound(row);
-    ReportAtRow(transactions, written, kNegativeAmountExchangedText, tableRow, column);
+    if (turn == AmountTurn::kTurn) TurnRowRound(row);
 }
 
 bool ContDoppia::AnalyseKindTransactionRow(int rowIndex, RowRecord& row, TipoMovBase& out) {

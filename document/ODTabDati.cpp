@@ -4,6 +4,7 @@
 #include "document/ColonnaList.h"
 #include "document/FieldTypeInfo.h"
 #include "document/OrvAction.h"
+#include "document/RowChange.h"
 #include "document/RowKeyIndex.h"
 #include "document/RowRecord.h"
 #include "document/ViewList.h"
@@ -147,22 +148,84 @@ void ODTabDati::MarkModifiedAfterStore(int column) {
 
 bool ODTabDati::SetCellText(int row, int column, CStringW& text, bool* stored) {
     if (stored) *stored = false;
-    // The rest of the row may decide about the text before it is checked; the
-    // other cells it changes with it are stored in the same change.
+    if (!openChange_) {
+        CellChange change(*this);
+        bool ok = SetCellText(row, column, text, stored);
+        const bool taken = change.Finish();
+        if (stored && change.heldStored_) *stored = true;
+        return ok && taken;
+    }
+    const RowRecord* current = rows_->RowAt(row);
+    OrvAction* logic = GetAction();
+    // The rest of the row may decide about the text: the logic then holds it
+    // back until the change has written the row's other cells.
+    const CStringW written = text;
     using CellInRow = OrvAction::CellInRow;
     CellInRow inRow = CellInRow::kAlone;
-    RowRecord withRow;
-    if (OrvAction* logic = GetAction(); logic && rows_->RowAt(row))
-        inRow = logic->PrepareCellTextInRow(GetUnitId(), row, column, text, withRow);
+    if (current) {
+        EnterChangeRow(row, *current);
+        if (logic) inRow = logic->PrepareCellTextInRow(GetUnitId(), row, column, text);
+    }
     if (inRow == CellInRow::kRefused || !ValidateCellText(row, column, text)) return false;
-    const StoreResult result = StoreWithHooks(row, column, true, [&] {
-        if (inRow != CellInRow::kWithRow) return rows_->SetCellText(row, column, text);
-        if (const int code = withRow.SetCellText(column, text)) return code;
-        return ReplaceRowAt(row, withRow) ? 0 : int(RigaList::kMissingRow);
-    });
-    if (result.stored && inRow == CellInRow::kWithRow) NotifyViews(kNotifyRowState, row, 0);
+    if (inRow == CellInRow::kHeld) {
+        openChange_->open_->cells.push_back({column, written, true, text});
+        return true;
+    }
+    const StoreResult result = StoreWithHooks(row, column, true, [&] { return rows_->SetCellText(row, column, text); });
+    if (result.stored) openChange_->open_->cells.push_back({column, written, false, CStringW()});
     if (stored) *stored = result.stored;
     return result.ok;
+}
+
+ODTabDati::CellChange::CellChange(ODTabDati& table, int continuedTurnRow)
+    : table_(table), owner_(table.openChange_ == nullptr), continuedTurnRow_(continuedTurnRow) {
+    if (owner_) table_.openChange_ = this;
+}
+
+ODTabDati::CellChange::~CellChange() {
+    Finish();
+}
+
+bool ODTabDati::CellChange::Finish() {
+    if (!owner_) return true;
+    const bool taken = table_.FinishChangeRow();
+    table_.openChange_ = nullptr;
+    owner_ = false;
+    return taken;
+}
+
+void ODTabDati::EnterChangeRow(int row, const RowRecord& current) {
+    std::unique_ptr<RowChange>& open = openChange_->open_;
+    if (open && open->row == row) return;
+    if (open) FinishChangeRow();
+    open = std::make_unique<RowChange>();
+    open->row = row;
+    // Values of its own: shared with the row's, they would make the row's
+    // next store move its values to a new buffer.
+    open->before = current.Values();
+    if (open->before.GetCapacity() > 0) open->before.Reserve(open->before.GetCapacity() + 1);
+    open->continuesTurn = row == openChange_->continuedTurnRow_;
+}
+
+bool ODTabDati::FinishChangeRow() {
+    CellChange& change = *openChange_;
+    const std::unique_ptr<RowChange> done = std::move(change.open_);
+    OrvAction* logic = GetAction();
+    const RowRecord* current = done ? rows_->RowAt(done->row) : nullptr;
+    if (!logic || !current || done->cells.empty()) return true;
+    RowRecord withRow = *current;
+    const OrvAction::RowDecision decision = logic->FinishRowChange(GetUnitId(), *done, withRow);
+    if (decision.store && !withRow.Values().Equals(current->Values())) {
+        const StoreResult result = StoreWithHooks(done->row, decision.column, true, [&] {
+            return ReplaceRowAt(done->row, withRow) ? 0 : int(RigaList::kMissingRow);
+        });
+        const bool held = std::any_of(done->cells.begin(), done->cells.end(),
+                                      [](const RowChange::Cell& cell) { return cell.held; });
+        if (result.stored) NotifyViews(kNotifyRowState, done->row, 0);
+        if (result.stored && held && !decision.refused) change.heldStored_ = true;
+    }
+    if (decision.turned) change.turnedRow_ = done->row;
+    return !decision.refused;
 }
 
 bool ODTabDati::ApplyCellAmount(int row, int column, const CStringW& amount, int decimals, int roundingType,

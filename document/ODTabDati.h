@@ -29,6 +29,7 @@ class FieldTypeInfo;
 class OrvAction;
 class RowKeyIndex;
 class RowRecord;
+struct RowChange;
 class StruCampiChiaviSort;
 
 class ODTabDati : public OrvDataUnit {
@@ -82,8 +83,36 @@ public:
     // The text may be rewritten to its stored form.
     bool ValidateCellText(int row, int column, CStringW& text);
     // The edit road (see above). stored (when given) tells whether the value
-    // reached the table, also when the answer is false.
+    // reached the table, also when the answer is false. With no change open
+    // the cell is a change of its own.
     bool SetCellText(int row, int column, CStringW& text, bool* stored = nullptr);
+
+    // One change of several cells (a paste, a replace, a fill): while it is
+    // open, the logic decides about each row once, after the last cell the
+    // change writes there: when the change moves on to another row, and when
+    // it finishes. Opened while another is open, it is part of that one.
+    class CellChange {
+    public:
+        // continuedTurnRow: typing, the row that the previous typed change
+        // turned round (-1: none).
+        explicit CellChange(ODTabDati& table, int continuedTurnRow = -1);
+        ~CellChange();
+        CellChange(const CellChange&) = delete;
+        CellChange& operator=(const CellChange&) = delete;
+        // Decides the row still open; false when the logic refused its change.
+        bool Finish();
+        // The last row this change turned round (-1: none).
+        int TurnedRow() const { return turnedRow_; }
+
+    private:
+        friend class ODTabDati;
+        ODTabDati& table_;
+        bool owner_ = false;
+        int continuedTurnRow_ = -1;
+        int turnedRow_ = -1;
+        bool heldStored_ = false;
+        std::unique_ptr<RowChange> open_;
+    };
     // As SetCellText without the text checks: op 0 stores the amount rounded,
     // 1 adds it, 2 subtracts it, 3 removes the cell (a zero result removes it).
     bool ApplyCellAmount(int row, int column, const CStringW& amount, int decimals, int roundingType, int op,
@@ -179,6 +208,10 @@ private:
         bool stored = false;
     };
     template <class Store> StoreResult StoreWithHooks(int row, int column, bool withHooks, Store store);
+    // The open change's row becomes row (deciding the one before).
+    void EnterChangeRow(int row, const RowRecord& current);
+    // Hands the open change's row to the logic; false when it refused it.
+    bool FinishChangeRow();
     void MarkModifiedAfterStore(int column);
     // Removes the trailing empty rows of list beyond its first keep rows.
     static void RemoveTrailingEmptyRows(RigaList& list, int keep);
@@ -189,4 +222,5 @@ private:
     int keyColumn_ = 0;
     bool keyIndexDirty_ = false;
     std::unique_ptr<RowKeyIndex> keyIndex_;
+    CellChange* openChange_ = nullptr;
 };

@@ -183,8 +183,13 @@ bool OrvAction::ValidateCellText(int /*tableId*/, int /*column*/, CStringW& /*te
 }
 
 OrvAction::CellInRow OrvAction::PrepareCellTextInRow(int /*tableId*/, int /*row*/, int /*column*/,
-                                                     CStringW& /*text*/, RowRecord& /*withRow*/) {
+                                                     CStringW& /*text*/) {
     return CellInRow::kAlone;
+}
+
+OrvAction::RowDecision OrvAction::FinishRowChange(int /*tableId*/, const RowChange& /*change*/,
+                                                  RowRecord& /*withRow*/) {
+    return {};
 }
 
 void OrvAction::PrepareImportedRow(int /*tableId*/, RowRecord& /*row*/, int /*tableRow*/) {}

@@ -29,6 +29,7 @@ class OrvCartella;
 class OrvDataWindow;
 class RigaList;
 class RowRecord;
+struct RowChange;
 
 class OrvAction {
 public:
@@ -148,13 +149,26 @@ public:
     // 4.00, with the template made like the document: the tables' layouts;
     // false fails the conversion.
     virtual bool ConvertOldLayouts400(OrvCartella& templateDocument);
-    // Asked before a text is checked and stored in a cell of a stored row:
-    // the logic may refuse it where the rest of the row decides (reporting
-    // why), or change other cells of the row with it. For kWithRow it fills
-    // withRow with the whole row to store; the table puts the cell's text in.
-    enum class CellInRow { kAlone, kRefused, kWithRow };
-    virtual CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text,
-                                           RowRecord& withRow);
+    // Asked before a text is checked and stored in a cell of a stored row.
+    // kRefused: the logic said why. kHeld: the text, changed to the form to
+    // check, is held back until the change has written the row's other cells
+    // and FinishRowChange decides about them together.
+    enum class CellInRow { kAlone, kRefused, kHeld };
+    virtual CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text);
+    // What the logic made of the cells one change wrote into a row.
+    struct RowDecision {
+        // withRow is stored, through the hooks of column.
+        bool store = false;
+        int column = -1;
+        // The change is refused (the logic said why); a stored withRow takes
+        // back what the change had written.
+        bool refused = false;
+        // The row now books the reverse of what its cells were written as.
+        bool turned = false;
+    };
+    // Once per row and change, after its last cell; withRow comes as the
+    // row stands in the table.
+    virtual RowDecision FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow);
     // A row read from outside (an import) before its cells are read and
     // checked one by one: the logic may change cells that depend on each
     // other. tableRow is the row it becomes, for messages (-1 unknown).

@@ -256,16 +256,20 @@ void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, Ri
 }
 
 void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableRow) {
-    // Cells that depend on each other (a sign that turns the row round) are
-    // seen together before each is read alone.
-    if (OrvAction* logic = table.GetAction()) logic->PrepareImportedRow(table.GetUnitId(), row, tableRow);
     std::vector<std::pair<int, CStringW>> cells;
     ForEachItem(row.Values(), [&](int column, std::u16string_view value) {
         if (ContCampo::IsValidFieldKey(column)) cells.emplace_back(column, ToText(value));
     });
     std::stable_sort(cells.begin(), cells.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    ContCampo accepted;
+    // Each cell is read into its stored form first; the cells that depend on
+    // each other (a sign that turns the row round) are then seen together,
+    // as they will be stored, before each is checked alone.
+    RowRecord converted;
+    // Column and imported text of the dates whose time was left out.
+    std::vector<std::pair<int, CStringW>> timesLeftOut;
+    // Columns whose cell reads as nothing: checked for their message only.
+    std::vector<int> emptied;
     int previous = 0;
     for (auto& [column, text] : cells) {
         // A bag read from outside may repeat a key; its first value is the cell.
@@ -273,7 +277,6 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
         previous = column;
         text.TrimChar(u' ');
         const CStringW imported(text);
-        bool timeLeftOut = false;
         FieldTypeInfo type;
         if (!table.GetColumnType(column, type)) {
             text.Clear();
@@ -294,6 +297,7 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
         } else {
             // Another program's date with its time: the date is taken and the
             // time named once the date is accepted, as the word after a number is.
+            bool timeLeftOut = false;
             if (mode == kImportModeText && type.Type == FieldTypeInfo::kDate) {
                 const unsigned dateLength = IsoDateLengthBeforeTime(text.Units());
                 timeLeftOut = dateLength > 0;
@@ -308,10 +312,29 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
                 ReportCell(table, imported, LoadLangString(id), id, tableRow, column);
                 continue;
             }
+            if (timeLeftOut) timesLeftOut.emplace_back(column, imported);
         }
+        if (text.HasText())
+            converted.SetCellText(column, text);
+        else
+            emptied.push_back(column);
+    }
+    if (OrvAction* logic = table.GetAction()) logic->PrepareImportedRow(table.GetUnitId(), converted, tableRow);
+    // Checked column by column, an emptied cell too (its column may be unknown).
+    std::vector<std::pair<int, CStringW>> checked;
+    ForEachItem(converted.Values(), [&](int column, std::u16string_view value) {
+        checked.emplace_back(column, ToText(value));
+    });
+    for (int column : emptied)
+        checked.emplace_back(column, CStringW());
+    std::stable_sort(checked.begin(), checked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ContCampo accepted;
+    for (auto& [column, text] : checked) {
         if (!table.ValidateCellText(tableRow, column, text) || !text.HasText()) continue;
         accepted.SetText(column, text);
-        if (timeLeftOut) ReportTimeLeftOut(table, imported, text, tableRow, column);
+        for (const auto& [dated, imported] : timesLeftOut)
+            if (dated == column) ReportTimeLeftOut(table, imported, text, tableRow, column);
     }
     row.SetValues(accepted);
 }

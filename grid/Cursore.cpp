@@ -46,6 +46,7 @@ void Cursore::Load() {
 }
 
 void Cursore::Update() {
+    view_.CursorAtRow(row);
     Load();
     OrvCartella* document = view_.GetDocument();
     GridDataWindow* window = view_.GetGridWindow();

@@ -121,6 +121,23 @@ bool ODTView::SetCellTextAt(int row, int columnIndex, CStringW& text) {
     return table_->SetCellText(row, number, text);
 }
 
+bool ODTView::StoreTypedCell(int row, int columnIndex, CStringW& text) {
+    const RowRecord* current = table_->GetRows().RowAt(row);
+    const bool continues =
+        typedTurnRow_ == row && current && current->Values().Equals(typedTurnStored_.Values());
+    ODTabDati::CellChange change(*table_, continues ? row : -1);
+    bool ok = SetCellTextAt(row, columnIndex, text);
+    ok = change.Finish() && ok;
+    const RowRecord* stored = table_->GetRows().RowAt(row);
+    typedTurnRow_ = stored && (change.TurnedRow() == row || continues) ? row : -1;
+    if (typedTurnRow_ >= 0) typedTurnStored_ = *stored;
+    return ok;
+}
+
+void ODTView::CursorAtRow(int row) {
+    if (row != typedTurnRow_) typedTurnRow_ = -1;
+}
+
 // Fonts and rows.
 
 const FontCacheEntry* ODTView::FontForStyle(int style) {

@@ -350,6 +350,12 @@ public:
     int ViewStyle() const { return viewStyle_; }
     bool GetCellTextAt(int row, int columnIndex, CStringW& out) const;
     bool SetCellTextAt(int row, int columnIndex, CStringW& text);
+    // A typed cell (the editor, Shift+F2): a change of its own, which goes on
+    // with the turn of the row the previous typed cell turned round while the
+    // cursor has stayed in that row.
+    bool StoreTypedCell(int row, int columnIndex, CStringW& text);
+    // The cursor moved to row: a turn of another row is no longer typed on.
+    void CursorAtRow(int row);
 
     // Rows.
     // The larger line height of the view's and the row's style, times the
@@ -589,6 +595,10 @@ private:
     bool resizing_ = false;
     int resizedColumn_ = -1;
     Posizione editPosition_;
+    // The row the last typed cell turned round, as it was stored then (-1:
+    // none); forgotten when the cursor leaves it or the row changes otherwise.
+    int typedTurnRow_ = -1;
+    RowRecord typedTurnStored_;
     int hScrollEnd_ = 0;
     int wheelRemainder_ = 0;
     CommandTable commands_;

@@ -94,6 +94,7 @@ bool ODTView::CutCells() {
     ProgressScope progress(bottom - top + 1, kTextPreparing);
     std::unique_ptr<OperazioneUndo> step;
     if (history.IsEnabled()) step = MakeRowsChangedStep(top, bottom, kTextCut);
+    ODTabDati::CellChange change(*table_);
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) {
             if (columns_.IsColumnProtectedAt(c)) continue;
@@ -102,6 +103,7 @@ bool ODTView::CutCells() {
         }
         StepProgress();
     }
+    change.Finish();
     table_->NotifyViews(kNotifyRowState, top, bottom - top + 1);
     if (step) history.Add(std::move(step));
     table_->SetModified(true);
@@ -143,6 +145,7 @@ bool ODTView::PasteFromCopySource() {
     // The views hear of the block once, not of every cell.
     const bool notify = table_->IsNotifyViews();
     table_->SetNotifyViews(false);
+    ODTabDati::CellChange change(*table_);
     for (int r = topLeft.row; r <= bottomRight.row; ++r) {
         const int i = (r - topLeft.row) % height;
         for (int c = topLeft.column; c <= bottomRight.column; ++c) {
@@ -152,6 +155,7 @@ bool ODTView::PasteFromCopySource() {
         }
         StepProgress();
     }
+    change.Finish();
     table_->SetNotifyViews(notify);
     table_->NotifyViews(kNotifyRowState, topLeft.row, bottomRight.row - topLeft.row + 1);
     const ZonaSelezione before(selection_);
@@ -197,6 +201,7 @@ bool ODTView::PasteClipboardText() {
     CStringW cell;
     const bool notify = table_->IsNotifyViews();
     table_->SetNotifyViews(false);
+    ODTabDati::CellChange change(*table_);
     const ListNode* node = lines.GetFirstNode();
     for (int i = 0; i < height && node; ++i, node = node->GetNext()) {
         const ContCampo& line = *static_cast<const ContCampo*>(node->GetStorage());
@@ -212,6 +217,7 @@ bool ODTView::PasteClipboardText() {
         }
         StepProgress();
     }
+    change.Finish();
     table_->SetNotifyViews(notify);
     table_->NotifyViews(kNotifyRowState, top, height);
     document->UpdateAfterChange(true);

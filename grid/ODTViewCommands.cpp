@@ -310,7 +310,7 @@ bool ODTView::CommitCellEdit() {
     column->Type.ParseInput(text);
     const RowRecord saved = *before;
     const bool wasModified = table_->IsModified();
-    if (!SetCellTextAt(row, columnIndex, text)) {
+    if (!StoreTypedCell(row, columnIndex, text)) {
         window_->BringToFront();
         return false;
     }
@@ -362,7 +362,7 @@ bool ODTView::CmdKeyShiftF2() {
         const RowRecord saved = *table_->GetRows().RowAt(cursor_.row);
         const bool wasModified = table_->IsModified();
         CStringW candidate = text;
-        if (!SetCellTextAt(cursor_.row, cursor_.column, candidate)) {
+        if (!StoreTypedCell(cursor_.row, cursor_.column, candidate)) {
             // Offered again as stored unless parsing that once more would
             // change it (dates, times): then in edit form, so OK cannot drift.
             CStringW probe = text;
@@ -397,6 +397,7 @@ bool ODTView::CmdCopyFromAbove() {
     step->SetUnitWasModified(table_->IsModified());
     const int firstColumn = selection_.GetTopLeft().column;
     const int lastColumn = std::min(selection_.GetBottomRight().column, LastColumnIndex());
+    ODTabDati::CellChange change(*table_);
     for (int r = top; r <= bottom && r <= LastRowIndex(); ++r) {
         step->AddSavedRow(*table_->GetRows().RowAt(r), r);
         for (int c = firstColumn; c <= lastColumn; ++c) {
@@ -407,6 +408,7 @@ bool ODTView::CmdCopyFromAbove() {
             table_->SetCellText(r, number, text);
         }
     }
+    change.Finish();
     step->SetCount(bottom - top + 1);
     GetDocument()->GetUndoHistory().Add(std::move(step));
     GetDocument()->UpdateAfterChange(true);

@@ -224,6 +224,8 @@ bool ODTView::CmdReplace() {
     if (step) savedRows.resize(size_t(std::max(RowCount(), 0)));
     bool matched = false;
     PixelRect boxPlace;
+    // One change: a row whose cells the run replaces is decided once, after its last one.
+    ODTabDati::CellChange change(*table_);
     while (FindNext(params, true)) {
         matched = true;
         const Posizione found = params.found;
@@ -251,6 +253,7 @@ bool ODTView::CmdReplace() {
         }
         params.current = Posizione(found.row, found.column + 1);
     }
+    change.Finish();
     if (step) history.Add(std::move(step));
     if (!matched)
         if (MsgMgr* messages = GetMsgMgr())

@@ -1,0 +1,394 @@
+// A negative amount reaches a double-entry row by many roads: typed cell by
+// cell, pasted as clipboard rows, pasted from a block copied in the program,
+// replaced, imported. Each road must store what the command import stores
+// from the same row (turned once: accounts exchanged, the VAT code with the
+// other sign) and move every balance, the VAT account's included, by the
+// same amount; one undo step takes the change back. Amounts written with
+// different signs are refused at their row.
+#include "AppWindowFixture.h"
+#include "ScopedLocale.h"
+
+#include "app/frame/QtDataWindow.h"
+#include "document/DefStrutDatiExport.h"
+#include "document/ODTabDati.h"
+#include "document/RigaList.h"
+#include "document/RowRecord.h"
+#include "document/TextImport.h"
+#include "grid/ODTView.h"
+#include "platform/qt/QtGridHost.h"
+#include "services/SearchParams.h"
+#include "services/SorgenteCopy.h"
+
+#include "TypeText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+
+constexpr int kDate = 1010, kDoc = 1011, kDescription = 1012, kDebit = 1350, kCredit = 1351, kAmount = 1352,
+              kVatCode = 1111, kVatAmount = 1115, kVatAccount = 1114, kAmountCurrency = 1371,
+              kCurrency = 1370, kRate = 1372;
+constexpr int kAccountsId = 100, kTransactionsId = 103;
+constexpr int kAccount = 1011, kBalance = 1025;
+constexpr int kExchanged = 9535, kDifferentSigns = 9537, kCodeOfTurnedRow = 9538;
+
+std::string Text(const CStringW& text) {
+    return TextToUtf8(text);
+}
+
+std::string CellOf(const ODTabDati* table, int row, int column) {
+    CStringW text;
+    table->GetCellText(row, column, text);
+    return Text(text);
+}
+
+int IndexOfColumn(ODTView& view, int number) {
+    for (int i = 0; i < view.ColumnCount(); ++i)
+        if (view.ColumnAtIndex(i)->Number == number) return i;
+    return -1;
+}
+
+// Dates typed and pasted day first; amounts with a comma between thousands.
+LocaleValues Marks() {
+    LocaleValues values;
+    values.shortDatePattern = u"dd.mm.yyyy";
+    values.thousandsSeparator = u",";
+    values.decimalSeparator = u".";
+    return values;
+}
+
+class NegativeAmountRoadsTest : public AppWindowFixture {
+protected:
+    using Balances = std::map<std::string, std::string>;
+    // The cells a road must leave as the command import leaves them.
+    static constexpr int kCompared[] = {kDebit,     kCredit,         kAmount,   kVatCode, kVatAmount,
+                                        kVatAccount, kAmountCurrency, kCurrency, kRate};
+
+    QtDataWindow* StartWith(const char* sample) {
+        const std::filesystem::path target = folder_ / sample;
+        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / sample, target);
+        Start({target.string()});
+        Frame().showNormal();
+        Frame().setGeometry(0, 0, 1100, 700);
+        Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        EXPECT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+        QApplication::processEvents();
+        window_ = Client().GetActiveDataWindow();
+        if (!window_) return nullptr;
+        view_ = window_->OpenDataUnitAt(kTransactionsId, -1, 0, 0);
+        table_ = view_ ? view_->GetTable() : nullptr;
+        window_->GetGridHost().setFocus();
+        return view_ && table_ ? window_ : nullptr;
+    }
+
+    // Every account's balance by its code.
+    Balances BalancesNow() const {
+        const ODTabDati* accounts = window_->GetDocument()->GetTable(kAccountsId);
+        Balances out;
+        for (int i = 0; i < accounts->GetRowCount(); ++i)
+            if (const std::string code = CellOf(accounts, i, kAccount); !code.empty())
+                out[code] = CellOf(accounts, i, kBalance);
+        return out;
+    }
+    // What a change did to the balances: by how many cents each account's moved.
+    static std::map<std::string, long long> Moved(const Balances& before, const Balances& after) {
+        const auto cents = [](const std::string& text) { return std::llround(std::strtod(text.c_str(), nullptr) * 100); };
+        std::map<std::string, long long> out;
+        for (const auto& [code, balance] : after)
+            if (const long long by = cents(balance) - cents(before.at(code)); by != 0) out[code] = by;
+        return out;
+    }
+    std::vector<std::string> Compared(int row) const {
+        std::vector<std::string> out;
+        for (int column : kCompared)
+            out.push_back(CellOf(table_, row, column));
+        return out;
+    }
+
+    // The rows imported at the table's end as the command import reads
+    // them (format 1) or as the rows import of the user's marks (format 3).
+    void Import(const std::string& text, int format = 1) {
+        DefStrutDatiExport definition;
+        definition.format = format;
+        definition.importFromClipboard = true;
+        const CStringW clipboard(Utf8ToText(text));
+        ImportRowsIntoTable(*table_, definition, -1, true, &clipboard);
+        window_->GetDocument()->UpdateAfterChange(true);
+        QApplication::processEvents();
+    }
+    // A new empty row at the end, its index.
+    int AppendRow() {
+        table_->AppendEmptyRow();
+        QApplication::processEvents();
+        return table_->GetRowCount() - 1;
+    }
+    void Type(int row, int column, const std::string& text) {
+        QtGridHost& host = window_->GetGridHost();
+        view_->GoToCell(row, IndexOfColumn(*view_, column));
+        TypeText(&host, QString::fromStdString(text));
+        QTest::keyClick(&host, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Writes cells as stored values, each a change of its own.
+    void Fill(int row, const std::vector<std::pair<int, std::string>>& cells) {
+        for (const auto& [column, text] : cells) {
+            CStringW value(Utf8ToText(text));
+            ASSERT_TRUE(table_->SetCellText(row, column, value)) << column;
+        }
+        QApplication::processEvents();
+    }
+    // The clipboard's text pasted at the row: its fields go to the view's
+    // columns from the first given one on; columns not given keep their cell.
+    void PasteCells(int row, const std::map<int, std::string>& cells) {
+        int first = view_->ColumnCount(), last = -1;
+        for (const auto& [column, text] : cells) {
+            first = std::min(first, IndexOfColumn(*view_, column));
+            last = std::max(last, IndexOfColumn(*view_, column));
+        }
+        std::string line;
+        for (int i = first; i <= last; ++i) {
+            const int number = view_->ColumnAtIndex(i)->Number;
+            line += (i > first ? "\t" : "") + (cells.count(number) ? cells.at(number) : CellOf(table_, row, number));
+        }
+        SetCopySource(nullptr);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+        view_->GoToCell(row, first);
+        Key(Qt::Key_V, Qt::ControlModifier);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&window_->GetGridHost(), key, modifiers);
+        QApplication::processEvents();
+    }
+    void SelectCells(int row, int firstColumn, int lastColumn) {
+        view_->GetSelection().Set(Posizione(row, IndexOfColumn(*view_, firstColumn)), false, false);
+        view_->GetSelection().SetEnd(Posizione(row, IndexOfColumn(*view_, lastColumn)));
+        QApplication::processEvents();
+    }
+    // Replace in the selected cells of the row, all at once.
+    void ReplaceAll(int row, int firstColumn, int lastColumn, const char16_t* search, const char16_t* with) {
+        SelectCells(row, firstColumn, lastColumn);
+        prompts_.ScriptSearch([search, with](SearchParams& params) {
+            params.searchText = CStringW(search);
+            params.replaceText = CStringW(with);
+            params.selectedArea = true;
+            return 3;
+        });
+        ASSERT_TRUE(view_->GetCommandTable().Execute(2192));
+        QApplication::processEvents();
+    }
+
+    QtDataWindow* window_ = nullptr;
+    ODTView* view_ = nullptr;
+    ODTabDati* table_ = nullptr;
+};
+
+// Every road, in the sample company, against the command import of the same
+// row: the sale of 1081.00 with VAT code V81 reversed.
+TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
+    ScopedLocale marks(Marks());
+    ASSERT_NE(StartWith("company.qv2"), nullptr);
+    const std::string header = "Date\tDoc\tDescription\tAccountDebit\tAccountCredit\tAmount\tVatCode\n";
+
+    // The reference, and its positive twin, which takes every balance back.
+    const Balances original = BalancesNow();
+    Import(header + "20240110\tR\tSale reversed\t1100\t3000\t-1081.00\tV81\n");
+    const int reference = table_->GetRowCount() - 1;
+    const std::vector<std::string> expected = Compared(reference);
+    ASSERT_EQ(expected[0] + "/" + expected[1] + " " + expected[2] + " " + expected[3], "3000/1100 1081.00 -V81");
+    const auto moved = Moved(original, BalancesNow());
+    ASSERT_TRUE(moved.count("2200")) << "the VAT account moves too";
+    Import(header + "20240110\tT\tSale\t1100\t3000\t1081.00\tV81\n");
+    EXPECT_EQ(BalancesNow(), original) << "a row and its negative twin leave every balance as before";
+
+    const auto none = [](int) {};
+    // What prepares the row, then the change that is undone in one step
+    // (typed cells are changes of their own).
+    const struct Road {
+        const char* name;
+        std::function<void(int row)> prepare;
+        std::function<void(int row)> change;
+        bool undone;
+    } roads[] = {
+        {"typed left to right, the code after the amount", none,
+         [&](int row) {
+             Type(row, kDate, "10.01.2024");
+             Type(row, kDescription, "Sale reversed");
+             Type(row, kDebit, "1100");
+             Type(row, kCredit, "3000");
+             Type(row, kAmount, "-1081");
+             Type(row, kVatCode, "V81");
+         },
+         false},
+        {"typed with the code before the amount", none,
+         [&](int row) {
+             Type(row, kDate, "10.01.2024");
+             Type(row, kDebit, "1100");
+             Type(row, kCredit, "3000");
+             Type(row, kVatCode, "V81");
+             Type(row, kAmount, "-1081");
+         },
+         false},
+        {"clipboard row", none,
+         [&](int row) {
+             PasteCells(row, {{kDate, "10.01.2024"}, {kDoc, "P"}, {kDescription, "Sale reversed"}, {kDebit, "1100"},
+                              {kCredit, "3000"}, {kAmount, "-1,081.00"}, {kVatCode, "V81"}});
+         },
+         true},
+        {"a block copied in the program",
+         [&](int row) {
+             Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "3000"}, {kVatCode, "V81"}});
+         },
+         [&](int row) {
+             // The negative amount comes from a scratch row's text cell.
+             const int scratch = AppendRow();
+             Fill(scratch, {{kDescription, "-1081.00"}});
+             SelectCells(scratch, kDescription, kDescription);
+             Key(Qt::Key_C, Qt::ControlModifier);
+             SelectCells(row, kAmount, kAmount);
+             Key(Qt::Key_V, Qt::ControlModifier);
+             SetCopySource(nullptr);
+             table_->RemoveRowAt(scratch);
+         },
+         true},
+        {"replace all over the amount",
+         [&](int row) {
+             Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "1081.00"},
+                        {kVatCode, "V81"}});
+         },
+         [&](int row) { ReplaceAll(row, kAmount, kAmount, u"1081", u"-1081"); }, true},
+        {"rows import with the user's marks", [&](int) { table_->RemoveRowAt(table_->GetRowCount() - 1); },
+         [&](int) {
+             Import("Date;Doc;Description;AccountDebit;AccountCredit;Amount;VatCode\n"
+                    "10.01.2024;I;Sale reversed;1100;3000;\"-1,081.00\";V81\n",
+                    3);
+         },
+         true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const int row = AppendRow();
+        const Balances before = BalancesNow();
+        road.prepare(row);
+        const Balances prepared = BalancesNow();
+        const int exchanged = CountMessages(kExchanged);
+        road.change(row);
+        const int stored = table_->GetRowCount() - 1;
+        EXPECT_EQ(Compared(stored), expected);
+        EXPECT_EQ(Moved(before, BalancesNow()), moved);
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1) << "turned once";
+        if (!road.undone) continue;
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(BalancesNow(), prepared) << "one undo step";
+    }
+
+    // Typed into the turned row before the cursor leaves it, a code takes the
+    // turn's sign and the message says so; typed after, it is taken as typed.
+    const int row = AppendRow();
+    const int signedCodes = CountMessages(kCodeOfTurnedRow);
+    Type(row, kDate, "10.01.2024");
+    Type(row, kDebit, "1100");
+    Type(row, kCredit, "3000");
+    Type(row, kAmount, "-1081");
+    Type(row, kVatCode, "V81");
+    EXPECT_EQ(CellOf(table_, row, kVatCode), "-V81");
+    EXPECT_EQ(CountMessages(kCodeOfTurnedRow), signedCodes + 1);
+    view_->GoToCell(row - 1, IndexOfColumn(*view_, kVatCode));
+    Type(row, kVatCode, "V81");
+    EXPECT_EQ(CellOf(table_, row, kVatCode), "V81");
+    EXPECT_EQ(CountMessages(kCodeOfTurnedRow), signedCodes + 1);
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// In foreign currencies both amounts of a row may be written negative in
+// one change: the row is turned once. Written with different signs, the row
+// is refused by the paste and by the import alike, and nothing is turned.
+TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefused) {
+    ScopedLocale marks(Marks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    const std::vector<int> order = {kDebit, kCredit, kAmountCurrency, kCurrency, kRate, kAmount};
+    for (int column : order)
+        ASSERT_GE(IndexOfColumn(*view_, column), 0) << column;
+    const std::string header = "Date\tDescription\tAccountDebit\tAccountCredit\tAmountCurrency\t"
+                               "ExchangeCurrency\tExchangeRate\tAmount\n";
+    const Balances original = BalancesNow();
+    Import(header + "20240110\tBoth negative\t1100\t2000\t-150.00\tUSD\t0.8\t-120.00\n");
+    const int reference = table_->GetRowCount() - 1;
+    const std::vector<std::string> expected = Compared(reference);
+    ASSERT_EQ(expected[0] + "/" + expected[1] + " " + expected[6], "2000/1100 150.00");
+    const auto moved = Moved(original, BalancesNow());
+
+    const struct Road {
+        const char* name;
+        std::function<void(int row)> prepare;
+        std::function<void(int row)> change;
+    } roads[] = {
+        {"pasted row", [](int) {},
+         [&](int row) {
+             PasteCells(row, {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "2000"}, {kAmountCurrency, "-150.00"},
+                              {kCurrency, "USD"}, {kRate, "0.8"}, {kAmount, "-120.00"}});
+         }},
+        {"replace over both amounts",
+         [&](int row) {
+             Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"},
+                        {kAmountCurrency, "150.00"}, {kRate, "0.8"}, {kAmount, "120.00"}});
+         },
+         [&](int row) {
+             const int first = std::min(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
+             const int last = std::max(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
+             ReplaceAll(row, view_->ColumnAtIndex(first)->Number, view_->ColumnAtIndex(last)->Number, u"1", u"-1");
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const int row = AppendRow();
+        const Balances before = BalancesNow();
+        road.prepare(row);
+        const Balances prepared = BalancesNow();
+        const int exchanged = CountMessages(kExchanged);
+        road.change(row);
+        EXPECT_EQ(Compared(row), expected);
+        EXPECT_EQ(Moved(before, BalancesNow()), moved);
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1) << "turned once";
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(BalancesNow(), prepared) << "one undo step";
+    }
+
+    // Different signs: the import keeps the row without its amounts, the
+    // paste takes the other cells and leaves the amounts as they were.
+    const int refusedBefore = CountMessages(kDifferentSigns);
+    Import(header + "20240111\tMixed\t1100\t2000\t-150.00\tUSD\t0.8\t120.00\n");
+    const int imported = table_->GetRowCount() - 1;
+    EXPECT_EQ(CellOf(table_, imported, kDebit) + "/" + CellOf(table_, imported, kCredit), "1100/2000");
+    EXPECT_EQ(CellOf(table_, imported, kAmountCurrency) + CellOf(table_, imported, kAmount), "");
+    const int row = AppendRow();
+    const Balances before = BalancesNow();
+    PasteCells(row, {{kDebit, "1100"}, {kCredit, "2000"}, {kAmountCurrency, "150.00"}, {kCurrency, "USD"},
+                {kRate, "0.8"}, {kAmount, "-120.00"}});
+    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "1100/2000");
+    EXPECT_EQ(CellOf(table_, row, kAmountCurrency) + CellOf(table_, row, kAmount), "");
+    EXPECT_EQ(BalancesNow(), before);
+    EXPECT_EQ(CountMessages(kDifferentSigns), refusedBefore + 2);
+    for (int i = 0; i < GetMsgMgr()->GetCount(); ++i) {
+        const MessageRecord* message = GetMsgMgr()->GetMessage(i);
+        if (message->helpId == kDifferentSigns) {
+            EXPECT_TRUE(message->row == imported || message->row == row) << message->row;
+        }
+    }
+
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+} // namespace
