@@ -223,8 +223,6 @@ CStringW CopyFolderOf(const OrvCartella& document) {
     return fileName.HasText() ? FolderOf(fileName) : DocumentSaver::PrivateAutomaticCopyFolder();
 }
 
-enum class CopyResult { kWritten, kNoName, kCannotCreate, kWriteFailed };
-
 // Whether both paths name one file (a folder may be reached by two ways).
 bool SameFileAt(const CStringW& a, const CStringW& b) {
     struct stat first {};
@@ -244,14 +242,14 @@ bool IsPlainFile(const CStringW& path) {
 // new one is written completely under a temporary name first and then takes
 // its place in one step, so that a copy that cannot be written (a full disk)
 // leaves the previous one as it was. A previous copy elsewhere goes only once
-// the new one is in place.
-CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CStringW& name) {
+// the new one is in place. False when no copy was written.
+bool WriteAutomaticCopyIn(OrvCartella& document, const CStringW& folder, CStringW& name) {
     const CStringW previous = document.GetAutomaticBackupPath();
     name = CStringW();
     bool replacesPrevious = false;
     for (int n = 1; n <= DocumentSaver::kAutomaticCopyNames && !name.HasText(); ++n) {
         const CStringW candidate = DocumentSaver::AutomaticCopyNameIn(document, folder, n);
-        if (!candidate.HasText()) return CopyResult::kNoName;
+        if (!candidate.HasText()) return false;
         if (previous.HasText() && candidate == previous && IsPlainFile(candidate)) {
             name = candidate;
             replacesPrevious = true;
@@ -259,18 +257,12 @@ CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CSt
             name = candidate;
         }
     }
-    if (!name.HasText()) return CopyResult::kNoName;
+    if (!name.HasText()) return false;
     CStringW temp;
     HandleCloser tempLock;
     FileSystem::FileInfo written;
-    switch (WriteTempFile(document, FolderOf(name), temp, tempLock.fd, written)) {
-    case WriteResult::kCannotCreate:
-        return CopyResult::kCannotCreate;
-    case WriteResult::kWriteFailed:
-        return CopyResult::kWriteFailed;
-    case WriteResult::kWritten:
-        break;
-    }
+    if (WriteTempFile(document, FolderOf(name), temp, tempLock.fd, written) != WriteResult::kWritten)
+        return false;
     // Only the previous copy is replaced; never a file that appeared
     // meanwhile under a free name: that one is somebody's.
     const bool placed = replacesPrevious
@@ -278,7 +270,7 @@ CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CSt
                             : RenameFile(temp, name);
     if (!placed) {
         RemoveExistingFile(temp);
-        return CopyResult::kCannotCreate;
+        return false;
     }
     SyncPath(TextToUtf8(FolderOf(name)), true);
     // A previous copy that cannot be deleted stays on disk and listed, as
@@ -289,7 +281,25 @@ CopyResult WriteAutomaticCopy(OrvCartella& document, const CStringW& folder, CSt
     document.SetAutomaticBackupPath(name);
     AddRecentFile(1, name);
     CurrentProgramSettings().Save();
-    return CopyResult::kWritten;
+    return true;
+}
+
+// The automatic copy beside the document (an unnamed one's in the private
+// folder), else, when that folder is gone, full, closed to us or all its
+// names are taken, in the private folder under the same name rules. The
+// timer's copy and the end's copy both come here, so that they land, and are
+// listed for the next start, alike. A copy written lets the next failure be
+// told again.
+bool WriteAutomaticCopy(OrvCartella& document, CStringW& name) {
+    const CStringW folder = CopyFolderOf(document);
+    bool written = folder.HasText() && WriteAutomaticCopyIn(document, folder, name);
+    if (!written) {
+        const CStringW privateFolder = DocumentSaver::PrivateAutomaticCopyFolder();
+        written = privateFolder.HasText() && privateFolder != folder &&
+                  WriteAutomaticCopyIn(document, privateFolder, name);
+    }
+    if (written) document.SetAutomaticCopyFailureReported(false);
+    return written;
 }
 
 // A folder of the user's own: a real folder of this user, or a link of this
@@ -484,22 +494,21 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     document.MarkAutomaticCopyTime();
     document.PrepareForSave();
     CStringW name;
-    const CopyResult result = WriteAutomaticCopy(document, CopyFolderOf(document), name);
-    if (result == CopyResult::kWriteFailed) ReportPath(name, kSaveFailedText);
-    return result == CopyResult::kWritten;
+    if (WriteAutomaticCopy(document, name)) return true;
+    // Once, not at every tick: the user can do nothing about it but save.
+    if (!document.IsAutomaticCopyFailureReported()) {
+        document.SetAutomaticCopyFailureReported(true);
+        ReportPath(document.GetFileName().HasText() ? document.GetFileName() : document.GetWindowTitle(),
+                   kAutomaticCopyFailedText);
+    }
+    return false;
 }
 
 CStringW DocumentSaver::KeepAutomaticCopy(OrvCartella& document) {
     document.MarkAutomaticCopyTime();
     document.PrepareForSave();
-    const CStringW folder = CopyFolderOf(document);
     CStringW name;
-    if (folder.HasText() && WriteAutomaticCopy(document, folder, name) == CopyResult::kWritten) return name;
-    const CStringW privateFolder = PrivateAutomaticCopyFolder();
-    if (privateFolder.HasText() && privateFolder != folder &&
-        WriteAutomaticCopy(document, privateFolder, name) == CopyResult::kWritten)
-        return name;
-    return CStringW();
+    return WriteAutomaticCopy(document, name) ? name : CStringW();
 }
 
 bool DocumentSaver::DeleteAutomaticCopy(OrvCartella& document) {

@@ -13,7 +13,8 @@
 // that is read-only or kept by another program is refused (3061) before it
 // is replaced. Automatic copies are written the same way, and the previous
 // copy goes only once the new one is complete, so one always exists; those of
-// unnamed documents go into a per-user folder that only the user can read.
+// unnamed documents, and those the document's folder refuses, go into a
+// per-user folder that only the user can read.
 //
 // The share lock: every document opened or saved under a name keeps a handle
 // that denies other writers, taken before the file is read and only when no
@@ -74,16 +75,18 @@ public:
     static bool QuerySaveChanges(OrvCartella& document);
 
     // The automatic backup copy of the document (called by the document list's
-    // timer). The document's own file, lock, name and modified flag are never
-    // touched.
+    // timer): where KeepAutomaticCopy puts it. When it can be written nowhere,
+    // the message window says so (9548) once, until a copy is written again.
+    // The document's own file, lock, name and modified flag are never touched.
     static bool MakeAutomaticCopy(OrvCartella& document);
     // Deletes the current automatic copy; false (nothing changed) when it
     // cannot be deleted. Also true when there is none.
     static bool DeleteAutomaticCopy(OrvCartella& document);
     // The automatic copy made when the program ends with nobody to answer:
-    // beside the document, else (folder gone, full or closed to us) in the
-    // private folder under the same name rules. Nothing is shown or asked.
-    // The copy's path; empty when it could be written nowhere.
+    // beside the document, else (folder gone, full, closed to us or its nine
+    // names taken) in the private folder under the same name rules. Nothing
+    // is shown or asked. The copy's path; empty when it could be written
+    // nowhere.
     static CStringW KeepAutomaticCopy(OrvCartella& document);
     // Name number n (1-9) of an automatic copy: folder + "auto_backup " +
     // "(n) " from n = 2 + the file name, or "." + the document extension for
@@ -107,6 +110,9 @@ public:
     static constexpr int kChangedByOtherProgramText = 9541;
     // Text after 3061 when the converted document, written, would not load.
     static constexpr int kConvertedUnreadableText = 9543;
+    // No automatic copy could be written anywhere (told once, until a copy
+    // succeeds again).
+    static constexpr int kAutomaticCopyFailedText = 9548;
 
     // Share locks.
     // The open road locks the file before it reads it; the lock and the file

@@ -134,6 +134,10 @@ public:
     bool IsCommandRunning() const { return runningCommands_ > 0; }
     const CStringW& GetAutomaticBackupPath() const { return automaticBackupPath_; }
     void SetAutomaticBackupPath(const CStringW& path) { automaticBackupPath_ = path; }
+    // Whether the user was told that no automatic copy could be written; a
+    // copy written again clears it, so that the next failure is told.
+    bool IsAutomaticCopyFailureReported() const { return automaticCopyFailureReported_; }
+    void SetAutomaticCopyFailureReported(bool on) { automaticCopyFailureReported_ = on; }
     int GetCarriedDocumentNumber() const { return carriedDocumentNumber_; }
     void SetCarriedDocumentNumber(int number) { carriedDocumentNumber_ = number; }
     VersionTexts& GetVersions() { return versions_; }
@@ -244,6 +248,7 @@ private:
     std::vector<std::unique_ptr<OrvDataUnit>> units_;
     bool readOnly_ = false;
     int64_t lastAutomaticCopyMinute_ = 0;
+    bool automaticCopyFailureReported_ = false;
     int64_t lastChangeMinute_ = 0;
     bool modified_ = false;
     int kindCode_ = 0;

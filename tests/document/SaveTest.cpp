@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -428,10 +429,21 @@ TEST_F(SaveTest, AutomaticCopyTakesTheFirstFreeNameAndGivesUpAfterNine) {
     std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, 1))) << "taken";
     for (int n = 4; n <= 9; ++n)
         std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, n))) << "taken";
+    // All nine taken beside the file: no tenth there; the copy goes to the
+    // private folder, and when all nine are taken there too, nowhere.
     messages.Clear(true);
+    ASSERT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    const std::string privateFolder = TextToUtf8(DocumentSaver::PrivateAutomaticCopyFolder());
+    EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()), privateFolder + "auto_backup books.qv2");
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/auto_backup (10) books.qv2"));
+    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+    for (int n = 1; n <= 9; ++n)
+        std::ofstream(TextToUtf8(DocumentSaver::AutomaticCopyNameIn(*document, Utf8ToText(privateFolder), n)))
+            << "taken";
     EXPECT_FALSE(DocumentSaver::MakeAutomaticCopy(*document));
-    EXPECT_EQ(messages.GetCount(), 0);
+    EXPECT_EQ(CountMessages(DocumentSaver::kAutomaticCopyFailedText), 1);
     EXPECT_EQ(ReadAll(TextToUtf8(DocumentSaver::AutomaticCopyName(*document, 9))), "taken");
+    EXPECT_EQ(ReadAll(privateFolder + "auto_backup (9) books.qv2"), "taken");
 }
 
 // The new copy is written whole before the previous one goes: one that
@@ -610,20 +622,23 @@ TEST_F(SaveTest, TheCopyKeptAtTheEndGoesToThePrivateFolderWhenTheDocumentsFolder
     }
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
 
-    // The folder gone: the timer's copy fails as before, the end's copy goes
-    // to the private folder, under the same name rules, and is listed.
+    // The folder gone: the timer's copy and the end's copy go to the private
+    // folder, under the same name rules, to the same name, and are listed.
     std::filesystem::rename(folder, Folder() + "/moved");
     messages.Clear(true);
-    EXPECT_FALSE(DocumentSaver::MakeAutomaticCopy(*document));
     // The first name there is taken.
     const std::string privateCopy =
         TextToUtf8(DocumentSaver::PrivateAutomaticCopyFolder()) + "auto_backup books.qv2";
     EXPECT_EQ(privateCopy, Folder() + "/data/orvane/autobackup/auto_backup books.qv2");
     std::ofstream(privateCopy) << "taken";
+    EXPECT_TRUE(DocumentSaver::MakeAutomaticCopy(*document));
+    EXPECT_EQ(TextToUtf8(document->GetAutomaticBackupPath()),
+              Folder() + "/data/orvane/autobackup/auto_backup (2) books.qv2");
     const CStringW kept = DocumentSaver::KeepAutomaticCopy(*document);
     EXPECT_EQ(TextToUtf8(kept), Folder() + "/data/orvane/autobackup/auto_backup (2) books.qv2");
     EXPECT_EQ(document->GetAutomaticBackupPath(), kept);
     EXPECT_EQ(settings.GetRecentEntry(1, 1), kept);
+    EXPECT_EQ(settings.GetRecentCount(1), 1);
     EXPECT_EQ(messages.GetCount(), 0);
     EXPECT_EQ(ReadAll(privateCopy), "taken");
     bool wasOpen = false;
@@ -632,6 +647,88 @@ TEST_F(SaveTest, TheCopyKeptAtTheEndGoesToThePrivateFolderWhenTheDocumentsFolder
     EXPECT_EQ(RowCount(opened), 7);
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(document->GetFileName(), path);
+}
+
+// The timer's copy takes the end's road: with the document's folder closed to
+// the user (a shared or removable folder) it lands in the private folder, is
+// listed for the next start and opens there. When neither place takes it the
+// message window says so once, not at every tick; a copy that succeeds again
+// lets the next failure be told.
+TEST_F(SaveTest, TheTimersCopyGoesToThePrivateFolderWhenTheDocumentsFolderRefusesIt) {
+    ManualMonotonicClock clock(100 * 60000);
+    ClockScope scope(clock);
+    settings.SaveAutomatically = true;
+    settings.SaveInterval = 1;
+    OrvCartella* document = NewTestDocument(2);
+    const std::string folder = Folder() + "/docs";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/books.qv2";
+    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(path)));
+    FillTestKindRows(*document, 5);
+    // A data folder of the user's, and one that cannot be made (under a file).
+    const std::string ownData = Folder() + "/own-data";
+    const std::string noData = Folder() + "/a-file/data";
+    std::filesystem::create_directory(ownData);
+    std::ofstream(Folder() + "/a-file") << "not a folder";
+    // Root writes into any folder: the checks run as a user without rights.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(ownData.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    messages.Clear(true);
+
+    int64_t minute = 100;
+    // A change, then the timer once the interval has passed.
+    const auto tick = [&] {
+        clock.Set(++minute * 60000);
+        document->SetModified(true);
+        clock.Set(++minute * 60000);
+        list.MakeAutomaticCopies();
+    };
+    const std::string copy = ownData + "/orvane/autobackup/auto_backup books.qv2";
+    const auto failed = [](const char* step) {
+        std::fprintf(stderr, "failed: %s\n", step);
+        return false;
+    };
+    const auto check = [&] {
+        setenv("XDG_DATA_HOME", ownData.c_str(), 1);
+        tick();
+        if (TextToUtf8(document->GetAutomaticBackupPath()) != copy || !std::filesystem::exists(copy))
+            return failed("the timer's copy is in the private folder");
+        if (TextToUtf8(settings.GetRecentEntry(1, 1)) != copy) return failed("the copy is listed");
+        if (Listing(folder) != std::set<std::string>{"books.qv2"}) return failed("nothing beside the file");
+        if (messages.GetCount() != 0) return failed("a copy made says nothing");
+        bool wasOpen = false;
+        OrvCartella* opened =
+            list.OpenDocument(Utf8ToText(copy), nullptr, wasOpen, false, false, false, false);
+        if (RowCount(opened) != 7 || !list.Close(opened, false)) return failed("the copy opens whole");
+        // The end's copy of the same document goes to the same place.
+        if (TextToUtf8(DocumentSaver::KeepAutomaticCopy(*document)) != copy) return failed("the end's copy");
+
+        setenv("XDG_DATA_HOME", noData.c_str(), 1);
+        for (int n = 0; n < 3; ++n)
+            tick();
+        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 1) return failed("told once");
+        if (SubjectOf(DocumentSaver::kAutomaticCopyFailedText) != path)
+            return failed("the document is named");
+        if (TextToUtf8(document->GetAutomaticBackupPath()) != copy) return failed("the previous copy stays");
+
+        setenv("XDG_DATA_HOME", ownData.c_str(), 1);
+        tick();
+        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 1)
+            return failed("a success is not told");
+        setenv("XDG_DATA_HOME", noData.c_str(), 1);
+        tick();
+        tick();
+        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 2)
+            return failed("told again after a success");
+        return true;
+    };
+    const auto prepare = [] {
+        if (geteuid() == 0) (void)!setuid(kNobody);
+    };
+    EXPECT_EQ(InChild(prepare, check), 0);
 }
 
 TEST_F(SaveTest, AutomaticCopiesFollowTheInterval) {
