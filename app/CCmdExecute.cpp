@@ -32,6 +32,8 @@ constexpr int kNotASwitchText = 3297;
 constexpr int kNoColumnImportedText = 3298;
 constexpr int kNoFileGivenText = 3290;
 constexpr int kNoCommandText = 3301;
+constexpr int kOneMessageRaisedText = 9558;
+constexpr int kMessagesRaisedText = 9559;
 
 bool Is(const CmdExecute_param& request, const char16_t* name) {
     return request.cmd.EqualsText(name);
@@ -139,6 +141,7 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
         messages->Clear(false);
         messages->SetCommandMode(true);
     }
+    const int messagesBefore = messages ? messages->GetCount() : 0;
 
     if (request.cmd_file.HasText()) FindDocument(request);
     if (request.document && request.cmd_table.HasText()) FindUnit(request);
@@ -177,6 +180,11 @@ void CCmdExecute::Execute(CmdExecute_param& request) {
         // The log the caller cannot read says first that it is missing.
         lastLogText_ = request.errorText + CStringW(u"\r\n") + lastLogText_;
     }
+    // Before a close: the first message still names its table and column.
+    // Only a command from outside counts: the list was emptied for it and
+    // nothing empties it while command mode lasts.
+    if (request.otherProgram && request.externalCaller && messages)
+        SummarizeRaisedMessages(request, *messages, messages->GetCount() - messagesBefore);
 
     if (closes) {
         if (DocumentList* documents = GetDocumentList()) documents->CloseDocument(request.document);
@@ -245,9 +253,27 @@ void CCmdExecute::SetOpenError(CmdExecute_param& request) {
         request.SetErrorText(kErrFileNotFound, TextAndPath(reason, path));
 }
 
+OrvDataUnit* CCmdExecute::FindTableByOutsideName(const OrvCartella& document, const CStringW& name,
+                                                 bool xmlNamesFirst) {
+    if (!name.HasText()) return nullptr;
+    // A name of one kind may be another table's name of the other kind (a
+    // table the user named): the kind the caller asked for wins.
+    if (xmlNamesFirst)
+        if (OrvDataUnit* unit = document.FindUnitByXmlName(name, true)) return unit;
+    if (OrvDataUnit* unit = document.FindUnitByName(name, false)) return unit;
+    CStringW wanted(name);
+    wanted.MakeUpper();
+    for (int index = 0; index < document.GetUnitCount(); ++index) {
+        OrvDataUnit* unit = document.GetUnitAt(index);
+        CStringW caption = unit ? unit->GetCaption() : CStringW();
+        caption.MakeUpper();
+        if (unit && caption == wanted) return unit;
+    }
+    return xmlNamesFirst ? nullptr : document.FindUnitByXmlName(name, true);
+}
+
 void CCmdExecute::FindUnit(CmdExecute_param& request) {
-    request.unit = request.useXmlNames ? request.document->FindUnitByXmlName(request.cmd_table, true)
-                                       : request.document->FindUnitByName(request.cmd_table, false);
+    request.unit = FindTableByOutsideName(*request.document, request.cmd_table, request.useXmlNames);
     if (request.unit) return;
     request.handled = true;
     request.SetError(kErrTableNotFound, request.cmd_table);
@@ -408,6 +434,24 @@ void CCmdExecute::Export(CmdExecute_param& request) {
 void CCmdExecute::ReportUnavailable(const CmdExecute_param& request) {
     if (MsgMgr* messages = GetMsgMgr())
         messages->ReportPlainText(request.cmd, LoadLangString(kUnavailableText));
+}
+
+void CCmdExecute::SummarizeRaisedMessages(CmdExecute_param& request, MsgMgr& messages, int raised) {
+    if (raised <= 0 || request.errorCode != 0) return;
+    // Newest first: the first raised is the oldest of this run.
+    const MessageRecord* oldest = messages.GetMessage(raised - 1);
+    if (!oldest) return;
+    MessageRecord first(*oldest);
+    const CStringW line = first.FormatLine(false, messages.GetTargetResolver());
+    if (raised == 1) {
+        request.errorText = TextWith(kOneMessageRaisedText, line);
+        return;
+    }
+    CStringW count;
+    count.SetInt(raised, true);
+    CStringW text = TextWith(kMessagesRaisedText, count);
+    text.ReplaceFirst(CStringW(u"@2"), line);
+    request.errorText = text;
 }
 
 void CCmdExecute::GetLastError(CmdExecute_param& request) {

@@ -19,8 +19,10 @@
 #include <functional>
 
 class DefStrutDatiExport;
+class MsgMgr;
 class ODTabDati;
 class OrvCartella;
+class OrvDataUnit;
 
 class CCmdExecute {
 public:
@@ -53,6 +55,13 @@ public:
     void GetTableInfo(CmdExecute_param& request);
     void GetLine(CmdExecute_param& request);
     void GetCell(CmdExecute_param& request);
+
+    // The unit cmd_table names, however a caller outside the program names it:
+    // its XML name (as written), its name (as TABLEINFO's TableName gives it)
+    // or the text on its tab, both with case ignored. The kind the request
+    // asks for (XML or displayed names) is tried first. Null when none.
+    static OrvDataUnit* FindTableByOutsideName(const OrvCartella& document, const CStringW& name,
+                                               bool xmlNamesFirst);
 
     // The request last executed (its document and unit cleared: they may be gone).
     const CmdExecute_param& GetLastRequest() const { return lastRequest_; }
@@ -90,6 +99,10 @@ private:
     // dates and times in ISO form when isoForm, else as stored.
     static CStringW CellAnswerText(const ODTabDati& table, int row, int column, bool formatted, bool isoForm);
     static void ReportUnavailable(const CmdExecute_param& request);
+    // A request from another program that ended without an error but whose run
+    // reported messages (refused or turned rows) says so in its error text:
+    // how many, and the first as the message window shows it.
+    static void SummarizeRaisedMessages(CmdExecute_param& request, MsgMgr& messages, int raised);
 
     CmdExecute_param lastRequest_;
     CStringW lastLogText_;

@@ -5,8 +5,10 @@
 #include "AppTestSupport.h"
 
 #include "app/TDDEServer.h"
+#include "services/MsgMgr.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -16,6 +18,33 @@ column Doc string key Doc
 column Amount amount:2 Amount
 row 1 | 10.00
 row 2 | 20.00
+)";
+
+// A double-entry file with VAT and foreign currencies: its kind makes the
+// tables whose tabs read "VAT codes" and "Exchange rates".
+const char kCurrencyBooks[] = R"(document cur.qv2 100.130
+currency CHF
+period 20240101 20241231
+exchange 6800 6900
+table Accounts
+fields Account | Description | BClass | Currency
+row 1000 | Bank | 1 | CHF
+row 3000 | Sales | 4 | CHF
+row 6800 | Exchange rate profit | 4 | CHF
+row 6900 | Exchange rate loss | 3 | CHF
+table ExchangeRates
+fields Currency | Description | Rate
+row USD | US dollar | 1.25
+)";
+
+// A double-entry file with VAT in one currency, for imports.
+const char kCompanyBooks[] = R"(document company.qv2 100.110
+currency CHF
+period 20240101 20241231
+table Accounts
+fields Account | Description | BClass
+row 1000 | Bank | 1
+row 3000 | Sales | 4
 )";
 
 std::string Value(const CmdExecute_param& request, const char16_t* key) {
@@ -191,4 +220,99 @@ TEST_F(TDDEServerTest, SystemTakesItsDataAsOnePathAndNeverAsCommands) {
     // A short item's field cannot add keys of its own either.
     Connect("DOC_SAVE;" + path + " cmd=file_saveas cmd_p1=" + PathOf("evil.qv2"), false);
     EXPECT_FALSE(std::filesystem::exists(PathOf("evil.qv2")));
+}
+
+TEST_F(TDDEServerTest, ATableGoesByItsXmlNameItsNameAndItsTabText) {
+    WriteSamples(kCurrencyBooks);
+    const std::string path = PathOf("cur.qv2");
+    ASSERT_EQ(Connect("DOC_OPEN;" + path, false).errorCode, 0);
+    const struct {
+        std::string transaction;
+        std::string answer;
+    } cases[] = {
+        {"TABLEINFO;" + path + ";VAT codes", "VatCodes"},
+        {"TABLEINFO;" + path + ";vat CODES", "VatCodes"},
+        {"TABLEINFO;" + path + ";VatCodes", "VatCodes"},
+        {"TABLEINFO;" + path + ";VatCodes;;XML", "VatCodes"},
+        {"TABLEINFO;" + path + ";VAT codes;;XML", "VatCodes"},
+        {"TABLEINFO;" + path + ";Exchange rates", "ExchangeRates"},
+        {"TABLEINFO;" + path + ";ExchangeRates;;xml", "ExchangeRates"},
+        {"cmd=get_tableinfo cmd_file=" + path + " cmd_table=\"Exchange rates\"", "ExchangeRates"},
+        {"cmd=get_tableinfo cmd_file=" + path + " cmd_table=Transactions", "Transactions"},
+        // Not a name of any table.
+        {"TABLEINFO;" + path + ";VAT code", "005: COMMAND ERROR:Table not found"},
+        {"TABLEINFO;" + path + ";vatcodes;;XML", "VatCodes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transaction);
+        const CmdExecute_param request = Connect(c.transaction, true);
+        if (c.answer.find("COMMAND ERROR") != std::string::npos) {
+            EXPECT_EQ(request.errorCode, 5);
+            EXPECT_EQ(Answer(request), c.answer);
+            continue;
+        }
+        EXPECT_EQ(request.errorCode, 0) << TextToUtf8(request.errorText);
+        EXPECT_NE(Answer(request).find("TableNameXml\t" + c.answer + "\r\n"), std::string::npos)
+            << Answer(request);
+    }
+    // Lines and cells are read through the tab text too.
+    EXPECT_EQ(Answer(Connect("GETCELL;" + path + ";Exchange rates;Currency=USD;Description", true)),
+              "US dollar");
+}
+
+TEST_F(TDDEServerTest, AnImportAnswersHowManyMessagesItsRowsRaisedAndTheFirst) {
+    WriteSamples(kCompanyBooks);
+    const std::string path = PathOf("company.qv2");
+    ASSERT_EQ(Connect("DOC_OPEN;" + path, false).errorCode, 0);
+    const std::string header = "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n";
+    const struct {
+        const char* rows;
+        bool request;
+        const char* errorText;
+        int messages;
+    } cases[] = {
+        // A clean import answers as it always did: nothing.
+        {"20240105\tSale\t1000\t3000\t100.00\n", false, "", 0},
+        {"20240105\tSale\t1000\t3000\t100.00\n", true, "", 0},
+        // A negative amount is turned: one message.
+        {"20240110\tRefund\t1000\t3000\t-50.00\n", false,
+         "1 message: [Transactions : Row 4,Column Amount] \"-50.00\" negative amount: debit and credit "
+         "accounts exchanged",
+         1},
+        // A date refused (and the row then without one), an amount that is
+        // no number, an account that is not there and a turned row: all
+        // counted, the first raised quoted.
+        {"20240230\tBad date\t1000\t3000\t10.00\n"
+         "20240111\tNo number\t1000\t3000\tten\n"
+         "20240112\tNo account\t9999\t3000\t10.00\n"
+         "20240113\tRefund\t1000\t3000\t-5.00\n",
+         true, "5 messages; the first: [Transactions : Row 5,Column Date] \"20240230\" Invalid date ", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::ofstream(PathOf("rows.txt"), std::ios::trunc) << header << c.rows;
+        const CmdExecute_param import =
+            Connect("cmd=import cmd_file=" + path + " cmd_table=Transactions cmd_p1=" + PathOf("rows.txt"),
+                    c.request);
+        EXPECT_TRUE(import.handled);
+        EXPECT_EQ(import.errorCode, 0);
+        const MsgMgr* messages = GetMsgMgr();
+        ASSERT_NE(messages, nullptr);
+        EXPECT_EQ(messages->GetCount(), c.messages);
+        const std::string text = TextToUtf8(import.errorText);
+        EXPECT_EQ(text, c.errorText);
+        // A request with no answer of its own answers the same text, and
+        // get_lasterror tells it too.
+        if (c.request) {
+            EXPECT_EQ(Answer(import), text);
+        }
+        // (Error code 0 is told as an empty field.)
+        EXPECT_EQ(Answer(Connect("cmd=get_lasterror", true)).substr(0, text.size() + 2), "\t" + text + "\t");
+    }
+    // A command that fails answers its error, whatever messages it raised.
+    const CmdExecute_param missing = Connect(
+        "cmd=import cmd_file=" + path + " cmd_table=Transactions cmd_p1=" + PathOf("none.txt"), false);
+    EXPECT_EQ(missing.errorCode, 13);
+    EXPECT_EQ(TextToUtf8(missing.errorText).rfind("013: COMMAND ERROR:", 0), 0u)
+        << TextToUtf8(missing.errorText);
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -321,4 +322,59 @@ TEST_F(CommandSocketTest, TheExternalReportIsReadLineByLineInTheRunningWindow) {
     // A missing report file builds nothing and says so.
     EXPECT_EQ(report("cmd_p1=missing.qv2 cmd_p2=Gr1"), 11);
     EXPECT_EQ(report("cmd_p1=reportbooks.qv2"), 11);
+}
+
+TEST_F(CommandSocketTest, TablesGoByTheirTabTextAndAnImportAnswersWithTheMessagesOfItsRows) {
+    for (const char* name : {"company.qv2", "currency.qv2"})
+        fs::copy_file(kSamples / name, work_ / name);
+    StartWindow({"company.qv2", "currency.qv2"});
+    const std::string company = (work_ / "company.qv2").string();
+    const std::string currency = (work_ / "currency.qv2").string();
+    // The files may still be opening: the first request waits for them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (Client("request", "CONNECT", "TABLEINFO;" + company + ";VatCodes;;XML").exitCode != 0 ||
+            Client("request", "CONNECT", "TABLEINFO;" + currency + ";ExchangeRates;;XML").exitCode != 0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    const struct {
+        std::string item;
+        std::string xmlName;
+    } tables[] = {
+        {"TABLEINFO;" + company + ";VAT codes", "VatCodes"},
+        {"TABLEINFO;" + company + ";VatCodes;;XML", "VatCodes"},
+        {"TABLEINFO;" + currency + ";Exchange rates", "ExchangeRates"},
+        {"TABLEINFO;" + currency + ";ExchangeRates", "ExchangeRates"},
+    };
+    for (const auto& t : tables) {
+        const ProgramResult info = Client("request", "CONNECT", t.item);
+        EXPECT_EQ(info.exitCode, 0) << t.item << ": " << info.out;
+        EXPECT_NE(info.out.find("TableNameXml\t" + t.xmlName + "\r\n"), std::string::npos)
+            << t.item << ": " << info.out;
+    }
+
+    // Rows inserted at the top: a date refused (the row then has none) and a
+    // negative amount turned. The reply says how many and quotes the first.
+    std::ofstream(work_ / "rows.txt") << "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                                         "20240230\tBad date\t1000\t3000\t10.00\n"
+                                         "20240113\tRefund\t1000\t3000\t-5.00\n";
+    std::ofstream(work_ / "clean.txt") << "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                                          "20240114\tSale\t1000\t3000\t5.00\n";
+    const std::string import = "cmd=import cmd_file=" + company +
+                               " cmd_table=Transactions cmd_p2=1 cmd_p1=" + (work_ / "rows.txt").string();
+    const std::string expected =
+        "3 messages; the first: [Transactions : Row 1,Column Date] \"20240230\" Invalid date ";
+    const ProgramResult refused = Client("request", "CONNECT", import);
+    EXPECT_EQ(refused.exitCode, 0) << refused.err;
+    EXPECT_EQ(refused.out, expected);
+    // An execute carries the same in its reply: get_lasterror shows it.
+    EXPECT_EQ(Client("execute", "CONNECT", import).exitCode, 0);
+    EXPECT_EQ(Client("request", "CONNECT", "cmd=get_lasterror").out, "\t" + expected + "\t" + import + "\t");
+
+    // A clean import answers as it always did: nothing.
+    const ProgramResult clean = Client("request", "CONNECT",
+                                       "cmd=import cmd_file=" + company + " cmd_table=Transactions cmd_p1=" +
+                                           (work_ / "clean.txt").string());
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
 }
