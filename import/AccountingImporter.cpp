@@ -6,6 +6,8 @@
 #include "core/LangString.h"
 #include "core/ListNode.h"
 #include "core/ListaContCampo.h"
+#include "document/ColonnaList.h"
+#include "document/ColumnRecord.h"
 #include "document/DefStrutDatiExport.h"
 #include "document/DocumentList.h"
 #include "document/FieldTypeInfo.h"
@@ -28,6 +30,23 @@ CStringW OptionsKey(const CStringW& path) {
     CStringW key(u"FILENAME_");
     key += path;
     return key;
+}
+
+// The line ends inside a record's fields (a quoted field over several lines),
+// counted as the text's reader counts them: CR, LF, CR LF and LF CR are one.
+int LineEndsIn(const ContCampo& record) {
+    int ends = 0;
+    for (const CStringW& value : record.ValuesByKey()) {
+        const std::u16string_view units = value.Units();
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t c = units[i];
+            if (c != u'\r' && c != u'\n') continue;
+            ++ends;
+            if (i + 1 < units.size() && (units[i + 1] == u'\r' || units[i + 1] == u'\n') && units[i + 1] != c)
+                ++i;
+        }
+    }
+    return ends;
 }
 
 } // namespace
@@ -89,7 +108,16 @@ bool AccountingImporter::ReadImportText(ListaContCampo& fields) {
     definition.importFromClipboard = true;
     const char16_t separator = DetectFieldSeparator(text);
     definition.separator = separator ? separator : u'\t';
-    return LoadImportText(definition, fields, &text);
+    fieldLines_.clear();
+    if (!LoadImportText(definition, fields, &text)) return false;
+    int line = 1;
+    for (const ListNode* node = fields.GetFirstNode(); node; node = node->GetNext()) {
+        fieldLines_.push_back(line);
+        if (const auto* record = static_cast<const ContCampo*>(node->GetStorage()))
+            line += LineEndsIn(*record);
+        ++line;
+    }
+    return true;
 }
 
 bool AccountingImporter::MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize,
@@ -111,8 +139,9 @@ bool AccountingImporter::MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo&
     BuildNumberedRows(fields, mapping);
     if (normalize) {
         for (int i = 0; i < rows_.GetCount(); ++i) {
+            const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
             RowRecord& row = *rows_.RowAt(i);
-            RefuseNonNumbers(table, row, RowNumber(i));
+            RefuseNonNumbers(table, row);
             NormalizeImportedRow(table, kImportModeText, row);
         }
     }
@@ -120,35 +149,35 @@ bool AccountingImporter::MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo&
 }
 
 void AccountingImporter::BuildNumberedRows(const ListaContCampo& lines, const ContCampo& mapping) {
-    rowNumbers_.resize(size_t(rows_.GetCount()), 0);
+    rowLines_.resize(size_t(rows_.GetCount()), 0);
     ListaContCampo one;
-    int number = 0;
+    // The header was the first record read.
+    size_t record = 0;
     for (const ListNode* node = lines.GetFirstNode(); node; node = node->GetNext()) {
-        ++number;
+        ++record;
         const auto* line = static_cast<const ContCampo*>(node->GetStorage());
         if (!line) continue;
         one.RemoveAll();
         one.Add(*line);
         const int before = rows_.GetCount();
         BuildImportedRows(one, mapping, rows_);
-        if (rows_.GetCount() > before) rowNumbers_.resize(size_t(rows_.GetCount()), number);
+        const int source = record < fieldLines_.size() ? fieldLines_[record] : 0;
+        if (rows_.GetCount() > before) rowLines_.resize(size_t(rows_.GetCount()), source);
     }
 }
 
-int AccountingImporter::RowNumber(int index) const {
-    return index >= 0 && size_t(index) < rowNumbers_.size() ? rowNumbers_[size_t(index)] : 0;
+int AccountingImporter::SourceLine(int index) const {
+    return index >= 0 && size_t(index) < rowLines_.size() ? rowLines_[size_t(index)] : 0;
 }
 
 namespace {
 
-void ReportRowText(const ODTabDati& table, int column, const CStringW& subject, int textId, int rowNumber,
-                   const CStringW& number) {
+void ReportNumberText(const ODTabDati& table, int column, const CStringW& columnName, const CStringW& subject,
+                      int textId, const CStringW& number) {
     MsgMgr* messages = GetMsgMgr();
     if (!messages) return;
-    CStringW row;
-    row.SetInt(rowNumber, true);
     CStringW message = LoadLangString(textId);
-    message.ReplaceFirst(CStringW(u"@1"), row);
+    message.ReplaceFirst(CStringW(u"@1"), columnName);
     message.ReplaceFirst(CStringW(u"@2"), number);
     messages->AddMessage(
         MessageRecord(table.GetUnitRef(), MessageRecord::kRowNone, column, subject, message, textId));
@@ -156,17 +185,17 @@ void ReportRowText(const ODTabDati& table, int column, const CStringW& subject, 
 
 } // namespace
 
-CStringW AccountingImporter::CheckNumberText(const ODTabDati& table, int column, const CStringW& text,
-                                             int rowNumber) const {
+CStringW AccountingImporter::CheckNumberText(const ODTabDati& table, int column, const CStringW& columnName,
+                                             const CStringW& text) const {
     const ImportedNumber read = ReadImportedNumber(text);
     if (read.kind == ImportedNumber::kNotANumber)
-        ReportRowText(table, column, read.trimmed, kNotANumberText, rowNumber, CStringW());
+        ReportNumberText(table, column, columnName, read.trimmed, kNotANumberText, CStringW());
     else if (read.kind == ImportedNumber::kNumberAndWord)
-        ReportRowText(table, column, read.trimmed, kWordLeftOutText, rowNumber, read.number);
+        ReportNumberText(table, column, columnName, read.trimmed, kWordLeftOutText, read.number);
     return read.number;
 }
 
-bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row, int rowNumber) const {
+bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row) const {
     // Changed after the walk: a bag moves a key it rewrites to its end.
     std::vector<std::pair<int, CStringW>> changed;
     bool allNumbers = true;
@@ -176,7 +205,9 @@ bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row
         if (!table.GetColumnType(column, type)) continue;
         if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) continue;
         const CStringW text = row.CellText(column);
-        const CStringW number = CheckNumberText(table, column, text, rowNumber);
+        const ColumnRecord* record = table.GetBaseColumns().FindColumn(column);
+        const CStringW number =
+            CheckNumberText(table, column, record ? record->GetXmlName() : CStringW(), text);
         if (!number.HasText() && ReadImportedNumber(text).kind == ImportedNumber::kNotANumber)
             allNumbers = false;
         if (number != text) changed.emplace_back(column, number);

@@ -25,9 +25,9 @@ public:
     static constexpr int kInvalidFormatText = 3060;
     static constexpr int kNotTextText = 3289;
     static constexpr int kNoColumnNamedText = 3298;
-    // "Row @1: not a number, the value is not imported", the value as subject.
+    // "not a number in column @1, the value is not imported", the value as subject.
     static constexpr int kNotANumberText = 9710;
-    // "Row @1: read as @2, the text after the number was left out", the value as subject.
+    // "read as @2 in column @1, the text after the number was left out", the value as subject.
     static constexpr int kWordLeftOutText = 9712;
 
     AccountingImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);
@@ -41,25 +41,32 @@ public:
     RigaList& GetImportRows() { return rows_; }
 
     // The source text as lines of fields, split at the separator found in its
-    // first ten lines (quotes honoured). False after its message (3059 a file
-    // that cannot be read, 3289 one that is no text); nothing read.
+    // first ten lines (quotes honoured), and the line each starts at. False
+    // after its message (3059 a file that cannot be read, 3289 one that is no
+    // text); nothing read.
     bool ReadImportText(ListaContCampo& fields);
     // The header line of fields mapped onto table and the rows built, then
-    // brought to their import form unless the caller does it. False after
-    // message 3298 when no header names a column (nothing built). mapping
-    // (when given) gets the field positions' column numbers.
+    // brought to their import form unless the caller does it, each line's
+    // messages naming it. False after message 3298 when no header names a
+    // column (nothing built). mapping (when given) gets the field positions'
+    // column numbers.
     bool MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize = true,
                                ContCampo* mapping = nullptr);
-    // The number an imported number or amount text of the text's row
-    // rowNumber holds, read by ReadImportedNumber: a number followed by a word
-    // is kept without it and named; a text that is no number is named and
-    // gives an empty text (never the digits it starts with).
-    CStringW CheckNumberText(const ODTabDati& table, int column, const CStringW& text, int rowNumber) const;
+    // The number an imported number or amount text holds, read by
+    // ReadImportedNumber, its sign kept: a number followed by a word is kept
+    // without it and named; a text that is no number is named and gives an
+    // empty text (never the digits it starts with). The messages name the
+    // column by columnName, as the text's header does; column (0: none of
+    // table's) places them.
+    CStringW CheckNumberText(const ODTabDati& table, int column, const CStringW& columnName,
+                             const CStringW& text) const;
     // Every number and amount cell of row goes through CheckNumberText: the
     // number stays, a refused cell is taken out; false when any was.
-    bool RefuseNonNumbers(const ODTabDati& table, RowRecord& row, int rowNumber) const;
-    // The text's row (1: the first under the header) rows_[index] came from; 0 when unknown.
-    int RowNumber(int index) const;
+    bool RefuseNonNumbers(const ODTabDati& table, RowRecord& row) const;
+    // The line of the source text rows_[index] came from (1: the first line);
+    // 0 when unknown. Messages reported while a row is prepared name it
+    // (MsgMgr::SourceLineScope).
+    int SourceLine(int index) const;
 
     // Appends one row per row of source, copied by column towards target.
     void CopyRowsFrom(const ODTabDati& source, ODTabDati& target);
@@ -87,7 +94,8 @@ public:
     };
 
 protected:
-    // BuildImportedRows, keeping the text row of each row built.
+    // BuildImportedRows over the records of the fields read after their
+    // header, keeping the source line of each row built.
     void BuildNumberedRows(const ListaContCampo& lines, const ContCampo& mapping);
     // The path the options are kept under: the source's.
     virtual CStringW OptionsPath() const { return sourcePath_; }
@@ -107,5 +115,9 @@ protected:
     bool readAsUtf8_ = true;
     bool fromClipboard_ = false;
     RigaList rows_;
-    std::vector<int> rowNumbers_;
+    // The line of the source each record of the fields read starts at, the
+    // header's first (0: a header put before a text without one).
+    std::vector<int> fieldLines_;
+    // The source line of each of rows_.
+    std::vector<int> rowLines_;
 };

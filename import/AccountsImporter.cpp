@@ -12,6 +12,7 @@
 #include "document/StoriaUndo.h"
 #include "document/TextImport.h"
 #include "document/ViewNotification.h"
+#include "services/MsgMgr.h"
 
 #include <memory>
 #include <string>
@@ -68,12 +69,13 @@ bool AccountsImporter::ImportFromText(ODTabDati& target) {
     const bool openingColumn = mapping.FindKeyByValue(openingText) > 0;
     held_.assign(size_t(rows_.GetCount()), 0);
     for (int i = 0; i < rows_.GetCount(); ++i) {
+        const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
         RowRecord& row = *rows_.RowAt(i);
         // A value given and then refused is no value to replace with; an
         // empty field of a held column is one.
         const bool hadDescription = row.CellText(kDescriptionColumn).HasText();
         const bool hadOpening = row.CellText(opening).HasText();
-        RefuseNonNumbers(target, row, RowNumber(i));
+        RefuseNonNumbers(target, row);
         NormalizeImportedRow(target, kImportModeText, row);
         unsigned char held = 0;
         if (descriptionColumn && (!hadDescription || row.CellText(kDescriptionColumn).HasText()))

@@ -72,17 +72,20 @@ struct Pending {
     bool open = false;
     // A statement line that cannot be imported: its information lines go with it.
     bool leftOut = false;
+    // The statement line's line in the text, from 1.
+    int line = 0;
     CStringW date;
     CStringW description;
     CStringW income;
     CStringW expenses;
 };
 
-void AddRow(Pending& row, ListaContCampo& fields) {
+void AddRow(Pending& row, ListaContCampo& fields, std::vector<int>* rowLines) {
     if (!row.open || row.leftOut) {
         row = Pending();
         return;
     }
+    if (rowLines) rowLines->push_back(row.line);
     ContCampo bag;
     bag.SetText(Mt940Reader::kDate, row.date);
     bag.SetText(Mt940Reader::kDescription, row.description);
@@ -199,17 +202,20 @@ CStringW Mt940Reader::TitleCase(const CStringW& text) {
     return ToText(out);
 }
 
-int Mt940Reader::Read(const CStringW& text, ListaContCampo& fields, std::vector<LeftOut>* leftOut) {
+int Mt940Reader::Read(const CStringW& text, ListaContCampo& fields, std::vector<LeftOut>* leftOut,
+                      std::vector<int>* rowLines) {
     fields.RemoveAll();
     fields.Add(MakeIncomeExpenseHeader());
     if (leftOut) leftOut->clear();
+    if (rowLines) rowLines->clear();
     const std::vector<View> lines = SplitLines(text.Units());
     Pending row;
     int statementLines = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const View line = lines[i];
         if (StartsWith(line, u":61:")) {
-            AddRow(row, fields);
+            AddRow(row, fields, rowLines);
+            row.line = int(i) + 1;
             Fault fault = Fault::kImpossibleDate;
             if (!ReadStatementLine(line.substr(4), row, fault)) {
                 row.leftOut = true;
@@ -221,9 +227,9 @@ int Mt940Reader::Read(const CStringW& text, ListaContCampo& fields, std::vector<
             if (!row.open) continue;
             row.description = ReadInformation(lines, i);
         } else if (ClosesRow(line)) {
-            AddRow(row, fields);
+            AddRow(row, fields, rowLines);
         }
     }
-    AddRow(row, fields);
+    AddRow(row, fields, rowLines);
     return statementLines;
 }

@@ -36,8 +36,10 @@ public:
 
     // fields becomes the header row and the rows; the number of statement
     // lines read, left out ones included (0: the text is no statement).
-    // leftOut (when given) gets the lines that gave no row, in order.
-    static int Read(const CStringW& text, ListaContCampo& fields, std::vector<LeftOut>* leftOut = nullptr);
+    // leftOut (when given) gets the lines that gave no row, in order;
+    // rowLines (when given) the line of each row's statement line.
+    static int Read(const CStringW& text, ListaContCampo& fields, std::vector<LeftOut>* leftOut = nullptr,
+                    std::vector<int>* rowLines = nullptr);
 
     // The header row "Date", "Description", "Income", "Expenses".
     static ContCampo MakeIncomeExpenseHeader();

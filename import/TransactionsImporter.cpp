@@ -14,6 +14,7 @@
 #include "document/TextImport.h"
 #include "import/IncomeExpenseWorkColumns.h"
 #include "services/MessageRecord.h"
+#include "services/MsgMgr.h"
 
 #include <string>
 #include <unordered_set>
@@ -190,24 +191,15 @@ void TransactionsImporter::RemoveExistingTransactions() {
     }
 }
 
-CStringW TransactionsImporter::CheckedAmount(ODTabDati& table, const CStringW& text) const {
-    if (!text.HasText()) return text;
-    const int column = HasColumn(table, kAmountColumn) ? kAmountColumn : kIncomeColumn;
-    RowRecord scratch;
-    scratch.SetCellText(column, text);
-    NormalizeImportedRow(table, kImportModeText, scratch);
-    return scratch.CellText(column);
-}
-
 bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
     ODTabDati* transactions = owner_.GetTransactions();
     if (!transactions) return false;
     ContCampo header;
     const int work[] = {Work::kIncome, Work::kExpenses, Work::kAccount, Work::kContraAccount};
+    const char16_t* names[] = {u"Income", u"Expenses", u"Account", u"ContraAccount"};
     int positions[4] = {};
     std::vector<std::pair<int, CStringW>> skipped;
     if (fields.GetAt(0, header)) {
-        const char16_t* names[] = {u"Income", u"Expenses", u"Account", u"ContraAccount"};
         for (int i = 0; i < 4; ++i) {
             positions[i] = header.FindKeyByValue(CStringW(names[i]));
             if (positions[i] > 0) skipped.emplace_back(positions[i], CStringW(kSkippedHeader));
@@ -221,15 +213,18 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
         if (positions[i] > 0) mapping.SetInt(positions[i], work[i]);
     BuildNumberedRows(fields, mapping);
     for (int i = 0; i < rows_.GetCount(); ++i) {
+        const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
         RowRecord& row = *rows_.RowAt(i);
         CStringW cells[4];
         for (int w = 0; w < 4; ++w)
             cells[w] = TakeCell(row, work[w]);
-        RefuseNonNumbers(*transactions, row, RowNumber(i));
+        RefuseNonNumbers(*transactions, row);
         NormalizeImportedRow(*transactions, kImportModeText, row);
+        // Income and expenses keep their signs: they become one amount and its
+        // direction together, so no amount cell's own reading of a minus applies.
         for (int w = 0; w < 2; ++w)
-            cells[w] = CheckedAmount(*transactions, CheckNumberText(*transactions, MessageRecord::kColumnNone,
-                                                                    cells[w], RowNumber(i)));
+            cells[w] =
+                CheckNumberText(*transactions, MessageRecord::kColumnNone, CStringW(names[w]), cells[w]);
         for (int w = 0; w < 4; ++w)
             if (cells[w].HasText()) row.SetCellText(work[w], cells[w]);
     }
@@ -249,7 +244,10 @@ bool TransactionsImporter::CompleteIncomeExpenseRows(bool askOptions) {
         ToDoubleEntryRows();
     else
         ToCashBookRows();
-    NormalizeImportedRows(*transactions, kImportModeStored, rows_);
+    for (int i = 0; i < rows_.GetCount(); ++i) {
+        const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
+        NormalizeImportedRow(*transactions, kImportModeStored, *rows_.RowAt(i));
+    }
     return InsertImportedRows();
 }
 

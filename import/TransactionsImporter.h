@@ -74,8 +74,6 @@ private:
     void SetRangeFromRows();
     // The counter of initialDocumentNumber for the rows without Doc.
     void NumberDocuments();
-    // An income or expense text checked as an amount cell of the import form.
-    CStringW CheckedAmount(ODTabDati& table, const CStringW& text) const;
 
     Dlg_ImportaMov_Parametri params_;
 };

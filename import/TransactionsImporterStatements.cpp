@@ -55,7 +55,8 @@ bool TransactionsImporter::ReadMt940() {
     }
     ListaContCampo fields;
     std::vector<Mt940Reader::LeftOut> leftOut;
-    const int statementLines = Mt940Reader::Read(text, fields, &leftOut);
+    std::vector<int> rowLines;
+    const int statementLines = Mt940Reader::Read(text, fields, &leftOut, &rowLines);
     if (statementLines == 0) {
         ReportSource(kInvalidFormatText);
         return false;
@@ -63,6 +64,9 @@ bool TransactionsImporter::ReadMt940() {
     // A line that cannot be imported is named, never dropped without a word.
     ReportLeftOut(leftOut, statementLines, sourcePath_);
     if (size_t(statementLines) == leftOut.size()) return false;
+    // Each row's messages name its statement line; the header is made.
+    fieldLines_.assign(1, 0);
+    fieldLines_.insert(fieldLines_.end(), rowLines.begin(), rowLines.end());
     return MapIncomeExpenseTable(fields);
 }
 
@@ -83,6 +87,7 @@ bool TransactionsImporter::ReadReceiptPaymentText() {
         for (const ListNode* node = fields.GetFirstNode(); node; node = node->GetNext())
             if (const auto* line = static_cast<const ContCampo*>(node->GetStorage())) withHeader.Add(*line);
         fields.Assign(withHeader);
+        fieldLines_.insert(fieldLines_.begin(), 0);
         dateField = Mt940Reader::kDate;
     }
     const CStringW pattern = DetectImportDatePattern(fields, dateField);

@@ -96,6 +96,14 @@ void MsgMgr::AddMessage(const MessageRecord& record) {
         if (window_) window_->DeleteLine(messages_.GetCount());
     }
     MessageRecord kept(record);
+    if (sourceLine_ > 0) {
+        CStringW number;
+        number.SetInt(sourceLine_, true);
+        CStringW text = LoadLangString(kSourceLineText);
+        text.ReplaceFirst(CStringW(u"@1"), number);
+        text.ReplaceFirst(CStringW(u"@2"), kept.text);
+        kept.text = text;
+    }
     const CStringW line = kept.FormatLine(false, resolver_);
     if (line.HasText()) {
         messages_.InsertFirst(kept);

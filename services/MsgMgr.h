@@ -119,6 +119,29 @@ public:
         int summaryId_;
     };
 
+    // While an import prepares one line of its text, every message reported
+    // names that line before its own text ("Line 7: Invalid date"): the checks
+    // of the cells know the table the values go to, not the line they came
+    // from. Scopes nest; a line of 0 or less names none.
+    static constexpr int kSourceLineText = 9715;
+    class SourceLineScope {
+    public:
+        SourceLineScope(MsgMgr* manager, int line) : manager_(manager) {
+            if (!manager_) return;
+            previous_ = manager_->sourceLine_;
+            manager_->sourceLine_ = line;
+        }
+        ~SourceLineScope() {
+            if (manager_) manager_->sourceLine_ = previous_;
+        }
+        SourceLineScope(const SourceLineScope&) = delete;
+        SourceLineScope& operator=(const SourceLineScope&) = delete;
+
+    private:
+        MsgMgr* manager_;
+        int previous_ = 0;
+    };
+
     void SetCommandMode(bool on) { commandMode_ = noDialog_ = on; }
     bool IsCommandMode() const { return commandMode_; }
     bool IsSilent() const { return noDialog_ || window_ == nullptr; }
@@ -166,6 +189,7 @@ private:
     bool commandMode_ = false;
     bool noDialog_ = false;
     bool warningsHeld_ = false;
+    int sourceLine_ = 0;
     int keepDepth_ = 0;
     int batchDepth_ = 0;
     // The messages of the open batch that would have opened the dialog, and the first of them.

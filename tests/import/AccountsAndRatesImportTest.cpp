@@ -159,7 +159,8 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
         EXPECT_EQ(Accounts(), c.accounts);
         EXPECT_EQ(CountMessages(9710), c.refused);
         if (c.refused) {
-            EXPECT_EQ(Text(messages.GetMessage(0)->text), "Row 1: not a number, the value is not imported");
+            EXPECT_EQ(Text(messages.GetMessage(0)->text),
+                      "Line 2: not a number in column Opening, the value is not imported");
         }
         logic->GetAccounts()->ReplaceAllRows(original);
     }

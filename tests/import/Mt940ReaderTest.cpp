@@ -28,12 +28,14 @@ protected:
     void TearDown() override { InstallClock(previous_); }
 
     // The rows read, header left out; count gets the statement lines, leftOut
-    // "line:fault" of each line that gave no row (d a date, a an amount).
+    // "line:fault" of each line that gave no row (d a date, a an amount),
+    // rowLines the line of each row's statement line.
     static std::vector<Row> Read(const std::string& text, int* count = nullptr,
-                                 std::vector<std::string>* leftOut = nullptr) {
+                                 std::vector<std::string>* leftOut = nullptr,
+                                 std::vector<int>* rowLines = nullptr) {
         ListaContCampo fields;
         std::vector<Mt940Reader::LeftOut> out;
-        const int lines = Mt940Reader::Read(Utf8ToText(text), fields, &out);
+        const int lines = Mt940Reader::Read(Utf8ToText(text), fields, &out, rowLines);
         if (leftOut) {
             leftOut->clear();
             for (const auto& line : out)
@@ -147,13 +149,16 @@ TEST_F(Mt940ReaderTest, StatementLinesThatCannotBeImportedAreListedAndGiveNoRow)
         SCOPED_TRACE(c.line);
         int count = 0;
         std::vector<std::string> leftOut;
+        std::vector<int> rowLines;
         // The bad line between two good ones, with information of its own.
         const std::vector<Row> rows = Read(std::string(":20:X\n:61:240101C1,00NTRF\n") + c.line +
                                                "\n:86:NOT MINE\n:61:240103D2,00NTRF\n",
-                                           &count, &leftOut);
+                                           &count, &leftOut, &rowLines);
         EXPECT_EQ(count, 3);
         EXPECT_EQ(rows, (std::vector<Row>{{"20240101", "", "1.00", ""}, {"20240103", "", "", "2.00"}}));
         EXPECT_EQ(leftOut, (std::vector<std::string>{std::string("3:") + c.fault + ":" + c.line}));
+        // The rows' messages name the lines they came from, past the line left out.
+        EXPECT_EQ(rowLines, (std::vector<int>{2, 5}));
     }
 }
 

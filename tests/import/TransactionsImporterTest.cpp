@@ -1,6 +1,7 @@
 #include "ImportFixture.h"
 
 #include "accounting/Dlg_ImportaMov_Parametri.h"
+#include "core/LangString.h"
 #include "core/ListaContCampo.h"
 #include "document/OperazioneUndo.h"
 #include "import/TransactionsImporter.h"
@@ -370,31 +371,31 @@ TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
     }
 }
 
-TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedNamingItsRow) {
+TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedNamingItsLine) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
     const struct {
         const char* amount;  // as written in the text's field
         const char* stored;  // empty: refused
-        const char* message; // after the row's number; empty: none
+        const char* message; // after the line's number; empty: none
     } cases[] = {
-        {"abc", "", "not a number, the value is not imported"},
-        {"12abc", "", "not a number, the value is not imported"},
-        {"12 500", "", "not a number, the value is not imported"},
-        {"12.50 CHF 3", "", "not a number, the value is not imported"},
-        {"1,234.50", "", "not a number, the value is not imported"},
-        {"1'234.50", "", "not a number, the value is not imported"},
-        {"1.2.3", "", "not a number, the value is not imported"},
-        {"+-12", "", "not a number, the value is not imported"},
-        {"+ 12", "", "not a number, the value is not imported"},
-        {"-", "", "not a number, the value is not imported"},
-        {"+", "", "not a number, the value is not imported"},
-        {"1e3", "", "not a number, the value is not imported"},
-        {"12-", "", "not a number, the value is not imported"},
+        {"abc", "", "not a number in column Amount, the value is not imported"},
+        {"12abc", "", "not a number in column Amount, the value is not imported"},
+        {"12 500", "", "not a number in column Amount, the value is not imported"},
+        {"12.50 CHF 3", "", "not a number in column Amount, the value is not imported"},
+        {"1,234.50", "", "not a number in column Amount, the value is not imported"},
+        {"1'234.50", "", "not a number in column Amount, the value is not imported"},
+        {"1.2.3", "", "not a number in column Amount, the value is not imported"},
+        {"+-12", "", "not a number in column Amount, the value is not imported"},
+        {"+ 12", "", "not a number in column Amount, the value is not imported"},
+        {"-", "", "not a number in column Amount, the value is not imported"},
+        {"+", "", "not a number in column Amount, the value is not imported"},
+        {"1e3", "", "not a number in column Amount, the value is not imported"},
+        {"12-", "", "not a number in column Amount, the value is not imported"},
         // A number and a word: the number, as the text format always read it.
-        {"12.50 CHF", "12.50", "read as 12.50, the text after the number was left out"},
-        {"100 EUR", "100.00", "read as 100, the text after the number was left out"},
-        {"+100 EUR", "100.00", "read as 100, the text after the number was left out"},
+        {"12.50 CHF", "12.50", "read as 12.50 in column Amount, the text after the number was left out"},
+        {"100 EUR", "100.00", "read as 100 in column Amount, the text after the number was left out"},
+        {"+100 EUR", "100.00", "read as 100 in column Amount, the text after the number was left out"},
         // Tabs and no-break spaces around a number are blanks.
         {"\"\t7.25\t\"", "7.25", ""},
         {"\u00a08\u00a0", "8.00", ""},
@@ -417,12 +418,13 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
         want.push_back("Row " + std::to_string(row) + "|" + c.stored + "|");
         if (*c.message) {
             std::string subject = c.amount;
-            named.push_back("\"" + subject + "\" Row " + std::to_string(row) + ": " + c.message);
+            named.push_back("\"" + subject + "\" Line " + std::to_string(row + 1) + ": " + c.message);
         }
     }
-    named.push_back(
-        "\"-3.5\" The direction of a transaction is given by its debit and credit accounts: enter the "
-        "accounts, then a positive amount");
+    // Line 23: the cell checks' own messages name the line too.
+    named.push_back("\"-3.5\" Line 23: The direction of a transaction is given by its debit and credit "
+                    "accounts: enter the "
+                    "accounts, then a positive amount");
     sheets.ScriptImportTransactions(Answer{});
     TransactionsImporter importer(*logic, WriteFile("moves.txt", text), false);
     ASSERT_TRUE(importer.ImportTextWithHeaders(true));
@@ -438,7 +440,7 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
     EXPECT_EQ(lines, named);
 }
 
-TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingTheirRow) {
+TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingTheirLine) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
     // The rows name no account of their own: they go to the destination account.
@@ -456,12 +458,118 @@ TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingThe
         if (messages.GetMessage(i)->helpId == 9710 || messages.GetMessage(i)->helpId == 9712)
             named.push_back(Text(messages.GetMessage(i)->subject) + " " + Text(messages.GetMessage(i)->text));
     EXPECT_EQ(named,
-              (std::vector<std::string>{"12abc Row 1: not a number, the value is not imported",
-                                        "abc Row 2: not a number, the value is not imported",
-                                        "20 CHF Row 4: read as 20, the text after the number was left out"}));
+              (std::vector<std::string>{
+                  "12abc Line 1: not a number in column Income, the value is not imported",
+                  "abc Line 2: not a number in column Expenses, the value is not imported",
+                  "20 CHF Line 4: read as 20 in column Expenses, the text after the number was left out"}));
     // Never 12.00 from "12abc".
     EXPECT_EQ(Rows({kDescription, kAmount}),
               std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|", "Card|20.00|", "Credit|12.50|"}));
+}
+
+// A bank's signed values keep their amounts: amount = Income - Expenses, the
+// sides exchanged when it is negative, in double entry as in a cash book, and
+// the contra side moves with them. A value that is no number and a date that
+// is none are refused naming the line of the text (a text without header line
+// starts with its first row) and the value's column.
+TEST_F(TransactionsImporterTest, ReceiptPaymentValuesKeepTheirSignsAndRefusalsNameTheirLine) {
+    const std::vector<std::string> lines = {
+        "06.01.2024;Refund minus;-8.00;", "06.01.2024;Refund plus;8.00;", "06.01.2024;Fee minus;;-7.50",
+        "06.01.2024;Fee plus;;+7.50",     "06.01.2024;Both;10.00;25.00",  "06.01.2024;Unreadable;abc;",
+        "06.01.2024;Exponent;;1e5",       "06.13.2024;Bad date;5.00;",
+    };
+    const struct {
+        const char* name;
+        const char* header; // empty: none
+        std::string contra;
+    } layouts[] = {
+        {"no header line", "", ""},
+        {"header", "Date;Description;Income;Expenses", ""},
+        {"header with ContraAccount", "Date;Description;Income;Expenses;ContraAccount", "3000"},
+    };
+    for (const int group : {100, 130}) {
+        logic = group == 100 ? NewDoubleEntry() : NewFile(group);
+        ASSERT_NE(logic, nullptr);
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(std::string(layout.name) + (group == 100 ? " in double entry" : " in a cash book"));
+            messages.Clear(true);
+            logic->GetTransactions()->ReplaceAllRows(RigaList());
+            std::string text = *layout.header ? std::string(layout.header) + "\n" : "";
+            for (const std::string& line : lines)
+                text += line + (layout.contra.empty() ? "" : ";" + layout.contra) + "\n";
+            Answer answer;
+            answer.account = CStringW(u"1020");
+            sheets.ScriptImportTransactions(answer);
+            TransactionsImporter importer(*logic, WriteFile("receipts.txt", text), false);
+            ASSERT_TRUE(importer.ImportReceiptPaymentText());
+            const std::string& c = layout.contra;
+            if (group == 100) {
+                // 8.00 out of the destination account and 7.50 into it.
+                EXPECT_EQ(Rows({kDescription, kDebit, kCredit, kAmount}),
+                          std::vector<std::string>(
+                              {"Refund minus|" + c + "|1020|8.00|", "Refund plus|1020|" + c + "|8.00|",
+                               "Fee minus|1020|" + c + "|7.50|", "Fee plus|" + c + "|1020|7.50|",
+                               "Both|" + c + "|1020|15.00|", "Unreadable|1020|" + c + "||",
+                               "Exponent|1020|" + c + "||"}));
+            } else {
+                EXPECT_EQ(
+                    Rows({kDescription, kCategory, kIncome, kExpenses}),
+                    std::vector<std::string>({"Refund minus|" + c + "||8.00|", "Refund plus|" + c + "|8.00||",
+                                              "Fee minus|" + c + "|7.50||", "Fee plus|" + c + "||7.50|",
+                                              "Both|" + c + "||15.00|", "Unreadable|" + c + "|||",
+                                              "Exponent|" + c + "|||"}));
+            }
+            // The import's own messages, oldest first; the checks of the
+            // inserted rows name their rows of the table.
+            const int first = *layout.header ? 2 : 1;
+            std::vector<std::string> named;
+            for (int i = messages.GetCount() - 1; i >= 0; --i) {
+                const MessageRecord* message = messages.GetMessage(i);
+                if (message->row == MessageRecord::kRowNone)
+                    named.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
+            }
+            const auto line = [&](int index) { return "Line " + std::to_string(first + index) + ": "; };
+            EXPECT_EQ(
+                named,
+                std::vector<std::string>(
+                    {"\"abc\" " + line(5) + "not a number in column Income, the value is not imported",
+                     "\"1e5\" " + line(6) + "not a number in column Expenses, the value is not imported",
+                     "\"06.13.2024\" " + line(7) + Text(LoadLangString(3024))}));
+        }
+        list.CloseAllWithoutQuestion();
+    }
+}
+
+// The checks of the cells name the line of the text each value came from: a
+// quoted field over two lines counts both; a row turned for its negative
+// amount says so at its line and keeps the amount.
+TEST_F(TransactionsImporterTest, TheCellChecksNameTheLineOfTheText) {
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    sheets.ScriptImportTransactions(Answer{});
+    TransactionsImporter importer(*logic,
+                                  WriteFile("moves.txt",
+                                            "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                                            "20240110\t\"Rent\nJanuary\"\t1000\t1020\t100.00\n"
+                                            "20241310\tBad date\t1000\t1020\t5.00\n"
+                                            "20240111\tReversed\t1000\t1020\t-8.00\n"
+                                            "20240112\tBig\t1000\t1020\t123456789012345678901234567890\n"),
+                                  false);
+    ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+    std::vector<std::string> named;
+    for (int i = messages.GetCount() - 1; i >= 0; --i) {
+        const MessageRecord* message = messages.GetMessage(i);
+        if (message->row == MessageRecord::kRowNone)
+            named.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
+    }
+    EXPECT_EQ(named, std::vector<std::string>(
+                         {"\"20241310\" Line 4: " + Text(LoadLangString(3024)),
+                          "\"-8.00\" Line 5: " + Text(LoadLangString(9535)),
+                          "\"123456789012345678901234567890\" Line 6: " + Text(LoadLangString(3022))}));
+    // The row without its date is left out by the dates of the rows.
+    EXPECT_EQ(Rows({kDescription, kDebit, kCredit, kAmount}),
+              std::vector<std::string>(
+                  {"RentJanuary|1000|1020|100.00|", "Reversed|1020|1000|8.00|", "Big|1000|1020||"}));
 }
 
 TEST_F(TransactionsImporterTest, Mt940NamesEachStatementLineLeftOutAndHowMany) {

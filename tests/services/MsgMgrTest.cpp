@@ -255,6 +255,39 @@ TEST_F(MsgMgrTest, ReportsMakeTheirRecords) {
     EXPECT_EQ(window.dialogs.size(), dialogs + 1);
 }
 
+// An import's line is named before the text of every message reported while
+// it is prepared, the window's line included; an inner line gives way to the
+// outer one again, and after the last scope nothing is named.
+TEST_F(MsgMgrTest, MessagesNameTheSourceLineWhileItIsPrepared) {
+    texts_.Set(MsgMgr::kSourceLineText, u"Line @1: @2");
+    FakeMessageWindow window(manager_);
+    const DataUnitRef transactions(1, kTransactions);
+    {
+        const MsgMgr::SourceLineScope outer(&manager_, 12);
+        manager_.ReportValueAt(transactions, W("x"), kTextInvalidAmount, MessageRecord::kRowNone,
+                               kColumnAmount);
+        {
+            const MsgMgr::SourceLineScope inner(&manager_, 0);
+            manager_.Report(kTextAccountMissing);
+        }
+        manager_.Report(kTextAccountMissing);
+    }
+    manager_.Report(kTextAccountMissing);
+    const std::vector<std::string> expected = {
+        "Account not found",
+        "Line 12: Account not found",
+        "Account not found",
+        "[Transactions : Column Amount] \"x\" Line 12: Invalid amount",
+    };
+    ASSERT_EQ(manager_.GetCount(), int(expected.size()));
+    for (int i = 0; i < int(expected.size()); ++i) {
+        EXPECT_EQ(Line(i), expected[i]) << i;
+        EXPECT_EQ(window.lines[i], expected[i]) << i;
+    }
+    // The record keeps its own help topic.
+    EXPECT_EQ(manager_.GetMessage(3)->helpId, kTextInvalidAmount);
+}
+
 TEST_F(MsgMgrTest, KeepsTheNewest30000) {
     FakeMessageWindow window(manager_);
     window.dialogResult = MessageWindow::kDontWarn; // the first dialog switches them off
