@@ -11,12 +11,20 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
 std::function<void(int)>& DefaultHelpOpener() {
     static std::function<void(int)> opener;
     return opener;
+}
+
+QMargins MarginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
 }
 
 } // namespace
@@ -115,11 +123,93 @@ void OrvDialogWindow::setVisible(bool visible) {
 }
 
 void OrvDialogWindow::Placed() {
-    const ShBaseFrame* frame = GetMainFrame();
-    if (!frame || !frame->isVisible()) return;
-    const QRect current = frameGeometry();
-    const QRect fitted = frame->FitRectInFrame(current);
-    if (fitted != current) move(fitted.topLeft());
+    if (const ShBaseFrame* frame = GetMainFrame(); frame && frame->isVisible()) {
+        const QRect current = frameGeometry();
+        const QRect fitted = frame->FitRectInFrame(current);
+        if (fitted != current) move(fitted.topLeft());
+    }
+    FitSizeToScreen();
+    KeepOnScreen();
+}
+
+QScreen* OrvDialogWindow::ScreenForPlacing() const {
+    // First on its owner's screen; later on the one the user may have moved
+    // it to.
+    if (!kept_ && parentWidget()) return parentWidget()->window()->screen();
+    return screen();
+}
+
+QMargins OrvDialogWindow::FrameMargins() const {
+    const QMargins own = MarginsOf(*this);
+    if (!own.isNull() || !parentWidget()) return own;
+    // Not framed yet: the window manager will frame it as it framed its owner.
+    return MarginsOf(*parentWidget()->window());
+}
+
+void OrvDialogWindow::FitSizeToScreen() {
+    QLayout* box = layout();
+    const QScreen* screen = ScreenForPlacing();
+    if (!box || !screen) return;
+    const QSize room = screen->availableGeometry().size().shrunkBy(FrameMargins());
+    // While not limited, the minimum is the layout's or the dialog's own.
+    const QSize needed =
+        limited_ ? box->totalMinimumSize() : box->totalMinimumSize().expandedTo(minimumSize());
+    if (needed.width() <= room.width() && needed.height() <= room.height()) {
+        if (!limited_) return;
+        // The content fits again: the layout sizes the dialog as before.
+        limited_ = false;
+        setMinimumSize(0, 0);
+        box->invalidate();
+        box->activate();
+        return;
+    }
+    // A minimum of our own, which the layout keeps; the content shares what
+    // there is, the largest part giving first, so the row of buttons stays.
+    limited_ = true;
+    setMinimumSize(needed.boundedTo(room));
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+}
+
+void OrvDialogWindow::KeepOnScreen() {
+    const QScreen* screen = ScreenForPlacing();
+    if (!screen || keeping_) return;
+    keeping_ = true;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = geometry().marginsAdded(FrameMargins());
+    QPoint shift;
+    if (frame.right() > area.right()) shift.setX(area.right() - frame.right());
+    if (frame.left() + shift.x() < area.left()) shift.setX(area.left() - frame.left());
+    if (frame.bottom() > area.bottom()) shift.setY(area.bottom() - frame.bottom());
+    if (frame.top() + shift.y() < area.top()) shift.setY(area.top() - frame.top());
+    if (!shift.isNull()) move(pos() + shift);
+    keptMargins_ = MarginsOf(*this);
+    kept_ = true;
+    keeping_ = false;
+}
+
+bool OrvDialogWindow::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The layout has just sized the dialog for what it shows now.
+    if (event->type() == QEvent::LayoutRequest && placed_ && isVisible()) {
+        FitSizeToScreen();
+        KeepOnScreen();
+    }
+    return handled;
+}
+
+void OrvDialogWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (placed_ && isVisible()) KeepOnScreen();
+}
+
+void OrvDialogWindow::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // Once more when the window manager has framed it; never against a move
+    // of the user's.
+    if (placed_ && isVisible() && MarginsOf(*this) != keptMargins_) {
+        FitSizeToScreen();
+        KeepOnScreen();
+    }
 }
 
 void OrvDialogWindow::reject() {

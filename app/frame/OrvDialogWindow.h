@@ -2,7 +2,12 @@
 // The base of the program's modal dialogs: texts from the current language
 // module (DialogText), a help topic opened by "&?" (control 9) and F1, and a
 // dialog that Qt placed sticking out of the main window is pulled back onto
-// it. Controls are found by their number, which is their object name.
+// it. Whenever it shows or changes its size (a page of a sheet shown,
+// content added) it is kept inside the free area of the screen its owner is
+// on, buttons included: moved back in, and when its content needs more room
+// than the screen has, limited to the screen, the content then getting less
+// than it asks. Controls are found by their number, which is their object
+// name.
 //
 // A dialog's result is its own number (1 OK, 2 Cancel, or what the dialog
 // says), never Qt's Accepted/Rejected; Esc and the title bar's close give the
@@ -11,12 +16,14 @@
 #include "core/CStringW.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QString>
 #include <functional>
 
 class QLabel;
 class QLayout;
 class QPushButton;
+class QScreen;
 
 class OrvDialogWindow : public QDialog {
     Q_OBJECT
@@ -61,7 +68,8 @@ protected:
     // Writes the dialog's data into its controls; runs once, before the
     // dialog is first shown.
     virtual void SetupWindow() {}
-    // After Qt placed the dialog on its first showing: pulled onto the frame.
+    // After Qt placed the dialog on its first showing: pulled onto the frame
+    // and kept on the screen.
     virtual void Placed();
     // The result of Esc and the title bar's close.
     void SetCancelResult(int result) { cancelResult_ = result; }
@@ -83,11 +91,29 @@ protected:
     void setVisible(bool visible) override;
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The screen whose free area holds the dialog.
+    QScreen* ScreenForPlacing() const;
+    // The frame the window manager draws (or, before it did, will draw)
+    // around the dialog.
+    QMargins FrameMargins() const;
+    // Limits the dialog's size to the free area of its screen when its
+    // content asks for more; hands the size back to the layout otherwise.
+    void FitSizeToScreen();
+    // Moves the dialog, frame included, inside the free area of its screen.
+    void KeepOnScreen();
+
     int dialogId_;
     int cancelResult_ = kIdCancel;
     bool setUp_ = false;
     bool placed_ = false;
+    bool keeping_ = false;
+    bool kept_ = false;
+    bool limited_ = false;
+    QMargins keptMargins_;
     std::function<void(int)> helpOpener_;
 };

@@ -8,10 +8,6 @@
 #include "app/frame/Pr2AppWindow.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
-#include "services/ManualTimerScheduler.h"
-#include "services/MessageRecord.h"
-#include "services/MsgMgr.h"
-#include "services/ProgramSettings.h"
 #include "core/ProductConstants.h"
 #include "core/Utf8.h"
 #include "document/DocumentList.h"
@@ -19,14 +15,20 @@
 #include "document/NewFileDescriptor.h"
 #include "document/OrvCartella.h"
 #include "document/PromptService.h"
-#include "platform/test/ScriptedSaveFileAsker.h"
 #include "platform/SettingsStore.h"
+#include "platform/test/ScriptedSaveFileAsker.h"
+#include "services/ManualTimerScheduler.h"
+#include "services/MessageRecord.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,15 +110,37 @@ protected:
         std::error_code error;
         if (std::filesystem::exists(sample) && std::filesystem::copy_file(sample, target, error))
             return target.string();
+        return NewFileInFolder("company.qv2", NewFileDescriptor(100, 100, 100));
+    }
+    // A new file of the kind, filled by `fill`, saved in the test's folder
+    // under the name; made by a program object of its own, before the test
+    // starts the program.
+    std::string NewFileInFolder(const char* name, const NewFileDescriptor& kind,
+                                const std::function<void(OrvCartella&)>& fill = {}) {
+        const std::filesystem::path target = folder_ / name;
         const char* argv[] = {"orvane"};
         Pr2App maker(1, argv, false);
         EXPECT_TRUE(maker.InitInstance());
-        OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(100, 100, 100), false);
+        OrvCartella* document = GetDocumentList()->NewDocument(kind, false);
         EXPECT_NE(document, nullptr);
         if (!document) return std::string();
+        if (fill) fill(*document);
         EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(target.string())));
         GetDocumentList()->Close(document, false);
         return target.string();
+    }
+
+    // An enabled item of the menu bar and its path of menu texts.
+    struct EnabledItem {
+        int command;
+        std::string path;
+    };
+    // The enabled items of the menu bar, each menu prepared as before it opens.
+    std::vector<EnabledItem> EnabledItems() {
+        std::vector<EnabledItem> items;
+        for (QAction* top : Frame().menuBar()->actions())
+            if (top->menu()) WalkMenu(top->menu(), top->text().toStdString(), items);
+        return items;
     }
 
     // The settings as the next start reads them from the store.
@@ -138,4 +162,19 @@ protected:
     std::unique_ptr<Pr2AppWindow> window_;
     // Whether the next Start lets SIGTERM and SIGINT end the window run.
     bool handleSignals_ = false;
+
+private:
+    void WalkMenu(QMenu* menu, const std::string& path, std::vector<EnabledItem>& items) {
+        Frame().PrepareMenu(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const std::string here = path + " > " + action->text().toStdString();
+            if (action->menu()) {
+                WalkMenu(action->menu(), here, items);
+                continue;
+            }
+            const int command = action->data().isValid() ? action->data().toInt() : 0;
+            if (command > 0 && action->isEnabled()) items.push_back({command, here});
+        }
+    }
 };

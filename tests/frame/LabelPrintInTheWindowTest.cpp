@@ -69,25 +69,17 @@ class LabelPrintInTheWindowTest : public WindowCommandFixture {
 protected:
     // An address book of kRows rows named "Person01" ... saved in the folder.
     std::string AddressBookFile() {
-        const std::filesystem::path target = folder_ / "addresses.qv2";
-        const char* argv[] = {"orvane"};
-        Pr2App maker(1, argv, false);
-        EXPECT_TRUE(maker.InitInstance());
-        OrvCartella* document = GetDocumentList()->NewDocument(NewFileDescriptor(400, 120, 100), false);
-        EXPECT_NE(document, nullptr);
-        if (!document) return std::string();
-        ODTabDati* table = document->GetTable(OrvRubrica::kTableId);
-        RigaList rows;
-        for (int i = 1; i <= kRows; ++i) {
-            RowRecord row;
-            row.SetCellText(1011, Utf8ToText(QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString()));
-            row.SetCellText(1018, CStringW(u"Zurich"));
-            rows.Append(row, true);
-        }
-        table->ReplaceAllRows(rows);
-        EXPECT_TRUE(DocumentSaver::SaveToPath(*document, Utf8ToText(target.string())));
-        GetDocumentList()->Close(document, false);
-        return target.string();
+        return NewFileInFolder("addresses.qv2", NewFileDescriptor(400, 120, 100), [](OrvCartella& document) {
+            RigaList rows;
+            for (int i = 1; i <= kRows; ++i) {
+                RowRecord row;
+                row.SetCellText(1011,
+                                Utf8ToText(QString("Person%1").arg(i, 2, 10, QChar('0')).toStdString()));
+                row.SetCellText(1018, CStringW(u"Zurich"));
+                rows.Append(row, true);
+            }
+            document.GetTable(OrvRubrica::kTableId)->ReplaceAllRows(rows);
+        });
     }
 
     void StartOnAddressBook() {

@@ -5,10 +5,10 @@
 
 #include "app/CommandsNotBuilt.h"
 #include "app/frame/QtDataWindow.h"
-#include "grid/ODTView.h"
-#include "document/ODTabDati.h"
-#include "services/CommandRouter.h"
 #include "core/Utf8.h"
+#include "document/ODTabDati.h"
+#include "grid/ODTView.h"
+#include "services/CommandRouter.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -133,33 +133,8 @@ const std::map<int, const char*> kBuilt = {
     {24362, "tiles the windows"},
 };
 
-struct EnabledItem {
-    int command;
-    std::string path;
-};
-
 class MenuWalkTest : public AppWindowFixture {
 protected:
-    // Enabled leaf items of the menu bar, each menu prepared as before it opens.
-    std::vector<EnabledItem> EnabledItems() {
-        std::vector<EnabledItem> items;
-        for (QAction* top : Frame().menuBar()->actions())
-            if (top->menu()) Walk(top->menu(), top->text().toStdString(), items);
-        return items;
-    }
-    void Walk(QMenu* menu, const std::string& path, std::vector<EnabledItem>& items) {
-        Frame().PrepareMenu(menu);
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
-            const std::string here = path + " > " + action->text().toStdString();
-            if (action->menu()) {
-                Walk(action->menu(), here, items);
-                continue;
-            }
-            const int command = action->data().isValid() ? action->data().toInt() : 0;
-            if (command > 0 && action->isEnabled()) items.push_back({command, here});
-        }
-    }
     void CheckEveryEnabledItemIsBuilt(const std::string& kind) {
         const std::vector<EnabledItem> items = EnabledItems();
         EXPECT_FALSE(items.empty()) << kind;

@@ -5,6 +5,7 @@
 // one).
 #include "HelpWindowProbe.h"
 #include "WindowCommandFixture.h"
+#include "WindowManager.h"
 
 #include "app/frame/HelpWindow.h"
 #include "app/frame/OrvDialogWindow.h"
@@ -18,16 +19,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -37,109 +28,12 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// What the window manager says through the root window's properties, read
-// on a connection of the test's own.
-class WindowManagerView {
-public:
-    WindowManagerView() : display_(XOpenDisplay(nullptr)) {}
-    ~WindowManagerView() {
-        if (display_) XCloseDisplay(display_);
-    }
-    WindowManagerView(const WindowManagerView&) = delete;
-    WindowManagerView& operator=(const WindowManagerView&) = delete;
-
-    bool Connected() const { return display_ != nullptr; }
-    // Whether a window manager that follows the desktop conventions runs.
-    bool ManagerRuns() { return !Windows("_NET_SUPPORTING_WM_CHECK").empty(); }
-    Window Active() {
-        const std::vector<Window> active = Windows("_NET_ACTIVE_WINDOW");
-        return active.empty() ? 0 : active.front();
-    }
-    // The managed windows, the lowest first.
-    std::vector<Window> Stacking() { return Windows("_NET_CLIENT_LIST_STACKING"); }
-    // Whether `upper` is stacked above `lower`; false when either is missing.
-    bool StackedAbove(Window upper, Window lower) {
-        const std::vector<Window> stack = Stacking();
-        const auto up = std::find(stack.begin(), stack.end(), upper);
-        const auto low = std::find(stack.begin(), stack.end(), lower);
-        return up != stack.end() && low != stack.end() && up > low;
-    }
-
-    // Whether the window manager keeps the window minimised (iconic).
-    bool Minimised(Window window) {
-        const Atom name = XInternAtom(display_, "WM_STATE", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        bool iconic = false;
-        if (XGetWindowProperty(display_, window, name, 0, 2, False, name, &type, &format, &count, &after,
-                               &data) == Success &&
-            data) {
-            iconic =
-                format == 32 && count >= 1 && reinterpret_cast<const unsigned long*>(data)[0] == IconicState;
-            XFree(data);
-        }
-        return iconic;
-    }
-
-private:
-    std::vector<Window> Windows(const char* property) {
-        std::vector<Window> windows;
-        const Atom name = XInternAtom(display_, property, False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, DefaultRootWindow(display_), name, 0, 4096, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success &&
-            data) {
-            if (type == XA_WINDOW && format == 32) {
-                const auto* ids = reinterpret_cast<const unsigned long*>(data);
-                windows.assign(ids, ids + count);
-            }
-            XFree(data);
-        }
-        return windows;
-    }
-
-    Display* display_;
-};
-
 class HelpToTheFrontTest : public WindowCommandFixture {
 protected:
     void SetUp() override {
         WindowCommandFixture::SetUp();
         ASSERT_TRUE(view_.Connected());
-        ASSERT_FALSE(view_.ManagerRuns()) << "the X server has a window manager already";
-        ASSERT_NO_FATAL_FAILURE(StartWindowManager());
-    }
-    void TearDown() override {
-        WindowCommandFixture::TearDown();
-        if (manager_ > 0) {
-            kill(manager_, SIGTERM);
-            int status = 0;
-            waitpid(manager_, &status, 0);
-        }
-    }
-
-    // A small window manager (scripts/setup installs it), on the server the
-    // test program runs on.
-    void StartWindowManager() {
-        manager_ = fork();
-        ASSERT_GE(manager_, 0);
-        if (manager_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) {
-                dup2(quiet, STDOUT_FILENO);
-                dup2(quiet, STDERR_FILENO);
-            }
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([this] { return view_.ManagerRuns(); }, kWaitMs))
-            << "openbox did not start (scripts/setup installs it)";
+        ASSERT_TRUE(manager_.Start(view_));
     }
 
     static Window Id(QWidget& window) { return static_cast<Window>(window.winId()); }
@@ -187,7 +81,7 @@ protected:
     }
 
     WindowManagerView view_;
-    pid_t manager_ = -1;
+    WindowManagerProcess manager_;
 };
 
 TEST_F(HelpToTheFrontTest, F1AndTheQuestionButtonBringTheHelpToTheFrontAfterItWasClosed) {
