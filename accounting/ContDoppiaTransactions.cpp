@@ -575,7 +575,8 @@ ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, int row, int
     return CellInRow::kHeld;
 }
 
-ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow) {
+ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange& change,
+                                                    RowRecord& withRow) {
     RowDecision decision;
     if (tableId != kTransactionsId || !transactions || withRow.GetProtection() == RowRecord::kLocked)
         return decision;
@@ -617,7 +618,8 @@ ContDoppia::RowDecision ContDoppia::SignCodesOfTurnedRow(const RowChange& change
             !ToggleCodeSign(withRow, cell.column))
             continue;
         if (!decision.store)
-            ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row, cell.column);
+            ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row,
+                        cell.column);
         decision.store = true;
         decision.column = cell.column;
     }
@@ -634,7 +636,8 @@ void ContDoppia::PrepareImportedRow(int tableId, RowRecord& row, int tableRow) {
     ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), tableRow, amounts.negativeColumn);
     for (int column : {kAmountColumn, kAmountCurrencyColumn}) {
         CStringW text = row.CellText(column);
-        if (turn == AmountTurn::kMixedSigns || (turn == AmountTurn::kNoAccount && IsNegativeAmountText(text))) {
+        if (turn == AmountTurn::kMixedSigns ||
+            (turn == AmountTurn::kNoAccount && IsNegativeAmountText(text))) {
             // Stored as read it would book the opposite of what was written;
             // the rest of the row is kept for the user to complete.
             row.RemoveColumn(column);

@@ -171,7 +171,8 @@ bool ODTabDati::SetCellText(int row, int column, CStringW& text, bool* stored) {
         openChange_->open_->cells.push_back({column, written, true, text});
         return true;
     }
-    const StoreResult result = StoreWithHooks(row, column, true, [&] { return rows_->SetCellText(row, column, text); });
+    const StoreResult result =
+        StoreWithHooks(row, column, true, [&] { return rows_->SetCellText(row, column, text); });
     if (result.stored) openChange_->open_->cells.push_back({column, written, false, CStringW()});
     if (stored) *stored = result.stored;
     return result.ok;

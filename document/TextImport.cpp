@@ -319,12 +319,12 @@ void NormalizeImportedRow(ODTabDati& table, int mode, RowRecord& row, int tableR
         else
             emptied.push_back(column);
     }
-    if (OrvAction* logic = table.GetAction()) logic->PrepareImportedRow(table.GetUnitId(), converted, tableRow);
+    if (OrvAction* logic = table.GetAction())
+        logic->PrepareImportedRow(table.GetUnitId(), converted, tableRow);
     // Checked column by column, an emptied cell too (its column may be unknown).
     std::vector<std::pair<int, CStringW>> checked;
-    ForEachItem(converted.Values(), [&](int column, std::u16string_view value) {
-        checked.emplace_back(column, ToText(value));
-    });
+    ForEachItem(converted.Values(),
+                [&](int column, std::u16string_view value) { checked.emplace_back(column, ToText(value)); });
     for (int column : emptied)
         checked.emplace_back(column, CStringW());
     std::stable_sort(checked.begin(), checked.end(),

@@ -5,8 +5,8 @@
 // other sign) and move every balance, the VAT account's included, by the
 // same amount; one undo step takes the change back. Amounts written with
 // different signs are refused at their row.
-#include "AppWindowFixture.h"
 #include "ScopedLocale.h"
+#include "WindowCommandFixture.h"
 
 #include "app/frame/QtDataWindow.h"
 #include "document/DefStrutDatiExport.h"
@@ -67,23 +67,15 @@ LocaleValues Marks() {
     return values;
 }
 
-class NegativeAmountRoadsTest : public AppWindowFixture {
+class NegativeAmountRoadsTest : public WindowCommandFixture {
 protected:
     using Balances = std::map<std::string, std::string>;
     // The cells a road must leave as the command import leaves them.
-    static constexpr int kCompared[] = {kDebit,     kCredit,         kAmount,   kVatCode, kVatAmount,
+    static constexpr int kCompared[] = {kDebit,      kCredit,         kAmount,   kVatCode, kVatAmount,
                                         kVatAccount, kAmountCurrency, kCurrency, kRate};
 
     QtDataWindow* StartWith(const char* sample) {
-        const std::filesystem::path target = folder_ / sample;
-        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / sample, target);
-        Start({target.string()});
-        Frame().showNormal();
-        Frame().setGeometry(0, 0, 1100, 700);
-        Frame().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-        EXPECT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
-        QApplication::processEvents();
+        StartOnSample(sample);
         window_ = Client().GetActiveDataWindow();
         if (!window_) return nullptr;
         view_ = window_->OpenDataUnitAt(kTransactionsId, -1, 0, 0);
@@ -103,7 +95,9 @@ protected:
     }
     // What a change did to the balances: by how many cents each account's moved.
     static std::map<std::string, long long> Moved(const Balances& before, const Balances& after) {
-        const auto cents = [](const std::string& text) { return std::llround(std::strtod(text.c_str(), nullptr) * 100); };
+        const auto cents = [](const std::string& text) {
+            return std::llround(std::strtod(text.c_str(), nullptr) * 100);
+        };
         std::map<std::string, long long> out;
         for (const auto& [code, balance] : after)
             if (const long long by = cents(balance) - cents(before.at(code)); by != 0) out[code] = by;
@@ -140,6 +134,11 @@ protected:
         QTest::keyClick(&host, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // Typed in this order, the cursor staying in the row.
+    void TypeRow(int row, const std::vector<std::pair<int, std::string>>& cells) {
+        for (const auto& [column, text] : cells)
+            Type(row, column, text);
+    }
     // Writes cells as stored values, each a change of its own.
     void Fill(int row, const std::vector<std::pair<int, std::string>>& cells) {
         for (const auto& [column, text] : cells) {
@@ -159,7 +158,8 @@ protected:
         std::string line;
         for (int i = first; i <= last; ++i) {
             const int number = view_->ColumnAtIndex(i)->Number;
-            line += (i > first ? "\t" : "") + (cells.count(number) ? cells.at(number) : CellOf(table_, row, number));
+            line += (i > first ? "\t" : "") +
+                    (cells.count(number) ? cells.at(number) : CellOf(table_, row, number));
         }
         SetCopySource(nullptr);
         QGuiApplication::clipboard()->setText(QString::fromStdString(line));
@@ -205,7 +205,8 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
     Import(header + "20240110\tR\tSale reversed\t1100\t3000\t-1081.00\tV81\n");
     const int reference = table_->GetRowCount() - 1;
     const std::vector<std::string> expected = Compared(reference);
-    ASSERT_EQ(expected[0] + "/" + expected[1] + " " + expected[2] + " " + expected[3], "3000/1100 1081.00 -V81");
+    ASSERT_EQ(expected[0] + "/" + expected[1] + " " + expected[2] + " " + expected[3],
+              "3000/1100 1081.00 -V81");
     const auto moved = Moved(original, BalancesNow());
     ASSERT_TRUE(moved.count("2200")) << "the VAT account moves too";
     Import(header + "20240110\tT\tSale\t1100\t3000\t1081.00\tV81\n");
@@ -222,27 +223,32 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
     } roads[] = {
         {"typed left to right, the code after the amount", none,
          [&](int row) {
-             Type(row, kDate, "10.01.2024");
-             Type(row, kDescription, "Sale reversed");
-             Type(row, kDebit, "1100");
-             Type(row, kCredit, "3000");
-             Type(row, kAmount, "-1081");
-             Type(row, kVatCode, "V81");
+             TypeRow(row, {{kDate, "10.01.2024"},
+                           {kDescription, "Sale reversed"},
+                           {kDebit, "1100"},
+                           {kCredit, "3000"},
+                           {kAmount, "-1081"},
+                           {kVatCode, "V81"}});
          },
          false},
         {"typed with the code before the amount", none,
          [&](int row) {
-             Type(row, kDate, "10.01.2024");
-             Type(row, kDebit, "1100");
-             Type(row, kCredit, "3000");
-             Type(row, kVatCode, "V81");
-             Type(row, kAmount, "-1081");
+             TypeRow(row, {{kDate, "10.01.2024"},
+                           {kDebit, "1100"},
+                           {kCredit, "3000"},
+                           {kVatCode, "V81"},
+                           {kAmount, "-1081"}});
          },
          false},
         {"clipboard row", none,
          [&](int row) {
-             PasteCells(row, {{kDate, "10.01.2024"}, {kDoc, "P"}, {kDescription, "Sale reversed"}, {kDebit, "1100"},
-                              {kCredit, "3000"}, {kAmount, "-1,081.00"}, {kVatCode, "V81"}});
+             PasteCells(row, {{kDate, "10.01.2024"},
+                              {kDoc, "P"},
+                              {kDescription, "Sale reversed"},
+                              {kDebit, "1100"},
+                              {kCredit, "3000"},
+                              {kAmount, "-1,081.00"},
+                              {kVatCode, "V81"}});
          },
          true},
         {"a block copied in the program",
@@ -263,7 +269,10 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
          true},
         {"replace all over the amount",
          [&](int row) {
-             Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "1081.00"},
+             Fill(row, {{kDate, "20240110"},
+                        {kDebit, "1100"},
+                        {kCredit, "3000"},
+                        {kAmount, "1081.00"},
                         {kVatCode, "V81"}});
          },
          [&](int row) { ReplaceAll(row, kAmount, kAmount, u"1081", u"-1081"); }, true},
@@ -296,11 +305,9 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
     // turn's sign and the message says so; typed after, it is taken as typed.
     const int row = AppendRow();
     const int signedCodes = CountMessages(kCodeOfTurnedRow);
-    Type(row, kDate, "10.01.2024");
-    Type(row, kDebit, "1100");
-    Type(row, kCredit, "3000");
-    Type(row, kAmount, "-1081");
-    Type(row, kVatCode, "V81");
+    TypeRow(
+        row,
+        {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "-1081"}, {kVatCode, "V81"}});
     EXPECT_EQ(CellOf(table_, row, kVatCode), "-V81");
     EXPECT_EQ(CountMessages(kCodeOfTurnedRow), signedCodes + 1);
     view_->GoToCell(row - 1, IndexOfColumn(*view_, kVatCode));
@@ -336,18 +343,31 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
     } roads[] = {
         {"pasted row", [](int) {},
          [&](int row) {
-             PasteCells(row, {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "2000"}, {kAmountCurrency, "-150.00"},
-                              {kCurrency, "USD"}, {kRate, "0.8"}, {kAmount, "-120.00"}});
+             PasteCells(row, {{kDate, "10.01.2024"},
+                              {kDebit, "1100"},
+                              {kCredit, "2000"},
+                              {kAmountCurrency, "-150.00"},
+                              {kCurrency, "USD"},
+                              {kRate, "0.8"},
+                              {kAmount, "-120.00"}});
          }},
         {"replace over both amounts",
          [&](int row) {
-             Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"},
-                        {kAmountCurrency, "150.00"}, {kRate, "0.8"}, {kAmount, "120.00"}});
+             Fill(row, {{kDate, "20240110"},
+                        {kDebit, "1100"},
+                        {kCredit, "2000"},
+                        {kCurrency, "USD"},
+                        {kAmountCurrency, "150.00"},
+                        {kRate, "0.8"},
+                        {kAmount, "120.00"}});
          },
          [&](int row) {
-             const int first = std::min(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
-             const int last = std::max(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
-             ReplaceAll(row, view_->ColumnAtIndex(first)->Number, view_->ColumnAtIndex(last)->Number, u"1", u"-1");
+             const int first =
+                 std::min(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
+             const int last =
+                 std::max(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
+             ReplaceAll(row, view_->ColumnAtIndex(first)->Number, view_->ColumnAtIndex(last)->Number, u"1",
+                        u"-1");
          }},
     };
     for (const Road& road : roads) {
@@ -374,8 +394,12 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
     EXPECT_EQ(CellOf(table_, imported, kAmountCurrency) + CellOf(table_, imported, kAmount), "");
     const int row = AppendRow();
     const Balances before = BalancesNow();
-    PasteCells(row, {{kDebit, "1100"}, {kCredit, "2000"}, {kAmountCurrency, "150.00"}, {kCurrency, "USD"},
-                {kRate, "0.8"}, {kAmount, "-120.00"}});
+    PasteCells(row, {{kDebit, "1100"},
+                     {kCredit, "2000"},
+                     {kAmountCurrency, "150.00"},
+                     {kCurrency, "USD"},
+                     {kRate, "0.8"},
+                     {kAmount, "-120.00"}});
     EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "1100/2000");
     EXPECT_EQ(CellOf(table_, row, kAmountCurrency) + CellOf(table_, row, kAmount), "");
     EXPECT_EQ(BalancesNow(), before);
