@@ -164,7 +164,6 @@ public:
     // decided once, reported at the row.
     CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text) override;
     RowDecision FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow) override;
-    RowDecision SignCodesOfTurnedRow(const RowChange& change, RowRecord& withRow);
     // Imported (cells in stored form): the same decision, the refused amounts
     // left out, the row named.
     void PrepareImportedRow(int tableId, RowRecord& row, int tableRow) override;
@@ -349,6 +348,8 @@ public:
     bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
 
 private:
+    // Typing: the codes typed into the row the previous typed cell turned round.
+    RowDecision SignCodesOfTurnedRow(const RowChange& change, RowRecord& withRow);
     // Unit 151 emptied, or made, as a result table with the Accounts views.
     ODTabDati* CreateAccountingReportTable();
     // The finished unit 151 told to its views and opened in the active window.
