@@ -12,6 +12,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -20,11 +24,18 @@ std::function<void(int)>& DefaultHelpOpener() {
     return opener;
 }
 
+// The frame as the window system has it now (the widget keeps the first one
+// it read); null while there is none.
 QMargins MarginsOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// A frame read while the window manager is still putting it together (the
+// window reparented into a frame not sized yet) has negative sides.
+bool Framed(const QMargins& margins) {
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
 }
 
 } // namespace
@@ -123,10 +134,14 @@ void OrvDialogWindow::setVisible(bool visible) {
 }
 
 void OrvDialogWindow::Placed() {
+    asked_.push_back(geometry().topLeft());
     if (const ShBaseFrame* frame = GetMainFrame(); frame && frame->isVisible()) {
         const QRect current = frameGeometry();
         const QRect fitted = frame->FitRectInFrame(current);
-        if (fitted != current) move(fitted.topLeft());
+        if (fitted != current) {
+            move(fitted.topLeft());
+            asked_.push_back(geometry().topLeft());
+        }
     }
     FitSizeToScreen();
     KeepOnScreen();
@@ -141,9 +156,11 @@ QScreen* OrvDialogWindow::ScreenForPlacing() const {
 
 QMargins OrvDialogWindow::FrameMargins() const {
     const QMargins own = MarginsOf(*this);
-    if (!own.isNull() || !parentWidget()) return own;
-    // Not framed yet: the window manager will frame it as it framed its owner.
-    return MarginsOf(*parentWidget()->window());
+    if (Framed(own)) return own;
+    // Not framed yet: the window manager will frame it about as it framed its
+    // owner (a maximised owner has no border), corrected when the frame comes.
+    const QMargins owner = parentWidget() ? MarginsOf(*parentWidget()->window()) : QMargins();
+    return Framed(owner) ? owner : QMargins();
 }
 
 void OrvDialogWindow::FitSizeToScreen() {
@@ -175,14 +192,18 @@ void OrvDialogWindow::KeepOnScreen() {
     if (!screen || keeping_) return;
     keeping_ = true;
     const QRect area = screen->availableGeometry();
-    const QRect frame = geometry().marginsAdded(FrameMargins());
+    const QMargins margins = FrameMargins();
+    const QRect frame = geometry().marginsAdded(margins);
     QPoint shift;
     if (frame.right() > area.right()) shift.setX(area.right() - frame.right());
     if (frame.left() + shift.x() < area.left()) shift.setX(area.left() - frame.left());
     if (frame.bottom() > area.bottom()) shift.setY(area.bottom() - frame.bottom());
     if (frame.top() + shift.y() < area.top()) shift.setY(area.top() - frame.top());
-    if (!shift.isNull()) move(pos() + shift);
-    keptMargins_ = MarginsOf(*this);
+    if (!shift.isNull()) {
+        move(pos() + shift);
+        asked_.push_back(geometry().topLeft());
+    }
+    keptMargins_ = margins;
     kept_ = true;
     keeping_ = false;
 }
@@ -204,12 +225,42 @@ void OrvDialogWindow::resizeEvent(QResizeEvent* event) {
 
 void OrvDialogWindow::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    // Once more when the window manager has framed it; never against a move
-    // of the user's.
-    if (placed_ && isVisible() && MarginsOf(*this) != keptMargins_) {
+    // The window manager may carry out a move the dialog asked for after
+    // framing it elsewhere: a place of the dialog's own is looked at again.
+    const bool asked =
+        event->spontaneous() && std::find(asked_.begin(), asked_.end(), event->pos()) != asked_.end();
+    KeepOnScreenInNewFrame(asked);
+}
+
+void OrvDialogWindow::KeepOnScreenInNewFrame(bool always) {
+    // Never against a move of the user's: only a frame other than the one
+    // the dialog was kept in calls for it.
+    if (placed_ && isVisible() && (always || FrameMargins() != keptMargins_)) {
         FitSizeToScreen();
         KeepOnScreen();
     }
+}
+
+bool OrvDialogWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // The window manager gives the frame (its extents, the window moved into
+    // it) without a move of the window itself, before or after mapping it.
+    // Checked once Qt has taken the news in.
+    if (eventType == "xcb_generic_event_t") {
+        const auto* xcbEvent = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t type = xcbEvent->response_type & 0x7f;
+        if ((type == XCB_PROPERTY_NOTIFY || type == XCB_CONFIGURE_NOTIFY || type == XCB_REPARENT_NOTIFY) &&
+            !frameCheckPending_) {
+            frameCheckPending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    frameCheckPending_ = false;
+                    KeepOnScreenInNewFrame(false);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QDialog::nativeEvent(eventType, message, result);
 }
 
 void OrvDialogWindow::reject() {

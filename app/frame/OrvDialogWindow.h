@@ -17,8 +17,10 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLayout;
@@ -94,6 +96,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     // The screen whose free area holds the dialog.
@@ -106,6 +109,9 @@ private:
     void FitSizeToScreen();
     // Moves the dialog, frame included, inside the free area of its screen.
     void KeepOnScreen();
+    // Kept again when the window manager's frame differs from the one (or
+    // the estimate) it was kept in, or always.
+    void KeepOnScreenInNewFrame(bool always);
 
     int dialogId_;
     int cancelResult_ = kIdCancel;
@@ -114,6 +120,10 @@ private:
     bool keeping_ = false;
     bool kept_ = false;
     bool limited_ = false;
+    bool frameCheckPending_ = false;
+    // The frame the dialog was last kept in, estimated or real.
     QMargins keptMargins_;
+    // The places the dialog itself asked for since it was first shown.
+    std::vector<QPoint> asked_;
     std::function<void(int)> helpOpener_;
 };

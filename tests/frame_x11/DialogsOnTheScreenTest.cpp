@@ -8,6 +8,7 @@
 #include "WindowCommandFixture.h"
 #include "WindowManager.h"
 
+#include "app/frame/OrvDialogWindow.h"
 #include "app/frame/TLPropertyPage.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/Utf8.h"
@@ -267,6 +268,22 @@ private:
     int height_;
 };
 
+// A dialog whose content asks for the given height.
+class DialogOfHeight : public OrvDialogWindow {
+public:
+    DialogOfHeight(QWidget* owner, int height) : OrvDialogWindow(owner, 0), height_(height) {}
+
+protected:
+    void SetupWindow() override {
+        auto* content = new QWidget(this);
+        content->setMinimumSize(300, height_);
+        (new QVBoxLayout(this))->addWidget(content);
+    }
+
+private:
+    int height_;
+};
+
 class DialogsOnTheScreenTest : public WindowCommandFixture {
 protected:
     void SetUp() override {
@@ -468,6 +485,22 @@ TEST_F(DialogsOnTheScreenTest, ASheetWithAPageTallerThanTheScreenKeepsItsButtons
         EXPECT_TRUE(InsideTheFreeArea(sheet));
         sheet.Tabs()->setCurrentIndex(0);
         EXPECT_TRUE(InsideTheFreeArea(sheet));
+    }
+}
+
+// Placed before the window manager framed it, the frame estimated from the
+// maximised owner's (no border, no handle): once its own frame comes, a
+// dialog that fills most of the free area is kept inside it with no other
+// event to make it look again.
+TEST_F(DialogsOnTheScreenTest, ADialogPlacedBeforeItWasFramedIsKeptInsideItsOwnFrame) {
+    ASSERT_NO_FATAL_FAILURE(ScreenOf(QSize(1024, 768)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    for (int height : {600, 640, 680}) {
+        SCOPED_TRACE("content of " + std::to_string(height));
+        DialogOfHeight dialog(&Frame(), height);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWaitMs));
+        EXPECT_TRUE(InsideTheFreeArea(dialog));
     }
 }
 
