@@ -188,6 +188,33 @@ protected:
         QApplication::processEvents();
     }
 
+    // A road to the row: what prepares it, then the change that writes the
+    // negative amount, undone in one step (typed cells are changes of their own).
+    struct Road {
+        const char* name;
+        std::function<void(int row)> prepare;
+        std::function<void(int row)> change;
+        bool undone;
+    };
+    // The road on a new row at the end stores the expected cells and moves the
+    // balances as the command import did, turning the row once.
+    void CheckRoad(const Road& road, const std::vector<std::string>& expected,
+                   const std::map<std::string, long long>& moved) {
+        SCOPED_TRACE(road.name);
+        const int row = AppendRow();
+        const Balances before = BalancesNow();
+        road.prepare(row);
+        const Balances prepared = BalancesNow();
+        const int exchanged = CountMessages(kExchanged);
+        road.change(row);
+        EXPECT_EQ(Compared(table_->GetRowCount() - 1), expected);
+        EXPECT_EQ(Moved(before, BalancesNow()), moved);
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1) << "turned once";
+        if (!road.undone) return;
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(BalancesNow(), prepared) << "one undo step";
+    }
+
     QtDataWindow* window_ = nullptr;
     ODTView* view_ = nullptr;
     ODTabDati* table_ = nullptr;
@@ -213,14 +240,7 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
     EXPECT_EQ(BalancesNow(), original) << "a row and its negative twin leave every balance as before";
 
     const auto none = [](int) {};
-    // What prepares the row, then the change that is undone in one step
-    // (typed cells are changes of their own).
-    const struct Road {
-        const char* name;
-        std::function<void(int row)> prepare;
-        std::function<void(int row)> change;
-        bool undone;
-    } roads[] = {
+    const Road roads[] = {
         {"typed left to right, the code after the amount", none,
          [&](int row) {
              TypeRow(row, {{kDate, "10.01.2024"},
@@ -284,22 +304,8 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadBooksWhatTheCommandImportBooks) {
          },
          true},
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        const int row = AppendRow();
-        const Balances before = BalancesNow();
-        road.prepare(row);
-        const Balances prepared = BalancesNow();
-        const int exchanged = CountMessages(kExchanged);
-        road.change(row);
-        const int stored = table_->GetRowCount() - 1;
-        EXPECT_EQ(Compared(stored), expected);
-        EXPECT_EQ(Moved(before, BalancesNow()), moved);
-        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1) << "turned once";
-        if (!road.undone) continue;
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(BalancesNow(), prepared) << "one undo step";
-    }
+    for (const Road& road : roads)
+        CheckRoad(road, expected, moved);
 
     // Typed into the turned row before the cursor leaves it, a code takes the
     // turn's sign and the message says so; typed after, it is taken as typed.
@@ -336,11 +342,7 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
     ASSERT_EQ(expected[0] + "/" + expected[1] + " " + expected[6], "2000/1100 150.00");
     const auto moved = Moved(original, BalancesNow());
 
-    const struct Road {
-        const char* name;
-        std::function<void(int row)> prepare;
-        std::function<void(int row)> change;
-    } roads[] = {
+    const Road roads[] = {
         {"pasted row", [](int) {},
          [&](int row) {
              PasteCells(row, {{kDate, "10.01.2024"},
@@ -350,7 +352,8 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
                               {kCurrency, "USD"},
                               {kRate, "0.8"},
                               {kAmount, "-120.00"}});
-         }},
+         },
+         true},
         {"replace over both amounts",
          [&](int row) {
              Fill(row, {{kDate, "20240110"},
@@ -368,22 +371,11 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
                  std::max(IndexOfColumn(*view_, kAmountCurrency), IndexOfColumn(*view_, kAmount));
              ReplaceAll(row, view_->ColumnAtIndex(first)->Number, view_->ColumnAtIndex(last)->Number, u"1",
                         u"-1");
-         }},
+         },
+         true},
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        const int row = AppendRow();
-        const Balances before = BalancesNow();
-        road.prepare(row);
-        const Balances prepared = BalancesNow();
-        const int exchanged = CountMessages(kExchanged);
-        road.change(row);
-        EXPECT_EQ(Compared(row), expected);
-        EXPECT_EQ(Moved(before, BalancesNow()), moved);
-        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1) << "turned once";
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(BalancesNow(), prepared) << "one undo step";
-    }
+    for (const Road& road : roads)
+        CheckRoad(road, expected, moved);
 
     // Different signs: the import keeps the row without its amounts, the
     // paste takes the other cells and leaves the amounts as they were.
