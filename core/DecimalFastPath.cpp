@@ -110,7 +110,7 @@ bool ParsePlain(decNumber& out, const CharAt& at, unsigned count) {
         const unsigned digit = at(i) - '0';
         if (digit > 9) break;
         coefficient = coefficient * 10 + digit;
-        significant += coefficient != 0 ? 1 : 0;
+        significant += significant != 0 || digit != 0 ? 1 : 0;
     }
     if (i == integerStart) return false;
     int decimals = 0;
@@ -119,13 +119,15 @@ bool ParsePlain(decNumber& out, const CharAt& at, unsigned count) {
             const unsigned digit = at(i) - '0';
             if (digit > 9) break;
             coefficient = coefficient * 10 + digit;
-            significant += coefficient != 0 ? 1 : 0;
+            significant += significant != 0 || digit != 0 ? 1 : 0;
         }
         // "5." is left to the library.
         if (decimals == 0) return false;
     }
     if (i < count ? at(i) != 0 : !cutAtCount) return false;
-    // Beyond 19 digits the coefficient has wrapped: the library reads it.
+    // Beyond 19 digits the coefficient has wrapped: the library reads it. The
+    // digits are counted from the first non-zero one, not by the coefficient,
+    // which wraps to exactly zero on a multiple of 2^64.
     if (significant > 19) return false;
     Store(out, {coefficient, -decimals, negative});
     return true;

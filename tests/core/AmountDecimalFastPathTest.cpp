@@ -161,6 +161,9 @@ TEST(AmountDecimalFastPath, ParseMatchesTheLibraryOnTextsAndUnits) {
         {u"-123456789012345678901234567.8901234", false},
         {u"000000000000001234567890123456789012345678901234", false}, // cut to 47 units
         {u"12345678901234567890123456789012345", false},
+        // 2^64 and 2^65: their 20 digits wrap a 64-bit coefficient to zero.
+        {u"18446744073709551616", false},
+        {u"-36893488147419103232.00", false},
         {u"0.00000000000000000000000000000000000000000000001", true},
         // What the library reads otherwise, or refuses.
         {u"1.", false},
@@ -365,6 +368,57 @@ TEST(AmountDecimalFastPath, RoundingMatchesTheLibraryForEveryTypeAndDecimals) {
         }
     }
     EXPECT_GT(taken, int(values.size()) * 2 * 7 * 5);
+}
+
+// Past 19 digits the parse leaves the text to the library; a coefficient of
+// 20 digits does not fit 64 bits. Multiples of 2^64 (and 2^65) wrap to exactly
+// zero, and ties and runs of nines round onto them and onto powers of ten.
+TEST(AmountDecimalFastPath, ValuesAroundTwoToTheSixtyFourRoundAndReadBackAsTheLibrary) {
+    const char* const values[] = {
+        "18446744073709551615.5",
+        "18446744073709551616",
+        "18446744073709551616.000",
+        "18446744073709551617.5",
+        "18446744073709551614.5",
+        "18446744073709551615.4999",
+        "18446744073709551615.99999999999999999",
+        "36893488147419103231.5",
+        "36893488147419103232.5",
+        "36893488147419103232.00",
+        "36893488147419103233.5",
+        "92233720368547758079.5",
+        "99999999999999999999.5",
+        "9999999999999999999.5",
+        "1844674407370955161.55",
+        "184467440737095516.155",
+    };
+    for (const char* value : values) {
+        for (const std::string sign : {"", "-"}) {
+            const std::string text = sign + value;
+            AmountDecimal amount;
+            amount.SetText(CStringW(Wide(text).c_str()));
+            const decNumber library = Library(text);
+            CStringW read;
+            amount.ToText(read, true);
+            ASSERT_EQ(Ascii(read), DecimalLibraryPath::Format(library, true)) << text;
+            for (int decimals = 0; decimals <= 18; ++decimals) {
+                for (int type = 0; type <= 3; ++type) {
+                    decNumber rounded;
+                    DecimalLibraryPath::Round(rounded, library, decimals, type);
+                    const std::string expected = DecimalLibraryPath::Format(rounded, true);
+                    CStringW out;
+                    RoundDecimalToText(amount, out, decimals, type, true);
+                    ASSERT_EQ(Ascii(out), expected) << text << " decimals " << decimals << " type " << type;
+                    if (expected.empty()) continue;
+                    // The rounded text read again is the value it shows.
+                    AmountDecimal back;
+                    back.SetText(out);
+                    back.ToText(read, true);
+                    ASSERT_EQ(Ascii(read), expected) << text << " decimals " << decimals << " type " << type;
+                }
+            }
+        }
+    }
 }
 
 TEST(AmountDecimalFastPath, PublicOperationsGiveTheLibraryResults) {
