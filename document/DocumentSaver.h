@@ -76,7 +76,8 @@ public:
 
     // The automatic backup copy of the document (called by the document list's
     // timer): where KeepAutomaticCopy puts it. When it can be written nowhere,
-    // the message window says so (9548) once, until a copy is written again.
+    // the message window says so (9548) once, until a copy is written again,
+    // without a warning box (nobody may be there to close it).
     // The document's own file, lock, name and modified flag are never touched.
     static bool MakeAutomaticCopy(OrvCartella& document);
     // Deletes the current automatic copy; false (nothing changed) when it

@@ -9,9 +9,11 @@
 #include "app/frame/Pr2MDIChild.h"
 #include "app/frame/QtDataWindow.h"
 #include "core/LangString.h"
+#include "platform/MonotonicClock.h"
 #include "services/IpcFrameReader.h"
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
+#include "tests/core/TestEnvironment.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -1124,6 +1126,104 @@ TEST_F(CommandSocketServerTest, WhileALongOperationShowsItsProgressTransactionsA
     EXPECT_TRUE(ran.replies[1].flag);
     EXPECT_EQ(ran.replies[1].errorCode, 0);
     EXPECT_EQ(GetDocumentList()->GetCount(), 1);
+}
+
+namespace {
+
+// A warning box that stays open, as a real one does while nobody answers it:
+// a modal dialog of the window is up while the test's own steps run; then it
+// is closed.
+class HeldWarningBox : public PromptService {
+public:
+    explicit HeldWarningBox(QWidget* owner) : owner_(owner) {}
+    std::function<void()> whileOpen;
+
+protected:
+    int DoShowMessageWarning(const CStringW&, int, bool&) override {
+        QDialog box(owner_);
+        box.setModal(true);
+        box.show();
+        if (whileOpen) whileOpen();
+        whileOpen = nullptr;
+        box.reject();
+        return kCancel;
+    }
+
+private:
+    QWidget* owner_;
+};
+
+// Installs a clock for a scope.
+class ClockScope {
+public:
+    explicit ClockScope(const MonotonicClock& clock) : previous_(InstallMonotonicClock(&clock)) {}
+    ~ClockScope() { InstallMonotonicClock(previous_); }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    const MonotonicClock* previous_;
+};
+
+} // namespace
+
+// Nobody may be there to answer a box about the timer's copy, and while one
+// is open every other program is told the window is busy: the failure goes
+// to the message window only. A person's save keeps its box.
+TEST_F(CommandSocketServerTest, AnAutomaticCopyWrittenNowhereIsListedWithoutABoxAndTransactionsRunOn) {
+    ManualMonotonicClock clock(100 * 60000);
+    const ClockScope clockScope(clock);
+    StartServing([](auto& l) { l.busyAfterMs = 300; });
+    ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
+    CurrentProgramSettings().SaveAutomatically = true;
+    CurrentProgramSettings().SaveInterval = 1;
+    const std::filesystem::path docs = folder_ / "docs";
+    std::filesystem::create_directory(docs);
+    const std::string path = (docs / "books.qv2").string();
+    std::filesystem::copy_file(Sample(), path);
+    OrvCartella* document = Client().OpenFile(Utf8ToText(path));
+    ASSERT_NE(document, nullptr);
+    document->SetModified(true);
+    clock.Advance(2 * 60000);
+
+    // Root writes into any folder: the document's folder makes way for a
+    // plain file, and the private folder would lie under one too.
+    std::filesystem::rename(docs, folder_ / "docs-moved");
+    std::ofstream(docs.string()) << "not a folder";
+    std::ofstream((folder_ / "a-file").string()) << "not a folder";
+    ScopedEnvironment environment;
+    environment.Set("XDG_DATA_HOME", (folder_ / "a-file" / "data").string());
+
+    const std::string request = Hello() + Body(IpcFrame::kRequest, {"cmd=get_lasterror"});
+    HeldWarningBox box(&Frame());
+    std::optional<Conversation> whileReported;
+    box.whileOpen = [&] {
+        if (!PumpUntil([] { return QApplication::activeModalWidget() != nullptr; })) return;
+        std::future<Conversation> sent = Talk(request, 2);
+        whileReported = Pump(sent);
+    };
+    SetPromptService(&box);
+    const bool fired = timers_.Fire(ShBaseClient::kTimerAutomaticCopies);
+    SetPromptService(&prompts_);
+    ASSERT_TRUE(fired);
+    EXPECT_FALSE(document->GetAutomaticBackupPath().HasText());
+    EXPECT_EQ(CountMessages(DocumentSaver::kAutomaticCopyFailedText), 1);
+    EXPECT_EQ(box.CountAsked(PromptService::Kind::kMessageWarning), 0) << "the timer's copy opened a box";
+    if (whileReported) {
+        ASSERT_EQ(whileReported->replies.size(), 2u);
+        EXPECT_FALSE(IsBusy(whileReported->replies[1]))
+            << "sent while the copy's failure was told: " << whileReported->replies[1].text2;
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    std::future<Conversation> sent = Talk(request, 2);
+    const Conversation after = Pump(sent);
+    ASSERT_EQ(after.replies.size(), 2u);
+    EXPECT_TRUE(after.replies[1].flag);
+    EXPECT_EQ(after.replies[1].errorCode, 0) << after.replies[1].text2;
+
+    EXPECT_FALSE(DocumentSaver::CmdSave(*document));
+    EXPECT_EQ(Warnings(), std::vector<int>{DocumentSaver::kSaveFailedText});
+    document->SetModified(false);
 }
 
 TEST_F(CommandSocketServerTest, QueuedRequestsAndUnreadRepliesStayUnderOneBound) {
