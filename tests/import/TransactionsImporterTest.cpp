@@ -384,7 +384,8 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
         {"12 500", "", "not a number in column Amount, the value is not imported"},
         {"12.50 CHF 3", "", "not a number in column Amount, the value is not imported"},
         {"1,234.50", "", "not a number in column Amount, the value is not imported"},
-        {"1'234.50", "", "not a number in column Amount, the value is not imported"},
+        // As the program shows it with the user's marks.
+        {"1'234.50", "1234.50", ""},
         {"1.2.3", "", "not a number in column Amount, the value is not imported"},
         {"+-12", "", "not a number in column Amount, the value is not imported"},
         {"+ 12", "", "not a number in column Amount, the value is not imported"},
