@@ -25,7 +25,6 @@ namespace {
 constexpr char16_t kPoint = u'.';
 constexpr char16_t kMinus = u'-';
 constexpr char16_t kBlank = u' ';
-constexpr char16_t kApostrophe = u'\'';
 
 bool IsAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -33,20 +32,6 @@ bool IsAsciiDigit(char16_t c) {
 
 bool IsCSpace(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-// The user's decimal separator; '.' without the cache or when the locale gives none.
-char16_t UserDecimalChar() {
-    const LocaleInfo* cache = GetLocaleInfoCache();
-    const char16_t c = cache ? cache->DecimalChar() : kPoint;
-    return c ? c : kPoint;
-}
-
-// The user's thousands separator; the apostrophe without the cache, 0 when the
-// locale gives none.
-char16_t UserThousandsChar() {
-    const LocaleInfo* cache = GetLocaleInfoCache();
-    return cache ? cache->ThousandsChar() : kApostrophe;
 }
 
 // strtod in the "C" locale, whatever LC_NUMERIC the process runs with.
@@ -129,7 +114,7 @@ int CStringW::ToHundredths() const {
     // A typed width "2,5" means 2.5 to a user whose decimal mark is the comma;
     // only a text without a point can hold the user's decimal mark.
     if (!copy.ContainsChar(kPoint)) {
-        const char16_t d = UserDecimalChar();
+        const char16_t d = UserDecimalMark();
         if (d != kPoint) copy.ReplaceChar(d, kPoint);
     }
     copy.KeepNumberChars();
@@ -236,12 +221,12 @@ bool CStringW::SubtractAmount(const CStringW& other, int decimals, int roundingT
 
 void CStringW::ApplyLocaleDecimalPoint() {
     if (!GetLocaleInfoCache()) return;
-    const char16_t d = UserDecimalChar();
+    const char16_t d = UserDecimalMark();
     if (d != kPoint) ReplaceChar(kPoint, d);
 }
 
 void CStringW::InsertThousandsSeparators() {
-    const char16_t sep = UserThousandsChar();
+    const char16_t sep = UserThousandsMark();
     unsigned n = GetLength();
     unsigned point = 0;
     if (FindChar(kPoint, point)) {
@@ -292,7 +277,7 @@ bool IsBlankMark(char16_t c) {
 // decimal mark the user typed. Strict: only a mark between two digits is a
 // decimal mark, so that "+12" or "$12" is not read as 0.12.
 void NormalizeNumberMarks(CStringW& text, bool strict) {
-    const char16_t d = UserDecimalChar();
+    const char16_t d = UserDecimalMark();
     text.NormalizeFullWidth(d);
     if (d != kPoint) text.ReplaceChar(d, kPoint);
     const std::u16string_view s = text.Units();
@@ -335,9 +320,8 @@ void CStringW::NormalizeNumberInput() {
 
 bool CStringW::NormalizeFormattedNumber() {
     CStringW number(*this);
-    const LocaleInfo* cache = GetLocaleInfoCache();
-    const char16_t sep = cache ? cache->ThousandsChar() : kApostrophe;
-    if (sep != 0 && sep != UserDecimalChar()) RemoveThousandsSeparator(number, sep, UserDecimalChar());
+    const char16_t sep = UserThousandsMark();
+    if (sep != 0 && sep != UserDecimalMark()) RemoveThousandsSeparator(number, sep, UserDecimalMark());
     // A leading plus is the sign the user typed, not a decimal mark.
     std::u16string_view s = number.Units();
     const size_t first = s.find_first_not_of(u" \t");
@@ -346,8 +330,10 @@ bool CStringW::NormalizeFormattedNumber() {
         number.DeleteRange(unsigned(first), unsigned(first + 1));
     NormalizeNumberMarks(number, true);
     // Read whole, as an import reads it: cutting "12abc" or "1,234.50" short
-    // would store another amount than the one typed.
-    const ImportedNumber read = ReadImportedNumber(number);
+    // would store another amount than the one typed. The marks are plain by
+    // now; the user's form read again would take "1,234,567", typed with
+    // decimal commas, for a number.
+    const ImportedNumber read = ReadPlainImportedNumber(number);
     if (read.kind == ImportedNumber::kNotANumber) return false;
     *this = read.number;
     return true;

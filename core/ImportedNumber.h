@@ -15,9 +15,18 @@
 struct ImportedNumber {
     enum Kind { kEmpty, kNumber, kNumberAndWord, kNotANumber };
     Kind kind = kEmpty;
-    // The number alone (kNumber, kNumberAndWord), else empty.
+    // The number alone in its stored form (kNumber, kNumberAndWord), else empty.
     CStringW number;
     // The whole text without the blanks around it.
     CStringW trimmed;
 };
+
+// The plain form above, else the form the program shows a number in: the
+// user's decimal mark and the user's thousands mark between groups of three
+// digits of the whole part ("1'250.00", "-1'081.00", "1.250,00"), one sign at
+// most, with a word after it as above. The plain form wins where both read,
+// so that a "1.250" another program wrote stays 1.25 whatever the user's
+// marks. A thousands mark anywhere else ("12'50.00", "1'2'3") makes none.
 ImportedNumber ReadImportedNumber(const CStringW& text);
+// The plain form only, for a text whose marks are plain already.
+ImportedNumber ReadPlainImportedNumber(const CStringW& text);

@@ -52,6 +52,17 @@ void ReloadLocaleInfoCache() {
 
 void DestroyLocaleInfoCache() { g_cache.reset(); }
 
+char16_t UserDecimalMark() {
+    const LocaleInfo* cache = GetLocaleInfoCache();
+    const char16_t c = cache ? cache->DecimalChar() : u'.';
+    return c ? c : u'.';
+}
+
+char16_t UserThousandsMark() {
+    const LocaleInfo* cache = GetLocaleInfoCache();
+    return cache ? cache->ThousandsChar() : u'\'';
+}
+
 CStringW GetShortDatePattern(bool numericOnly) {
     const LocaleInfo* cache = GetLocaleInfoCache();
     if (!cache) return CStringW(u"dd.mm.yy");

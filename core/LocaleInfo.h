@@ -41,6 +41,12 @@ void CreateLocaleInfoCache();
 void ReloadLocaleInfoCache();
 void DestroyLocaleInfoCache();
 
+// The user's decimal mark ('.' without the cache or when the locale gives
+// none) and thousands mark (the apostrophe without the cache, 0 when the
+// locale gives none), as the program shows numbers.
+char16_t UserDecimalMark();
+char16_t UserThousandsMark();
+
 // The user's short-date pattern in lower case; numericOnly turns "mmm" into
 // "mm" and "ddd" into "dd". "dd.mm.yy" without the cache.
 CStringW GetShortDatePattern(bool numericOnly);

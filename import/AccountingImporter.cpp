@@ -185,14 +185,14 @@ void ReportNumberText(const ODTabDati& table, int column, const CStringW& column
 
 } // namespace
 
-CStringW AccountingImporter::CheckNumberText(const ODTabDati& table, int column, const CStringW& columnName,
-                                             const CStringW& text) const {
+ImportedNumber AccountingImporter::CheckNumberText(const ODTabDati& table, int column,
+                                                   const CStringW& columnName, const CStringW& text) const {
     const ImportedNumber read = ReadImportedNumber(text);
     if (read.kind == ImportedNumber::kNotANumber)
         ReportNumberText(table, column, columnName, read.trimmed, kNotANumberText, CStringW());
     else if (read.kind == ImportedNumber::kNumberAndWord)
         ReportNumberText(table, column, columnName, read.trimmed, kWordLeftOutText, read.number);
-    return read.number;
+    return read;
 }
 
 bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row) const {
@@ -206,11 +206,10 @@ bool AccountingImporter::RefuseNonNumbers(const ODTabDati& table, RowRecord& row
         if (type.Type != FieldTypeInfo::kNumber && type.Type != FieldTypeInfo::kAmount) continue;
         const CStringW text = row.CellText(column);
         const ColumnRecord* record = table.GetBaseColumns().FindColumn(column);
-        const CStringW number =
+        const ImportedNumber read =
             CheckNumberText(table, column, record ? record->GetXmlName() : CStringW(), text);
-        if (!number.HasText() && ReadImportedNumber(text).kind == ImportedNumber::kNotANumber)
-            allNumbers = false;
-        if (number != text) changed.emplace_back(column, number);
+        if (read.kind == ImportedNumber::kNotANumber) allNumbers = false;
+        if (read.number != text) changed.emplace_back(column, read.number);
     }
     for (const auto& [column, number] : changed) {
         if (number.HasText())

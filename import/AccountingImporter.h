@@ -7,6 +7,7 @@
 // of the file's settings, per source path.
 
 #include "core/CStringW.h"
+#include "core/ImportedNumber.h"
 #include "document/RigaList.h"
 
 #include <vector>
@@ -52,14 +53,13 @@ public:
     // column numbers.
     bool MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize = true,
                                ContCampo* mapping = nullptr);
-    // The number an imported number or amount text holds, read by
-    // ReadImportedNumber, its sign kept: a number followed by a word is kept
-    // without it and named; a text that is no number is named and gives an
-    // empty text (never the digits it starts with). The messages name the
-    // column by columnName, as the text's header does; column (0: none of
-    // table's) places them.
-    CStringW CheckNumberText(const ODTabDati& table, int column, const CStringW& columnName,
-                             const CStringW& text) const;
+    // An imported number or amount text read by ReadImportedNumber, its sign
+    // kept: a number followed by a word is kept without it and named; a text
+    // that is no number is named and gives an empty number (never the digits
+    // it starts with). The messages name the column by columnName, as the
+    // text's header does; column (0: none of table's) places them.
+    ImportedNumber CheckNumberText(const ODTabDati& table, int column, const CStringW& columnName,
+                                   const CStringW& text) const;
     // Every number and amount cell of row goes through CheckNumberText: the
     // number stays, a refused cell is taken out; false when any was.
     bool RefuseNonNumbers(const ODTabDati& table, RowRecord& row) const;

@@ -212,6 +212,9 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
     for (int i = 0; i < 4; ++i)
         if (positions[i] > 0) mapping.SetInt(positions[i], work[i]);
     BuildNumberedRows(fields, mapping);
+    // A line whose income or expenses cannot be read has no amount to book:
+    // taken without it, the other value alone would give the amount and its side.
+    std::vector<int> unreadable;
     for (int i = 0; i < rows_.GetCount(); ++i) {
         const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
         RowRecord& row = *rows_.RowAt(i);
@@ -222,11 +225,20 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
         NormalizeImportedRow(*transactions, kImportModeText, row);
         // Income and expenses keep their signs: they become one amount and its
         // direction together, so no amount cell's own reading of a minus applies.
-        for (int w = 0; w < 2; ++w)
-            cells[w] =
+        bool read = true;
+        for (int w = 0; w < 2; ++w) {
+            const ImportedNumber value =
                 CheckNumberText(*transactions, MessageRecord::kColumnNone, CStringW(names[w]), cells[w]);
+            read = read && value.kind != ImportedNumber::kNotANumber;
+            cells[w] = value.number;
+        }
+        if (!read) unreadable.push_back(i);
         for (int w = 0; w < 4; ++w)
             if (cells[w].HasText()) row.SetCellText(work[w], cells[w]);
+    }
+    for (auto i = unreadable.rbegin(); i != unreadable.rend(); ++i) {
+        rows_.DeleteAt(*i);
+        if (size_t(*i) < rowLines_.size()) rowLines_.erase(rowLines_.begin() + *i);
     }
     return true;
 }

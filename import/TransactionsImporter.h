@@ -61,7 +61,8 @@ public:
     // Transactions table already holds.
     void RemoveExistingTransactions();
     // The rows of an income/expense table: its columns by name, Income,
-    // Expenses, Account and ContraAccount into the work cells.
+    // Expenses, Account and ContraAccount into the work cells. A line whose
+    // Income or Expenses is no number is named and left out.
     bool MapIncomeExpenseTable(ListaContCampo& fields);
     // Options, the rows made into the file's kind, stored form, insertion.
     bool CompleteIncomeExpenseRows(bool askOptions);

@@ -5,12 +5,16 @@
 
 #include "accounting/ContDoppia.h"
 #include "app/CCmdExecute.h"
+#include "core/LocaleInfo.h"
 #include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/RigaList.h"
+#include "platform/LocaleSource.h"
+#include "services/MsgMgr.h"
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +172,42 @@ TEST_F(DoubleEntryCommandTest, BatchCommandsLeaveTheGroupRowsAsTheRecheckDoes) {
         EXPECT_EQ(Balances(), kExpected);
         logic->GetProperties().manualRecalculation = false;
     }
+}
+
+// Amounts as the program shows them with its own marks ('.' and the
+// apostrophe), read by the command import of rows (text format): a negative
+// one turns its row round, as a plain "-1081.00" does.
+TEST_F(DoubleEntryCommandTest, TheImportReadsAmountsAsTheProgramShowsThem) {
+    FixedLocaleSource ownMarks{LocaleValues{}};
+    const LocaleSource* machine = InstallLocaleSource(&ownMarks);
+    ReloadLocaleInfoCache();
+    std::ofstream(PathOf("rows.txt")) << "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+                                         "20240301\tBig sale\t1000\t4000\t1'200.00\n"
+                                         "20240302\tReturned\t1000\t4000\t-1'081.00\n";
+    Run("cmd=import cmd_table=Transactions cmd_p1=rows.txt cmd_file=scenario.qv2");
+    InstallLocaleSource(machine);
+    ReloadLocaleInfoCache();
+    EXPECT_EQ(last_.errorCode, 0);
+    const ODTabDati* transactions = document->GetTable(103);
+    ASSERT_EQ(transactions->GetRowCount(), 4);
+    std::vector<std::string> rows;
+    for (int row = 2; row < 4; ++row) {
+        std::string cells;
+        for (int column : {1012, 1350, 1351, 1352}) {
+            CStringW text;
+            transactions->GetCellText(row, column, text);
+            cells += TextToUtf8(text) + "|";
+        }
+        rows.push_back(cells);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Big sale|1000|4000|1200.00|", "Returned|4000|1000|1081.00|"}));
+    std::vector<int> turned;
+    const MsgMgr* messages = GetMsgMgr();
+    for (int i = 0; i < messages->GetCount(); ++i)
+        if (messages->GetMessage(i)->helpId == 9535) turned.push_back(messages->GetMessage(i)->row);
+    EXPECT_EQ(turned, std::vector<int>{3});
+    for (int i = 0; i < messages->GetCount(); ++i)
+        EXPECT_NE(messages->GetMessage(i)->helpId, 3026) << TextToUtf8(messages->GetMessage(i)->subject);
 }
 
 } // namespace

@@ -349,6 +349,8 @@ TEST(CStringWNumber, NormalizeNumberInputAndFormattedNumbers) {
         {"1.234,50", "1.234", "1234.50"},
         {"-1.234.567,8", "-1.234", "-1234567.8"},
         {"1,234.50", "1.234", nullptr},
+        // Two decimal commas are no thousands marks once made points.
+        {"1,234,567", "1.234", nullptr},
         {"\xEF\xBC\x91\xE3\x80\x82\xEF\xBC\x95", "1.5", "1.5"},
     };
     // clang-format on

@@ -103,6 +103,16 @@ protected:
         return rows;
     }
 
+    // The user's decimal and thousands marks from here on; the rest of the
+    // pinned locale stays.
+    void SetNumberMarks(const char16_t* decimal, const char16_t* thousands) {
+        LocaleValues values = locale_.Read();
+        values.decimalSeparator = decimal;
+        values.thousandsSeparator = thousands;
+        locale_ = FixedLocaleSource(values);
+        ReloadLocaleInfoCache();
+    }
+
     ScriptedAccountingSheets sheets;
 
 private:

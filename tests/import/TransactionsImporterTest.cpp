@@ -318,8 +318,8 @@ TEST_F(TransactionsImporterTest, IncomeAndExpensesAreCheckedLikeAmountCells) {
     TransactionsImporter importer(*logic, WriteFile("receipts.txt", "15.03.2024;Odd;1,234.50;3.00\n"), false);
     ASSERT_TRUE(importer.ImportReceiptPaymentText());
     EXPECT_EQ(Count(9710), 1);
-    // The refused income counts as empty: the row stays, an expense of 3.00.
-    EXPECT_EQ(Rows({kDescription, kAmount}), std::vector<std::string>({"Odd|3.00|"}));
+    // Booked without the income, the line would be an expense of 3.00: it is left out.
+    EXPECT_TRUE(Rows({kDescription, kAmount}).empty());
 }
 
 TEST_F(TransactionsImporterTest, BadSourcesGiveTheirMessageAndChangeNothing) {
@@ -384,7 +384,8 @@ TEST_F(TransactionsImporterTest, AnAmountIsReadWholeOrWithoutItsWordElseRefusedN
         {"12 500", "", "not a number in column Amount, the value is not imported"},
         {"12.50 CHF 3", "", "not a number in column Amount, the value is not imported"},
         {"1,234.50", "", "not a number in column Amount, the value is not imported"},
-        {"1'234.50", "", "not a number in column Amount, the value is not imported"},
+        // As the program shows it with the user's marks.
+        {"1'234.50", "1234.50", ""},
         {"1.2.3", "", "not a number in column Amount, the value is not imported"},
         {"+-12", "", "not a number in column Amount, the value is not imported"},
         {"+ 12", "", "not a number in column Amount, the value is not imported"},
@@ -447,11 +448,10 @@ TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingThe
     Answer answer;
     answer.account = CStringW(u"1020");
     sheets.ScriptImportTransactions(answer);
-    TransactionsImporter importer(
-        *logic,
+    const CStringW path =
         WriteFile("receipts.txt", "15.03.2024;Sale;12abc;\n16.03.2024;Fee;;abc\n17.03.2024;Rent;;7.50\n"
-                                  "18.03.2024;Card;;20 CHF\n19.03.2024;Credit;+12.50;\n"),
-        false);
+                                  "18.03.2024;Card;;20 CHF\n19.03.2024;Credit;+12.50;\n");
+    TransactionsImporter importer(*logic, path, false);
     ASSERT_TRUE(importer.ImportReceiptPaymentText());
     std::vector<std::string> named;
     for (int i = messages.GetCount() - 1; i >= 0; --i)
@@ -462,21 +462,39 @@ TEST_F(TransactionsImporterTest, IncomeOrExpensesAreReadLikeAmountCellsNamingThe
                   "12abc Line 1: not a number in column Income, the value is not imported",
                   "abc Line 2: not a number in column Expenses, the value is not imported",
                   "20 CHF Line 4: read as 20 in column Expenses, the text after the number was left out"}));
-    // Never 12.00 from "12abc".
+    // Never 12.00 from "12abc", nor a transaction without its amount.
     EXPECT_EQ(Rows({kDescription, kAmount}),
-              std::vector<std::string>({"Sale||", "Fee||", "Rent|7.50|", "Card|20.00|", "Credit|12.50|"}));
+              std::vector<std::string>({"Rent|7.50|", "Card|20.00|", "Credit|12.50|"}));
+    // The rows kept still know their own lines for the checks that follow.
+    TransactionsImporter read(*logic, path, false);
+    ASSERT_TRUE(read.ReadReceiptPaymentText());
+    std::vector<int> lines;
+    for (int i = 0; i < read.GetImportRows().GetCount(); ++i)
+        lines.push_back(read.SourceLine(i));
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5}));
 }
 
 // A bank's signed values keep their amounts: amount = Income - Expenses, the
 // sides exchanged when it is negative, in double entry as in a cash book, and
-// the contra side moves with them. A value that is no number and a date that
-// is none are refused naming the line of the text (a text without header line
-// starts with its first row) and the value's column.
+// the contra side moves with them; an amount as the program shows it reads
+// with the user's marks. A value that is no number and a date that is none
+// are refused naming the line of the text (a text without header line starts
+// with its first row) and the value's column, and their lines are left out:
+// without its amount a line would be booked on a side guessed.
 TEST_F(TransactionsImporterTest, ReceiptPaymentValuesKeepTheirSignsAndRefusalsNameTheirLine) {
     const std::vector<std::string> lines = {
-        "06.01.2024;Refund minus;-8.00;", "06.01.2024;Refund plus;8.00;", "06.01.2024;Fee minus;;-7.50",
-        "06.01.2024;Fee plus;;+7.50",     "06.01.2024;Both;10.00;25.00",  "06.01.2024;Unreadable;abc;",
-        "06.01.2024;Exponent;;1e5",       "06.13.2024;Bad date;5.00;",
+        "06.01.2024;Refund minus;-8.00;",
+        "06.01.2024;Refund plus;8.00;",
+        "06.01.2024;Fee minus;;-7.50",
+        "06.01.2024;Fee plus;;+7.50",
+        "06.01.2024;Both;10.00;25.00",
+        "06.01.2024;Unreadable;abc;",
+        "06.01.2024;Exponent;;1e5",
+        "03.12.2024;Customer payment big;1'250.00;",
+        // A comma is no thousands mark of the user's here.
+        "04.12.2024;Salary payment;;8,200.00",
+        "06.01.2024;Typo;7O.00;",
+        "06.13.2024;Bad date;5.00;",
     };
     const struct {
         const char* name;
@@ -505,19 +523,18 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentValuesKeepTheirSignsAndRefusalsNa
             const std::string& c = layout.contra;
             if (group == 100) {
                 // 8.00 out of the destination account and 7.50 into it.
-                EXPECT_EQ(Rows({kDescription, kDebit, kCredit, kAmount}),
-                          std::vector<std::string>(
-                              {"Refund minus|" + c + "|1020|8.00|", "Refund plus|1020|" + c + "|8.00|",
-                               "Fee minus|1020|" + c + "|7.50|", "Fee plus|" + c + "|1020|7.50|",
-                               "Both|" + c + "|1020|15.00|", "Unreadable|1020|" + c + "||",
-                               "Exponent|1020|" + c + "||"}));
-            } else {
                 EXPECT_EQ(
-                    Rows({kDescription, kCategory, kIncome, kExpenses}),
-                    std::vector<std::string>({"Refund minus|" + c + "||8.00|", "Refund plus|" + c + "|8.00||",
-                                              "Fee minus|" + c + "|7.50||", "Fee plus|" + c + "||7.50|",
-                                              "Both|" + c + "||15.00|", "Unreadable|" + c + "|||",
-                                              "Exponent|" + c + "|||"}));
+                    Rows({kDescription, kDebit, kCredit, kAmount}),
+                    std::vector<std::string>(
+                        {"Refund minus|" + c + "|1020|8.00|", "Refund plus|1020|" + c + "|8.00|",
+                         "Fee minus|1020|" + c + "|7.50|", "Fee plus|" + c + "|1020|7.50|",
+                         "Both|" + c + "|1020|15.00|", "Customer payment big|1020|" + c + "|1250.00|"}));
+            } else {
+                EXPECT_EQ(Rows({kDescription, kCategory, kIncome, kExpenses}),
+                          std::vector<std::string>(
+                              {"Refund minus|" + c + "||8.00|", "Refund plus|" + c + "|8.00||",
+                               "Fee minus|" + c + "|7.50||", "Fee plus|" + c + "||7.50|",
+                               "Both|" + c + "||15.00|", "Customer payment big|" + c + "|1250.00||"}));
             }
             // The import's own messages, oldest first; the checks of the
             // inserted rows name their rows of the table.
@@ -534,9 +551,37 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentValuesKeepTheirSignsAndRefusalsNa
                 std::vector<std::string>(
                     {"\"abc\" " + line(5) + "not a number in column Income, the value is not imported",
                      "\"1e5\" " + line(6) + "not a number in column Expenses, the value is not imported",
-                     "\"06.13.2024\" " + line(7) + Text(LoadLangString(3024))}));
+                     "\"8,200.00\" " + line(8) + "not a number in column Expenses, the value is not imported",
+                     "\"7O.00\" " + line(9) + "not a number in column Income, the value is not imported",
+                     "\"06.13.2024\" " + line(10) + Text(LoadLangString(3024))}));
         }
         list.CloseAllWithoutQuestion();
+    }
+}
+
+// Where the user's thousands mark is ',', "8,200.00" is that amount, booked
+// on its side, and the apostrophe is no mark: that line is left out.
+TEST_F(TransactionsImporterTest, ReceiptPaymentAmountsReadWithTheUsersThousandsMark) {
+    SetNumberMarks(u".", u",");
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    Answer answer;
+    answer.account = CStringW(u"1020");
+    sheets.ScriptImportTransactions(answer);
+    TransactionsImporter importer(*logic,
+                                  WriteFile("receipts.txt", "03.12.2024;Customer payment big;1'250.00;\n"
+                                                            "04.12.2024;Salary payment;;8,200.00\n"),
+                                  false);
+    ASSERT_TRUE(importer.ImportReceiptPaymentText());
+    EXPECT_EQ(Rows({kDate, kDescription, kDebit, kCredit, kAmount}),
+              std::vector<std::string>({"20241204|Salary payment||1020|8200.00|"}));
+    ASSERT_EQ(Count(9710), 1);
+    EXPECT_EQ(SubjectOf(9710), "1'250.00");
+    for (int i = 0; i < messages.GetCount(); ++i) {
+        if (messages.GetMessage(i)->helpId == 9710) {
+            EXPECT_EQ(Text(messages.GetMessage(i)->text),
+                      "Line 1: not a number in column Income, the value is not imported");
+        }
     }
 }
 
