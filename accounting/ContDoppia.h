@@ -162,7 +162,7 @@ public:
     // Typed, pasted, replaced or filled into a cell: a negative amount is held
     // until the change has written the row's other cells; the row is then
     // decided once, reported at the row.
-    CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text) override;
+    CellInRow PrepareCellTextInRow(int tableId, const RowChange& change, int column, CStringW& text) override;
     RowDecision FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow) override;
     // Imported (cells in stored form): the same decision, the refused amounts
     // left out, the row named.
@@ -318,8 +318,15 @@ public:
     // changes nothing and answers false.
     bool ExecuteCellCommand(CellCommandRequest& request) override;
     bool SwapAccounts(int row);
-    bool CompleteFromAmountInCurrency(int row, const CStringW& text);
-    bool RateFromAmount(int row, const CStringW& text);
+    // The row as typing the request's amount would leave it (edited): read
+    // and checked as the cell reads it, then decided with the row's typed
+    // cells (a minus turns it round once, two signs are refused, with the
+    // messages of typing). False when refused or empty.
+    bool RowWithTypedAmount(CellCommandRequest& request, RowRecord& edited);
+    // From edited, the row with the amount in currency (or the amount) the
+    // request's text gave.
+    bool CompleteFromAmountInCurrency(int row, RowRecord edited);
+    bool RateFromAmount(int row, const RowRecord& edited);
     bool AmountFromRate(int row, const CStringW& text);
     bool RateFromCurrency(int row, const CStringW& text);
     // The external accounting report and the account reports
@@ -348,8 +355,6 @@ public:
     bool ConvertVersion2Document(OrvCartella& old, const ContCampo& documentBag, int& failedTable) override;
 
 private:
-    // Typing: the codes typed into the row the previous typed cell turned round.
-    RowDecision SignCodesOfTurnedRow(const RowChange& change, RowRecord& withRow);
     // Unit 151 emptied, or made, as a result table with the Accounts views.
     ODTabDati* CreateAccountingReportTable();
     // The finished unit 151 told to its views and opened in the active window.

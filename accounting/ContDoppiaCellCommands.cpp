@@ -11,7 +11,10 @@
 #include "accounting/TotalsHelpers.h"
 #include "document/DocumentBaseData.h"
 #include "document/ODTabDati.h"
+#include "document/FieldTypeInfo.h"
 #include "document/OrvCartella.h"
+#include "document/OrvDataView.h"
+#include "document/RowChange.h"
 #include "document/RowRecord.h"
 #include "services/CellCommandRequest.h"
 
@@ -30,17 +33,6 @@ constexpr int kMultiplierColumn = 1373;
 // Exchange rates.
 constexpr int kRateMultiplierColumn = 1013;
 constexpr int kRateRateColumn = 1014;
-
-constexpr int kRateDecimals = 12;
-
-// The text read as a number, rounded and without its sign; empty for zero
-// or a text that holds no number.
-CStringW Magnitude(const CStringW& text, int decimals, int roundingType) {
-    CStringW out;
-    out.SetDecimal(Decimal(text), decimals, roundingType, false);
-    out.RemoveSign();
-    return out;
-}
 
 // What a currency command writes into the row; an empty currency keeps the row's.
 struct CurrencyCells {
@@ -67,9 +59,9 @@ bool ConvertedCells(ContDoppia& logic, bool basic, const RowRecord& rateRow, con
     return cells.amount.HasText() && cells.rate.HasText();
 }
 
-// The stored row with the cells written, replacing it as one undo step.
-bool ReplaceCurrencyCells(OrvCartella& document, ODTabDati* table, int row, const CurrencyCells& cells) {
-    RowRecord edited(*table->GetRows().RowAt(row));
+// The row with the cells written, replacing the stored one as one undo step.
+bool ReplaceCurrencyCells(OrvCartella& document, ODTabDati* table, int row, RowRecord edited,
+                          const CurrencyCells& cells) {
     if (cells.currency.HasText()) edited.SetCellText(kCurrencyColumn, cells.currency);
     edited.SetCellText(kRateColumn, cells.rate);
     SetOrRemoveCell(edited, kMultiplierColumn, cells.multiplier);
@@ -95,9 +87,15 @@ bool ContDoppia::ExecuteCellCommand(CellCommandRequest& request) {
     if (!properties.multiCurrency) return false;
     switch (request.column) {
     case kAmountCurrencyColumn:
-        return CompleteFromAmountInCurrency(request.row, request.cellText);
-    case kAmountColumn:
-        return RateFromAmount(request.row, request.cellText);
+    case kAmountColumn: {
+        // The amount is taken as the cell takes it when typed: a minus turns
+        // the row round once, two signs are refused; the completion then
+        // works on the row as stored.
+        RowRecord edited;
+        if (!RowWithTypedAmount(request, edited)) return false;
+        return request.column == kAmountColumn ? RateFromAmount(request.row, edited)
+                                               : CompleteFromAmountInCurrency(request.row, edited);
+    }
     case kRateColumn:
         return AmountFromRate(request.row, request.cellText);
     case kCurrencyColumn:
@@ -105,6 +103,31 @@ bool ContDoppia::ExecuteCellCommand(CellCommandRequest& request) {
     default:
         return false;
     }
+}
+
+bool ContDoppia::RowWithTypedAmount(CellCommandRequest& request, RowRecord& edited) {
+    const RowRecord* stored = transactions->GetRows().RowAt(request.row);
+    FieldTypeInfo type;
+    if (!stored || !transactions->GetColumnType(request.column, type)) return false;
+    CStringW text = request.cellText;
+    type.ParseInput(text);
+    RowChange change;
+    change.row = request.row;
+    change.before = stored->Values();
+    if (const TypedRow* typed = request.view ? request.view->GetTypedRow(request.row) : nullptr) {
+        change.typedBefore = typed->cells;
+        change.continuesTurn = typed->turned;
+    }
+    CStringW checked = text;
+    const bool held = PrepareCellTextInRow(kTransactionsId, change, request.column, checked) == CellInRow::kHeld;
+    if (!transactions->ValidateCellText(request.row, request.column, checked, &request.cellText)) return false;
+    edited = *stored;
+    if (!held) SetOrRemoveCell(edited, request.column, checked);
+    change.cells.push_back({request.column, text, held, held ? checked : CStringW()});
+    const RowDecision decision = FinishRowChange(kTransactionsId, change, edited);
+    request.rowTurned = decision.turned;
+    request.cellTyped = !decision.refused && edited.CellText(request.column).HasText();
+    return request.cellTyped;
 }
 
 bool ContDoppia::SwapAccounts(int row) {
@@ -117,15 +140,9 @@ bool ContDoppia::SwapAccounts(int row) {
     return document->ReplaceRow(transactions, row, edited);
 }
 
-bool ContDoppia::CompleteFromAmountInCurrency(int row, const CStringW& text) {
+bool ContDoppia::CompleteFromAmountInCurrency(int row, RowRecord edited) {
     OrvCartella* document = GetDocument();
-    const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
-    if (!document || !stored) return false;
-    const CStringW amountInCurrency =
-        Magnitude(text, properties.currencyFormat.decimals, properties.currencyFormat.roundingType);
-    if (!amountInCurrency.HasText()) return false;
-    RowRecord edited(*stored);
-    edited.SetCellText(kAmountCurrencyColumn, amountInCurrency);
+    if (!document || !edited.CellText(kAmountCurrencyColumn).HasText()) return false;
     RowRecord analysed(edited);
     TipoMovDoppia mov;
     AnalyseTransactionRow(row, analysed, mov);
@@ -137,15 +154,14 @@ bool ContDoppia::CompleteFromAmountInCurrency(int row, const CStringW& text) {
     return document->ReplaceRow(transactions, row, edited);
 }
 
-bool ContDoppia::RateFromAmount(int row, const CStringW& text) {
+bool ContDoppia::RateFromAmount(int row, const RowRecord& edited) {
     OrvCartella* document = GetDocument();
-    const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
-    if (!document || !stored) return false;
+    if (!document) return false;
     const AmountFormat format = document->GetBaseData().amountFormat;
     CurrencyCells cells;
-    cells.amount = Magnitude(text, format.decimals, format.roundingType);
+    cells.amount = edited.CellText(kAmountColumn);
     if (!cells.amount.HasText()) return false;
-    RowRecord analysed(*stored);
+    RowRecord analysed(edited);
     TipoMovDoppia mov;
     AnalyseTransactionRow(row, analysed, mov);
     if (mov.currency == properties.baseCurrency) {
@@ -157,15 +173,20 @@ bool ContDoppia::RateFromAmount(int row, const CStringW& text) {
         if (!RateFromTwoRates(format.roundingType, cells.multiplier, cells.rate, mov.amountInCurrency, cells.amount))
             return false;
     }
-    return ReplaceCurrencyCells(*document, transactions, row, cells);
+    return ReplaceCurrencyCells(*document, transactions, row, edited, cells);
 }
 
 bool ContDoppia::AmountFromRate(int row, const CStringW& text) {
     OrvCartella* document = GetDocument();
     const RowRecord* stored = transactions ? transactions->GetRows().RowAt(row) : nullptr;
     if (!document || !stored) return false;
-    const CStringW rate = Magnitude(text, kRateDecimals, document->GetBaseData().amountFormat.roundingType);
-    if (!rate.HasText()) return false;
+    // Read and checked as the cell reads a typed rate: a negative one is
+    // refused in the words it was typed in, not taken without its sign.
+    FieldTypeInfo type;
+    if (!transactions->GetColumnType(kRateColumn, type)) return false;
+    CStringW rate = text;
+    type.ParseInput(rate);
+    if (!transactions->ValidateCellText(row, kRateColumn, rate, &text) || !rate.HasText()) return false;
     RowRecord analysed(*stored);
     TipoMovDoppia mov;
     AnalyseTransactionRow(row, analysed, mov);
@@ -180,7 +201,7 @@ bool ContDoppia::AmountFromRate(int row, const CStringW& text) {
     }
     CurrencyCells cells;
     return ConvertedCells(*this, basic, working, mov.amountInCurrency, cells) &&
-           ReplaceCurrencyCells(*document, transactions, row, cells);
+           ReplaceCurrencyCells(*document, transactions, row, *stored, cells);
 }
 
 bool ContDoppia::RateFromCurrency(int row, const CStringW& text) {
@@ -198,5 +219,5 @@ bool ContDoppia::RateFromCurrency(int row, const CStringW& text) {
     RowRecord rateRow;
     if (!basic && !GetCurrencyRate(cells.currency, rateRow)) return false;
     return ConvertedCells(*this, basic, rateRow, mov.amountInCurrency, cells) &&
-           ReplaceCurrencyCells(*document, transactions, row, cells);
+           ReplaceCurrencyCells(*document, transactions, row, *stored, cells);
 }

@@ -76,9 +76,12 @@ constexpr int kCostCentreColumns[] = {TipoMovBase::kCostCentre1Column, TipoMovBa
 constexpr int kSignedCodeColumns[] = {CalcoloIva::kVatCodeColumn, TipoMovBase::kCostCentre1Column,
                                       TipoMovBase::kCostCentre2Column, TipoMovBase::kCostCentre3Column};
 
-// A minus before a number that is not zero: "-0.00" turns nothing round.
+// One minus before an unsigned number that is not zero: "-0.00" turns
+// nothing round, and "--5", "-+5" or "- 5" are no amount to turn by.
 bool IsNegativeAmountText(const CStringW& text) {
     if (text.GetAt(0) != u'-') return false;
+    const char16_t next = text.GetAt(1);
+    if (!(next >= u'0' && next <= u'9') && next != u'.') return false;
     for (const char16_t c : text.Units())
         if (c >= u'1' && c <= u'9') return true;
     return false;
@@ -103,9 +106,12 @@ bool IsPositiveAmountText(const CStringW& text) {
 // The amounts one change or one imported row wrote, by their signs: one
 // decision for the whole row, whichever cell came first.
 struct WrittenAmounts {
-    // The first amount written negative (column 0: none) and its text.
+    // The first amount written negative, and the first written positive
+    // (column 0: none), with their texts.
     int negativeColumn = 0;
     CStringW negativeText;
+    int positiveColumn = 0;
+    CStringW positiveText;
     bool positive = false;
 
     void Add(int column, const CStringW& text) {
@@ -114,11 +120,23 @@ struct WrittenAmounts {
                 negativeColumn = column;
                 negativeText = text;
             }
-        } else if (IsPositiveAmountText(text)) {
+        } else if (IsPositiveAmountText(text) && !positive) {
             positive = true;
+            positiveColumn = column;
+            positiveText = text;
         }
     }
 };
+
+bool IsSignedCodeColumn(int column) {
+    return std::find(std::begin(kSignedCodeColumns), std::end(kSignedCodeColumns), column) !=
+           std::end(kSignedCodeColumns);
+}
+
+bool WroteColumn(const RowChange& change, int column) {
+    return std::any_of(change.cells.begin(), change.cells.end(),
+                       [column](const RowChange::Cell& cell) { return cell.column == column; });
+}
 
 enum class AmountTurn { kNone, kTurn, kMixedSigns, kNoAccount };
 
@@ -162,6 +180,42 @@ void ExchangeCells(RowRecord& row, int a, int b) {
 
 void ReportAtRow(ODTabDati* table, const CStringW& subject, int textId, int row, int column) {
     if (MsgMgr* messages = GetMsgMgr()) messages->ReportValueAt(table, subject, textId, row, column);
+}
+
+// Refused: both amounts get back the texts they had before the change, also
+// one the row's completion filled from the other meanwhile.
+OrvAction::RowDecision RefuseAmounts(const RowChange& change, RowRecord& withRow) {
+    OrvAction::RowDecision decision;
+    decision.refused = decision.store = true;
+    decision.column = kAmountColumn;
+    for (int column : {kAmountColumn, kAmountCurrencyColumn})
+        SetOrRemoveCell(withRow, column, change.Before(column));
+    return decision;
+}
+
+// Typing into the row the previous typed cells turned round, before the
+// cursor left it: the row stands for a negative amount. An amount typed
+// negative belongs to that turn and is stored without its sign (the row is
+// not turned again); one typed positive would give the row two directions and
+// is refused. A code takes the turn's sign, as the code written with the
+// negative amount in one change does.
+OrvAction::RowDecision ContinueTypedTurn(ODTabDati* transactions, const RowChange& change,
+                                         const WrittenAmounts& amounts, RowRecord& withRow) {
+    if (amounts.positive) {
+        ReportAtRow(transactions, amounts.positiveText, kAmountsOfDifferentSignsText, change.row,
+                    amounts.positiveColumn);
+        return RefuseAmounts(change, withRow);
+    }
+    OrvAction::RowDecision decision;
+    for (const RowChange::Cell& cell : change.cells) {
+        if (!cell.held) continue;
+        withRow.SetCellText(cell.column, cell.checked);
+        decision.store = true;
+        decision.column = cell.column;
+        if (!IsSignedCodeColumn(cell.column) || !ToggleCodeSign(withRow, cell.column)) continue;
+        ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row, cell.column);
+    }
+    return decision;
 }
 
 bool IsHandledTransactionColumn(int column) {
@@ -563,16 +617,23 @@ void ContDoppia::TurnRowRound(RowRecord& row) {
         ToggleCodeSign(row, column);
 }
 
-ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, int row, int column, CStringW& text) {
-    if (tableId != kTransactionsId || !transactions || !IsAmountColumn(column) || !IsNegativeAmountText(text))
-        return CellInRow::kAlone;
-    const RowRecord* stored = transactions->GetRows().RowAt(row);
+ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, const RowChange& change, int column,
+                                                       CStringW& text) {
+    if (tableId != kTransactionsId || !transactions) return CellInRow::kAlone;
+    const RowRecord* stored = transactions->GetRows().RowAt(change.row);
     // A locked row's cells are never rewritten: the minus is left to the cell's own check.
     if (!stored || stored->GetProtection() == RowRecord::kLocked) return CellInRow::kAlone;
-    // Checked without its sign and held: what the row becomes is decided
-    // once the change has written the row's other cells.
-    text.RemoveSign();
-    return CellInRow::kHeld;
+    if (IsAmountColumn(column) && IsNegativeAmountText(text)) {
+        // Checked without its sign and held: what the row becomes is decided
+        // once the change has written the row's other cells.
+        text.RemoveSign();
+        return CellInRow::kHeld;
+    }
+    // Typed into the row a typed minus turned: an amount or a code belongs to
+    // that turn, so the row is never checked half turned.
+    if (change.continuesTurn && text.HasText() && (IsAmountColumn(column) || IsSignedCodeColumn(column)))
+        return CellInRow::kHeld;
+    return CellInRow::kAlone;
 }
 
 ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange& change,
@@ -588,9 +649,13 @@ ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange
         // is kept, one in currency alone gives the basic amount.
         decision.column = cell.column;
     }
+    if (change.continuesTurn) return ContinueTypedTurn(transactions, change, amounts, withRow);
+    // Typing a row cell by cell decides as one change writing them together:
+    // an amount typed positive before counts against a minus typed now.
+    for (const RowChange::Cell& cell : change.typedBefore)
+        if (IsAmountColumn(cell.column) && !WroteColumn(change, cell.column)) amounts.Add(cell.column, cell.written);
     const AmountTurn turn = DecideAmountTurn(amounts, withRow);
-    if (turn == AmountTurn::kNone)
-        return change.continuesTurn ? SignCodesOfTurnedRow(change, withRow) : RowDecision();
+    if (turn == AmountTurn::kNone) return RowDecision();
     ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), change.row, amounts.negativeColumn);
     if (turn == AmountTurn::kTurn) {
         for (const RowChange::Cell& cell : change.cells)
@@ -599,31 +664,7 @@ ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange
         decision.store = decision.turned = true;
         return decision;
     }
-    // Refused: both amounts get back the texts they had before the change,
-    // also one the row's completion filled from the other meanwhile.
-    decision.refused = decision.store = true;
-    for (int column : {kAmountColumn, kAmountCurrencyColumn})
-        SetOrRemoveCell(withRow, column, change.Before(column));
-    return decision;
-}
-
-// Typing: a code typed into the row the previous typed cell turned round,
-// before the cursor left it, belongs to that turn and takes its sign, as the
-// code written with a negative amount in one change does.
-ContDoppia::RowDecision ContDoppia::SignCodesOfTurnedRow(const RowChange& change, RowRecord& withRow) {
-    RowDecision decision;
-    for (const RowChange::Cell& cell : change.cells) {
-        if (std::find(std::begin(kSignedCodeColumns), std::end(kSignedCodeColumns), cell.column) ==
-                std::end(kSignedCodeColumns) ||
-            !ToggleCodeSign(withRow, cell.column))
-            continue;
-        if (!decision.store)
-            ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row,
-                        cell.column);
-        decision.store = true;
-        decision.column = cell.column;
-    }
-    return decision;
+    return RefuseAmounts(change, withRow);
 }
 
 void ContDoppia::PrepareImportedRow(int tableId, RowRecord& row, int tableRow) {

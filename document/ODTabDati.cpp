@@ -95,7 +95,7 @@ bool ODTabDati::GetColumnType(int column, FieldTypeInfo& out) const {
     return views_.GetBaseColumns().GetColumnType(column, out);
 }
 
-bool ODTabDati::ValidateCellText(int row, int column, CStringW& text) {
+bool ODTabDati::ValidateCellText(int row, int column, CStringW& text, const CStringW* subject) {
     MsgMgr* messages = GetMsgMgr();
     FieldTypeInfo type;
     if (!GetColumnType(column, type)) {
@@ -106,7 +106,8 @@ bool ODTabDati::ValidateCellText(int row, int column, CStringW& text) {
     OrvAction* logic = GetAction();
     if (logic) logic->NormalizeCellText(GetUnitId(), column, text);
     if (const int code = type.Validate(text)) {
-        if (messages) messages->ReportValueAt(GetUnitRef(), text, ValidationMessageId(code), row, column);
+        if (messages)
+            messages->ReportValueAt(GetUnitRef(), subject ? *subject : text, ValidationMessageId(code), row, column);
         return false;
     }
     return logic ? logic->ValidateCellText(GetUnitId(), column, text) : true;
@@ -164,9 +165,12 @@ bool ODTabDati::SetCellText(int row, int column, CStringW& text, bool* stored) {
     CellInRow inRow = CellInRow::kAlone;
     if (current) {
         EnterChangeRow(row, *current);
-        if (logic) inRow = logic->PrepareCellTextInRow(GetUnitId(), row, column, text);
+        if (logic) inRow = logic->PrepareCellTextInRow(GetUnitId(), *openChange_->open_, column, text);
     }
-    if (inRow == CellInRow::kRefused || !ValidateCellText(row, column, text)) return false;
+    if (inRow == CellInRow::kRefused) return false;
+    // A held text is checked as the logic left it (an amount without its
+    // sign) but refused in the words it was written in.
+    if (!ValidateCellText(row, column, text, inRow == CellInRow::kHeld ? &written : nullptr)) return false;
     if (inRow == CellInRow::kHeld) {
         openChange_->open_->cells.push_back({column, written, true, text});
         return true;
@@ -178,8 +182,8 @@ bool ODTabDati::SetCellText(int row, int column, CStringW& text, bool* stored) {
     return result.ok;
 }
 
-ODTabDati::CellChange::CellChange(ODTabDati& table, int continuedTurnRow)
-    : table_(table), owner_(table.openChange_ == nullptr), continuedTurnRow_(continuedTurnRow) {
+ODTabDati::CellChange::CellChange(ODTabDati& table, const TypedRow* typed)
+    : table_(table), owner_(table.openChange_ == nullptr), typed_(typed) {
     if (owner_) table_.openChange_ = this;
 }
 
@@ -205,7 +209,10 @@ void ODTabDati::EnterChangeRow(int row, const RowRecord& current) {
     // next store move its values to a new buffer.
     open->before = current.Values();
     if (open->before.GetCapacity() > 0) open->before.Reserve(open->before.GetCapacity() + 1);
-    open->continuesTurn = row == openChange_->continuedTurnRow_;
+    if (const TypedRow* typed = openChange_->typed_; typed && typed->row == row) {
+        open->typedBefore = typed->cells;
+        open->continuesTurn = typed->turned;
+    }
 }
 
 bool ODTabDati::FinishChangeRow() {

@@ -30,6 +30,7 @@ class OrvAction;
 class RowKeyIndex;
 class RowRecord;
 struct RowChange;
+struct TypedRow;
 class StruCampiChiaviSort;
 
 class ODTabDati : public OrvDataUnit {
@@ -80,8 +81,9 @@ public:
     bool GetColumnType(int column, FieldTypeInfo& out) const;
     // The column must exist (else message 3029); the logic normalises; the
     // column's type checks (its message on refusal); then the logic's answer.
-    // The text may be rewritten to its stored form.
-    bool ValidateCellText(int row, int column, CStringW& text);
+    // The text may be rewritten to its stored form. subject: the words a
+    // refusal quotes, when not the text.
+    bool ValidateCellText(int row, int column, CStringW& text, const CStringW* subject = nullptr);
     // The edit road (see above). stored (when given) tells whether the value
     // reached the table, also when the answer is false. With no change open
     // the cell is a change of its own.
@@ -93,9 +95,9 @@ public:
     // it finishes. Opened while another is open, it is part of that one.
     class CellChange {
     public:
-        // continuedTurnRow: typing, the row that the previous typed change
-        // turned round (-1: none).
-        explicit CellChange(ODTabDati& table, int continuedTurnRow = -1);
+        // typed: typing, what the previous typed changes wrote into the row
+        // the cursor is in (null: none); it must outlive the change.
+        explicit CellChange(ODTabDati& table, const TypedRow* typed = nullptr);
         ~CellChange();
         CellChange(const CellChange&) = delete;
         CellChange& operator=(const CellChange&) = delete;
@@ -108,7 +110,7 @@ public:
         friend class ODTabDati;
         ODTabDati& table_;
         bool owner_ = false;
-        int continuedTurnRow_ = -1;
+        const TypedRow* typed_ = nullptr;
         int turnedRow_ = -1;
         bool heldStored_ = false;
         std::unique_ptr<RowChange> open_;

@@ -182,8 +182,8 @@ bool OrvAction::ValidateCellText(int /*tableId*/, int /*column*/, CStringW& /*te
     return true;
 }
 
-OrvAction::CellInRow OrvAction::PrepareCellTextInRow(int /*tableId*/, int /*row*/, int /*column*/,
-                                                     CStringW& /*text*/) {
+OrvAction::CellInRow OrvAction::PrepareCellTextInRow(int /*tableId*/, const RowChange& /*change*/,
+                                                     int /*column*/, CStringW& /*text*/) {
     return CellInRow::kAlone;
 }
 

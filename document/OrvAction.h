@@ -154,7 +154,8 @@ public:
     // check, is held back until the change has written the row's other cells
     // and FinishRowChange decides about them together.
     enum class CellInRow { kAlone, kRefused, kHeld };
-    virtual CellInRow PrepareCellTextInRow(int tableId, int row, int column, CStringW& text);
+    // change: the cells the change wrote into the row so far (change.row).
+    virtual CellInRow PrepareCellTextInRow(int tableId, const RowChange& change, int column, CStringW& text);
     // What the logic made of the cells one change wrote into a row.
     struct RowDecision {
         // withRow is stored, through the hooks of column.

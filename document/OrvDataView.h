@@ -13,6 +13,7 @@
 
 class OrvDataUnit;
 class OrvDataWindow;
+struct TypedRow;
 
 class OrvDataView {
 public:
@@ -52,6 +53,10 @@ public:
         firstRow = lastRow = -1;
         return false;
     }
+
+    // Typing: what the cells typed into row wrote since the cursor came to it,
+    // while nothing else changed the row; null when nothing was typed there.
+    virtual const TypedRow* GetTypedRow(int /*row*/) const { return nullptr; }
 
 private:
     OrvDataUnit* unit_;

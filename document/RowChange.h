@@ -25,8 +25,11 @@ struct RowChange {
     ContCampo before;
     // In the order they were written; a refused cell is not among them.
     std::vector<Cell> cells;
-    // Typing: the previous typed change turned this row round and the cursor
-    // has not left the row since.
+    // Typing: the cells the previous typed changes wrote into this row since
+    // the cursor came to it (as written), while nothing else changed the row;
+    // they count with this change's cells.
+    std::vector<Cell> typedBefore;
+    // One of them turned the row round.
     bool continuesTurn = false;
 
     CStringW Before(int column) const {
@@ -34,4 +37,13 @@ struct RowChange {
         before.GetText(column, text);
         return text;
     }
+};
+
+// Typing, as the view remembers it: the row the cursor is in, the cells typed
+// into it since the cursor came (as written), and whether one of them turned
+// the row round. Handed to the next typed change of the same row.
+struct TypedRow {
+    int row = -1;
+    bool turned = false;
+    std::vector<RowChange::Cell> cells;
 };

@@ -7,6 +7,7 @@
 #include "core/LangString.h"
 #include "document/DocumentHost.h"
 #include "document/ODTabDati.h"
+#include "document/RowChange.h"
 #include "document/OrvCartella.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
@@ -122,20 +123,44 @@ bool ODTView::SetCellTextAt(int row, int columnIndex, CStringW& text) {
 }
 
 bool ODTView::StoreTypedCell(int row, int columnIndex, CStringW& text) {
-    const RowRecord* current = table_->GetRows().RowAt(row);
-    const bool continues =
-        typedTurnRow_ == row && current && current->Values().Equals(typedTurnStored_.Values());
-    ODTabDati::CellChange change(*table_, continues ? row : -1);
+    const TypedRow* typed = GetTypedRow(row);
+    ODTabDati::CellChange change(*table_, typed);
+    const CStringW written = text;
     bool ok = SetCellTextAt(row, columnIndex, text);
     ok = change.Finish() && ok;
-    const RowRecord* stored = table_->GetRows().RowAt(row);
-    typedTurnRow_ = stored && (change.TurnedRow() == row || continues) ? row : -1;
-    if (typedTurnRow_ >= 0) typedTurnStored_ = *stored;
+    int number = 0;
+    // A refused cell was not typed into the row: the row is what it was.
+    if (ok && columns_.GetColumnNumberAt(columnIndex, number))
+        NoteTypedCell(row, number, written, change.TurnedRow() == row);
+    else if (typed && table_->GetRows().RowAt(row))
+        typedStored_ = *table_->GetRows().RowAt(row);
     return ok;
 }
 
+const TypedRow* ODTView::GetTypedRow(int row) const {
+    const RowRecord* current = table_->GetRows().RowAt(row);
+    if (!typed_ || typed_->row != row || !current || !current->Values().Equals(typedStored_.Values()))
+        return nullptr;
+    return typed_.get();
+}
+
+void ODTView::NoteTypedCell(int row, int column, const CStringW& written, bool turned) {
+    const RowRecord* stored = table_->GetRows().RowAt(row);
+    if (!stored) {
+        typed_.reset();
+        return;
+    }
+    if (!GetTypedRow(row)) {
+        typed_ = std::make_unique<TypedRow>();
+        typed_->row = row;
+    }
+    typed_->turned = typed_->turned || turned;
+    typed_->cells.push_back({column, written, false, CStringW()});
+    typedStored_ = *stored;
+}
+
 void ODTView::CursorAtRow(int row) {
-    if (row != typedTurnRow_) typedTurnRow_ = -1;
+    if (typed_ && row != typed_->row) typed_.reset();
 }
 
 // Fonts and rows.

@@ -21,6 +21,7 @@
 #include "core/Posizione.h"
 #include "document/ColonnaList.h"
 #include "document/OrvDataView.h"
+#include "document/RowChange.h"
 #include "grid/CellPainterView.h"
 #include "grid/Cursore.h"
 #include "grid/ZonaCopia.h"
@@ -351,11 +352,15 @@ public:
     bool GetCellTextAt(int row, int columnIndex, CStringW& out) const;
     bool SetCellTextAt(int row, int columnIndex, CStringW& text);
     // A typed cell (the editor, Shift+F2): a change of its own, which goes on
-    // with the turn of the row the previous typed cell turned round while the
-    // cursor has stayed in that row.
+    // with the cells typed into the row before while the cursor has stayed in
+    // that row (a minus one of them turned the row round by, an amount typed
+    // with the other sign).
     bool StoreTypedCell(int row, int columnIndex, CStringW& text);
-    // The cursor moved to row: a turn of another row is no longer typed on.
+    // The cursor moved to row: what was typed into another row is no longer typed on.
     void CursorAtRow(int row);
+    const TypedRow* GetTypedRow(int row) const override;
+    // A cell command (F6) stored the row as typing column's text would have.
+    void NoteTypedCell(int row, int column, const CStringW& written, bool turned);
 
     // Rows.
     // The larger line height of the view's and the row's style, times the
@@ -595,10 +600,10 @@ private:
     bool resizing_ = false;
     int resizedColumn_ = -1;
     Posizione editPosition_;
-    // The row the last typed cell turned round, as it was stored then (-1:
-    // none); forgotten when the cursor leaves it or the row changes otherwise.
-    int typedTurnRow_ = -1;
-    RowRecord typedTurnStored_;
+    // The row the last typed cells went into, and that row as it was stored
+    // then; forgotten when the cursor leaves it or the row changes otherwise.
+    std::unique_ptr<TypedRow> typed_;
+    RowRecord typedStored_;
     int hScrollEnd_ = 0;
     int wheelRemainder_ = 0;
     CommandTable commands_;

@@ -431,6 +431,7 @@ bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     request.cellText = input;
     request.view = this;
     if (!logic->ExecuteCellCommand(request)) return false;
+    if (request.cellTyped) NoteTypedCell(request.row, request.column, input, request.rowTurned);
     if (WindowTestoIns* editor = Editor(); editor && editor->GetView() == this) editor->Reset();
     if (request.resultRow >= 0 || request.targetColumn > 0) {
         const int row = std::clamp(request.resultRow >= 0 ? request.resultRow : cursor_.row, 0,

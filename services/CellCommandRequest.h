@@ -26,4 +26,8 @@ public:
     // column) and whether to go on to the next visible column after it.
     int targetColumn = 0;
     bool after = false;
+    // The command took the cell's text as typing it would (cellTyped), and
+    // stored the row turned round for its minus (rowTurned).
+    bool cellTyped = false;
+    bool rowTurned = false;
 };

@@ -176,11 +176,12 @@ protected:
         QApplication::processEvents();
     }
     // Replace in the selected cells of the row, all at once.
-    void ReplaceAll(int row, int firstColumn, int lastColumn, const char16_t* search, const char16_t* with) {
+    void ReplaceAll(int row, int firstColumn, int lastColumn, const std::u16string& search,
+                    const std::u16string& with) {
         SelectCells(row, firstColumn, lastColumn);
         prompts_.ScriptSearch([search, with](SearchParams& params) {
-            params.searchText = CStringW(search);
-            params.replaceText = CStringW(with);
+            params.searchText = CStringW(search.c_str());
+            params.replaceText = CStringW(with.c_str());
             params.selectedArea = true;
             return 3;
         });
@@ -215,10 +216,45 @@ protected:
         EXPECT_EQ(BalancesNow(), prepared) << "one undo step";
     }
 
+    // Typed into the cell and taken by F6 instead of Return; the editor is
+    // left when F6 refused the text.
+    void TypeWithF6(int row, int column, const std::string& text) {
+        QtGridHost& host = window_->GetGridHost();
+        view_->GoToCell(row, IndexOfColumn(*view_, column));
+        TypeText(&host, QString::fromStdString(text));
+        ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdExecute));
+        QApplication::processEvents();
+        Key(Qt::Key_Escape);
+    }
+    void ShiftF2(int row, int column, const std::string& text) {
+        view_->GoToCell(row, IndexOfColumn(*view_, column));
+        prompts_.ScriptCellText(CStringW(Utf8ToText(text)));
+        ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdShiftF2));
+        QApplication::processEvents();
+    }
+    // The newest message of the text at the row, quoting subject; -1 when none.
+    static bool HasMessageAt(int row, const std::string& subject) {
+        const MsgMgr* messages = GetMsgMgr();
+        for (int i = 0; messages && i < messages->GetCount(); ++i)
+            if (const MessageRecord* message = messages->GetMessage(i);
+                message->row == row && Text(message->subject) == subject)
+                return true;
+        return false;
+    }
+
     QtDataWindow* window_ = nullptr;
     ODTView* view_ = nullptr;
     ODTabDati* table_ = nullptr;
 };
+
+// The program's own marks: a point before the decimals, an apostrophe between thousands.
+LocaleValues ProgramMarks() {
+    LocaleValues values;
+    values.shortDatePattern = u"dd.mm.yyyy";
+    values.thousandsSeparator = u"'";
+    values.decimalSeparator = u".";
+    return values;
+}
 
 // Every road, in the sample company, against the command import of the same
 // row: the sale of 1081.00 with VAT code V81 reversed.
@@ -403,6 +439,140 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
         }
     }
 
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// One amount text, written into a currency row by every road, is read the
+// same way on each: a minus turns the row once, a doubled or mixed sign is no
+// amount (refused in the words it was written in, the row left as it was),
+// and the program's thousands marks read as the program shows them.
+TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    struct Case {
+        const char* text;
+        const char* stored; // the amount kept, nullptr: refused
+        bool turned;
+    };
+    const Case cases[] = {
+        {"-100", "100.00", true},       {"--5", nullptr, false},       {"-+5", nullptr, false},
+        {"1'250.00", "1250.00", false}, {"-1'081.00", "1081.00", true},
+    };
+    using Write = std::function<void(int row, int column, const std::string& text)>;
+    struct Way {
+        const char* name;
+        Write write;
+        // The cell holds this before the change (Replace needs a text to replace).
+        const char* cell = nullptr;
+    };
+    const Way ways[] = {
+        {"typed, Return", [&](int row, int column, const std::string& text) { Type(row, column, text); }},
+        {"typed, F6", [&](int row, int column, const std::string& text) { TypeWithF6(row, column, text); }},
+        {"Shift+F2", [&](int row, int column, const std::string& text) { ShiftF2(row, column, text); }},
+        {"clipboard", [&](int row, int column, const std::string& text) { PasteCells(row, {{column, text}}); }},
+        {"replace all",
+         [&](int row, int column, const std::string& text) {
+             ReplaceAll(row, column, column, u"777.00", std::u16string(Utf8ToText(text).Units()));
+         },
+         "777.00"},
+    };
+    for (const int column : {kAmountCurrency, kAmount}) {
+        // In currency the row's basic amount comes from the rate either way;
+        // in basic currency F6 also writes the rate, so only the accounts
+        // and the amount are compared there.
+        const std::vector<int> compared = column == kAmountCurrency
+                                              ? std::vector<int>{kDebit, kCredit, kAmountCurrency, kAmount}
+                                              : std::vector<int>{kDebit, kCredit, kAmount};
+        for (const Case& c : cases) {
+            std::vector<std::string> reference;
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(way.name) + " " + c.text + " in " + std::to_string(column));
+                const int row = AppendRow();
+                Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+                // F6 in basic currency computes the rate from the amount in currency.
+                if (column == kAmount) Fill(row, {{kAmountCurrency, "150.00"}});
+                if (way.cell) Fill(row, {{column, way.cell}});
+                const std::string before = CellOf(table_, row, column);
+                const int exchanged = CountMessages(kExchanged);
+                way.write(row, column, c.text);
+                std::vector<std::string> cells;
+                for (int number : compared)
+                    cells.push_back(CellOf(table_, row, number));
+                EXPECT_EQ(CountMessages(kExchanged), exchanged + (c.turned ? 1 : 0));
+                if (!c.stored) {
+                    EXPECT_EQ(CellOf(table_, row, column), before) << "refused";
+                    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "1100/2000");
+                    EXPECT_TRUE(HasMessageAt(row, c.text)) << "the refusal quotes the text as written";
+                    continue;
+                }
+                EXPECT_EQ(CellOf(table_, row, column), c.stored);
+                EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit),
+                          c.turned ? "2000/1100" : "1100/2000");
+                if (reference.empty())
+                    reference = cells;
+                else
+                    EXPECT_EQ(cells, reference) << "as typed with Return";
+            }
+        }
+    }
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// A currency row typed cell by cell is one row in the making while the
+// cursor stays in it: a second amount typed negative keeps the row turned
+// once, one typed with the other sign is refused as a paste of both would be.
+TEST_F(NegativeAmountRoadsTest, AmountsTypedIntoATurnedRowBelongToItsTurn) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    struct Case {
+        const char* inCurrency;
+        const char* inBasic;
+        const char* accounts;
+        const char* storedInCurrency;
+        const char* storedInBasic; // nullptr: the one the rate gave, kept
+        int exchanged;
+        int refused;
+    };
+    const Case cases[] = {
+        {"-150", "-120", "2000/1100", "150.00", "120.00", 1, 0},
+        {"150", "-120", "1100/2000", "150.00", nullptr, 0, 1},
+        {"-150", "120", "2000/1100", "150.00", nullptr, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inCurrency) + " then " + c.inBasic);
+        const int row = AppendRow();
+        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+        const int exchanged = CountMessages(kExchanged), refused = CountMessages(kDifferentSigns);
+        Type(row, kAmountCurrency, c.inCurrency);
+        const std::string completed = CellOf(table_, row, kAmount);
+        ASSERT_FALSE(completed.empty()) << "the rate gives the basic amount";
+        Type(row, kAmount, c.inBasic);
+        EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), c.accounts);
+        EXPECT_EQ(CellOf(table_, row, kAmountCurrency), c.storedInCurrency);
+        EXPECT_EQ(CellOf(table_, row, kAmount), c.storedInBasic ? c.storedInBasic : completed);
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + c.exchanged);
+        EXPECT_EQ(CountMessages(kDifferentSigns), refused + c.refused);
+    }
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// The VAT code typed after its negative amount is checked with the row's
+// turn, never on the row half turned: no warning of a wrong VAT meanwhile.
+TEST_F(NegativeAmountRoadsTest, ACodeTypedIntoATurnedRowRaisesNoWarningOnTheWay) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("company.qv2"), nullptr);
+    constexpr int kDueVatWarning = 5408;
+    const int row = AppendRow();
+    const int warnings = CountMessages(kDueVatWarning);
+    TypeRow(
+        row,
+        {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "-1081"}, {kVatCode, "V81"}});
+    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " + CellOf(table_, row, kVatCode),
+              "3000/1100 -V81");
+    EXPECT_EQ(CountMessages(kDueVatWarning), warnings) << "no warning for the row half turned";
     table_->SetModified(false);
     GetDocumentList()->CloseAll();
 }
