@@ -10,8 +10,8 @@
 #include "accounting/TipoMovDoppia.h"
 #include "accounting/TotalsHelpers.h"
 #include "document/DocumentBaseData.h"
-#include "document/ODTabDati.h"
 #include "document/FieldTypeInfo.h"
+#include "document/ODTabDati.h"
 #include "document/OrvCartella.h"
 #include "document/OrvDataView.h"
 #include "document/RowChange.h"
@@ -119,8 +119,10 @@ bool ContDoppia::RowWithTypedAmount(CellCommandRequest& request, RowRecord& edit
         change.continuesTurn = typed->turned;
     }
     CStringW checked = text;
-    const bool held = PrepareCellTextInRow(kTransactionsId, change, request.column, checked) == CellInRow::kHeld;
-    if (!transactions->ValidateCellText(request.row, request.column, checked, &request.cellText)) return false;
+    const bool held =
+        PrepareCellTextInRow(kTransactionsId, change, request.column, checked) == CellInRow::kHeld;
+    if (!transactions->ValidateCellText(request.row, request.column, checked, &request.cellText))
+        return false;
     edited = *stored;
     if (!held) SetOrRemoveCell(edited, request.column, checked);
     change.cells.push_back({request.column, text, held, held ? checked : CStringW()});
@@ -170,7 +172,8 @@ bool ContDoppia::RateFromAmount(int row, const RowRecord& edited) {
         RowRecord rateRow;
         if (!GetCurrencyRate(mov.currency, rateRow)) return false;
         cells.multiplier = rateRow.CellText(kRateMultiplierColumn);
-        if (!RateFromTwoRates(format.roundingType, cells.multiplier, cells.rate, mov.amountInCurrency, cells.amount))
+        if (!RateFromTwoRates(format.roundingType, cells.multiplier, cells.rate, mov.amountInCurrency,
+                              cells.amount))
             return false;
     }
     return ReplaceCurrencyCells(*document, transactions, row, edited, cells);

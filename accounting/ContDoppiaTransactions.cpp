@@ -213,7 +213,8 @@ OrvAction::RowDecision ContinueTypedTurn(ODTabDati* transactions, const RowChang
         decision.store = true;
         decision.column = cell.column;
         if (!IsSignedCodeColumn(cell.column) || !ToggleCodeSign(withRow, cell.column)) continue;
-        ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row, cell.column);
+        ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row,
+                    cell.column);
     }
     return decision;
 }
@@ -653,7 +654,8 @@ ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange
     // Typing a row cell by cell decides as one change writing them together:
     // an amount typed positive before counts against a minus typed now.
     for (const RowChange::Cell& cell : change.typedBefore)
-        if (IsAmountColumn(cell.column) && !WroteColumn(change, cell.column)) amounts.Add(cell.column, cell.written);
+        if (IsAmountColumn(cell.column) && !WroteColumn(change, cell.column))
+            amounts.Add(cell.column, cell.written);
     const AmountTurn turn = DecideAmountTurn(amounts, withRow);
     if (turn == AmountTurn::kNone) return RowDecision();
     ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), change.row, amounts.negativeColumn);

@@ -498,16 +498,11 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     // Once, not at every tick: the user can do nothing about it but save.
     if (!document.IsAutomaticCopyFailureReported()) {
         document.SetAutomaticCopyFailureReported(true);
-        if (MsgMgr* messages = GetMsgMgr()) {
-            // Listed, never a box: nobody may be there to close it, and while
-            // it is open the window answers other programs only that it is busy.
-            const bool held = messages->AreWarningsHeld();
-            messages->SetWarningsHeld(true);
-            const CStringW subject =
-                document.GetFileName().HasText() ? document.GetFileName() : document.GetWindowTitle();
-            messages->ReportValue(subject, kAutomaticCopyFailedText);
-            messages->SetWarningsHeld(held);
-        }
+        // Listed, never a box: nobody may be there to close it, and while it
+        // is open the window answers other programs only that it is busy.
+        const MsgMgr::WarningsHeldScope held(GetMsgMgr());
+        ReportPath(document.GetFileName().HasText() ? document.GetFileName() : document.GetWindowTitle(),
+                   kAutomaticCopyFailedText);
     }
     return false;
 }

@@ -107,7 +107,8 @@ bool ODTabDati::ValidateCellText(int row, int column, CStringW& text, const CStr
     if (logic) logic->NormalizeCellText(GetUnitId(), column, text);
     if (const int code = type.Validate(text)) {
         if (messages)
-            messages->ReportValueAt(GetUnitRef(), subject ? *subject : text, ValidationMessageId(code), row, column);
+            messages->ReportValueAt(GetUnitRef(), subject ? *subject : text, ValidationMessageId(code), row,
+                                    column);
         return false;
     }
     return logic ? logic->ValidateCellText(GetUnitId(), column, text) : true;

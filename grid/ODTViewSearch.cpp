@@ -6,7 +6,9 @@
 #include "grid/ODTView.h"
 
 #include "core/ContCampo.h"
+#include "core/ImportedNumber.h"
 #include "core/LangString.h"
+#include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
 #include "document/OperazioneUndo.h"
 #include "document/OrvCartella.h"
@@ -247,6 +249,14 @@ bool ODTView::CmdReplace() {
                         savedRows[size_t(found.row)] = true;
                         SaveRowForReplace(*step, *table_->GetRows().RowAt(found.row), found.row);
                     }
+                }
+                // A number cell's replaced text is its stored form with the
+                // replacement in it: read as a value from outside is, plain
+                // first, else as the program shows numbers ("1'250.00").
+                if (const int type = columnCache_[size_t(found.column)]->Type.Type;
+                    type == FieldTypeInfo::kNumber || type == FieldTypeInfo::kAmount) {
+                    const ImportedNumber read = ReadImportedNumber(replacement);
+                    if (read.kind == ImportedNumber::kNumber) replacement = read.number;
                 }
                 SetCellTextAt(found.row, found.column, replacement);
             }

@@ -1,12 +1,12 @@
 #include "services/MsgMgr.h"
 
-#include "services/MessageTargetResolver.h"
-#include "services/MessageWindow.h"
 #include "core/LangString.h"
 #include "core/SeqIterator.h"
 #include "core/TipoFile.h"
 #include "platform/DesktopFeedback.h"
 #include "platform/MonotonicClock.h"
+#include "services/MessageTargetResolver.h"
+#include "services/MessageWindow.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -262,4 +262,15 @@ void MsgMgr::GoToMessageRow(int index) {
 void MsgMgr::ShowMessageHelp(int index) {
     const MessageRecord* record = messages_.GetAt(index);
     if (record && window_) window_->OpenHelpTopic(record->helpId);
+}
+
+MsgMgr::WarningsHeldScope::WarningsHeldScope(MsgMgr* manager) : manager_(manager) {
+    if (!manager_) return;
+    previous_ = manager_->AreWarningsHeld();
+    manager_->SetWarningsHeld(true);
+}
+
+MsgMgr::WarningsHeldScope::~WarningsHeldScope() {
+    // A manager replaced meanwhile (the program ending) is not touched.
+    if (manager_ && GetMsgMgr() == manager_) manager_->SetWarningsHeld(previous_);
 }

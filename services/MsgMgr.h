@@ -150,6 +150,19 @@ public:
     // the window and the log but open no warning dialog; questions are asked.
     void SetWarningsHeld(bool held) { warningsHeld_ = held; }
     bool AreWarningsHeld() const { return warningsHeld_; }
+    // Holds the warnings while it lives, for reports that nobody may be there
+    // to answer (a box would also hold every client of the command socket).
+    class WarningsHeldScope {
+    public:
+        explicit WarningsHeldScope(MsgMgr* manager);
+        ~WarningsHeldScope();
+        WarningsHeldScope(const WarningsHeldScope&) = delete;
+        WarningsHeldScope& operator=(const WarningsHeldScope&) = delete;
+
+    private:
+        MsgMgr* manager_;
+        bool previous_ = false;
+    };
 
     bool IsWarningDialogOn() const { return warningDialogOn_; }
     // Callers that want the dialog for the report they are about to make set it.

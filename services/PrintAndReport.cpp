@@ -50,10 +50,8 @@ bool PrintAndReport(Printer& printer, Printout& printout) {
         text.ReplaceFirst(CStringW(u"@2"), Number(job.lastPage));
         text.ReplaceFirst(CStringW(u"@3"), Number(job.pagesLeftOut));
         // A notice for the message window, not a box: the pages printed are right.
-        const bool held = messages->AreWarningsHeld();
-        messages->SetWarningsHeld(true);
+        const MsgMgr::WarningsHeldScope held(messages);
         Report(*messages, Text(printout.GetTitle()), text, kTextPrintRangeEnded);
-        messages->SetWarningsHeld(held);
     }
     return printed;
 }

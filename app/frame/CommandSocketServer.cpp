@@ -66,27 +66,6 @@ IpcFrame NotProcessed(uint8_t kind, const CStringW& why) {
     return reply;
 }
 
-// Messages of a transaction go to the message window and its reply, never
-// into a warning box that would hold every other client until someone
-// closes it.
-class WarningsHeld {
-public:
-    WarningsHeld() : messages_(GetMsgMgr()) {
-        if (!messages_) return;
-        previous_ = messages_->AreWarningsHeld();
-        messages_->SetWarningsHeld(true);
-    }
-    ~WarningsHeld() {
-        if (messages_ && GetMsgMgr() == messages_) messages_->SetWarningsHeld(previous_);
-    }
-    WarningsHeld(const WarningsHeld&) = delete;
-    WarningsHeld& operator=(const WarningsHeld&) = delete;
-
-private:
-    MsgMgr* messages_;
-    bool previous_ = false;
-};
-
 } // namespace
 
 struct CommandSocketServer::Connection {
@@ -609,7 +588,10 @@ void CommandSocketServer::Answer(uint64_t id, const IpcFrame& reply) {
 }
 
 IpcFrame CommandSocketServer::RunTransaction(const Job& job) {
-    const WarningsHeld held;
+    // Messages of a transaction go to the message window and its reply, never
+    // into a warning box that would hold every other client until someone
+    // closes it.
+    const MsgMgr::WarningsHeldScope held(GetMsgMgr());
     CmdExecute_param request;
     const CStringW data = Utf8ToText(job.frame.text1);
     IpcFrame reply;

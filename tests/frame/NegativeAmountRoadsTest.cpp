@@ -456,7 +456,7 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
         bool turned;
     };
     const Case cases[] = {
-        {"-100", "100.00", true},       {"--5", nullptr, false},       {"-+5", nullptr, false},
+        {"-100", "100.00", true},       {"--5", nullptr, false},        {"-+5", nullptr, false},
         {"1'250.00", "1250.00", false}, {"-1'081.00", "1081.00", true},
     };
     using Write = std::function<void(int row, int column, const std::string& text)>;
@@ -465,17 +465,30 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
         Write write;
         // The cell holds this before the change (Replace needs a text to replace).
         const char* cell = nullptr;
+        // The road brings its own row (an import): nothing is there before.
+        bool ownRow = false;
     };
     const Way ways[] = {
         {"typed, Return", [&](int row, int column, const std::string& text) { Type(row, column, text); }},
         {"typed, F6", [&](int row, int column, const std::string& text) { TypeWithF6(row, column, text); }},
         {"Shift+F2", [&](int row, int column, const std::string& text) { ShiftF2(row, column, text); }},
-        {"clipboard", [&](int row, int column, const std::string& text) { PasteCells(row, {{column, text}}); }},
+        {"clipboard",
+         [&](int row, int column, const std::string& text) {
+             PasteCells(row, {{column, text}});
+         }},
         {"replace all",
          [&](int row, int column, const std::string& text) {
              ReplaceAll(row, column, column, u"777.00", std::u16string(Utf8ToText(text).Units()));
          },
          "777.00"},
+        {"rows import, command import",
+         [&](int row, int column, const std::string& text) {
+             table_->RemoveRowAt(row);
+             Import(std::string("Date\tAccountDebit\tAccountCredit\tExchangeCurrency\t") +
+                    (column == kAmount ? "Amount" : "AmountCurrency") + "\n20240110\t1100\t2000\tUSD\t" +
+                    text + "\n");
+         },
+         nullptr, true},
     };
     for (const int column : {kAmountCurrency, kAmount}) {
         // In currency the row's basic amount comes from the rate either way;
@@ -491,9 +504,9 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
                 const int row = AppendRow();
                 Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
                 // F6 in basic currency computes the rate from the amount in currency.
-                if (column == kAmount) Fill(row, {{kAmountCurrency, "150.00"}});
+                if (column == kAmount && !way.ownRow) Fill(row, {{kAmountCurrency, "150.00"}});
                 if (way.cell) Fill(row, {{column, way.cell}});
-                const std::string before = CellOf(table_, row, column);
+                const std::string before = way.ownRow ? "" : CellOf(table_, row, column);
                 const int exchanged = CountMessages(kExchanged);
                 way.write(row, column, c.text);
                 std::vector<std::string> cells;
@@ -509,10 +522,13 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
                 EXPECT_EQ(CellOf(table_, row, column), c.stored);
                 EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit),
                           c.turned ? "2000/1100" : "1100/2000");
-                if (reference.empty())
+                // An imported row is completed by the import's own options,
+                // not from the rate as a row in the window is.
+                if (reference.empty()) {
                     reference = cells;
-                else
+                } else if (!way.ownRow) {
                     EXPECT_EQ(cells, reference) << "as typed with Return";
+                }
             }
         }
     }
@@ -570,7 +586,8 @@ TEST_F(NegativeAmountRoadsTest, ACodeTypedIntoATurnedRowRaisesNoWarningOnTheWay)
     TypeRow(
         row,
         {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "-1081"}, {kVatCode, "V81"}});
-    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " + CellOf(table_, row, kVatCode),
+    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
+                  CellOf(table_, row, kVatCode),
               "3000/1100 -V81");
     EXPECT_EQ(CountMessages(kDueVatWarning), warnings) << "no warning for the row half turned";
     table_->SetModified(false);
