@@ -168,6 +168,8 @@ public:
     static constexpr int kMaxRowsAdded = 100000;
     static constexpr int kTextSortRows = 3321;
     static constexpr int kTextNoFileName = 9572;
+    // The one box of a paste, replace or fill whose rows reported several messages.
+    static constexpr int kTextChangeMessagesSummary = 9716;
     // Mouse.
     static constexpr int kResizeZone = 4;
     static constexpr int kMinColumnWidth = 25; // tenths of a millimetre

@@ -17,6 +17,7 @@
 #include "document/ViewNotification.h"
 #include "platform/GridHost.h"
 #include "services/ClipboardTexts.h"
+#include "services/MsgMgr.h"
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
@@ -91,6 +92,8 @@ bool ODTView::CutCells() {
     const int right = std::min(selection_.GetBottomRight().column, LastColumnIndex());
     OrvCartella* document = GetDocument();
     StoriaUndo& history = document->GetUndoHistory();
+    // However many of its rows report, one box after the change.
+    const MsgMgr::DialogBatchScope oneBox(GetMsgMgr(), CStringW(), kTextChangeMessagesSummary);
     ProgressScope progress(bottom - top + 1, kTextPreparing);
     std::unique_ptr<OperazioneUndo> step;
     if (history.IsEnabled()) step = MakeRowsChangedStep(top, bottom, kTextCut);
@@ -140,6 +143,8 @@ bool ODTView::PasteFromCopySource() {
 
     OrvCartella* document = GetDocument();
     StoriaUndo& history = document->GetUndoHistory();
+    // However many of its rows report, one box after the change.
+    const MsgMgr::DialogBatchScope oneBox(GetMsgMgr(), CStringW(), kTextChangeMessagesSummary);
     ProgressScope progress(bottomRight.row - topLeft.row + 1, kTextPreparing);
     if (history.IsEnabled()) history.Add(MakeRowsChangedStep(topLeft.row, bottomRight.row, kTextPaste));
     // The views hear of the block once, not of every cell.
@@ -193,6 +198,8 @@ bool ODTView::PasteClipboardText() {
 
     OrvCartella* document = GetDocument();
     StoriaUndo& history = document->GetUndoHistory();
+    // However many of its rows report, one box after the change.
+    const MsgMgr::DialogBatchScope oneBox(GetMsgMgr(), CStringW(), kTextChangeMessagesSummary);
     if (history.IsEnabled()) history.Add(MakeRowsChangedStep(top, bottom, kTextPaste));
     ProgressScope progress(height, kTextPreparing);
     // A last line without line end keeps an empty last field to itself.

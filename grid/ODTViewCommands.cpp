@@ -392,6 +392,8 @@ bool ODTView::CmdCopyFromAbove() {
     const RowRecord* above = top > 0 ? table_->GetRows().RowAt(top - 1) : nullptr;
     if (!above) return false;
     const RowRecord source = *above;
+    // However many of its rows report, one box after the change.
+    const MsgMgr::DialogBatchScope oneBox(GetMsgMgr(), CStringW(), kTextChangeMessagesSummary);
     auto step = std::make_unique<OperazioneUndo>(OperazioneUndo::kRowsChanged, this, top, 0);
     step->SetName(kTextEdit);
     step->SetUnitWasModified(table_->IsModified());

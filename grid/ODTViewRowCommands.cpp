@@ -17,6 +17,7 @@
 #include "document/StoriaUndo.h"
 #include "document/ViewNotification.h"
 #include "grid/GridDataWindow.h"
+#include "services/MsgMgr.h"
 #include "services/ProgressIndicator.h"
 #include "services/ProgressScope.h"
 
@@ -194,6 +195,8 @@ bool ODTView::PasteRows(bool afterSelection) {
         if (!allowed) return false;
     }
     const int count = buffer.GetCount();
+    // However many of its rows report, one box after the change.
+    const MsgMgr::DialogBatchScope oneBox(GetMsgMgr(), CStringW(), kTextChangeMessagesSummary);
     ProgressScope progress(count, kTextRedoRows);
     const bool wasModified = table_->IsModified();
     const int at = std::clamp(

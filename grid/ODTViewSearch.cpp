@@ -211,6 +211,8 @@ bool ODTView::CmdReplace() {
     }
     params.current = params.areaFirst;
 
+    // However many of its rows report, one box after the change.
+    const MsgMgr::DialogBatchScope oneBox(GetMsgMgr(), CStringW(), kTextChangeMessagesSummary);
     OrvCartella* document = GetDocument();
     StoriaUndo& history = document->GetUndoHistory();
     std::unique_ptr<OperazioneUndo> step;

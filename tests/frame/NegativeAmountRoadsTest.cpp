@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,38 +148,45 @@ protected:
         }
         QApplication::processEvents();
     }
-    // The clipboard's text pasted at the row: its fields go to the view's
-    // columns from the first given one on; columns not given keep their cell.
-    void PasteCells(int row, const std::map<int, std::string>& cells) {
+    // The clipboard's text pasted at the row, a line for each row from it on:
+    // its fields go to the view's columns from the first given one on;
+    // columns not given keep their cell.
+    void PasteLines(int row, const std::vector<std::map<int, std::string>>& lines) {
         int first = view_->ColumnCount(), last = -1;
-        for (const auto& [column, text] : cells) {
-            first = std::min(first, IndexOfColumn(*view_, column));
-            last = std::max(last, IndexOfColumn(*view_, column));
-        }
-        std::string line;
-        for (int i = first; i <= last; ++i) {
-            const int number = view_->ColumnAtIndex(i)->Number;
-            line += (i > first ? "\t" : "") +
-                    (cells.count(number) ? cells.at(number) : CellOf(table_, row, number));
+        for (const auto& cells : lines)
+            for (const auto& [column, text] : cells) {
+                first = std::min(first, IndexOfColumn(*view_, column));
+                last = std::max(last, IndexOfColumn(*view_, column));
+            }
+        std::string clipboard;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            if (n > 0) clipboard += "\n";
+            for (int i = first; i <= last; ++i) {
+                const int number = view_->ColumnAtIndex(i)->Number;
+                clipboard +=
+                    (i > first ? "\t" : "") +
+                    (lines[n].count(number) ? lines[n].at(number) : CellOf(table_, row + int(n), number));
+            }
         }
         SetCopySource(nullptr);
-        QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(clipboard));
         view_->GoToCell(row, first);
         Key(Qt::Key_V, Qt::ControlModifier);
     }
+    void PasteCells(int row, const std::map<int, std::string>& cells) { PasteLines(row, {cells}); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&window_->GetGridHost(), key, modifiers);
         QApplication::processEvents();
     }
-    void SelectCells(int row, int firstColumn, int lastColumn) {
+    void SelectCells(int row, int firstColumn, int lastColumn, int rows = 1) {
         view_->GetSelection().Set(Posizione(row, IndexOfColumn(*view_, firstColumn)), false, false);
-        view_->GetSelection().SetEnd(Posizione(row, IndexOfColumn(*view_, lastColumn)));
+        view_->GetSelection().SetEnd(Posizione(row + rows - 1, IndexOfColumn(*view_, lastColumn)));
         QApplication::processEvents();
     }
-    // Replace in the selected cells of the row, all at once.
+    // Replace in the selected cells of the rows, all at once.
     void ReplaceAll(int row, int firstColumn, int lastColumn, const std::u16string& search,
-                    const std::u16string& with) {
-        SelectCells(row, firstColumn, lastColumn);
+                    const std::u16string& with, int rows = 1) {
+        SelectCells(row, firstColumn, lastColumn, rows);
         prompts_.ScriptSearch([search, with](SearchParams& params) {
             params.searchText = CStringW(search.c_str());
             params.replaceText = CStringW(with.c_str());
@@ -590,6 +598,85 @@ TEST_F(NegativeAmountRoadsTest, ACodeTypedIntoATurnedRowRaisesNoWarningOnTheWay)
                   CellOf(table_, row, kVatCode),
               "3000/1100 -V81");
     EXPECT_EQ(CountMessages(kDueVatWarning), warnings) << "no warning for the row half turned";
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// A paste or a replace over many rows is never held in a box per turned row:
+// the message window lists each at its row, and one box after the change
+// says how many there are. A typed cell keeps its own box.
+TEST_F(NegativeAmountRoadsTest, AChangeOfManyRowsOpensOneBoxAfterIt) {
+    ScopedLocale marks(Marks());
+    ASSERT_NE(StartWith("company.qv2"), nullptr);
+    constexpr int kChangeSummary = 9716;
+    // The rows of the messages listed since `count` were (the newest come
+    // first), each saying its row was turned.
+    const auto turnedRowsListedSince = [](int count) {
+        std::set<int> rows;
+        for (int i = 0; i < GetMsgMgr()->GetCount() - count; ++i) {
+            const MessageRecord* message = GetMsgMgr()->GetMessage(i);
+            EXPECT_EQ(message->helpId, kExchanged) << Text(message->text);
+            rows.insert(message->row);
+        }
+        return rows;
+    };
+    // The one box expected: the summary naming how many messages it stands for.
+    const auto expectOneSummary = [this](const char* count) {
+        ASSERT_EQ(Warnings(), std::vector<int>{kChangeSummary});
+        EXPECT_NE(Text(prompts_.Asked().back().text).find(std::string("reported ") + count + " messages"),
+                  std::string::npos)
+            << Text(prompts_.Asked().back().text);
+    };
+    const auto sides = [this](int row) {
+        return CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
+               CellOf(table_, row, kAmount);
+    };
+
+    // 30 clipboard rows, every third negative.
+    const int first = table_->GetRowCount();
+    std::vector<std::map<int, std::string>> lines;
+    std::set<int> negative;
+    for (int i = 0; i < 30; ++i) {
+        AppendRow();
+        const std::string amount = std::to_string(100 + i) + ".00";
+        if (i % 3 == 0) negative.insert(first + i);
+        lines.push_back({{kDate, "10.01.2024"},
+                         {kDescription, "Pasted " + std::to_string(i)},
+                         {kDebit, "1100"},
+                         {kCredit, "3000"},
+                         {kAmount, (i % 3 == 0 ? "-" : "") + amount}});
+    }
+    int listed = GetMsgMgr()->GetCount();
+    prompts_.ClearAsked();
+    PasteLines(first, lines);
+    expectOneSummary("10");
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(sides(first + i),
+                  (negative.count(first + i) ? "3000/1100 " : "1100/3000 ") + std::to_string(100 + i) + ".00")
+            << "row " << i;
+    EXPECT_EQ(turnedRowsListedSince(listed), negative);
+
+    // Replace all over the amounts of 4 rows turns each of them.
+    const int replaced = table_->GetRowCount();
+    for (int i = 0; i < 4; ++i)
+        Fill(AppendRow(), {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "250.00"}});
+    listed = GetMsgMgr()->GetCount();
+    prompts_.ClearAsked();
+    ReplaceAll(replaced, kAmount, kAmount, u"250", u"-250", 4);
+    expectOneSummary("4");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sides(replaced + i), "3000/1100 250.00") << "row " << i;
+    EXPECT_EQ(turnedRowsListedSince(listed),
+              (std::set<int>{replaced, replaced + 1, replaced + 2, replaced + 3}));
+
+    // One typed cell: its own message in its own box, as before.
+    const int typed = AppendRow();
+    TypeRow(typed, {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "3000"}});
+    prompts_.ClearAsked();
+    Type(typed, kAmount, "-75");
+    EXPECT_EQ(Warnings(), std::vector<int>{kExchanged});
+    EXPECT_EQ(sides(typed), "3000/1100 75.00");
+
     table_->SetModified(false);
     GetDocumentList()->CloseAll();
 }
