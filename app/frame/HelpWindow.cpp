@@ -33,7 +33,8 @@ QToolButton* MakeToolButton(QWidget* parent, int textId) {
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents) : QMainWindow(owner), contentsUrl_(contents) {
+HelpWindow::HelpWindow(QWidget* owner, const QUrl& contents)
+    : QMainWindow(owner), contentsUrl_(contents), placement_(*this) {
     auto* central = new QWidget(this);
     browser_ = new HelpBrowser(central, HelpPageReader(contents.toLocalFile()));
     contents_ = MakeToolButton(central, kContentsText);
@@ -132,4 +133,36 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
         StayUsableAbove(next == modal_ ? nullptr : next);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void HelpWindow::setVisible(bool visible) {
+    const bool showing = visible && !isVisible();
+    QMainWindow::setVisible(visible);
+    // Each showing is a window of its own for the window system (closing
+    // ends it): placed anew, inside the free area.
+    if (showing && isVisible()) {
+        placement_.Shown();
+        placement_.Keep();
+    }
+}
+
+bool HelpWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::LayoutRequest) placement_.Keep();
+    return handled;
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placement_.Resized();
+}
+
+void HelpWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placement_.Moved(*event);
+}
+
+bool HelpWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    placement_.NativeEvent(eventType, message);
+    return QMainWindow::nativeEvent(eventType, message, result);
 }

@@ -5,7 +5,11 @@
 // addresses go to the desktop's browser, and any other link is not followed:
 // the status line says so. A main window of its own kind (a frame to
 // assistive tools), owned by the program's main window; while a modal dialog
-// runs it stays usable above it.
+// runs it stays usable above it. Like the dialogs it opens inside the free
+// area of its owner's screen, frame included, and stays there
+// (ScreenPlacement).
+
+#include "app/frame/ScreenPlacement.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -41,8 +45,14 @@ public:
     QToolButton* BackButton() const { return back_; }
     QToolButton* ForwardButton() const { return forward_; }
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void StayUsableAbove(QWidget* modal);
@@ -54,4 +64,5 @@ private:
     QToolButton* forward_;
     // The modal dialog the help was last asked from while it ran.
     QPointer<QWidget> modal_;
+    ScreenPlacement placement_;
 };

@@ -4,28 +4,25 @@
 // dialog that Qt placed sticking out of the main window is pulled back onto
 // it. Whenever it shows or changes its size (a page of a sheet shown,
 // content added) it is kept inside the free area of the screen its owner is
-// on, buttons included: moved back in, and when its content needs more room
-// than the screen has, limited to the screen, the content then getting less
-// than it asks. Controls are found by their number, which is their object
-// name.
+// on, buttons included (ScreenPlacement): moved back in, and when its content
+// needs more room than the screen has, limited to the screen, the content
+// then getting less than it asks. Controls are found by their number, which
+// is their object name.
 //
 // A dialog's result is its own number (1 OK, 2 Cancel, or what the dialog
 // says), never Qt's Accepted/Rejected; Esc and the title bar's close give the
 // cancel result, 2 unless the dialog sets another.
 
+#include "app/frame/ScreenPlacement.h"
 #include "core/CStringW.h"
 
 #include <QDialog>
-#include <QMargins>
-#include <QPoint>
 #include <QString>
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QLayout;
 class QPushButton;
-class QScreen;
 
 class OrvDialogWindow : public QDialog {
     Q_OBJECT
@@ -99,31 +96,10 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // The screen whose free area holds the dialog.
-    QScreen* ScreenForPlacing() const;
-    // The frame the window manager draws (or, before it did, will draw)
-    // around the dialog.
-    QMargins FrameMargins() const;
-    // Limits the dialog's size to the free area of its screen when its
-    // content asks for more; hands the size back to the layout otherwise.
-    void FitSizeToScreen();
-    // Moves the dialog, frame included, inside the free area of its screen.
-    void KeepOnScreen();
-    // Kept again when the window manager's frame differs from the one (or
-    // the estimate) it was kept in, or always.
-    void KeepOnScreenInNewFrame(bool always);
-
     int dialogId_;
     int cancelResult_ = kIdCancel;
     bool setUp_ = false;
     bool placed_ = false;
-    bool keeping_ = false;
-    bool kept_ = false;
-    bool limited_ = false;
-    bool frameCheckPending_ = false;
-    // The frame the dialog was last kept in, estimated or real.
-    QMargins keptMargins_;
-    // The places the dialog itself asked for since it was first shown.
-    std::vector<QPoint> asked_;
     std::function<void(int)> helpOpener_;
+    ScreenPlacement placement_;
 };

@@ -3,22 +3,19 @@
 // SIGTERM / SIGINT ending a window run in order, and the ends nobody is asked
 // about (a signal while the document's folder refuses the automatic copy, a
 // display that goes away) keeping the unsaved changes.
+#include "OwnXServer.h"
 #include "ProgramRun.h"
 #include "platform/DesktopFileType.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -328,56 +325,6 @@ namespace {
 // reaches it.
 constexpr int kEndSeconds = 30;
 
-// An X server of its own for one test: it names its display once it accepts
-// connections and goes with the test process.
-class OwnXServer {
-public:
-    OwnXServer() {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            fcntl(fds[1], F_SETFD, 0);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        while (pid_ > 0 && (number.empty() || number.back() != '\n')) {
-            char c = 0;
-            if (poll(&ready, 1, kEndSeconds * 1000) <= 0 || read(fds[0], &c, 1) != 1) break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty() && number.back() == '\n') display_ = ":" + number.substr(0, number.size() - 1);
-    }
-    ~OwnXServer() { Stop(); }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-
-    // Empty when the server did not start.
-    const std::string& Display() const { return display_; }
-    // Ends the server and waits for it.
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 // A file system of 2 MiB at path, seen by this process and the programs it
 // starts only (a mount namespace of their own); false when this process may
 // not mount.
@@ -516,14 +463,14 @@ TEST_F(UnattendedEndTest, ASignalWithTheDocumentsDiskFullKeepsTheChangesInThePri
 }
 
 TEST_F(UnattendedEndTest, ALostDisplayKeepsTheChangesBesideTheDocument) {
-    OwnXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    OwnXServer server("1024x768x24");
+    ASSERT_TRUE(server.Start()) << server.Error();
     std::vector<std::string> env = environment_;
     env.push_back("DISPLAY=" + server.Display());
     const fs::path file = work_ / "t.qv2";
     const std::string changed = StartAndChange(file, env);
 
-    server.Stop();
+    server.Stop(SIGKILL);
     const int exitCode = WaitForProgram(window_, kEndSeconds);
     window_ = -1;
     EXPECT_NE(exitCode, kProgramDidNotEnd);

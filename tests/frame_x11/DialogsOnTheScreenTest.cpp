@@ -4,11 +4,15 @@
 // frames and places the windows as on the user's desktop, on screens of
 // 1280x800 and 1024x768 with a panel along the bottom. The menus of each
 // sample kind are walked; every item that may open a dialog is run, each
-// dialog that appears is looked at and cancelled.
+// dialog that appears is looked at and cancelled. The help window, reached
+// from a dialog and after one, opens inside the free area too, there and on a
+// 1024x600 screen, whose free area is lower than the help window.
 #include "WindowCommandFixture.h"
 #include "WindowManager.h"
 
+#include "app/frame/HelpWindow.h"
 #include "app/frame/OrvDialogWindow.h"
+#include "app/frame/Pr2AppWindow.h"
 #include "app/frame/TLPropertyPage.h"
 #include "app/frame/TLPropertySheet.h"
 #include "core/Utf8.h"
@@ -16,6 +20,7 @@
 #include "document/ODTabDati.h"
 #include "document/RigaList.h"
 #include "document/RowRecord.h"
+#include "grid/DocumentCommandTable.h"
 #include "reports/OrvRubrica.h"
 
 #include <QAbstractButton>
@@ -462,6 +467,36 @@ protected:
         RecordProperty("dialogs", titles);
     }
 
+    // The help as a user opens it after dialogs: F1 in one, then, closed,
+    // Help > Index after another; each time inside the free area.
+    void HelpInside(const QSize& size) {
+        ASSERT_NO_FATAL_FAILURE(ScreenOf(size));
+        const std::filesystem::path copy = folder_ / "company.qv2";
+        std::filesystem::copy_file(std::filesystem::path(ORV_SAMPLES) / "company.qv2", copy);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NE(Client().OpenFile(Utf8ToText(copy.string())), nullptr);
+        QApplication::processEvents();
+        AnswerModal f1([&](QWidget& modal) {
+            EXPECT_TRUE(InsideTheFreeArea(modal));
+            QTest::keyClick(modal.focusWidget() ? modal.focusWidget() : &modal, Qt::Key_F1);
+            if (HelpWindow* help = window_->GetHelpWindow())
+                EXPECT_TRUE(InsideTheFreeArea(*help)) << "F1 in a dialog";
+            else
+                ADD_FAILURE() << "F1 in a dialog opened no help";
+            qobject_cast<QDialog*>(&modal)->reject();
+        });
+        RunMenuCommand(ShBaseClient::kCmdProgramOptions);
+        ASSERT_TRUE(f1.answered);
+        ASSERT_NE(window_->GetHelpWindow(), nullptr);
+        window_->GetHelpWindow()->close();
+        std::set<std::string> seen;
+        ASSERT_EQ(RunAndLookAtDialogs(DocumentCommandTable::kCmdProperties, "properties", seen), 1);
+        RunMenuCommand(Pr2AppWindow::kCmdHelpIndex);
+        HelpWindow* help = window_->GetHelpWindow();
+        ASSERT_TRUE(help && help->isVisible());
+        EXPECT_TRUE(InsideTheFreeArea(*help)) << "Help > Index after a dialog";
+    }
+
     WindowManagerView view_;
     WindowManagerProcess manager_;
     std::unique_ptr<TestScreen> screen_;
@@ -502,6 +537,18 @@ TEST_F(DialogsOnTheScreenTest, ADialogPlacedBeforeItWasFramedIsKeptInsideItsOwnF
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWaitMs));
         EXPECT_TRUE(InsideTheFreeArea(dialog));
     }
+}
+
+TEST_F(DialogsOnTheScreenTest, TheHelpWindowOpensInsideAt1280x800) {
+    HelpInside(QSize(1280, 800));
+}
+
+TEST_F(DialogsOnTheScreenTest, TheHelpWindowOpensInsideAt1024x768) {
+    HelpInside(QSize(1024, 768));
+}
+
+TEST_F(DialogsOnTheScreenTest, TheHelpWindowOpensInsideAt1024x600) {
+    HelpInside(QSize(1024, 600));
 }
 
 TEST_F(DialogsOnTheScreenTest, At1280x800) {
