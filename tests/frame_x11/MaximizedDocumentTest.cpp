@@ -9,6 +9,7 @@
 #include "app/frame/Pr2MDIChild.h"
 #include "core/Utf8.h"
 
+#include <QCursor>
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -31,7 +32,12 @@ protected:
         const QRect rect = child.style()->subControlRect(QStyle::CC_TitleBar, &option, button, &child);
         ASSERT_FALSE(rect.isEmpty());
         // The title bar takes the button under the pointer as it moves there.
+        // The move warps the X pointer, which a loaded server may do after the
+        // click was sent: the click waits until the pointer is there.
         QTest::mouseMove(&child, rect.center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return child.mapFromGlobal(QCursor::pos()) == rect.center(); }, 10000));
+        QApplication::processEvents();
         QTest::mouseClick(&child, Qt::LeftButton, Qt::NoModifier, rect.center());
     }
     // Whether the maximised child's buttons show in the window's menu bar now.
