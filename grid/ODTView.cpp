@@ -1,24 +1,24 @@
 #include "grid/ODTView.h"
 
-#include "services/ProgramSettings.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgressScope.h"
 #include "core/DeviceMetrics.h"
 #include "core/LangString.h"
 #include "document/DocumentHost.h"
+#include "document/FontStyle.h"
 #include "document/ODTabDati.h"
-#include "document/RowChange.h"
 #include "document/OrvCartella.h"
+#include "document/RowChange.h"
 #include "document/ViewList.h"
 #include "document/ViewNotification.h"
 #include "grid/CellaNormale.h"
 #include "grid/DrawingSet.h"
 #include "grid/FontCache.h"
-#include "document/FontStyle.h"
 #include "grid/GridDataWindow.h"
 #include "grid/WindowTestoIns.h"
 #include "platform/Canvas.h"
 #include "platform/GridHost.h"
+#include "services/ProgramSettings.h"
+#include "services/ProgressIndicator.h"
+#include "services/ProgressScope.h"
 
 #include <algorithm>
 #include <climits>
@@ -131,7 +131,7 @@ bool ODTView::StoreTypedCell(int row, int columnIndex, CStringW& text) {
     int number = 0;
     // A refused cell was not typed into the row: the row is what it was.
     if (ok && columns_.GetColumnNumberAt(columnIndex, number))
-        NoteTypedCell(row, number, written, change.TurnedRow() == row);
+        NoteTypedCell(row, number, written, change.TurnedRow() == row, typed != nullptr);
     else if (typed && table_->GetRows().RowAt(row))
         typedStored_ = *table_->GetRows().RowAt(row);
     return ok;
@@ -144,13 +144,14 @@ const TypedRow* ODTView::GetTypedRow(int row) const {
     return typed_.get();
 }
 
-void ODTView::NoteTypedCell(int row, int column, const CStringW& written, bool turned) {
+void ODTView::NoteTypedCell(int row, int column, const CStringW& written, bool turned, bool continued) {
     const RowRecord* stored = table_->GetRows().RowAt(row);
     if (!stored) {
         typed_.reset();
         return;
     }
-    if (!GetTypedRow(row)) {
+    // The row has changed by now: whether the typing went on was known before.
+    if (!continued || !typed_ || typed_->row != row) {
         typed_ = std::make_unique<TypedRow>();
         typed_->row = row;
     }

@@ -361,8 +361,9 @@ public:
     // The cursor moved to row: what was typed into another row is no longer typed on.
     void CursorAtRow(int row);
     const TypedRow* GetTypedRow(int row) const override;
-    // A cell command (F6) stored the row as typing column's text would have.
-    void NoteTypedCell(int row, int column, const CStringW& written, bool turned);
+    // A typed cell (or a cell command that took its text as typed) stored the
+    // row; continued: what was typed into the row before still held then.
+    void NoteTypedCell(int row, int column, const CStringW& written, bool turned, bool continued);
 
     // Rows.
     // The larger line height of the view's and the row's style, times the

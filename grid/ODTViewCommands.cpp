@@ -419,6 +419,7 @@ bool ODTView::CmdCopyFromAbove() {
 
 bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     CStringW input = text.HasText() ? text : cursor_.Value();
+    const bool typedBefore = GetTypedRow(cursor_.row) != nullptr;
     if (table_->HasProtectedRowInRange(cursor_.row, cursor_.row)) {
         Report(kTextProtectedRows);
         return false;
@@ -433,7 +434,7 @@ bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     request.cellText = input;
     request.view = this;
     if (!logic->ExecuteCellCommand(request)) return false;
-    if (request.cellTyped) NoteTypedCell(request.row, request.column, input, request.rowTurned);
+    if (request.cellTyped) NoteTypedCell(request.row, request.column, input, request.rowTurned, typedBefore);
     if (WindowTestoIns* editor = Editor(); editor && editor->GetView() == this) editor->Reset();
     if (request.resultRow >= 0 || request.targetColumn > 0) {
         const int row = std::clamp(request.resultRow >= 0 ? request.resultRow : cursor_.row, 0,

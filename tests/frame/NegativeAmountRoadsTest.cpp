@@ -572,6 +572,8 @@ TEST_F(NegativeAmountRoadsTest, AmountsTypedIntoATurnedRowBelongToItsTurn) {
         Type(row, kAmountCurrency, c.inCurrency);
         const std::string completed = CellOf(table_, row, kAmount);
         ASSERT_FALSE(completed.empty()) << "the rate gives the basic amount";
+        // Another cell typed between: still the same row in the making.
+        Type(row, kDescription, "Refund");
         Type(row, kAmount, c.inBasic);
         EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), c.accounts);
         EXPECT_EQ(CellOf(table_, row, kAmountCurrency), c.storedInCurrency);
