@@ -1,11 +1,13 @@
 // File > Print preview with the mouse, then the preview's Print, several
 // times over: the preview hides the main window (its menu bar is rebuilt
 // meanwhile), its Print prints through the "Printing" dialog, which lets
-// events through, and the window comes back as it was: the document that was
-// active active again, its menus, its title, the keyboard in its table.
-// Hiding the main window deactivates its child only under a real window
-// system, hence here. Under the sanitizer build a bar deleted under its own
-// click ends the test program.
+// events through, and the window comes back as it was: the active window of
+// the desktop, the document that was active active again, its menus, its
+// title, the keyboard in its table. Hiding the main window deactivates its
+// child only under a real window system, and who has the keyboard afterwards
+// is the window manager's decision: hence here, with one. Under the
+// sanitizer build a bar deleted under its own click ends the test program.
+#include "ManagedDesktop.h"
 #include "PrintPreviewFromTheMenuFixture.h"
 
 #include "app/frame/AppStartPage.h"
@@ -18,7 +20,14 @@
 
 namespace {
 
-class PrintPreviewActivationTest : public PrintPreviewFromTheMenuFixture {};
+class PrintPreviewActivationTest : public PrintPreviewFromTheMenuFixture {
+protected:
+    void SetUp() override {
+        PrintPreviewFromTheMenuFixture::SetUp();
+        ASSERT_TRUE(desktop_.Start());
+    }
+    ManagedDesktop desktop_;
+};
 
 TEST_F(PrintPreviewActivationTest, PrintFromThePreviewEndsNormallyAndTheDocumentIsActiveAgain) {
     ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
@@ -53,13 +62,19 @@ TEST_F(PrintPreviewActivationTest, PrintFromThePreviewEndsNormallyAndTheDocument
         BackInTheMainLoop();
         EXPECT_TRUE(barBefore.isNull());
 
-        // The window comes back as it was: the document active, its menus,
-        // its title, the keyboard in its table. The window system reports the
-        // window shown again in its own time.
+        // The window comes back as it was: the desktop's active window, the
+        // document active in it, its menus, its title, the keyboard in its
+        // table. The window manager activates the window in its own time.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return Frame().isVisible() && Client().GetActiveChild() == document; }, 10000));
+            [&] {
+                return Frame().isVisible() && desktop_.Active(Frame()) &&
+                       QApplication::activeWindow() == &Frame() && Client().activeSubWindow() == document;
+            },
+            20000));
         EXPECT_TRUE(Frame().isVisible());
-        EXPECT_EQ(Client().GetActiveChild(), document);
+        EXPECT_TRUE(desktop_.Active(Frame()));
+        EXPECT_EQ(QApplication::activeWindow(), &Frame());
+        EXPECT_EQ(Client().activeSubWindow(), document);
         EXPECT_EQ(MenuTitles(), tableMenus);
         EXPECT_EQ(Frame().windowTitle(), title);
         EXPECT_EQ(Frame().focusWidget(), &window->GetGridHost());

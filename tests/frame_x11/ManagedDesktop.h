@@ -1,0 +1,26 @@
+#pragma once
+// Openbox on the test program's X server and what it says of the windows,
+// for tests whose program headers cannot sit beside Xlib's (both name a
+// `Font`): the X side lives in ManagedDesktop.cpp.
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ManagedDesktop {
+public:
+    ManagedDesktop();
+    ~ManagedDesktop();
+    ManagedDesktop(const ManagedDesktop&) = delete;
+    ManagedDesktop& operator=(const ManagedDesktop&) = delete;
+
+    // The window manager started and announced on the root window.
+    ::testing::AssertionResult Start();
+    // Whether the window manager has the window as its active one.
+    bool Active(QWidget& window);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
