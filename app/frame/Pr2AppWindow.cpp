@@ -61,6 +61,7 @@
 #include "platform/PixelRect.h"
 #include "platform/TerminationSignals.h"
 #include "platform/qt/DisplayLossGuard.h"
+#include "platform/qt/KeyboardAfterModal.h"
 #include "platform/qt/QtImageCanvas.h"
 #include "platform/qt/QtSystemColours.h"
 
@@ -326,6 +327,7 @@ void Pr2AppWindow::InitMainWindow() {
     client_->SetStartPage(startPage_.get());
 
     frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
+    keyboardAfterModal_ = KeyboardAfterModal::Watch();
     frame_->SetStartPage(startPage_.get());
     // Every print and preview starts by asking for the printer.
     host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_, [this] {
@@ -396,6 +398,7 @@ int Pr2AppWindow::TermInstance() {
     ended_ = true;
     ProgramSettings::SetFileTypeMessageBox({});
     displayLossGuard_.reset();
+    keyboardAfterModal_.reset();
     if (signalNotifier_) {
         signalNotifier_.reset();
         TerminationSignals::Uninstall();

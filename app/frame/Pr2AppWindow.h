@@ -25,6 +25,7 @@ class CaretManager;
 class CommandSocketServer;
 class QSocketNotifier;
 class DisplayLossGuard;
+class KeyboardAfterModal;
 class DlgAboutApplication;
 class HelpFile;
 class HelpWindow;
@@ -274,6 +275,7 @@ private:
     int endingSignal_ = 0;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     std::unique_ptr<DisplayLossGuard> displayLossGuard_;
+    std::unique_ptr<KeyboardAfterModal> keyboardAfterModal_;
 };
 
 // The application's window half while it exists; null before and after (and

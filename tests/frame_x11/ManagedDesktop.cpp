@@ -19,3 +19,24 @@ ManagedDesktop::~ManagedDesktop() = default;
 bool ManagedDesktop::Active(QWidget& window) {
     return parts_->view.Active() == static_cast<Window>(window.winId());
 }
+
+bool ManagedDesktop::HasInputFocus(QWidget& window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(parts_->view.Connection(), &focus, &revert);
+    return focus == static_cast<Window>(window.winId());
+}
+
+void ManagedDesktop::GiveInputFocus(QWidget& window) {
+    XSetInputFocus(parts_->view.Connection(), static_cast<Window>(window.winId()), RevertToParent, CurrentTime);
+    XSync(parts_->view.Connection(), False);
+}
+
+void ManagedDesktop::Pause() {
+    XSync(parts_->view.Connection(), False);
+    parts_->manager.Pause();
+}
+
+void ManagedDesktop::Resume() {
+    parts_->manager.Resume();
+}

@@ -19,6 +19,13 @@ public:
     ::testing::AssertionResult Start();
     // Whether the window manager has the window as its active one.
     bool Active(QWidget& window);
+    // Whether the X server has the keyboard at the window.
+    bool HasInputFocus(QWidget& window);
+    // Gives the window the keyboard at the X server, as a window manager does.
+    void GiveInputFocus(QWidget& window);
+    // Stops and continues the window manager.
+    void Pause();
+    void Resume();
 
 private:
     struct Parts;

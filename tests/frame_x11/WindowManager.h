@@ -118,8 +118,16 @@ public:
     ~WindowManagerProcess() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
+        // A paused manager ends too.
+        kill(pid_, SIGCONT);
         int status = 0;
         waitpid(pid_, &status, 0);
+        // No longer announced either: the next test on this server starts its own.
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XDeleteProperty(display, DefaultRootWindow(display),
+                            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+            XCloseDisplay(display);
+        }
     }
     WindowManagerProcess(const WindowManagerProcess&) = delete;
     WindowManagerProcess& operator=(const WindowManagerProcess&) = delete;
@@ -143,6 +151,14 @@ public:
         if (!QTest::qWaitFor([&view] { return view.ManagerRuns(); }, kStartMs))
             return ::testing::AssertionFailure() << "openbox did not start (scripts/setup installs it)";
         return ::testing::AssertionSuccess();
+    }
+    // Stops and continues the window manager: what it is asked meanwhile
+    // waits, as on a busy desktop.
+    void Pause() {
+        if (pid_ > 0) kill(pid_, SIGSTOP);
+    }
+    void Resume() {
+        if (pid_ > 0) kill(pid_, SIGCONT);
     }
 
 private:

@@ -1,0 +1,77 @@
+// The keyboard handed to the main window while one of the program's modal
+// boxes is up (the window manager activating the window the print preview
+// gave back while the "Printing" box of its print shows) belongs to the
+// program once the box closes: Qt passes that keyboard on to the box, and
+// when the box is gone before the window manager acted on it, nothing
+// tells Qt where the keyboard is. Under a window manager, held still while
+// the box closes, as a busy desktop may be.
+#include "ManagedDesktop.h"
+#include "WindowCommandFixture.h"
+
+#include "app/frame/Pr2MDIChild.h"
+#include "app/frame/QtDataWindow.h"
+#include "app/frame/TPrinterAbortDlgN.h"
+#include "platform/qt/QtGridHost.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class KeyboardBackFromABoxTest : public WindowCommandFixture {
+protected:
+    void SetUp() override {
+        WindowCommandFixture::SetUp();
+        ASSERT_TRUE(desktop_.Start());
+    }
+    void TearDown() override {
+        desktop_.Resume();
+        WindowCommandFixture::TearDown();
+    }
+    // Every event the X server sent the program so far has been handled.
+    static void HandleWhatTheServerSent() {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        QApplication::processEvents();
+    }
+    ManagedDesktop desktop_;
+};
+
+TEST_F(KeyboardBackFromABoxTest, TheMainWindowHasTheKeyboardOnceTheBoxIsGone) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return desktop_.Active(Frame()) && QApplication::activeWindow() == &Frame(); }, kWaitMs));
+
+    auto box = std::make_unique<TPrinterAbortDlgN>(&Frame(), CStringW(u"Journal"), CStringW(u"PDF"),
+                                                   CStringW(u"journal.pdf"));
+    box->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return desktop_.Active(*box) && QApplication::activeWindow() == box.get(); }, kWaitMs));
+
+    // The window manager gives the main window the keyboard, then is busy
+    // while the box closes.
+    desktop_.Pause();
+    desktop_.GiveInputFocus(Frame());
+    ASSERT_NO_FATAL_FAILURE(HandleWhatTheServerSent());
+    box.reset();
+    desktop_.Resume();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
+    EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
+    EXPECT_EQ(QApplication::activeWindow(), &Frame());
+    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
+}
+
+} // namespace
