@@ -1,5 +1,7 @@
 #include "platform/qt/DisplayLossGuard.h"
 
+#include "platform/qt/X11Application.h"
+
 #include <QGuiApplication>
 
 #include <thread>
@@ -35,8 +37,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 std::unique_ptr<DisplayLossGuard> DisplayLossGuard::Arm(std::function<void()> onLoss) {
 #if QT_CONFIG(xcb)
-    auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = guiApp ? guiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = X11Application();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || g_armed) return nullptr;
     return std::unique_ptr<DisplayLossGuard>(new DisplayLossGuard(connection, std::move(onLoss)));

@@ -1,5 +1,7 @@
 #include "platform/qt/KeyboardAfterModal.h"
 
+#include "platform/qt/X11Application.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -25,8 +27,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
 
 std::unique_ptr<KeyboardAfterModal> KeyboardAfterModal::Watch() {
 #if QT_CONFIG(xcb)
-    auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = guiApp ? guiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = X11Application();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return nullptr;
     return std::unique_ptr<KeyboardAfterModal>(new KeyboardAfterModal(connection));

@@ -1,5 +1,7 @@
 #include "platform/qt/XkbLockIndicators.h"
 
+#include "platform/qt/X11Application.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -15,8 +17,7 @@ constexpr const char* kLightNames[XkbLockIndicators::kLockCount] = {"Caps Lock",
 
 std::unique_ptr<XkbLockIndicators> XkbLockIndicators::Open() {
 #if QT_CONFIG(xcb)
-    auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = guiApp ? guiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = X11Application();
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) return nullptr;
     int opcode = 0;
