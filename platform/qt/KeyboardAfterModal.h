@@ -5,11 +5,12 @@
 // shows), Qt asks for the modal window to be activated instead and does not
 // mark the blocked window active. If the modal window closes before the
 // window manager acted on that, the keyboard stays where the server put it,
-// no focus event follows, and the program has no active window: keys reach
-// nothing until the user clicks. After every modal window that closes, the
-// watch asks the server where the keyboard is; when it is at a shown window
-// of the program that Qt does not have as its focus window, Qt is told, by
-// the activation message a window manager may send a window itself.
+// no focus event follows, and the program has no active window and no
+// widget with the keyboard focus until the user clicks. After every modal
+// window that closes, the watch asks the server where the keyboard is; when
+// it is at a shown window of the program that Qt does not have as its focus
+// window, Qt is told, by the activation message a window manager may send a
+// window itself.
 
 #include <QObject>
 
