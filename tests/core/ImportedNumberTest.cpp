@@ -3,35 +3,14 @@
 #include "core/Utf8.h"
 #include "platform/LocaleSource.h"
 
+#include "tests/support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// The user's marks for one block of cases; the default ones come back after.
-class UserMarks {
-public:
-    UserMarks(const char16_t* decimal, const char16_t* thousands) {
-        LocaleValues values;
-        values.decimalSeparator = decimal;
-        values.thousandsSeparator = thousands;
-        source_ = FixedLocaleSource(values);
-        previous_ = InstallLocaleSource(&source_);
-        ReloadLocaleInfoCache();
-    }
-    ~UserMarks() {
-        InstallLocaleSource(previous_);
-        ReloadLocaleInfoCache();
-    }
-    UserMarks(const UserMarks&) = delete;
-    UserMarks& operator=(const UserMarks&) = delete;
-
-private:
-    FixedLocaleSource source_;
-    const LocaleSource* previous_ = nullptr;
-};
 
 constexpr auto kEmpty = ImportedNumber::kEmpty;
 constexpr auto kNumber = ImportedNumber::kNumber;
@@ -137,7 +116,7 @@ TEST(ImportedNumber, ReadsThePlainFormFirstAndThenTheFormTheProgramShows) {
     // clang-format on
     for (const Block& block : blocks) {
         SCOPED_TRACE(TextToUtf8(CStringW(block.decimal)) + " " + TextToUtf8(CStringW(block.thousands)));
-        UserMarks marks(block.decimal, block.thousands);
+        const ScopedLocale marks(block.decimal, block.thousands);
         for (const Case& c : block.cases)
             Check(c);
     }

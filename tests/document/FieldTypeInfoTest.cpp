@@ -7,6 +7,8 @@
 #include "platform/LocaleSource.h"
 #include "platform/TextSource.h"
 
+#include "tests/support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,27 +32,14 @@ FieldTypeInfo Type(int kind, int decimals = 0, const char* minValue = "", const 
     return type;
 }
 
-// The user's separators and date pattern for one test, the previous source put back after.
-class ScopedLocale {
-public:
-    ScopedLocale(const char16_t* decimal, const char16_t* thousands, const char16_t* datePattern) {
-        LocaleValues v;
-        v.decimalSeparator = decimal;
-        v.thousandsSeparator = thousands;
-        v.shortDatePattern = datePattern;
-        source_ = FixedLocaleSource(v);
-        previous_ = InstallLocaleSource(&source_);
-        ReloadLocaleInfoCache();
-    }
-    ~ScopedLocale() {
-        InstallLocaleSource(previous_);
-        ReloadLocaleInfoCache();
-    }
-
-private:
-    FixedLocaleSource source_;
-    const LocaleSource* previous_ = nullptr;
-};
+// The user's separators and date pattern for one test.
+LocaleValues Values(const char16_t* decimal, const char16_t* thousands, const char16_t* datePattern) {
+    LocaleValues values;
+    values.decimalSeparator = decimal;
+    values.thousandsSeparator = thousands;
+    values.shortDatePattern = datePattern;
+    return values;
+}
 
 // Text 3450 for the true/false columns, whatever the English module holds yet.
 class ScopedTexts {
@@ -201,7 +190,7 @@ TEST(FieldTypeInfo, ValidationMessages) {
 }
 
 TEST(FieldTypeInfo, ParseInputTurnsTypedTextIntoStoredForm) {
-    const ScopedLocale locale(u".", u"'", u"dd.mm.yy");
+    const ScopedLocale locale(Values(u".", u"'", u"dd.mm.yy"));
     // clang-format off
     struct Case {
         int type;
@@ -237,7 +226,7 @@ TEST(FieldTypeInfo, ParseInputTurnsTypedTextIntoStoredForm) {
 }
 
 TEST(FieldTypeInfo, ParseInputReadsTheUsersSeparators) {
-    const ScopedLocale locale(u",", u".", u"dd.mm.yyyy");
+    const ScopedLocale locale(Values(u",", u".", u"dd.mm.yyyy"));
     const FieldTypeInfo amount(FieldTypeInfo::kAmount);
     CStringW text = W("1.234,5");
     EXPECT_TRUE(amount.ParseInput(text));
@@ -266,7 +255,7 @@ TEST(FieldTypeInfo, ParseInputMultipliesByAThousandPerEndingM) {
         }
     };
     {
-        const ScopedLocale locale(u".", u"'", u"dd.mm.yy");
+        const ScopedLocale locale(Values(u".", u"'", u"dd.mm.yy"));
         // clang-format off
         const Case cases[] = {
             {"1.5m", "1500", "1500.00"},
@@ -309,7 +298,7 @@ TEST(FieldTypeInfo, ParseInputMultipliesByAThousandPerEndingM) {
             check(c);
     }
     {
-        const ScopedLocale locale(u",", u".", u"dd.mm.yyyy");
+        const ScopedLocale locale(Values(u",", u".", u"dd.mm.yyyy"));
         // clang-format off
         const Case cases[] = {
             {"1,5m", "1500", "1500.00"},
@@ -342,7 +331,7 @@ TEST(FieldTypeInfo, TypedAmountsAreReadWholeOrRefused) {
         EXPECT_EQ(S(text), c.stored) << c.typed;
     };
     {
-        const ScopedLocale locale(u".", u"'", u"dd.mm.yy");
+        const ScopedLocale locale(Values(u".", u"'", u"dd.mm.yy"));
         // clang-format off
         const Case cases[] = {
             {"12abc", 8, "12abc"},
@@ -373,7 +362,7 @@ TEST(FieldTypeInfo, TypedAmountsAreReadWholeOrRefused) {
             check(c);
     }
     {
-        const ScopedLocale locale(u",", u".", u"dd.mm.yyyy");
+        const ScopedLocale locale(Values(u",", u".", u"dd.mm.yyyy"));
         // clang-format off
         const Case cases[] = {
             {"1.234,5", 0, "1234.50"},
@@ -473,8 +462,8 @@ TEST(FieldTypeInfo, OutputTextsOfEveryType) {
     };
     // clang-format on
     for (const bool comma : {false, true}) {
-        const ScopedLocale locale(comma ? u"," : u".", comma ? u"." : u"'",
-                                  comma ? u"dd/mm/yyyy" : u"dd.mm.yy");
+        const ScopedLocale locale(Values(comma ? u"," : u".", comma ? u"." : u"'",
+                                  comma ? u"dd/mm/yyyy" : u"dd.mm.yy"));
         for (const Case& c : cases) {
             const FieldTypeInfo type = Type(c.type, c.decimals);
             const std::string where = c.stored + " type " + std::to_string(c.type) + (comma ? " ," : " .");
@@ -573,7 +562,7 @@ bool IsEightDigitCalendarDate(const std::string& text) {
 // Random texts, typed or stored directly: a date column either refuses a text
 // or keeps a calendar date in its 8-digit form that it accepts again unchanged.
 TEST(FieldTypeInfo, DateValidationStoresOnlyWhatItAcceptsAgain) {
-    const ScopedLocale locale(u".", u"'", u"dd.mm.yyyy");
+    const ScopedLocale locale(Values(u".", u"'", u"dd.mm.yyyy"));
     const FieldTypeInfo type(FieldTypeInfo::kDate);
     static const char kAlphabet[] = "0123456789012345678901234567890123456789.. -+/aZ";
     std::mt19937 random(22);

@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 #include "platform/MonotonicClock.h"
 
+#include "tests/support/ClockScope.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,18 +38,6 @@ std::set<std::string> Listing(const std::string& folder) {
         if (entry.path().filename() != "data") names.insert(entry.path().filename().string());
     return names;
 }
-
-// Installs a clock for a scope.
-class ClockScope {
-public:
-    explicit ClockScope(const MonotonicClock& clock) : previous_(InstallMonotonicClock(&clock)) {}
-    ~ClockScope() { InstallMonotonicClock(previous_); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    const MonotonicClock* previous_;
-};
 
 mode_t ModeOf(const std::string& path) {
     struct stat info {};

@@ -7,31 +7,13 @@
 #include "platform/LocaleSource.h"
 #include "platform/TextSource.h"
 
+#include "tests/support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-class ScopedSeparators {
-public:
-    ScopedSeparators(const char16_t* decimal, const char16_t* thousands) {
-        LocaleValues values;
-        values.decimalSeparator = decimal;
-        values.thousandsSeparator = thousands;
-        source_ = FixedLocaleSource(values);
-        previous_ = InstallLocaleSource(&source_);
-        ReloadLocaleInfoCache();
-    }
-    ~ScopedSeparators() {
-        InstallLocaleSource(previous_);
-        ReloadLocaleInfoCache();
-    }
-
-private:
-    FixedLocaleSource source_;
-    const LocaleSource* previous_ = nullptr;
-};
 
 } // namespace
 
@@ -61,7 +43,7 @@ TEST(TypedAmountReader, ReadsWholeByTheUsersSeparatorsOrRefuses) {
         {u",", u"'", 2, "1,25", "1.25"},
     };
     for (const auto& c : cases) {
-        const ScopedSeparators separators(c.decimal, c.thousands);
+        const ScopedLocale separators(c.decimal, c.thousands);
         const TypedAmountReader reader(AmountFormat(c.decimals, 1));
         CStringW stored(u"kept");
         const int code = reader.Read(Utf8ToText(c.typed), stored);
@@ -77,7 +59,7 @@ TEST(TypedAmountReader, ReadsWholeByTheUsersSeparatorsOrRefuses) {
 }
 
 TEST(TypedAmountReader, TooLargeIsRefusedAndARefusalNamesTheFieldAndTheText) {
-    const ScopedSeparators separators(u".", u"'");
+    const ScopedLocale separators(u".", u"'");
     const TypedAmountReader reader(AmountFormat(2, 1));
     CStringW stored;
     EXPECT_EQ(reader.Read(Utf8ToText(std::string(30, '9')), stored), kValidAboveMaximum);

@@ -6,7 +6,7 @@
 // for an account not stored), an OK without a change leaves the file as it
 // was, and an account chosen from a list is what is stored.
 #include "AppWindowFixture.h"
-#include "ScopedLocale.h"
+#include "tests/support/ScopedLocale.h"
 
 #include "accounting/ContBase.h"
 #include "accounting/PP_DatiBase_Cassa_Multi.h"

@@ -14,6 +14,7 @@
 #include "services/MsgMgr.h"
 #include "services/ProgressScope.h"
 #include "tests/core/TestEnvironment.h"
+#include "tests/support/ClockScope.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -1151,18 +1152,6 @@ protected:
 
 private:
     QWidget* owner_;
-};
-
-// Installs a clock for a scope.
-class ClockScope {
-public:
-    explicit ClockScope(const MonotonicClock& clock) : previous_(InstallMonotonicClock(&clock)) {}
-    ~ClockScope() { InstallMonotonicClock(previous_); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    const MonotonicClock* previous_;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 // other sign) and move every balance, the VAT account's included, by the
 // same amount; one undo step takes the change back. Amounts written with
 // different signs are refused at their row.
-#include "ScopedLocale.h"
+#include "tests/support/ScopedLocale.h"
 #include "WindowCommandFixture.h"
 
 #include "app/frame/QtDataWindow.h"

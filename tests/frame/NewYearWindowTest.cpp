@@ -3,7 +3,7 @@
 // opening balances..." run from the menu with the real dialogs answered as
 // a user would, then the new file saved and opened again.
 #include "AppWindowFixture.h"
-#include "ScopedLocale.h"
+#include "tests/support/ScopedLocale.h"
 
 #include "accounting/ContCassa.h"
 #include "accounting/ContDoppia.h"

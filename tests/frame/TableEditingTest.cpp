@@ -2,7 +2,7 @@
 // Amount cell, typing (the input line shows it), Enter, then Undo from the
 // Edit menu and the toolbar, and Ctrl+Z.
 #include "AppWindowFixture.h"
-#include "ScopedLocale.h"
+#include "tests/support/ScopedLocale.h"
 
 #include "app/frame/InputLineWidget.h"
 #include "app/frame/QtDataWindow.h"

@@ -11,6 +11,8 @@ public:
     explicit ScopedLocale(const LocaleValues& values) : source_(values), previous_(InstallLocaleSource(&source_)) {
         ReloadLocaleInfoCache();
     }
+    // The default values with these decimal and thousands marks.
+    ScopedLocale(const char16_t* decimal, const char16_t* thousands) : ScopedLocale(Marks(decimal, thousands)) {}
     ~ScopedLocale() {
         InstallLocaleSource(previous_);
         ReloadLocaleInfoCache();
@@ -19,6 +21,13 @@ public:
     ScopedLocale& operator=(const ScopedLocale&) = delete;
 
 private:
+    static LocaleValues Marks(const char16_t* decimal, const char16_t* thousands) {
+        LocaleValues values;
+        values.decimalSeparator = decimal;
+        values.thousandsSeparator = thousands;
+        return values;
+    }
+
     FixedLocaleSource source_;
     const LocaleSource* previous_;
 };
