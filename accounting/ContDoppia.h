@@ -164,6 +164,18 @@ public:
     // decided once, reported at the row.
     CellInRow PrepareCellTextInRow(int tableId, const RowChange& change, int column, CStringW& text) override;
     RowDecision FinishRowChange(int tableId, const RowChange& change, RowRecord& withRow) override;
+    // What the decision about a row has to tell, at the row; ofTheTurn: it
+    // announces the turn (or a code turned with it), true only once stored.
+    struct RowMessage {
+        CStringW subject;
+        int textId = 0;
+        int column = -1;
+        bool ofTheTurn = false;
+    };
+    // FinishRowChange of the Transactions table without telling: the caller
+    // tells the messages, those of the turn once the row is stored.
+    RowDecision DecideRowChange(const RowChange& change, RowRecord& withRow, std::vector<RowMessage>& messages);
+    void TellRowMessages(int row, const std::vector<RowMessage>& messages, bool withTurn);
     // Imported (cells in stored form): the same decision, the refused amounts
     // left out, the row named.
     void PrepareImportedRow(int tableId, RowRecord& row, int tableRow) override;
@@ -321,8 +333,9 @@ public:
     // The row as typing the request's amount would leave it (edited): read
     // and checked as the cell reads it, then decided with the row's typed
     // cells (a minus turns it round once, two signs are refused, with the
-    // messages of typing). False when refused or empty.
-    bool RowWithTypedAmount(CellCommandRequest& request, RowRecord& edited);
+    // messages of typing). False when refused or empty. The turn's messages
+    // come back untold: the command tells them when it stores the row.
+    bool RowWithTypedAmount(CellCommandRequest& request, RowRecord& edited, std::vector<RowMessage>& turn);
     // From edited, the row with the amount in currency (or the amount) the
     // request's text gave.
     bool CompleteFromAmountInCurrency(int row, RowRecord edited);

@@ -17,6 +17,7 @@
 #include "document/RowChange.h"
 #include "document/RowRecord.h"
 #include "services/CellCommandRequest.h"
+#include "services/MsgMgr.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ constexpr int kMultiplierColumn = 1373;
 // Exchange rates.
 constexpr int kRateMultiplierColumn = 1013;
 constexpr int kRateRateColumn = 1014;
+
+constexpr int kRateMissingText = 9501;
+constexpr int kNoAmountInCurrencyText = 9720;
 
 // What a currency command writes into the row; an empty currency keeps the row's.
 struct CurrencyCells {
@@ -69,6 +73,12 @@ bool ReplaceCurrencyCells(OrvCartella& document, ODTabDati* table, int row, RowR
     return document.ReplaceRow(table, row, edited);
 }
 
+// A command that computes nothing says why, at its cell.
+bool NothingComputed(ODTabDati* table, int row, int column, const CStringW& subject, int textId) {
+    if (MsgMgr* messages = GetMsgMgr()) messages->ReportValueAt(table, subject, textId, row, column);
+    return false;
+}
+
 } // namespace
 
 bool ContDoppia::ExecuteCellCommand(CellCommandRequest& request) {
@@ -90,11 +100,16 @@ bool ContDoppia::ExecuteCellCommand(CellCommandRequest& request) {
     case kAmountColumn: {
         // The amount is taken as the cell takes it when typed: a minus turns
         // the row round once, two signs are refused; the completion then
-        // works on the row as stored.
+        // works on the row as stored. The turn is told only with the row
+        // stored: a completion that computes nothing turns nothing.
         RowRecord edited;
-        if (!RowWithTypedAmount(request, edited)) return false;
-        return request.column == kAmountColumn ? RateFromAmount(request.row, edited)
-                                               : CompleteFromAmountInCurrency(request.row, edited);
+        std::vector<RowMessage> turn;
+        if (!RowWithTypedAmount(request, edited, turn)) return false;
+        const bool done = request.column == kAmountColumn
+                              ? RateFromAmount(request.row, edited)
+                              : CompleteFromAmountInCurrency(request.row, edited);
+        if (done) TellRowMessages(request.row, turn, true);
+        return done;
     }
     case kRateColumn:
         return AmountFromRate(request.row, request.cellText);
@@ -105,7 +120,8 @@ bool ContDoppia::ExecuteCellCommand(CellCommandRequest& request) {
     }
 }
 
-bool ContDoppia::RowWithTypedAmount(CellCommandRequest& request, RowRecord& edited) {
+bool ContDoppia::RowWithTypedAmount(CellCommandRequest& request, RowRecord& edited,
+                                    std::vector<RowMessage>& turn) {
     const RowRecord* stored = transactions->GetRows().RowAt(request.row);
     FieldTypeInfo type;
     if (!stored || !transactions->GetColumnType(request.column, type)) return false;
@@ -126,7 +142,10 @@ bool ContDoppia::RowWithTypedAmount(CellCommandRequest& request, RowRecord& edit
     edited = *stored;
     if (!held) SetOrRemoveCell(edited, request.column, checked);
     change.cells.push_back({request.column, text, held, held ? checked : CStringW()});
-    const RowDecision decision = FinishRowChange(kTransactionsId, change, edited);
+    const RowDecision decision = DecideRowChange(change, edited, turn);
+    // A refusal is told now; the turn waits for the row to be stored.
+    TellRowMessages(request.row, turn, false);
+    std::erase_if(turn, [](const RowMessage& message) { return !message.ofTheTurn; });
     request.rowTurned = decision.turned;
     request.cellTyped = !decision.refused && edited.CellText(request.column).HasText();
     return request.cellTyped;
@@ -152,7 +171,8 @@ bool ContDoppia::CompleteFromAmountInCurrency(int row, RowRecord edited) {
         edited.RemoveColumn(column);
     CompleteTransactionCurrency(edited, mov);
     // Without a usable rate the completion leaves the amount out.
-    if (!edited.CellText(kAmountColumn).HasText()) return false;
+    if (!edited.CellText(kAmountColumn).HasText())
+        return NothingComputed(transactions, row, kAmountCurrencyColumn, mov.currency, kRateMissingText);
     return document->ReplaceRow(transactions, row, edited);
 }
 
@@ -170,11 +190,12 @@ bool ContDoppia::RateFromAmount(int row, const RowRecord& edited) {
         cells.rate = u"1";
     } else {
         RowRecord rateRow;
-        if (!GetCurrencyRate(mov.currency, rateRow)) return false;
+        if (!GetCurrencyRate(mov.currency, rateRow))
+            return NothingComputed(transactions, row, kAmountColumn, mov.currency, kRateMissingText);
         cells.multiplier = rateRow.CellText(kRateMultiplierColumn);
         if (!RateFromTwoRates(format.roundingType, cells.multiplier, cells.rate, mov.amountInCurrency,
                               cells.amount))
-            return false;
+            return NothingComputed(transactions, row, kAmountColumn, CStringW(), kNoAmountInCurrencyText);
     }
     return ReplaceCurrencyCells(*document, transactions, row, edited, cells);
 }
@@ -198,13 +219,15 @@ bool ContDoppia::AmountFromRate(int row, const CStringW& text) {
     const bool basic = mov.currency == properties.baseCurrency;
     if (!basic) {
         RowRecord rateRow;
-        if (!GetCurrencyRate(mov.currency, rateRow)) return false;
+        if (!GetCurrencyRate(mov.currency, rateRow))
+            return NothingComputed(transactions, row, kRateColumn, mov.currency, kRateMissingText);
         SetOrRemoveCell(working, kRateMultiplierColumn, rateRow.CellText(kRateMultiplierColumn));
         working.SetCellText(kRateRateColumn, rate);
     }
     CurrencyCells cells;
-    return ConvertedCells(*this, basic, working, mov.amountInCurrency, cells) &&
-           ReplaceCurrencyCells(*document, transactions, row, *stored, cells);
+    if (!ConvertedCells(*this, basic, working, mov.amountInCurrency, cells))
+        return NothingComputed(transactions, row, kRateColumn, CStringW(), kNoAmountInCurrencyText);
+    return ReplaceCurrencyCells(*document, transactions, row, *stored, cells);
 }
 
 bool ContDoppia::RateFromCurrency(int row, const CStringW& text) {
@@ -220,7 +243,9 @@ bool ContDoppia::RateFromCurrency(int row, const CStringW& text) {
     AnalyseTransactionRow(row, analysed, mov);
     const bool basic = cells.currency == properties.baseCurrency;
     RowRecord rateRow;
-    if (!basic && !GetCurrencyRate(cells.currency, rateRow)) return false;
-    return ConvertedCells(*this, basic, rateRow, mov.amountInCurrency, cells) &&
-           ReplaceCurrencyCells(*document, transactions, row, *stored, cells);
+    if (!basic && !GetCurrencyRate(cells.currency, rateRow))
+        return NothingComputed(transactions, row, kCurrencyColumn, cells.currency, kRateMissingText);
+    if (!ConvertedCells(*this, basic, rateRow, mov.amountInCurrency, cells))
+        return NothingComputed(transactions, row, kCurrencyColumn, CStringW(), kNoAmountInCurrencyText);
+    return ReplaceCurrencyCells(*document, transactions, row, *stored, cells);
 }

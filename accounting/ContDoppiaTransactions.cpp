@@ -193,17 +193,31 @@ OrvAction::RowDecision RefuseAmounts(const RowChange& change, RowRecord& withRow
     return decision;
 }
 
+// A positive amount written as the row already holds it (entered again
+// unchanged): no new direction for the row.
+bool EnteredAgain(const RowChange& change, const RowChange::Cell& cell) {
+    return cell.held && IsPositiveAmountText(cell.written) && cell.checked == change.Before(cell.column);
+}
+
 // Typing into the row the previous typed cells turned round, before the
 // cursor left it: the row stands for a negative amount. An amount typed
 // negative belongs to that turn and is stored without its sign (the row is
 // not turned again); one typed positive would give the row two directions and
-// is refused. A code takes the turn's sign, as the code written with the
-// negative amount in one change does.
-OrvAction::RowDecision ContinueTypedTurn(ODTabDati* transactions, const RowChange& change,
-                                         const WrittenAmounts& amounts, RowRecord& withRow) {
+// is refused, unless it is the amount the row holds. A code takes the turn's
+// sign, as the code written with the negative amount in one change does.
+OrvAction::RowDecision ContinueTypedTurn(const RowChange& change, RowRecord& withRow,
+                                         std::vector<ContDoppia::RowMessage>& messages) {
+    WrittenAmounts amounts;
+    for (const RowChange::Cell& cell : change.cells)
+        if (IsAmountColumn(cell.column) && !EnteredAgain(change, cell)) amounts.Add(cell.column, cell.written);
     if (amounts.positive) {
-        ReportAtRow(transactions, amounts.positiveText, kAmountsOfDifferentSignsText, change.row,
-                    amounts.positiveColumn);
+        messages.push_back({amounts.positiveText, kAmountsOfDifferentSignsText, amounts.positiveColumn, false});
+        return RefuseAmounts(change, withRow);
+    }
+    // Its accounts cleared meanwhile, the row has no direction to keep.
+    if (amounts.negativeColumn != 0 && !HasAccount(withRow)) {
+        messages.push_back(
+            {amounts.negativeText, kNegativeAmountWithoutAccountsText, amounts.negativeColumn, false});
         return RefuseAmounts(change, withRow);
     }
     OrvAction::RowDecision decision;
@@ -213,8 +227,7 @@ OrvAction::RowDecision ContinueTypedTurn(ODTabDati* transactions, const RowChang
         decision.store = true;
         decision.column = cell.column;
         if (!IsSignedCodeColumn(cell.column) || !ToggleCodeSign(withRow, cell.column)) continue;
-        ReportAtRow(transactions, withRow.CellText(cell.column), kCodeOfTurnedRowText, change.row,
-                    cell.column);
+        messages.push_back({withRow.CellText(cell.column), kCodeOfTurnedRowText, cell.column, true});
     }
     return decision;
 }
@@ -639,9 +652,18 @@ ContDoppia::CellInRow ContDoppia::PrepareCellTextInRow(int tableId, const RowCha
 
 ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange& change,
                                                     RowRecord& withRow) {
-    RowDecision decision;
     if (tableId != kTransactionsId || !transactions || withRow.GetProtection() == RowRecord::kLocked)
-        return decision;
+        return RowDecision();
+    std::vector<RowMessage> messages;
+    const RowDecision decision = DecideRowChange(change, withRow, messages);
+    TellRowMessages(change.row, messages, true);
+    return decision;
+}
+
+ContDoppia::RowDecision ContDoppia::DecideRowChange(const RowChange& change, RowRecord& withRow,
+                                                    std::vector<RowMessage>& messages) {
+    if (change.continuesTurn) return ContinueTypedTurn(change, withRow, messages);
+    RowDecision decision;
     WrittenAmounts amounts;
     for (const RowChange::Cell& cell : change.cells) {
         if (!IsAmountColumn(cell.column)) continue;
@@ -650,7 +672,6 @@ ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange
         // is kept, one in currency alone gives the basic amount.
         decision.column = cell.column;
     }
-    if (change.continuesTurn) return ContinueTypedTurn(transactions, change, amounts, withRow);
     // Typing a row cell by cell decides as one change writing them together:
     // an amount typed positive before counts against a minus typed now.
     for (const RowChange::Cell& cell : change.typedBefore)
@@ -658,7 +679,8 @@ ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange
             amounts.Add(cell.column, cell.written);
     const AmountTurn turn = DecideAmountTurn(amounts, withRow);
     if (turn == AmountTurn::kNone) return RowDecision();
-    ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), change.row, amounts.negativeColumn);
+    messages.push_back(
+        {amounts.negativeText, AmountTurnText(turn), amounts.negativeColumn, turn == AmountTurn::kTurn});
     if (turn == AmountTurn::kTurn) {
         for (const RowChange::Cell& cell : change.cells)
             if (cell.held) withRow.SetCellText(cell.column, cell.checked);
@@ -667,6 +689,12 @@ ContDoppia::RowDecision ContDoppia::FinishRowChange(int tableId, const RowChange
         return decision;
     }
     return RefuseAmounts(change, withRow);
+}
+
+void ContDoppia::TellRowMessages(int row, const std::vector<RowMessage>& messages, bool withTurn) {
+    for (const RowMessage& message : messages)
+        if (withTurn || !message.ofTheTurn)
+            ReportAtRow(transactions, message.subject, message.textId, row, message.column);
 }
 
 void ContDoppia::PrepareImportedRow(int tableId, RowRecord& row, int tableRow) {

@@ -234,6 +234,7 @@ bool ODTabDati::FinishChangeRow() {
         if (result.stored && held && !decision.refused) change.heldStored_ = true;
     }
     if (decision.turned) change.turnedRow_ = done->row;
+    if (change.typed_ && change.typed_->row == done->row && !decision.refused) change.typedCells_ = done->cells;
     return !decision.refused;
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/CStringW.h"
 #include "document/OrvDataUnit.h"
+#include "document/RowChange.h"
 #include "document/RigaList.h"
 #include "document/TipoVisteList.h"
 
@@ -105,6 +106,8 @@ public:
         bool Finish();
         // The last row this change turned round (-1: none).
         int TurnedRow() const { return turnedRow_; }
+        // The cells this change wrote into the typed row and the logic took.
+        const std::vector<RowChange::Cell>& TypedRowCells() const { return typedCells_; }
 
     private:
         friend class ODTabDati;
@@ -112,6 +115,7 @@ public:
         bool owner_ = false;
         const TypedRow* typed_ = nullptr;
         int turnedRow_ = -1;
+        std::vector<RowChange::Cell> typedCells_;
         bool heldStored_ = false;
         std::unique_ptr<RowChange> open_;
     };

@@ -122,6 +122,17 @@ bool ODTView::SetCellTextAt(int row, int columnIndex, CStringW& text) {
     return table_->SetCellText(row, number, text);
 }
 
+namespace {
+
+// The last text written into a column is the one that counts: an amount
+// emptied or written again no longer speaks for the row as it was first.
+void RememberTypedCell(TypedRow& typed, RowChange::Cell cell) {
+    std::erase_if(typed.cells, [&cell](const RowChange::Cell& old) { return old.column == cell.column; });
+    typed.cells.push_back(std::move(cell));
+}
+
+} // namespace
+
 bool ODTView::StoreTypedCell(int row, int columnIndex, CStringW& text) {
     const TypedRow* typed = GetTypedRow(row);
     ODTabDati::CellChange change(*table_, typed);
@@ -156,7 +167,20 @@ void ODTView::NoteTypedCell(int row, int column, const CStringW& written, bool t
         typed_->row = row;
     }
     typed_->turned = typed_->turned || turned;
-    typed_->cells.push_back({column, written, false, CStringW()});
+    RememberTypedCell(*typed_, {column, written, false, CStringW()});
+    typedStored_ = *stored;
+}
+
+void ODTView::NoteViewChange(const TypedRow* typed, int turnedRow, const std::vector<RowChange::Cell>& cells) {
+    if (!typed || typed != typed_.get()) return;
+    const RowRecord* stored = table_->GetRows().RowAt(typed_->row);
+    if (!stored) {
+        typed_.reset();
+        return;
+    }
+    typed_->turned = typed_->turned || turnedRow == typed_->row;
+    for (const RowChange::Cell& cell : cells)
+        RememberTypedCell(*typed_, {cell.column, cell.written, false, CStringW()});
     typedStored_ = *stored;
 }
 

@@ -364,6 +364,13 @@ public:
     // A typed cell (or a cell command that took its text as typed) stored the
     // row; continued: what was typed into the row before still held then.
     void NoteTypedCell(int row, int column, const CStringW& written, bool turned, bool continued);
+    // Any other change made through this view (Delete, cut, paste, copy from
+    // above, a cell command) while the cursor's row was being typed: it
+    // belongs to that row's typing, which goes on after it. typed: what
+    // GetTypedRow gave for the row before the change; the change handed it
+    // to the table; turnedRow and cells: what the finished change turned
+    // round and wrote into the typed row (a cell command gives none).
+    void NoteViewChange(const TypedRow* typed, int turnedRow = -1, const std::vector<RowChange::Cell>& cells = {});
 
     // Rows.
     // The larger line height of the view's and the row's style, times the

@@ -97,7 +97,8 @@ bool ODTView::CutCells() {
     ProgressScope progress(bottom - top + 1, kTextPreparing);
     std::unique_ptr<OperazioneUndo> step;
     if (history.IsEnabled()) step = MakeRowsChangedStep(top, bottom, kTextCut);
-    ODTabDati::CellChange change(*table_);
+    const TypedRow* typed = GetTypedRow(cursor_.row);
+    ODTabDati::CellChange change(*table_, typed);
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) {
             if (columns_.IsColumnProtectedAt(c)) continue;
@@ -107,6 +108,7 @@ bool ODTView::CutCells() {
         StepProgress();
     }
     change.Finish();
+    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
     table_->NotifyViews(kNotifyRowState, top, bottom - top + 1);
     if (step) history.Add(std::move(step));
     table_->SetModified(true);
@@ -150,7 +152,8 @@ bool ODTView::PasteFromCopySource() {
     // The views hear of the block once, not of every cell.
     const bool notify = table_->IsNotifyViews();
     table_->SetNotifyViews(false);
-    ODTabDati::CellChange change(*table_);
+    const TypedRow* typed = GetTypedRow(cursor_.row);
+    ODTabDati::CellChange change(*table_, typed);
     for (int r = topLeft.row; r <= bottomRight.row; ++r) {
         const int i = (r - topLeft.row) % height;
         for (int c = topLeft.column; c <= bottomRight.column; ++c) {
@@ -161,6 +164,7 @@ bool ODTView::PasteFromCopySource() {
         StepProgress();
     }
     change.Finish();
+    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
     table_->SetNotifyViews(notify);
     table_->NotifyViews(kNotifyRowState, topLeft.row, bottomRight.row - topLeft.row + 1);
     const ZonaSelezione before(selection_);
@@ -208,7 +212,8 @@ bool ODTView::PasteClipboardText() {
     CStringW cell;
     const bool notify = table_->IsNotifyViews();
     table_->SetNotifyViews(false);
-    ODTabDati::CellChange change(*table_);
+    const TypedRow* typed = GetTypedRow(cursor_.row);
+    ODTabDati::CellChange change(*table_, typed);
     const ListNode* node = lines.GetFirstNode();
     for (int i = 0; i < height && node; ++i, node = node->GetNext()) {
         const ContCampo& line = *static_cast<const ContCampo*>(node->GetStorage());
@@ -225,6 +230,7 @@ bool ODTView::PasteClipboardText() {
         StepProgress();
     }
     change.Finish();
+    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
     table_->SetNotifyViews(notify);
     table_->NotifyViews(kNotifyRowState, top, height);
     document->UpdateAfterChange(true);

@@ -399,7 +399,8 @@ bool ODTView::CmdCopyFromAbove() {
     step->SetUnitWasModified(table_->IsModified());
     const int firstColumn = selection_.GetTopLeft().column;
     const int lastColumn = std::min(selection_.GetBottomRight().column, LastColumnIndex());
-    ODTabDati::CellChange change(*table_);
+    const TypedRow* typed = GetTypedRow(cursor_.row);
+    ODTabDati::CellChange change(*table_, typed);
     for (int r = top; r <= bottom && r <= LastRowIndex(); ++r) {
         step->AddSavedRow(*table_->GetRows().RowAt(r), r);
         for (int c = firstColumn; c <= lastColumn; ++c) {
@@ -411,6 +412,7 @@ bool ODTView::CmdCopyFromAbove() {
         }
     }
     change.Finish();
+    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
     step->SetCount(bottom - top + 1);
     GetDocument()->GetUndoHistory().Add(std::move(step));
     GetDocument()->UpdateAfterChange(true);
@@ -419,7 +421,7 @@ bool ODTView::CmdCopyFromAbove() {
 
 bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     CStringW input = text.HasText() ? text : cursor_.Value();
-    const bool typedBefore = GetTypedRow(cursor_.row) != nullptr;
+    const TypedRow* typed = GetTypedRow(cursor_.row);
     if (table_->HasProtectedRowInRange(cursor_.row, cursor_.row)) {
         Report(kTextProtectedRows);
         return false;
@@ -434,7 +436,10 @@ bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     request.cellText = input;
     request.view = this;
     if (!logic->ExecuteCellCommand(request)) return false;
-    if (request.cellTyped) NoteTypedCell(request.row, request.column, input, request.rowTurned, typedBefore);
+    if (request.cellTyped)
+        NoteTypedCell(request.row, request.column, input, request.rowTurned, typed != nullptr);
+    else
+        NoteViewChange(typed);
     if (WindowTestoIns* editor = Editor(); editor && editor->GetView() == this) editor->Reset();
     if (request.resultRow >= 0 || request.targetColumn > 0) {
         const int row = std::clamp(request.resultRow >= 0 ? request.resultRow : cursor_.row, 0,

@@ -39,9 +39,11 @@ namespace {
 constexpr int kDate = 1010, kDoc = 1011, kDescription = 1012, kDebit = 1350, kCredit = 1351, kAmount = 1352,
               kVatCode = 1111, kVatAmount = 1115, kVatAccount = 1114, kAmountCurrency = 1371,
               kCurrency = 1370, kRate = 1372;
-constexpr int kAccountsId = 100, kTransactionsId = 103;
+constexpr int kAccountsId = 100, kTransactionsId = 103, kExchangeRatesId = 105;
+constexpr int kRateRate = 1014;
 constexpr int kAccount = 1011, kBalance = 1025;
-constexpr int kExchanged = 9535, kDifferentSigns = 9537, kCodeOfTurnedRow = 9538;
+constexpr int kExchanged = 9535, kWithoutAccounts = 9536, kDifferentSigns = 9537, kCodeOfTurnedRow = 9538;
+constexpr int kRateMissing = 9501, kNoAmountInCurrency = 9720;
 
 std::string Text(const CStringW& text) {
     return TextToUtf8(text);
@@ -174,6 +176,10 @@ protected:
         Key(Qt::Key_V, Qt::ControlModifier);
     }
     void PasteCells(int row, const std::map<int, std::string>& cells) { PasteLines(row, {cells}); }
+    void GoTo(int row, int column) {
+        view_->GoToCell(row, IndexOfColumn(*view_, column));
+        QApplication::processEvents();
+    }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&window_->GetGridHost(), key, modifiers);
         QApplication::processEvents();
@@ -562,7 +568,9 @@ TEST_F(NegativeAmountRoadsTest, AmountsTypedIntoATurnedRowBelongToItsTurn) {
     const Case cases[] = {
         {"-150", "-120", "2000/1100", "150.00", "120.00", 1, 0},
         {"150", "-120", "1100/2000", "150.00", nullptr, 0, 1},
-        {"-150", "120", "2000/1100", "150.00", nullptr, 1, 1},
+        {"-150", "130", "2000/1100", "150.00", nullptr, 1, 1},
+        // The amount the rate gave, entered again: no second direction.
+        {"-150", "120", "2000/1100", "150.00", "120.00", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.inCurrency) + " then " + c.inBasic);
@@ -586,20 +594,238 @@ TEST_F(NegativeAmountRoadsTest, AmountsTypedIntoATurnedRowBelongToItsTurn) {
 }
 
 // The VAT code typed after its negative amount is checked with the row's
-// turn, never on the row half turned: no warning of a wrong VAT meanwhile.
+// turn, never on the row half turned: no warning of a wrong VAT meanwhile,
+// also with the description deleted between the two.
 TEST_F(NegativeAmountRoadsTest, ACodeTypedIntoATurnedRowRaisesNoWarningOnTheWay) {
     ScopedLocale marks(ProgramMarks());
     ASSERT_NE(StartWith("company.qv2"), nullptr);
     constexpr int kDueVatWarning = 5408;
+    struct Case {
+        const char* name;
+        std::function<void(int row)> between;
+    };
+    const Case cases[] = {
+        {"the code typed next", [](int) {}},
+        {"a Delete on the description between",
+         [&](int row) {
+             GoTo(row, kDescription);
+             Key(Qt::Key_Delete);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = AppendRow();
+        const int warnings = CountMessages(kDueVatWarning);
+        TypeRow(row, {{kDate, "10.01.2024"},
+                      {kDescription, "Sale reversed"},
+                      {kDebit, "1100"},
+                      {kCredit, "3000"},
+                      {kAmount, "-1081"}});
+        c.between(row);
+        Type(row, kVatCode, "V81");
+        EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
+                      CellOf(table_, row, kVatCode),
+                  "3000/1100 -V81");
+        EXPECT_EQ(CountMessages(kDueVatWarning), warnings) << "no warning for the row half turned";
+    }
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// Whatever is done through the window in the row being typed, between its
+// two negative amounts, belongs to the row's turn: the second minus keeps the
+// row turned once. Leaving the row ends it.
+TEST_F(NegativeAmountRoadsTest, EveryChangeInTheTypedRowKeepsItsTurn) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    struct Between {
+        const char* name;
+        std::function<void(int row)> change;
+        const char* description; // the description the change leaves
+        bool keepsTurn = true;
+    };
+    const Between roads[] = {
+        {"Delete on the description",
+         [&](int row) {
+             GoTo(row, kDescription);
+             Key(Qt::Key_Delete);
+         },
+         ""},
+        {"Backspace emptying the description",
+         [&](int row) {
+             GoTo(row, kDescription);
+             ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdF2));
+             for (size_t i = 0; i <= std::string("Refund").size(); ++i)
+                 Key(Qt::Key_Backspace);
+             Key(Qt::Key_Return);
+         },
+         ""},
+        {"Cut of the description",
+         [&](int row) {
+             GoTo(row, kDescription);
+             Key(Qt::Key_X, Qt::ControlModifier);
+         },
+         ""},
+        {"the description copied onto the document number",
+         [&](int row) {
+             GoTo(row, kDescription);
+             Key(Qt::Key_C, Qt::ControlModifier);
+             GoTo(row, kDoc);
+             Key(Qt::Key_V, Qt::ControlModifier);
+             Key(Qt::Key_Escape);
+         },
+         "Refund"},
+        {"clipboard text pasted onto the description", [&](int row) { PasteCells(row, {{kDescription, "Paid"}}); },
+         "Paid"},
+        {"Copy from above into the description",
+         [&](int row) {
+             GoTo(row, kDescription);
+             ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdCopyFromAbove));
+             QApplication::processEvents();
+         },
+         "Above"},
+        {"Shift+F2 on the description", [&](int row) { ShiftF2(row, kDescription, "Changed"); }, "Changed"},
+        {"F6 with a rate typed", [&](int row) { TypeWithF6(row, kRate, "1.5"); }, "Refund"},
+        {"F6 in the currency",
+         [&](int row) {
+             GoTo(row, kCurrency);
+             ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdExecute));
+             QApplication::processEvents();
+         },
+         "Refund"},
+        // Leaving the row ends its typing: the minus typed on coming back turns it again.
+        {"the cursor away and back",
+         [&](int row) {
+             GoTo(row - 1, kDescription);
+             GoTo(row, kDescription);
+         },
+         "Refund", false},
+    };
+    for (const Between& road : roads) {
+        SCOPED_TRACE(road.name);
+        Fill(AppendRow(), {{kDescription, "Above"}});
+        const int row = AppendRow();
+        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+        Type(row, kDescription, "Refund");
+        const int exchanged = CountMessages(kExchanged);
+        Type(row, kAmountCurrency, "-150");
+        ASSERT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "2000/1100");
+        road.change(row);
+        EXPECT_EQ(CellOf(table_, row, kDescription), road.description) << "the change took place";
+        Type(row, kAmount, "-100");
+        EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit),
+                  road.keepsTurn ? "2000/1100" : "1100/2000");
+        EXPECT_EQ(CellOf(table_, row, kAmountCurrency), "150.00");
+        EXPECT_EQ(CellOf(table_, row, kAmount), "100.00");
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + (road.keepsTurn ? 1 : 2));
+    }
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// In a turned row the amounts it holds, entered again unchanged, are taken
+// as they stand; F6 on the amount computes the rate as in any row. A minus
+// typed once the user cleared the row's accounts is refused as anywhere.
+TEST_F(NegativeAmountRoadsTest, AnAmountEnteredAgainInATurnedRowIsTaken) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(int row)> enter;
+        bool computesRate;
+    };
+    const Case cases[] = {
+        {"F2 and Return on the amount in currency",
+         [&](int row) {
+             GoTo(row, kAmountCurrency);
+             ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdF2));
+             Key(Qt::Key_Return);
+         },
+         false},
+        {"Shift+F2 and OK on the amount in currency",
+         [&](int row) { ShiftF2(row, kAmountCurrency, CellOf(table_, row, kAmountCurrency)); }, false},
+        {"F6 on the amount",
+         [&](int row) {
+             GoTo(row, kAmount);
+             ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdExecute));
+             QApplication::processEvents();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = AppendRow();
+        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+        const int exchanged = CountMessages(kExchanged), refused = CountMessages(kDifferentSigns);
+        TypeRow(row, {{kAmountCurrency, "-150"}, {kAmount, "-100"}});
+        const std::string rate = CellOf(table_, row, kRate);
+        c.enter(row);
+        EXPECT_EQ(CountMessages(kDifferentSigns), refused) << "nothing refused";
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1);
+        EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
+                      CellOf(table_, row, kAmountCurrency) + " " + CellOf(table_, row, kAmount),
+                  "2000/1100 150.00 100.00");
+        if (c.computesRate)
+            EXPECT_EQ(std::stod(CellOf(table_, row, kRate)), 1.5) << "150 USD for 100";
+        else
+            EXPECT_EQ(CellOf(table_, row, kRate), rate);
+    }
+
     const int row = AppendRow();
-    const int warnings = CountMessages(kDueVatWarning);
-    TypeRow(
-        row,
-        {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "-1081"}, {kVatCode, "V81"}});
-    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
-                  CellOf(table_, row, kVatCode),
-              "3000/1100 -V81");
-    EXPECT_EQ(CountMessages(kDueVatWarning), warnings) << "no warning for the row half turned";
+    Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+    const int withoutAccounts = CountMessages(kWithoutAccounts);
+    Type(row, kAmountCurrency, "-150");
+    for (int column : {kDebit, kCredit}) {
+        GoTo(row, column);
+        Key(Qt::Key_Delete);
+    }
+    Type(row, kAmount, "-100");
+    EXPECT_EQ(CountMessages(kWithoutAccounts), withoutAccounts + 1) << "a minus without accounts";
+    EXPECT_NE(CellOf(table_, row, kAmount), "100.00");
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// F6 that cannot compute says why and turns nothing; the typed minus turns
+// the row, said once, when Return stores it.
+TEST_F(NegativeAmountRoadsTest, F6ThatComputesNothingAnnouncesNoTurn) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    struct Case {
+        const char* name;
+        int column;
+        int reason;
+    };
+    const Case cases[] = {
+        {"the amount without an amount in currency", kAmount, kNoAmountInCurrency},
+        // The dollar's rate taken out of the Exchange rates table first.
+        {"the amount in a currency without a rate", kAmountCurrency, kRateMissing},
+    };
+    ODTabDati* rates = window_->GetDocument()->GetTable(kExchangeRatesId);
+    ASSERT_NE(rates, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reason == kRateMissing) {
+            CStringW none;
+            ASSERT_TRUE(rates->SetCellText(0, kRateRate, none));
+        }
+        const int row = AppendRow();
+        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+        const int exchanged = CountMessages(kExchanged), reasons = CountMessages(c.reason);
+        GoTo(row, c.column);
+        TypeText(&window_->GetGridHost(), "-80");
+        Frame().RunCommand(ODTView::kCmdExecute);
+        QApplication::processEvents();
+        EXPECT_EQ(CellOf(table_, row, c.column), "") << "nothing stored";
+        EXPECT_EQ(CountMessages(kExchanged), exchanged) << "no turn announced";
+        EXPECT_EQ(CountMessages(c.reason), reasons + 1) << "F6 says why";
+        EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "1100/2000");
+        Key(Qt::Key_Return);
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + 1) << "the turn said once";
+        EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
+                      CellOf(table_, row, c.column),
+                  "2000/1100 80.00");
+    }
     table_->SetModified(false);
     GetDocumentList()->CloseAll();
 }
