@@ -352,11 +352,11 @@ void DocumentList::MakeAutomaticCopies() {
     for (const auto& document : documents_)
         newestFirst.push_back(document.get());
     for (OrvCartella* document : newestFirst) {
-        if (!Contains(document)) continue;
-        const int64_t lastCopy = document->GetLastAutomaticCopyMinute();
-        const int64_t lastChange = document->GetLastChangeMinute();
-        const int64_t base = lastCopy != 0 ? lastCopy : lastChange;
-        if (base + interval <= now && document->IsModified() && lastChange > lastCopy)
+        if (!Contains(document) || !document->IsModified()) continue;
+        // Counted from the first change no copy holds, so that changes without
+        // pause do not put the copy off; after a try that failed, from the try.
+        const std::optional<int64_t> firstChange = document->GetFirstUncopiedChangeMinute();
+        if (firstChange && std::max(*firstChange, document->GetLastAutomaticCopyMinute()) + interval <= now)
             DocumentSaver::MakeAutomaticCopy(*document);
     }
     automaticCopiesRunning_ = false;

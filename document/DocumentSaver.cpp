@@ -298,7 +298,7 @@ bool WriteAutomaticCopy(OrvCartella& document, CStringW& name) {
         written = privateFolder.HasText() && privateFolder != folder &&
                   WriteAutomaticCopyIn(document, privateFolder, name);
     }
-    if (written) document.SetAutomaticCopyFailureReported(false);
+    if (written) document.MarkChangesCopied();
     return written;
 }
 
@@ -495,15 +495,13 @@ bool DocumentSaver::MakeAutomaticCopy(OrvCartella& document) {
     document.PrepareForSave();
     CStringW name;
     if (WriteAutomaticCopy(document, name)) return true;
-    // Once, not at every tick: the user can do nothing about it but save.
-    if (!document.IsAutomaticCopyFailureReported()) {
-        document.SetAutomaticCopyFailureReported(true);
-        // Listed, never a box: nobody may be there to close it, and while it
-        // is open the window answers other programs only that it is busy.
-        const MsgMgr::WarningsHeldScope held(GetMsgMgr());
-        ReportPath(document.GetFileName().HasText() ? document.GetFileName() : document.GetWindowTitle(),
-                   kAutomaticCopyFailedText);
-    }
+    // At every try, once an interval: every transaction of the command socket
+    // empties the message window, and this is the only word that the changes
+    // are kept nowhere. Listed, never a box: nobody may be there to close it,
+    // and while it is open the window answers other programs only that it is busy.
+    const MsgMgr::WarningsHeldScope held(GetMsgMgr());
+    ReportPath(document.GetFileName().HasText() ? document.GetFileName() : document.GetWindowTitle(),
+               kAutomaticCopyFailedText);
     return false;
 }
 

@@ -76,8 +76,8 @@ public:
 
     // The automatic backup copy of the document (called by the document list's
     // timer): where KeepAutomaticCopy puts it. When it can be written nowhere,
-    // the message window says so (9548) once, until a copy is written again,
-    // without a warning box (nobody may be there to close it).
+    // the message window says so (9548) at every try, without a warning box
+    // (nobody may be there to close it); the list tries once an interval.
     // The document's own file, lock, name and modified flag are never touched.
     static bool MakeAutomaticCopy(OrvCartella& document);
     // Deletes the current automatic copy; false (nothing changed) when it
@@ -111,8 +111,7 @@ public:
     static constexpr int kChangedByOtherProgramText = 9541;
     // Text after 3061 when the converted document, written, would not load.
     static constexpr int kConvertedUnreadableText = 9543;
-    // No automatic copy could be written anywhere (told once, until a copy
-    // succeeds again).
+    // No automatic copy could be written anywhere (told at every try).
     static constexpr int kAutomaticCopyFailedText = 9548;
 
     // Share locks.

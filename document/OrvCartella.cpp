@@ -192,10 +192,10 @@ CStringW OrvCartella::GetLangText(int textId) const {
 void OrvCartella::SetModified(bool modified) {
     modified_ = modified;
     if (modified) {
-        lastChangeMinute_ = CurrentMinute();
+        if (!firstUncopiedChangeMinute_) firstUncopiedChangeMinute_ = CurrentMinute();
         return;
     }
-    lastChangeMinute_ = 0;
+    firstUncopiedChangeMinute_.reset();
     for (const auto& unit : units_)
         unit->SetModified(false);
 }

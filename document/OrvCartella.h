@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ColonnaList;
@@ -113,12 +114,18 @@ public:
     void SetFileName(const CStringW& path) { fileName_ = path; }
     // A text in the document's current language.
     CStringW GetLangText(int textId) const;
-    // true: modified, and the minute of the last change is now; false: not
-    // modified, no minute, and no unit modified.
+    // true: modified; the change is the first not copied unless one is
+    // waiting already. false: not modified, no change waiting, and no unit
+    // modified.
     void SetModified(bool modified);
     bool IsModified() const { return modified_; }
-    // Whole minutes of the monotonic clock; 0 = none.
-    int64_t GetLastChangeMinute() const { return lastChangeMinute_; }
+    // Whole minutes of the monotonic clock. The first change since the last
+    // save, the last automatic copy written or the opening; none when there
+    // is no such change.
+    std::optional<int64_t> GetFirstUncopiedChangeMinute() const { return firstUncopiedChangeMinute_; }
+    // An automatic copy holds every change so far.
+    void MarkChangesCopied() { firstUncopiedChangeMinute_.reset(); }
+    // The last automatic copy tried (also one that failed); 0 = none.
     int64_t GetLastAutomaticCopyMinute() const { return lastAutomaticCopyMinute_; }
     void MarkAutomaticCopyTime();
     void ClearAutomaticCopyTime() { lastAutomaticCopyMinute_ = 0; }
@@ -134,10 +141,6 @@ public:
     bool IsCommandRunning() const { return runningCommands_ > 0; }
     const CStringW& GetAutomaticBackupPath() const { return automaticBackupPath_; }
     void SetAutomaticBackupPath(const CStringW& path) { automaticBackupPath_ = path; }
-    // Whether the user was told that no automatic copy could be written; a
-    // copy written again clears it, so that the next failure is told.
-    bool IsAutomaticCopyFailureReported() const { return automaticCopyFailureReported_; }
-    void SetAutomaticCopyFailureReported(bool on) { automaticCopyFailureReported_ = on; }
     int GetCarriedDocumentNumber() const { return carriedDocumentNumber_; }
     void SetCarriedDocumentNumber(int number) { carriedDocumentNumber_ = number; }
     VersionTexts& GetVersions() { return versions_; }
@@ -248,8 +251,7 @@ private:
     std::vector<std::unique_ptr<OrvDataUnit>> units_;
     bool readOnly_ = false;
     int64_t lastAutomaticCopyMinute_ = 0;
-    bool automaticCopyFailureReported_ = false;
-    int64_t lastChangeMinute_ = 0;
+    std::optional<int64_t> firstUncopiedChangeMinute_;
     bool modified_ = false;
     int kindCode_ = 0;
     int carriedDocumentNumber_ = 0;

@@ -244,22 +244,27 @@ TEST_F(OrvCartellaTest, AfterChangeRecalculatesThenTellsTheDocumentsViews) {
     EXPECT_EQ(views.documentNotes, (std::vector<OrvCartella*>{document.get()}));
 }
 
-TEST_F(OrvCartellaTest, ModifiedFlagKeepsTheMinuteOfTheLastChange) {
+TEST_F(OrvCartellaTest, ModifiedFlagKeepsTheMinuteOfTheFirstChangeNotCopied) {
     ManualMonotonicClock clock(5 * 60000 + 59999);
     const MonotonicClock* previous = InstallMonotonicClock(&clock);
     ODTabDati* table = MakeTable(2);
     CStringW text(u"x");
     ASSERT_TRUE(table->SetCellText(0, kTextColumn, text));
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(document->GetLastChangeMinute(), 5);
+    EXPECT_EQ(document->GetFirstUncopiedChangeMinute(), 5);
+    // Later changes leave it; a copy that holds them all clears it.
     clock.Advance(1);
     document->SetModified(true);
-    EXPECT_EQ(document->GetLastChangeMinute(), 6);
+    EXPECT_EQ(document->GetFirstUncopiedChangeMinute(), 5);
     document->MarkAutomaticCopyTime();
     EXPECT_EQ(document->GetLastAutomaticCopyMinute(), 6);
+    document->MarkChangesCopied();
+    EXPECT_EQ(document->GetFirstUncopiedChangeMinute(), std::nullopt);
+    document->SetModified(true);
+    EXPECT_EQ(document->GetFirstUncopiedChangeMinute(), 6);
 
     document->SetModified(false);
-    EXPECT_EQ(document->GetLastChangeMinute(), 0);
+    EXPECT_EQ(document->GetFirstUncopiedChangeMinute(), std::nullopt);
     EXPECT_FALSE(table->IsModified());
 
     // A unit that is not saved with the document does not make it modified.

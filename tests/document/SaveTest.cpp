@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -642,8 +643,7 @@ TEST_F(SaveTest, TheCopyKeptAtTheEndGoesToThePrivateFolderWhenTheDocumentsFolder
 // The timer's copy takes the end's road: with the document's folder closed to
 // the user (a shared or removable folder) it lands in the private folder, is
 // listed for the next start and opens there. When neither place takes it the
-// message window says so once, not at every tick; a copy that succeeds again
-// lets the next failure be told.
+// message window says so at every interval; a copy that succeeds ends that.
 TEST_F(SaveTest, TheTimersCopyGoesToThePrivateFolderWhenTheDocumentsFolderRefusesIt) {
     ManualMonotonicClock clock(100 * 60000);
     ClockScope scope(clock);
@@ -699,19 +699,20 @@ TEST_F(SaveTest, TheTimersCopyGoesToThePrivateFolderWhenTheDocumentsFolderRefuse
         setenv("XDG_DATA_HOME", noData.c_str(), 1);
         for (int n = 0; n < 3; ++n)
             tick();
-        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 1) return failed("told once");
+        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 3)
+            return failed("told at every interval");
         if (SubjectOf(DocumentSaver::kAutomaticCopyFailedText) != path)
             return failed("the document is named");
         if (TextToUtf8(document->GetAutomaticBackupPath()) != copy) return failed("the previous copy stays");
 
         setenv("XDG_DATA_HOME", ownData.c_str(), 1);
         tick();
-        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 1)
+        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 3)
             return failed("a success is not told");
         setenv("XDG_DATA_HOME", noData.c_str(), 1);
         tick();
         tick();
-        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 2)
+        if (CountMessages(DocumentSaver::kAutomaticCopyFailedText) != 5)
             return failed("told again after a success");
         return true;
     };
@@ -721,39 +722,126 @@ TEST_F(SaveTest, TheTimersCopyGoesToThePrivateFolderWhenTheDocumentsFolderRefuse
     EXPECT_EQ(InChild(prepare, check), 0);
 }
 
-TEST_F(SaveTest, AutomaticCopiesFollowTheInterval) {
+// The timer's copy is due one interval after the first change that no copy
+// holds, however the changes go on, so a person who never pauses is copied at
+// every interval. A save takes the changes with it and the count starts at
+// the next change. The timer ticks every minute, as the window's does, after
+// the change typed at the same second.
+TEST_F(SaveTest, AutomaticCopiesComeOneIntervalAfterTheFirstChangeNotCopied) {
+    struct Case {
+        const char* name;
+        bool on;
+        int interval;     // SaveInterval: minutes, 10 when not above 0
+        int changeEvery;  // seconds between typed cells, the first at changeEvery
+        int changesUntil; // the last second a cell may be typed
+        int saveAt;       // the second of a save; 0: none
+        int runUntil;
+        std::vector<int> copiesAt; // the seconds of the ticks that wrote a copy
+    };
+    const Case cases[] = {
+        {"a cell every 20 s", true, 1, 20, 180, 0, 300, {60, 120, 180}},
+        {"a cell every 4 s", true, 1, 4, 200, 0, 300, {60, 120, 180, 240}},
+        {"the default interval, a cell every 20 s", true, 0, 20, 1800, 0, 1900, {600, 1200, 1800}},
+        {"one change, then only reads", true, 1, 20, 20, 0, 300, {60}},
+        {"a save just before the copy was due", true, 10, 20, 1800, 590, 1900, {1200, 1800}},
+        {"automatic saving off", false, 1, 20, 180, 0, 300, {}},
+    };
+    constexpr int64_t start = 100 * 60000;
+    ManualMonotonicClock clock(start);
+    ClockScope scope(clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.Set(start);
+        settings.SaveAutomatically = c.on;
+        settings.SaveInterval = c.interval;
+        OrvCartella* document = NewTestDocument(1);
+        const CStringW path = Path("books.qv2");
+        ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+        ODTabDati* table = document->GetTable(TestKindLogic::kTableId);
+        std::vector<int> copiesAt;
+        for (int second = 1; second <= c.runUntil; ++second) {
+            clock.Set(start + second * int64_t(1000));
+            if (second <= c.changesUntil && second % c.changeEvery == 0) {
+                CStringW text(Utf8ToText("typed at " + std::to_string(second)));
+                ASSERT_TRUE(table->SetCellText(0, TestKindLogic::kTextColumn, text));
+            }
+            if (second == c.saveAt) {
+                ASSERT_TRUE(DocumentSaver::SaveToPath(*document, path));
+            }
+            if (second % 60 != 0) continue;
+            list.MakeAutomaticCopies();
+            if (!document->GetAutomaticBackupPath().HasText()) continue;
+            copiesAt.push_back(second);
+            ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+        }
+        EXPECT_EQ(copiesAt, c.copiesAt);
+        ASSERT_TRUE(list.Close(document, false));
+    }
+}
+
+// While no copy can be written anywhere, the message window says so again at
+// every interval, so a window that a client of the command socket emptied
+// meanwhile shows it again; a copy that succeeds ends it and a later failure
+// is told again. The steps are one minute apart, the interval two minutes.
+TEST_F(SaveTest, ACopyThatCannotBeWrittenIsToldAgainAtEveryInterval) {
+    struct Step {
+        int minute;
+        bool typed;    // a cell typed before the tick
+        bool canWrite; // whether the copy has a place
+        bool told;     // 9548 said at this tick
+        bool copied;
+    };
+    const Step steps[] = {
+        {101, false, false, false, false}, // the first change was at 100
+        {102, false, false, true, false},  // due; no place: told
+        {103, false, false, false, false}, // the next try is at 104
+        {104, true, false, true, false},   // told again
+        {105, true, false, false, false},  // changes do not hurry it
+        {106, false, false, true, false},  // told again
+        {108, false, true, false, true},   // a place again: copied, nothing said
+        {109, true, true, false, false},   // the next copy is due at 111
+        {110, false, true, false, false},  // not yet
+        {111, false, true, false, true},   // copied
+        {112, true, false, false, false},  // no place again
+        {113, false, false, false, false}, // not due yet
+        {114, false, false, true, false},  // told again
+        {115, false, false, false, false}, // once an interval
+        {116, false, false, true, false},  // told again
+    };
     ManualMonotonicClock clock(100 * 60000);
     ClockScope scope(clock);
     settings.SaveAutomatically = true;
-    settings.SaveInterval = 0;
+    settings.SaveInterval = 2;
+    // An unnamed document is copied only into the private folder, which
+    // cannot be made under a file (whoever runs the test).
+    std::ofstream(Folder() + "/a-file") << "not a folder";
+    const std::string noPlace = Folder() + "/a-file/data";
+    const std::string place = Folder() + "/data";
     OrvCartella* document = NewTestDocument(1);
-    ASSERT_TRUE(DocumentSaver::SaveToPath(*document, Path("books.qv2")));
-    document->SetModified(true);
-    const auto minute = [&](int m) {
-        clock.Set(int64_t(m) * 60000);
-        list.MakeAutomaticCopies();
-        return document->GetAutomaticBackupPath().HasText();
+    ODTabDati* table = document->GetTable(TestKindLogic::kTableId);
+    const auto type = [&] {
+        CStringW text(Utf8ToText("typed at " + std::to_string(clock.NowMilliseconds())));
+        return table->SetCellText(0, TestKindLogic::kTextColumn, text);
     };
-    EXPECT_FALSE(minute(109));
-    EXPECT_TRUE(minute(110));
-    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
-    // Nothing changed since the last copy: no new one, however long it waits.
-    EXPECT_FALSE(minute(125));
-    document->SetModified(true);
-    EXPECT_TRUE(minute(126));
-    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
-    // The interval runs from the last copy (126), with changes after it.
-    settings.SaveInterval = 3;
-    clock.Set(127 * 60000);
-    document->SetModified(true);
-    EXPECT_FALSE(minute(128));
-    EXPECT_TRUE(minute(129));
-    // Automatic saving off: nothing.
-    ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
-    settings.SaveAutomatically = false;
-    clock.Set(140 * 60000);
-    document->SetModified(true);
-    EXPECT_FALSE(minute(200));
+    ASSERT_TRUE(type());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.minute);
+        clock.Set(step.minute * int64_t(60000));
+        if (step.typed) {
+            ASSERT_TRUE(type());
+        }
+        setenv("XDG_DATA_HOME", (step.canWrite ? place : noPlace).c_str(), 1);
+        // As every transaction of a client of the command socket does.
+        messages.Clear(false);
+        list.MakeAutomaticCopies();
+        EXPECT_EQ(CountMessages(DocumentSaver::kAutomaticCopyFailedText), step.told ? 1 : 0);
+        EXPECT_EQ(messages.GetCount(), step.told ? 1 : 0);
+        const bool copied = document->GetAutomaticBackupPath().HasText();
+        EXPECT_EQ(copied, step.copied);
+        if (copied) {
+            ASSERT_TRUE(DocumentSaver::DeleteAutomaticCopy(*document));
+        }
+    }
 }
 
 TEST_F(SaveTest, BackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
