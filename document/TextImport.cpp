@@ -152,9 +152,13 @@ char16_t DetectFieldSeparator(const CStringW& text) {
             ++lines;
             continue;
         }
+        // A mark between two digits ("1,250.00", "1.250,00") belongs to a
+        // number: it separates no fields.
+        const bool inNumber = (ch == u',' || ch == u'.') && i > 0 && IsDigitW(units[i - 1]) &&
+                              i + 1 < units.size() && IsDigitW(units[i + 1]);
         for (int c = 0; c < 4; ++c) {
             if (!candidates[c]) continue;
-            if (ch == candidates[c]) found[c] = true;
+            if (ch == candidates[c] && !inNumber) found[c] = true;
             if (ch == u'"' && i + 1 < units.size() && units[i + 1] == candidates[c]) quoted[c] = true;
         }
     }
