@@ -177,7 +177,8 @@ public:
     RowDecision DecideRowChange(const RowChange& change, RowRecord& withRow, std::vector<RowMessage>& messages);
     void TellRowMessages(int row, const std::vector<RowMessage>& messages, bool withTurn);
     // Imported (cells in stored form): the same decision, the refused amounts
-    // left out, the row named.
+    // left out, the row named; a negative amount the cell refuses without its
+    // sign is refused first and turns nothing, as when typed.
     void PrepareImportedRow(int tableId, RowRecord& row, int tableRow) override;
     // Posting of an analysed transaction; kind as PostingRequest (2 also
     // posts into Totals, the debit/credit difference and the currency cells).

@@ -700,8 +700,20 @@ void ContDoppia::TellRowMessages(int row, const std::vector<RowMessage>& message
 void ContDoppia::PrepareImportedRow(int tableId, RowRecord& row, int tableRow) {
     if (tableId != kTransactionsId || !transactions) return;
     WrittenAmounts amounts;
-    for (int column : {kAmountColumn, kAmountCurrencyColumn})
-        amounts.Add(column, row.CellText(column));
+    for (int column : {kAmountColumn, kAmountCurrencyColumn}) {
+        const CStringW written = row.CellText(column);
+        // As when typed, a negative amount is checked without its sign before
+        // it decides the row: one the cell refuses (too large) turns nothing.
+        if (IsNegativeAmountText(written)) {
+            CStringW checked = written;
+            checked.RemoveSign();
+            if (!transactions->ValidateCellText(tableRow, column, checked, &written)) {
+                row.RemoveColumn(column);
+                continue;
+            }
+        }
+        amounts.Add(column, written);
+    }
     const AmountTurn turn = DecideAmountTurn(amounts, row);
     if (turn == AmountTurn::kNone) return;
     ReportAtRow(transactions, amounts.negativeText, AmountTurnText(turn), tableRow, amounts.negativeColumn);

@@ -140,6 +140,8 @@ char16_t DetectFieldSeparator(const CStringW& text) {
     const char16_t candidates[4] = {u'\t', locale ? locale->ListChar() : char16_t(0), u';', u','};
     bool found[4] = {};
     bool quoted[4] = {};
+    // Seen only between two digits: a separator only when nothing else is.
+    bool inNumbers[4] = {};
     // The first ten lines decide; a long single line is looked at whole.
     const std::u16string_view units = text.Units();
     int lines = 0;
@@ -152,9 +154,14 @@ char16_t DetectFieldSeparator(const CStringW& text) {
             ++lines;
             continue;
         }
+        // A mark between two digits ("1,250.00", "1.250,00") may belong to
+        // a number; it counts only where no other candidate separates fields
+        // (a text of bare numbers such as "20240115,1250.00,3000").
+        const bool inNumber = (ch == u',' || ch == u'.') && i > 0 && IsDigitW(units[i - 1]) &&
+                              i + 1 < units.size() && IsDigitW(units[i + 1]);
         for (int c = 0; c < 4; ++c) {
             if (!candidates[c]) continue;
-            if (ch == candidates[c]) found[c] = true;
+            if (ch == candidates[c]) (inNumber ? inNumbers[c] : found[c]) = true;
             if (ch == u'"' && i + 1 < units.size() && units[i + 1] == candidates[c]) quoted[c] = true;
         }
     }
@@ -163,6 +170,8 @@ char16_t DetectFieldSeparator(const CStringW& text) {
         if (candidates[c] && quoted[c]) return candidates[c];
     for (int c = 1; c < 4; ++c)
         if (candidates[c] && found[c]) return candidates[c];
+    for (int c = 1; c < 4; ++c)
+        if (candidates[c] && inNumbers[c]) return candidates[c];
     return 0;
 }
 

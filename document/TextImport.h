@@ -55,7 +55,8 @@ CStringW GetTextFormatName(int format);
 // The separator of a text from another program, judged on its first ten
 // lines: TAB when any occurs; else the first of the user's list separator,
 // ';' and ',' that directly follows a double quote; else the first of them
-// found; 0 when none occurs.
+// found; 0 when none occurs. A ',' or '.' between two digits is a number's
+// mark ("1,250.00"), not an occurrence.
 char16_t DetectFieldSeparator(const CStringW& text);
 
 // The definition's text split into lines of fields at its separator

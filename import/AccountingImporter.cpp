@@ -166,6 +166,13 @@ void AccountingImporter::BuildNumberedRows(const ListaContCampo& lines, const Co
     }
 }
 
+void AccountingImporter::LeaveOutRows(const std::vector<int>& indexes) {
+    for (auto i = indexes.rbegin(); i != indexes.rend(); ++i) {
+        rows_.DeleteAt(*i);
+        if (size_t(*i) < rowLines_.size()) rowLines_.erase(rowLines_.begin() + *i);
+    }
+}
+
 int AccountingImporter::SourceLine(int index) const {
     return index >= 0 && size_t(index) < rowLines_.size() ? rowLines_[size_t(index)] : 0;
 }

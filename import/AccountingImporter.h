@@ -97,6 +97,8 @@ protected:
     // BuildImportedRows over the records of the fields read after their
     // header, keeping the source line of each row built.
     void BuildNumberedRows(const ListaContCampo& lines, const ContCampo& mapping);
+    // Takes the rows at the indexes (ascending) out, with their source lines.
+    void LeaveOutRows(const std::vector<int>& indexes);
     // The path the options are kept under: the source's.
     virtual CStringW OptionsPath() const { return sourcePath_; }
     OrvCartella* GetDocument() const;

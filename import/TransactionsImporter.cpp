@@ -155,14 +155,16 @@ bool TransactionsImporter::InsertImportedRows() {
     return true;
 }
 
+std::vector<int> TransactionsImporter::AmountColumns() const {
+    if (owner_.IsDoubleEntry())
+        return {owner_.GetProperties().multiCurrency ? kAmountCurrencyColumn : kAmountColumn};
+    return {kIncomeColumn, kExpensesColumn};
+}
+
 void TransactionsImporter::RemoveExistingTransactions() {
     const ODTabDati* transactions = owner_.GetTransactions();
     if (!transactions) return;
-    std::vector<int> amounts;
-    if (owner_.IsDoubleEntry())
-        amounts = {owner_.GetProperties().multiCurrency ? kAmountCurrencyColumn : kAmountColumn};
-    else
-        amounts = {kIncomeColumn, kExpensesColumn};
+    const std::vector<int> amounts = AmountColumns();
     // The key joins the compared cells with a separator no cell holds.
     const auto key = [&](const RowRecord& row, bool& empty) {
         std::u16string joined;
@@ -214,13 +216,14 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
     BuildNumberedRows(fields, mapping);
     // A line whose income or expenses cannot be read has no amount to book:
     // taken without it, the other value alone would give the amount and its side.
-    std::vector<int> unreadable;
+    std::vector<int> leftOut;
     for (int i = 0; i < rows_.GetCount(); ++i) {
         const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
         RowRecord& row = *rows_.RowAt(i);
         CStringW cells[4];
         for (int w = 0; w < 4; ++w)
             cells[w] = TakeCell(row, work[w]);
+        const bool dateGiven = row.CellText(kDateColumn).HasText();
         RefuseNonNumbers(*transactions, row);
         NormalizeImportedRow(*transactions, kImportModeText, row);
         // Income and expenses keep their signs: they become one amount and its
@@ -232,14 +235,17 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
             read = read && value.kind != ImportedNumber::kNotANumber;
             cells[w] = value.number;
         }
-        if (!read) unreadable.push_back(i);
+        // Nor is a line without its date booked: a date the check refused was
+        // named by it, a missing one is named here.
+        if (read && !row.CellText(kDateColumn).HasText()) {
+            if (!dateGiven) ReportInTransactions(kNoDateText);
+            read = false;
+        }
+        if (!read) leftOut.push_back(i);
         for (int w = 0; w < 4; ++w)
             if (cells[w].HasText()) row.SetCellText(work[w], cells[w]);
     }
-    for (auto i = unreadable.rbegin(); i != unreadable.rend(); ++i) {
-        rows_.DeleteAt(*i);
-        if (size_t(*i) < rowLines_.size()) rowLines_.erase(rowLines_.begin() + *i);
-    }
+    LeaveOutRows(leftOut);
     return true;
 }
 
@@ -256,11 +262,33 @@ bool TransactionsImporter::CompleteIncomeExpenseRows(bool askOptions) {
         ToDoubleEntryRows();
     else
         ToCashBookRows();
+    // A row without an amount books nothing: it is left out. An amount the
+    // cell refused (too large) was named by its check; none at all is named here.
+    const std::vector<int> amounts = AmountColumns();
+    const auto amountOf = [&](const RowRecord& row) {
+        CStringW amount;
+        for (int column : amounts)
+            if (!amount.HasText()) amount = row.CellText(column);
+        return amount;
+    };
+    std::vector<int> withoutAmount;
     for (int i = 0; i < rows_.GetCount(); ++i) {
         const MsgMgr::SourceLineScope line(GetMsgMgr(), SourceLine(i));
-        NormalizeImportedRow(*transactions, kImportModeStored, *rows_.RowAt(i));
+        RowRecord& row = *rows_.RowAt(i);
+        const bool noAmount = Decimal(amountOf(row)).IsZero();
+        NormalizeImportedRow(*transactions, kImportModeStored, row);
+        if (amountOf(row).HasText()) continue;
+        if (noAmount) ReportInTransactions(kNoAmountText);
+        withoutAmount.push_back(i);
     }
+    LeaveOutRows(withoutAmount);
     return InsertImportedRows();
+}
+
+void TransactionsImporter::ReportInTransactions(int textId) const {
+    MsgMgr* messages = GetMsgMgr();
+    const ODTabDati* transactions = owner_.GetTransactions();
+    if (messages && transactions) messages->ReportInUnit(transactions->GetUnitRef(), textId);
 }
 
 void TransactionsImporter::NumberDocuments() {

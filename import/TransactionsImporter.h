@@ -13,6 +13,8 @@
 #include "accounting/Dlg_ImportaMov_Parametri.h"
 #include "import/AccountingImporter.h"
 
+#include <vector>
+
 class ContCassa;
 class ListaContCampo;
 
@@ -25,6 +27,10 @@ public:
     static constexpr int kLineDateText = 9707;
     static constexpr int kLineAmountText = 9708;
     static constexpr int kLinesLeftOutText = 9709;
+    // "no date, the line is not imported" and "Income and Expenses give no
+    // amount, the line is not imported", after the line's number.
+    static constexpr int kNoDateText = 9717;
+    static constexpr int kNoAmountText = 9718;
 
     // The options kept for this source, else the defaults.
     TransactionsImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard);
@@ -62,9 +68,11 @@ public:
     void RemoveExistingTransactions();
     // The rows of an income/expense table: its columns by name, Income,
     // Expenses, Account and ContraAccount into the work cells. A line whose
-    // Income or Expenses is no number is named and left out.
+    // Income or Expenses is no number, or that has no date, is named and left out.
     bool MapIncomeExpenseTable(ListaContCampo& fields);
-    // Options, the rows made into the file's kind, stored form, insertion.
+    // Options, the rows made into the file's kind, stored form, insertion. A
+    // row left without an amount (none given, zero, or one the cell refuses)
+    // is named and left out.
     bool CompleteIncomeExpenseRows(bool askOptions);
     void ToDoubleEntryRows();
     void ToCashBookRows();
@@ -73,6 +81,10 @@ private:
     enum class SourceKind { kDoubleEntry, kSimple };
     bool ImportFromFile(bool askOptions, OrvCartella* given, SourceKind kind, bool convert);
     void SetRangeFromRows();
+    // The Transactions columns that hold a row's amount in this file's kind.
+    std::vector<int> AmountColumns() const;
+    // Reported in the Transactions table, named by the line being read.
+    void ReportInTransactions(int textId) const;
     // The counter of initialDocumentNumber for the rows without Doc.
     void NumberDocuments();
 

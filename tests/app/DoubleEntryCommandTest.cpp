@@ -62,6 +62,23 @@ protected:
         }
     }
 
+    // Description, debit and credit accounts and amount of the Transactions
+    // rows after the scenario's two.
+    std::vector<std::string> ImportedRows() const {
+        std::vector<std::string> rows;
+        const ODTabDati* transactions = document->GetTable(103);
+        for (int row = 2; row < transactions->GetRowCount(); ++row) {
+            std::string cells;
+            for (int column : {1012, 1350, 1351, 1352}) {
+                CStringW text;
+                transactions->GetCellText(row, column, text);
+                cells += TextToUtf8(text) + "|";
+            }
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
     std::string GetCell(const std::string& table, const std::string& row, const std::string& column) {
         Run("cmd=get_cell cmd_file=scenario.qv2 cmd_table=" + table + " cmd_column=" + column +
             " cmd_row=" + row);
@@ -190,17 +207,8 @@ TEST_F(DoubleEntryCommandTest, TheImportReadsAmountsAsTheProgramShowsThem) {
     EXPECT_EQ(last_.errorCode, 0);
     const ODTabDati* transactions = document->GetTable(103);
     ASSERT_EQ(transactions->GetRowCount(), 4);
-    std::vector<std::string> rows;
-    for (int row = 2; row < 4; ++row) {
-        std::string cells;
-        for (int column : {1012, 1350, 1351, 1352}) {
-            CStringW text;
-            transactions->GetCellText(row, column, text);
-            cells += TextToUtf8(text) + "|";
-        }
-        rows.push_back(cells);
-    }
-    EXPECT_EQ(rows, (std::vector<std::string>{"Big sale|1000|4000|1200.00|", "Returned|4000|1000|1081.00|"}));
+    EXPECT_EQ(ImportedRows(),
+              (std::vector<std::string>{"Big sale|1000|4000|1200.00|", "Returned|4000|1000|1081.00|"}));
     std::vector<int> turned;
     const MsgMgr* messages = GetMsgMgr();
     for (int i = 0; i < messages->GetCount(); ++i)
@@ -208,6 +216,33 @@ TEST_F(DoubleEntryCommandTest, TheImportReadsAmountsAsTheProgramShowsThem) {
     EXPECT_EQ(turned, std::vector<int>{3});
     for (int i = 0; i < messages->GetCount(); ++i)
         EXPECT_NE(messages->GetMessage(i)->helpId, 3026) << TextToUtf8(messages->GetMessage(i)->subject);
+}
+
+// An amount the cell refuses (too large) is refused alike with or without a
+// minus: the row is not turned for it, and keeps its accounts as written.
+TEST_F(DoubleEntryCommandTest, TheImportTurnsNoRowForAnAmountItRefuses) {
+    std::ofstream(PathOf("rows.txt"))
+        << "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+           "20240301\tReturned\t1000\t4000\t-8.00\n"
+           "20240302\tHuge\t1000\t4000\t1234567890123456789012345.00\n"
+           "20240303\tHuge returned\t1000\t4000\t-1234567890123456789012345.00\n";
+    Run("cmd=import cmd_table=Transactions cmd_p1=rows.txt cmd_file=scenario.qv2");
+    EXPECT_EQ(last_.errorCode, 0);
+    const ODTabDati* transactions = document->GetTable(103);
+    ASSERT_EQ(transactions->GetRowCount(), 5);
+    EXPECT_EQ(ImportedRows(), (std::vector<std::string>{"Returned|4000|1000|8.00|", "Huge|1000|4000||",
+                                                        "Huge returned|1000|4000||"}));
+    // Turned: only the row whose amount was taken; refused: both huge ones.
+    std::vector<std::string> named;
+    const MsgMgr* messages = GetMsgMgr();
+    for (int i = messages->GetCount() - 1; i >= 0; --i) {
+        const MessageRecord* message = messages->GetMessage(i);
+        if (message->helpId == 9535 || message->helpId == 3022)
+            named.push_back(std::to_string(message->helpId) + " " + std::to_string(message->row) + " " +
+                            TextToUtf8(message->subject));
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"9535 2 -8.00", "3022 3 1234567890123456789012345.00",
+                                               "3022 4 -1234567890123456789012345.00"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "document/OperazioneUndo.h"
 #include "document/TextImport.h"
 #include "platform/LocaleSource.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -528,27 +530,39 @@ TEST_F(TextImportTest, FormatNamesAndSeparatorDetection) {
     EXPECT_EQ(GetTextFormatName(3), CStringW(u"CSV"));
     EXPECT_EQ(GetTextFormatName(0), CStringW(u" "));
 
-    FixedLocaleSource pipeLocale(LocaleValues{u"|", u"dd.mm.yy", u"'", u".", 2});
-    const LocaleSource* previous = InstallLocaleSource(&pipeLocale);
-    ReloadLocaleInfoCache();
     const struct {
+        const char16_t* listSeparators; // the user's list separators the case is guessed under
         const char16_t* text;
         char16_t want;
     } cases[] = {
-        {u"a,b\tc\r\nd,e", u'\t'},
-        {u"\"a,b\";\"c\"", u';'},
-        {u"a,b|c", u'|'},
-        {u"a,b;c", u';'},
-        {u"a,b", u','},
-        {u"plain", 0},
-        {u"", 0},
+        {u"|", u"a,b\tc\r\nd,e", u'\t'},
+        {u"|", u"\"a,b\";\"c\"", u';'},
+        {u"|", u"a,b|c", u'|'},
+        {u"|", u"a,b;c", u';'},
+        {u"|", u"a,b", u','},
+        {u"|", u"plain", 0},
+        {u"|", u"", 0},
         // Only the first ten lines count.
-        {u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\na\tb", 0},
+        {u"|", u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\na\tb", 0},
+        // A mark between two digits belongs to a number: a bank's ';' text
+        // with thousands marks is read at ';' whatever the list separator.
+        {u",;", u"Date;Description;Income;Expenses\n1/15/2024;A;1,250.00;;3000\n1/16/2024;B;;50.00;6000",
+         u';'},
+        {u",;", u"1/15/2024,A,\"1,250.00\",,3000", u','},
+        {u",;", u"1/15/2024\tA\t1,250.00\t\t3000", u'\t'},
+        {u",;", u"15.01.2024;A;1.250,00;;3000", u';'},
+        // ... but a text of bare numbers keeps its ','.
+        {u",;", u"20240115,1250.00,3000\n20240116,50.00,6000", u','},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(DetectFieldSeparator(CStringW(c.text)), c.want) << TextToUtf8(CStringW(c.text));
-    InstallLocaleSource(previous);
-    ReloadLocaleInfoCache();
+    for (const auto& c : cases) {
+        for (const char16_t listSeparator : std::u16string_view(c.listSeparators)) {
+            LocaleValues values;
+            values.listSeparator = std::u16string(1, listSeparator);
+            const ScopedLocale locale(values);
+            EXPECT_EQ(DetectFieldSeparator(CStringW(c.text)), c.want)
+                << "list separator " << char(listSeparator) << ": " << TextToUtf8(CStringW(c.text));
+        }
+    }
 }
 
 TEST_F(TextImportTest, TextFormatReadsANumberOrANumberWithAWordAndRefusesTheRestNamingItsRow) {

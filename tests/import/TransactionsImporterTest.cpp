@@ -5,6 +5,7 @@
 #include "core/ListaContCampo.h"
 #include "document/OperazioneUndo.h"
 #include "import/TransactionsImporter.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +54,27 @@ protected:
     }
 
     int Count(int textId) const { return CountMessages(textId); }
+
+    // The text imported into the file as receipts and payments, the rows
+    // without an account of their own going to 1020.
+    bool ImportReceipts(const std::string& text, Answer answer = {}) {
+        answer.account = CStringW(u"1020");
+        sheets.ScriptImportTransactions(answer);
+        TransactionsImporter importer(*logic, WriteFile("receipts.txt", text), false);
+        return importer.ImportReceiptPaymentText();
+    }
+
+    // The import's own messages (those at no row of the table), oldest first,
+    // each as "subject" text.
+    std::vector<std::string> LinesNamed() const {
+        std::vector<std::string> named;
+        for (int i = messages.GetCount() - 1; i >= 0; --i) {
+            const MessageRecord* message = messages.GetMessage(i);
+            if (message->row == MessageRecord::kRowNone)
+                named.push_back("\"" + Text(message->subject) + "\" " + Text(message->text));
+        }
+        return named;
+    }
 
     ContBase* logic = nullptr;
 };
@@ -275,15 +297,16 @@ TEST_F(TransactionsImporterTest, AfterStoredDatesAShortDateIsNoDate) {
     TransactionsImporter importer(*logic, WriteFile("receipts.txt", "20240315;A;1.00;\n15.03.2024;B;2.00;\n"),
                                   false);
     ASSERT_TRUE(importer.ReadReceiptPaymentText());
-    ASSERT_EQ(importer.GetImportRows().GetCount(), 2);
+    // The line without its date is left out, named by the date's check.
+    ASSERT_EQ(importer.GetImportRows().GetCount(), 1);
     EXPECT_EQ(Text(importer.GetImportRows().RowAt(0)->CellText(kDate)), "20240315");
-    EXPECT_EQ(Text(importer.GetImportRows().RowAt(1)->CellText(kDate)), "");
+    EXPECT_EQ(SubjectOf(3024), "15.03.2024");
 }
 
 // Dates in the user's form are read only whole: a sign before one, more digits
 // than a date, marks the reader would drop or a mark after the last digit
-// leave the row without its date and say so; an ISO date with a time is read
-// and the time named.
+// leave the line out and say so; an ISO date with a time is read and the time
+// named.
 TEST_F(TransactionsImporterTest, ReceiptPaymentDatesAreReadWholeOrRefusedWithAMessage) {
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
@@ -300,11 +323,11 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentDatesAreReadWholeOrRefusedWithAMe
                                   false);
     ASSERT_TRUE(importer.ReadReceiptPaymentText());
     const RigaList& rows = importer.GetImportRows();
-    ASSERT_EQ(rows.GetCount(), 9);
     std::vector<std::string> dates;
     for (int i = 0; i < rows.GetCount(); ++i)
-        dates.push_back(Text(rows.RowAt(i)->CellText(kDate)));
-    EXPECT_EQ(dates, std::vector<std::string>({"20240315", "", "", "", "", "20240315", "20240301", "", ""}));
+        dates.push_back(Text(rows.RowAt(i)->CellText(kDescription)) + " " +
+                        Text(rows.RowAt(i)->CellText(kDate)));
+    EXPECT_EQ(dates, std::vector<std::string>({"A 20240315", "F 20240315", "G 20240301"}));
     EXPECT_EQ(Count(3024), 6);
     EXPECT_EQ(Count(9714), 1);
 }
@@ -565,14 +588,8 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentAmountsReadWithTheUsersThousandsM
     SetNumberMarks(u".", u",");
     logic = NewDoubleEntry();
     ASSERT_NE(logic, nullptr);
-    Answer answer;
-    answer.account = CStringW(u"1020");
-    sheets.ScriptImportTransactions(answer);
-    TransactionsImporter importer(*logic,
-                                  WriteFile("receipts.txt", "03.12.2024;Customer payment big;1'250.00;\n"
-                                                            "04.12.2024;Salary payment;;8,200.00\n"),
-                                  false);
-    ASSERT_TRUE(importer.ImportReceiptPaymentText());
+    ASSERT_TRUE(ImportReceipts("03.12.2024;Customer payment big;1'250.00;\n"
+                               "04.12.2024;Salary payment;;8,200.00\n"));
     EXPECT_EQ(Rows({kDate, kDescription, kDebit, kCredit, kAmount}),
               std::vector<std::string>({"20241204|Salary payment||1020|8200.00|"}));
     ASSERT_EQ(Count(9710), 1);
@@ -582,6 +599,56 @@ TEST_F(TransactionsImporterTest, ReceiptPaymentAmountsReadWithTheUsersThousandsM
             EXPECT_EQ(Text(messages.GetMessage(i)->text),
                       "Line 1: not a number in column Income, the value is not imported");
         }
+    }
+}
+
+// A bank's ';' text with thousands marks, read where the user's list
+// separator is ',': every line a transaction with its date and amount, the
+// header line none.
+TEST_F(TransactionsImporterTest, ABankTextWithThousandsMarksIsReadAtItsOwnSeparator) {
+    const ScopedLocale unitedStates(LocaleValues{u",", u"m/d/yy", u",", u".", 2});
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(ImportReceipts("Date;Description;Income;Expenses;ContraAccount\n"
+                               "1/15/2024;A;1,250.00;;3000\n"
+                               "1/16/2024;B;;50.00;6000\n"
+                               "1/17/2024;C;100.00;;3000\n"));
+    EXPECT_EQ(Rows({kDate, kDescription, kDebit, kCredit, kAmount}),
+              std::vector<std::string>({"20240115|A|1020|3000|1250.00|", "20240116|B|6000|1020|50.00|",
+                                        "20240117|C|1020|3000|100.00|"}));
+    EXPECT_EQ(LinesNamed(), std::vector<std::string>());
+}
+
+// No line becomes a transaction without its date or without an amount: each
+// such line is left out and named by its line, and the lines after it keep
+// their numbers. The start date is emptied, so no date range hides a row.
+TEST_F(TransactionsImporterTest, AReceiptPaymentLineWithoutDateOrAmountIsLeftOutAndNamed) {
+    const std::string text = "Date;Description;Income;Expenses;ContraAccount\n"
+                             "15.01.2024;kept;10.00;;3000\n"
+                             "16.01.2024;no values;;;6000\n"
+                             ";no date;5.00;;3000\n"
+                             "32.01.2024;bad date;5.00;;3000\n"
+                             "17.01.2024;too large;1234567890123456789012345.00;;3000\n"
+                             "18.01.2024;zero;0.00;;3000\n"
+                             "19.01.2024;after;;2.00;3000\n";
+    const std::string noAmount = "Income and Expenses give no amount, the line is not imported";
+    for (const int group : {100, 130}) {
+        SCOPED_TRACE(group == 100 ? "double entry" : "cash book");
+        logic = group == 100 ? NewDoubleEntry() : NewFile(group);
+        ASSERT_NE(logic, nullptr);
+        messages.Clear(true);
+        Answer emptiedStart;
+        emptiedStart.startDate = CStringW();
+        ASSERT_TRUE(ImportReceipts(text, emptiedStart));
+        EXPECT_EQ(Rows({kDate, kDescription}),
+                  std::vector<std::string>({"20240115|kept|", "20240119|after|"}));
+        EXPECT_EQ(LinesNamed(),
+                  std::vector<std::string>(
+                      {"\"\" Line 4: no date, the line is not imported",
+                       "\"32.01.2024\" Line 5: " + Text(LoadLangString(3024)), "\"\" Line 3: " + noAmount,
+                       "\"1234567890123456789012345.00\" Line 6: " + Text(LoadLangString(3022)),
+                       "\"\" Line 7: " + noAmount}));
+        list.CloseAllWithoutQuestion();
     }
 }
 
