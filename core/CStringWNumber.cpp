@@ -294,20 +294,27 @@ void NormalizeNumberMarks(CStringW& text, bool strict) {
     if (count == 1) text.ReplaceChar(mark, kPoint);
 }
 
-// The thousands separator out of the whole part of a typed number: one after
-// the decimal mark makes no number. A blank separator only between digits:
-// elsewhere it parts the number from the word after it.
-void RemoveThousandsSeparator(CStringW& text, char16_t sep, char16_t decimal) {
+// The thousands separator out of the whole part of a typed number. It stands
+// only between groups of three digits, as the imports read it: one elsewhere
+// makes no number ("1'25.00" is not 125). A blank separator only between
+// digits: elsewhere it parts the number from the word after it.
+bool RemoveThousandsSeparator(CStringW& text, char16_t sep, char16_t decimal) {
     const std::u16string_view s = text.Units();
     const size_t decimalAt = s.find(decimal);
     std::u16string kept;
     kept.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < s.size();) {
+        if (i < decimalAt && IsAsciiDigit(s[i])) {
+            for (const size_t end = i + GroupedDigitsLength(s.substr(i), sep); i < end; ++i)
+                if (s[i] != sep) kept.push_back(s[i]);
+            continue;
+        }
         const bool between = i > 0 && i + 1 < s.size() && IsAsciiDigit(s[i - 1]) && IsAsciiDigit(s[i + 1]);
-        const bool separator = s[i] == sep && i < decimalAt && (between || !IsBlankMark(sep));
-        if (!separator) kept.push_back(s[i]);
+        if (i < decimalAt && s[i] == sep && (between || !IsBlankMark(sep))) return false;
+        kept.push_back(s[i++]);
     }
     text.SetText(kept.data(), unsigned(kept.size()));
+    return true;
 }
 
 } // namespace
@@ -320,8 +327,11 @@ void CStringW::NormalizeNumberInput() {
 
 bool CStringW::NormalizeFormattedNumber() {
     CStringW number(*this);
+    // Full-width digits count in the groups of three as plain ones do.
+    number.NormalizeFullWidth(UserDecimalMark());
     const char16_t sep = UserThousandsMark();
-    if (sep != 0 && sep != UserDecimalMark()) RemoveThousandsSeparator(number, sep, UserDecimalMark());
+    if (sep != 0 && sep != UserDecimalMark() && !RemoveThousandsSeparator(number, sep, UserDecimalMark()))
+        return false;
     // A leading plus is the sign the user typed, not a decimal mark.
     std::u16string_view s = number.Units();
     const size_t first = s.find_first_not_of(u" \t");

@@ -39,24 +39,13 @@ size_t PlainNumberLength(std::u16string_view s) {
 }
 
 // The length of the number at the start of s as the program shows one: a
-// sign, the whole part (its first group of one to three digits followed by
-// groups of the thousands mark and exactly three digits, or digits without
-// a mark), then the decimal mark with digits; 0 when s starts with none.
+// sign, the whole part (GroupedDigitsLength), then the decimal mark with
+// digits; 0 when s starts with none.
 size_t ShownNumberLength(std::u16string_view s, char16_t decimal, char16_t thousands) {
     size_t i = SignLength(s);
-    const size_t first = i;
-    while (i < s.size() && IsAsciiDigit(s[i]))
-        ++i;
-    if (i == first) return 0;
-    const auto groupAt = [&](size_t at) {
-        if (at + 4 > s.size() || s[at] != thousands) return false;
-        for (size_t k = at + 1; k < at + 4; ++k)
-            if (!IsAsciiDigit(s[k])) return false;
-        return at + 4 == s.size() || !IsAsciiDigit(s[at + 4]);
-    };
-    if (thousands != 0 && i - first <= 3)
-        while (groupAt(i))
-            i += 4;
+    const size_t whole = GroupedDigitsLength(s.substr(i), thousands);
+    if (whole == 0) return 0;
+    i += whole;
     if (i + 1 < s.size() && s[i] == decimal && IsAsciiDigit(s[i + 1])) {
         i += 2;
         while (i < s.size() && IsAsciiDigit(s[i]))
@@ -124,6 +113,22 @@ CStringW StoredForm(std::u16string_view shown, char16_t decimal, char16_t thousa
 }
 
 } // namespace
+
+size_t GroupedDigitsLength(std::u16string_view s, char16_t thousands) {
+    size_t i = 0;
+    while (i < s.size() && IsAsciiDigit(s[i]))
+        ++i;
+    if (i == 0 || i > 3 || thousands == 0) return i;
+    const auto groupAt = [&](size_t at) {
+        if (at + 4 > s.size() || s[at] != thousands) return false;
+        for (size_t k = at + 1; k < at + 4; ++k)
+            if (!IsAsciiDigit(s[k])) return false;
+        return at + 4 == s.size() || !IsAsciiDigit(s[at + 4]);
+    };
+    while (groupAt(i))
+        i += 4;
+    return i;
+}
 
 ImportedNumber ReadPlainImportedNumber(const CStringW& text) {
     return ReadPlain(Trimmed(text));

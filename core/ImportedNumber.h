@@ -6,6 +6,9 @@
 
 #include "core/CStringW.h"
 
+#include <cstddef>
+#include <string_view>
+
 // Blanks, tabs and no-break spaces around the text do not count. A number
 // ("-12", "+12", "3.50", ".5"; a leading '+' is left out of it) followed by
 // blanks and one word without digits ("12.50 CHF", "100 EUR") is that number
@@ -30,3 +33,9 @@ struct ImportedNumber {
 ImportedNumber ReadImportedNumber(const CStringW& text);
 // The plain form only, for a text whose marks are plain already.
 ImportedNumber ReadPlainImportedNumber(const CStringW& text);
+// How many units at the start of s are a whole part as the program shows
+// one: digits, or a first group of one to three digits followed by groups of
+// the thousands mark (0: none) and exactly three digits ("1'250",
+// "12'345'678"). A mark not between such groups ends it ("1'25", "12'3456").
+// Typing and the imports take a thousands mark only where this does.
+size_t GroupedDigitsLength(std::u16string_view s, char16_t thousands);

@@ -6,7 +6,6 @@
 #include "grid/ODTView.h"
 
 #include "core/ContCampo.h"
-#include "core/ImportedNumber.h"
 #include "core/LangString.h"
 #include "document/FieldTypeInfo.h"
 #include "document/ODTabDati.h"
@@ -233,10 +232,22 @@ bool ODTView::CmdReplace() {
     while (FindNext(params, true)) {
         matched = true;
         const Posizione found = params.found;
+        const FieldTypeInfo& type = columnCache_[size_t(found.column)]->Type;
+        const bool number = type.Type == FieldTypeInfo::kNumber || type.Type == FieldTypeInfo::kAmount;
+        CStringW shown = params.lastText;
         CStringW replacement = params.replacedText;
+        // The replacement in a number cell is typed by the user: it goes into
+        // the cell's text as the user types it (the user's decimal mark, one
+        // unit for the point, so the match keeps its place) and is read as a
+        // typed cell is, so that "1.250" is 1250 where ',' is the decimal mark.
+        if (number) {
+            type.ToEditText(shown, FormattingLanguage());
+            replacement = shown;
+            replacement.ReplaceRange(params.matchAt, params.matchAt + params.matchLength, params.replaceText);
+        }
         if (answer != kAnswerReplaceAll) {
             GoToCell(found.row, found.column);
-            answer = GetPromptService().ConfirmReplace(params.lastText, replacement, boxPlace);
+            answer = GetPromptService().ConfirmReplace(shown, replacement, boxPlace);
             if (answer == 0) break;
         }
         if (answer == kAnswerReplace || answer == kAnswerReplaceAll) {
@@ -252,14 +263,8 @@ bool ODTView::CmdReplace() {
                         SaveRowForReplace(*step, *table_->GetRows().RowAt(found.row), found.row);
                     }
                 }
-                // A number cell's replaced text is its stored form with the
-                // replacement in it: read as a value from outside is, plain
-                // first, else as the program shows numbers ("1'250.00").
-                if (const int type = columnCache_[size_t(found.column)]->Type.Type;
-                    type == FieldTypeInfo::kNumber || type == FieldTypeInfo::kAmount) {
-                    const ImportedNumber read = ReadImportedNumber(replacement);
-                    if (read.kind == ImportedNumber::kNumber) replacement = read.number;
-                }
+                // What is no number stays as written, for the check to refuse in those words.
+                if (number) type.ParseInput(replacement);
                 SetCellTextAt(found.row, found.column, replacement);
             }
         }

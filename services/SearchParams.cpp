@@ -39,8 +39,9 @@ bool SearchParams::Match(const CStringW& text) {
     if (replaceMode) {
         // Upper-casing maps unit for unit, so the position holds in the original text.
         replacedText = text;
-        const unsigned length = unsigned(compareText.Characters().size());
-        replacedText.ReplaceRange(pos, pos + length, replaceText);
+        matchAt = pos;
+        matchLength = unsigned(compareText.Characters().size());
+        replacedText.ReplaceRange(pos, pos + matchLength, replaceText);
     }
     return true;
 }

@@ -41,6 +41,9 @@ public:
     CStringW replaceText;
     CStringW lastText;
     CStringW replacedText;
+    // Where the compare text was found in the last text (replace mode).
+    unsigned matchAt = 0;
+    unsigned matchLength = 0;
     ListaCStringW searchHistory;
     ListaCStringW replaceHistory;
     bool wholeWords = false;

@@ -56,6 +56,9 @@ void DlgModificaTestoCella::SetupWindow() {
     marginHeight_ = height() - edit_->height();
     buttonsFromBottom_ = height() - ok_->y();
     measured_ = true;
+    // Selected, so that typing replaces the value as typing into a cell does;
+    // a click or an arrow key keeps it for editing.
+    edit_->selectAll();
     edit_->setFocus();
 }
 

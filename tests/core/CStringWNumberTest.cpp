@@ -329,6 +329,12 @@ TEST(CStringWNumber, NormalizeNumberInputAndFormattedNumbers) {
         {"+12", ".12", "12"},
         {"$12", ".12", nullptr},
         {"1'234.5'0", "1", nullptr},
+        // A thousands mark only between groups of three digits.
+        {"-1'081.00", "-1.081", "-1081.00"},
+        {"12'345'678.90", "12", "12345678.90"},
+        {"1'25.00", "1.25", nullptr},
+        {"12'3456", "12.3456", nullptr},
+        {"'125", ".125", nullptr},
         {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x8E\xEF\xBC\x95", "12.5", "12.5"},
         {"\xEF\xBC\x8D\xEF\xBC\x93", "-3", "-3"},
         {"  -7.5 EUR", "-7.5", "-7.5"},
@@ -345,7 +351,8 @@ TEST(CStringWNumber, NormalizeNumberInputAndFormattedNumbers) {
     // clang-format off
     const Case commaCases[] = {
         {"12,50", "12.50", "12.50"},
-        {"12.50", "12.50", "1250"},
+        {"12.50", "12.50", nullptr},
+        {"1.25,00", "1.25", nullptr},
         {"1.234,50", "1.234", "1234.50"},
         {"-1.234.567,8", "-1.234", "-1234567.8"},
         {"1,234.50", "1.234", nullptr},
@@ -362,6 +369,7 @@ TEST(CStringWNumber, NormalizeNumberInputAndFormattedNumbers) {
     // clang-format off
     const Case blankCases[] = {
         {"1\xC2\xA0" "000,5", "1", "1000.5"},
+        {"1\xC2\xA0" "0000,5", "1", nullptr},
         {"12,50\xC2\xA0" "EUR", "12.50", "12.50"},
         {"1 000", "1", nullptr},
     };

@@ -8,6 +8,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "WindowCommandFixture.h"
 
+#include "app/frame/DlgModificaTestoCella.h"
 #include "app/frame/QtDataWindow.h"
 #include "document/DefStrutDatiExport.h"
 #include "document/ODTabDati.h"
@@ -31,7 +32,10 @@
 #include <vector>
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -460,19 +464,38 @@ TEST_F(NegativeAmountRoadsTest, TwoAmountsAreTurnedOnceAndDifferentSignsAreRefus
 // One amount text, written into a currency row by every road, is read the
 // same way on each: a minus turns the row once, a doubled or mixed sign is no
 // amount (refused in the words it was written in, the row left as it was),
-// and the program's thousands marks read as the program shows them.
+// and the user's marks read as the program shows them, a thousands mark only
+// between groups of three digits; with a decimal comma too.
 TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
-    ScopedLocale marks(ProgramMarks());
     ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    const LocaleValues program = ProgramMarks();
+    LocaleValues comma = ProgramMarks();
+    comma.decimalSeparator = u",";
+    comma.thousandsSeparator = u".";
     struct Case {
+        const LocaleValues& marks;
         const char* text;
         const char* stored; // the amount kept, nullptr: refused
         bool turned;
+        // The imports read a plain number first, where that differs.
+        const char* imported = nullptr;
     };
+    // clang-format off
     const Case cases[] = {
-        {"-100", "100.00", true},       {"--5", nullptr, false},        {"-+5", nullptr, false},
-        {"1'250.00", "1250.00", false}, {"-1'081.00", "1081.00", true},
+        {program, "-100", "100.00", true},
+        {program, "--5", nullptr, false},
+        {program, "-+5", nullptr, false},
+        {program, "1'250.00", "1250.00", false},
+        {program, "-1'081.00", "1081.00", true},
+        {program, "12'345'678.90", "12345678.90", false},
+        {program, "1'25.00", nullptr, false},
+        {program, "12'3456", nullptr, false},
+        {comma, "1.250", "1250.00", false, "1.25"},
+        {comma, "1.250,50", "1250.50", false},
+        {comma, "-1.081,00", "1081.00", true},
+        {comma, "1.25,00", nullptr, false},
     };
+    // clang-format on
     using Write = std::function<void(int row, int column, const std::string& text)>;
     struct Way {
         const char* name;
@@ -512,9 +535,11 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
                                               ? std::vector<int>{kDebit, kCredit, kAmountCurrency, kAmount}
                                               : std::vector<int>{kDebit, kCredit, kAmount};
         for (const Case& c : cases) {
+            const ScopedLocale marks(c.marks);
             std::vector<std::string> reference;
             for (const Way& way : ways) {
                 SCOPED_TRACE(std::string(way.name) + " " + c.text + " in " + std::to_string(column));
+                const char* stored = way.ownRow && c.imported ? c.imported : c.stored;
                 const int row = AppendRow();
                 Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
                 // F6 in basic currency computes the rate from the amount in currency.
@@ -527,13 +552,13 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
                 for (int number : compared)
                     cells.push_back(CellOf(table_, row, number));
                 EXPECT_EQ(CountMessages(kExchanged), exchanged + (c.turned ? 1 : 0));
-                if (!c.stored) {
+                if (!stored) {
                     EXPECT_EQ(CellOf(table_, row, column), before) << "refused";
                     EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "1100/2000");
                     EXPECT_TRUE(HasMessageAt(row, c.text)) << "the refusal quotes the text as written";
                     continue;
                 }
-                EXPECT_EQ(CellOf(table_, row, column), c.stored);
+                EXPECT_EQ(CellOf(table_, row, column), stored);
                 EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit),
                           c.turned ? "2000/1100" : "1100/2000");
                 // An imported row is completed by the import's own options,
@@ -546,6 +571,41 @@ TEST_F(NegativeAmountRoadsTest, EveryRoadReadsAnAmountTextTheSameWay) {
             }
         }
     }
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// Shift+F2 opens with the cell's text selected, so that what is typed there
+// replaces the amount as a typed cell does, instead of going before it.
+TEST_F(NegativeAmountRoadsTest, ShiftF2ReplacesTheAmountWithWhatIsTyped) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("company.qv2"), nullptr);
+    const int row = AppendRow();
+    Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "3000"}, {kAmount, "2400.00"}});
+    // The program's own box for the text, once (a refusal would open it
+    // again); the row's boxes stay scripted.
+    int shown = 0;
+    ODTView::SetCellTextAsk([this, &shown](ODTView&, CStringW& text) {
+        PixelRect place;
+        return shown++ == 0 && dialogs_.EditCellText(text, place);
+    });
+    std::string selected;
+    AnswerModal answer([&selected](QWidget& modal) {
+        auto* box = qobject_cast<DlgModificaTestoCella*>(&modal);
+        if (!box) {
+            if (auto* other = qobject_cast<QDialog*>(&modal)) other->reject();
+            return;
+        }
+        selected = box->TextEdit()->textCursor().selectedText().toStdString();
+        QTest::keyClicks(box->TextEdit(), "5");
+        box->Button(OrvDialogWindow::kIdOk)->click();
+    });
+    view_->GoToCell(row, IndexOfColumn(*view_, kAmount));
+    ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdShiftF2));
+    ASSERT_TRUE(answer.answered);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(selected, "2400.00");
+    EXPECT_EQ(CellOf(table_, row, kAmount), "5.00");
     table_->SetModified(false);
     GetDocumentList()->CloseAll();
 }

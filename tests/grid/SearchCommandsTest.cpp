@@ -10,6 +10,7 @@
 #include "services/MessageRecord.h"
 #include "services/MessageWindow.h"
 #include "services/SearchParams.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <string>
 #include <vector>
@@ -200,6 +201,25 @@ TEST_F(SearchCommandsTest, ReplaceAllSavesEachRowOnceAndOneUndoRestoresEverythin
     // Search next stays off after a Replace until a Search is made.
     EXPECT_FALSE(Query(view, kSearchNext).enabled);
     EXPECT_FALSE(view->CmdSearchNext());
+}
+
+// A number cell's replacement is typed by the user: the confirmation offers
+// the cell as the user types it, the replacement in place of the match, and
+// what comes back is read as a typed cell is, with the user's marks.
+TEST_F(SearchCommandsTest, ANumberCellsReplacementIsReadWithTheUsersMarks) {
+    const ScopedLocale comma(u",", u".");
+    // Both amounts hold 1234.5.
+    ODTabDati* table = Ledger({u"a", u"b"});
+    ODTView* view = ShowTable(table);
+    ScriptDialog(u"234", 1, u"5.678");
+    prompts.ScriptReplace(2, CStringW(u"15.678,5"));
+    prompts.ScriptReplace(3, CStringW(u"15.678,5"));
+    ASSERT_TRUE(Run(view, kReplace));
+    const std::vector<PromptService::Question>& asked = prompts.Asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(S(asked.back().text), u"1234,5");
+    EXPECT_EQ(S(asked.back().detail), u"15.678,5");
+    EXPECT_EQ(Column(table, kAmount), (std::vector<std::u16string>{u"15678.50", u"15678.50"}));
 }
 
 // The step's copies take buffers of their own and the table's rows are written
