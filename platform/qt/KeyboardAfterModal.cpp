@@ -13,18 +13,6 @@
 
 #include <xcb/xcb.h>
 
-namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
-
 std::unique_ptr<KeyboardAfterModal> KeyboardAfterModal::Watch() {
 #if QT_CONFIG(xcb)
     auto* x11 = X11Application();
@@ -70,15 +58,18 @@ void KeyboardAfterModal::Recover() {
     if (keyboard == XCB_WINDOW_NONE) return;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (!window->isVisible() || !window->handle() || xcb_window_t(window->winId()) != keyboard) continue;
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = keyboard;
-        message.type = InternAtom(connection_, "_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = 1; // from an application
-        message.data.data32[1] = XCB_CURRENT_TIME;
+        // The FocusIn the server would have sent: unlike a client message,
+        // it also ends Qt's wait for one after the closed box's focus went.
+        xcb_focus_in_event_t focusIn{};
+        focusIn.response_type = XCB_FOCUS_IN;
+        focusIn.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        focusIn.event = keyboard;
+        focusIn.mode = XCB_NOTIFY_MODE_NORMAL;
+        // The server sends every event as 32 bytes.
+        char event[32] = {};
+        std::memcpy(event, &focusIn, sizeof focusIn);
         // To the window itself, seen by no other client.
-        xcb_send_event(connection_, 0, keyboard, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_send_event(connection_, 0, keyboard, XCB_EVENT_MASK_NO_EVENT, event);
         xcb_flush(connection_);
         return;
     }

@@ -9,8 +9,9 @@
 // widget with the keyboard focus until the user clicks. After every modal
 // window that closes, the watch asks the server where the keyboard is; when
 // it is at a shown window of the program that Qt does not have as its focus
-// window, Qt is told, by the activation message a window manager may send a
-// window itself.
+// window, Qt is told, by the FocusIn the server would have sent. Nothing
+// else will do: when the closed window had Qt's focus, Qt drops the keyboard
+// a moment later unless a FocusIn came meanwhile.
 
 #include <QObject>
 

@@ -4,7 +4,8 @@
 // program once the box closes: Qt passes that keyboard on to the box, and
 // when the box is gone before the window manager acted on it, nothing
 // tells Qt where the keyboard is. Under a window manager, held still while
-// the box closes, as a busy desktop may be.
+// the box closes, as a busy desktop may be. The keyboard stays there once
+// Qt stopped waiting for a FocusIn after the box, which had its focus, went.
 #include "ManagedDesktop.h"
 #include "WindowCommandFixture.h"
 
@@ -69,6 +70,11 @@ TEST_F(KeyboardBackFromABoxTest, TheMainWindowHasTheKeyboardOnceTheBoxIsGone) {
     desktop_.Resume();
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
+    EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
+    EXPECT_EQ(QApplication::activeWindow(), &Frame());
+    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
+
+    ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());
     EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
     EXPECT_EQ(QApplication::activeWindow(), &Frame());
     EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());

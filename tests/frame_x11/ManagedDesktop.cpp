@@ -2,6 +2,16 @@
 
 #include "WindowManager.h"
 
+#include <QTimer>
+
+namespace {
+
+// Longer than Qt waits for a FocusIn after its focus window went.
+constexpr int kPastQtsWaitMs = 1000;
+constexpr int kWaitMs = 20000;
+
+} // namespace
+
 struct ManagedDesktop::Parts {
     WindowManagerView view;
     WindowManagerProcess manager;
@@ -39,4 +49,12 @@ void ManagedDesktop::Pause() {
 
 void ManagedDesktop::Resume() {
     parts_->manager.Resume();
+}
+
+::testing::AssertionResult ManagedDesktop::PastQtsWaitForAFocusIn() {
+    bool past = false;
+    QTimer::singleShot(kPastQtsWaitMs, [&past] { past = true; });
+    if (!QTest::qWaitFor([&past] { return past; }, kWaitMs))
+        return ::testing::AssertionFailure() << "the timer did not fire";
+    return ::testing::AssertionSuccess();
 }

@@ -26,6 +26,11 @@ public:
     // Stops and continues the window manager.
     void Pause();
     void Resume();
+    // Once Qt stopped waiting for a FocusIn after its focus window went (it
+    // drops the keyboard when none came): Qt's wait is a timer, and one
+    // started after it with a longer delay fires after it, however busy the
+    // machine.
+    static ::testing::AssertionResult PastQtsWaitForAFocusIn();
 
 private:
     struct Parts;

@@ -78,6 +78,10 @@ TEST_F(PrintPreviewActivationTest, PrintFromThePreviewEndsNormallyAndTheDocument
         EXPECT_EQ(MenuTitles(), tableMenus);
         EXPECT_EQ(Frame().windowTitle(), title);
         EXPECT_EQ(Frame().focusWidget(), &window->GetGridHost());
+        // And keeps it.
+        ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());
+        EXPECT_EQ(QApplication::activeWindow(), &Frame());
+        EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
     }
 }
 
