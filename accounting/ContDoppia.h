@@ -159,6 +159,8 @@ public:
     // row with neither account gives no direction, nor do two amounts written
     // with different signs: they are refused.
     static void TurnRowRound(RowRecord& row);
+    // What a turned row keeps for the typing that goes on in it: its accounts.
+    static TurnMarks TypedTurnMarks(const RowRecord& turned);
     // Typed, pasted, replaced or filled into a cell: a negative amount is held
     // until the change has written the row's other cells; the row is then
     // decided once, reported at the row.

@@ -109,6 +109,9 @@ bool ContDoppia::ExecuteCellCommand(CellCommandRequest& request) {
                               ? RateFromAmount(request.row, edited)
                               : CompleteFromAmountInCurrency(request.row, edited);
         if (done) TellRowMessages(request.row, turn, true);
+        if (done && request.rowTurned)
+            if (const RowRecord* stored = transactions->GetRows().RowAt(request.row))
+                request.turnMarks = TypedTurnMarks(*stored);
         return done;
     }
     case kRateColumn:
@@ -130,10 +133,8 @@ bool ContDoppia::RowWithTypedAmount(CellCommandRequest& request, RowRecord& edit
     RowChange change;
     change.row = request.row;
     change.before = stored->Values();
-    if (const TypedRow* typed = request.view ? request.view->GetTypedRow(request.row) : nullptr) {
-        change.typedBefore = typed->cells;
-        change.continuesTurn = typed->turned;
-    }
+    if (const TypedRow* typed = request.view ? request.view->GetTypedRow(request.row) : nullptr)
+        change.TakeTyped(*typed, *stored);
     CStringW checked = text;
     const bool held =
         PrepareCellTextInRow(kTransactionsId, change, request.column, checked) == CellInRow::kHeld;

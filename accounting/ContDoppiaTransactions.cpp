@@ -622,6 +622,11 @@ void ContDoppia::TransactionRowHook(bool after, int row, int column) {
     if (after && replayPeriod_) PostPeriodTransaction(mov, *replayPeriod_);
 }
 
+TurnMarks ContDoppia::TypedTurnMarks(const RowRecord& turned) {
+    // Typing goes on with a turn while its accounts stand where it put them.
+    return TurnMarksOf(turned, {kDebitAccountColumn, kCreditAccountColumn});
+}
+
 void ContDoppia::TurnRowRound(RowRecord& row) {
     ExchangeCells(row, kDebitAccountColumn, kCreditAccountColumn);
     ExchangeCells(row, kDebitDescriptionColumn, kCreditDescriptionColumn);
@@ -664,6 +669,14 @@ ContDoppia::RowDecision ContDoppia::DecideRowChange(const RowChange& change, Row
                                                     std::vector<RowMessage>& messages) {
     if (change.continuesTurn) return ContinueTypedTurn(change, withRow, messages);
     RowDecision decision;
+    // Held for a typed turn that the change itself ended: a code is taken as
+    // in any row, turned below with the row when a minus turns it.
+    for (const RowChange::Cell& cell : change.cells)
+        if (cell.held && !IsAmountColumn(cell.column)) {
+            withRow.SetCellText(cell.column, cell.checked);
+            decision.store = true;
+            decision.column = cell.column;
+        }
     WrittenAmounts amounts;
     for (const RowChange::Cell& cell : change.cells) {
         if (!IsAmountColumn(cell.column)) continue;
@@ -678,7 +691,15 @@ ContDoppia::RowDecision ContDoppia::DecideRowChange(const RowChange& change, Row
         if (IsAmountColumn(cell.column) && !WroteColumn(change, cell.column))
             amounts.Add(cell.column, cell.written);
     const AmountTurn turn = DecideAmountTurn(amounts, withRow);
-    if (turn == AmountTurn::kNone) return RowDecision();
+    if (turn == AmountTurn::kNone) {
+        // No minus among them: an amount held for that turn is taken as written.
+        for (const RowChange::Cell& cell : change.cells)
+            if (cell.held) {
+                withRow.SetCellText(cell.column, cell.checked);
+                decision.store = true;
+            }
+        return decision;
+    }
     messages.push_back(
         {amounts.negativeText, AmountTurnText(turn), amounts.negativeColumn, turn == AmountTurn::kTurn});
     if (turn == AmountTurn::kTurn) {
@@ -686,6 +707,7 @@ ContDoppia::RowDecision ContDoppia::DecideRowChange(const RowChange& change, Row
             if (cell.held) withRow.SetCellText(cell.column, cell.checked);
         TurnRowRound(withRow);
         decision.store = decision.turned = true;
+        decision.turn = TypedTurnMarks(withRow);
         return decision;
     }
     return RefuseAmounts(change, withRow);

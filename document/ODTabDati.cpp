@@ -192,6 +192,12 @@ ODTabDati::CellChange::~CellChange() {
     Finish();
 }
 
+const TurnMarks* ODTabDati::CellChange::TurnOf(int row) const {
+    for (const auto& [turned, marks] : turns_)
+        if (turned == row) return &marks;
+    return nullptr;
+}
+
 bool ODTabDati::CellChange::Finish() {
     if (!owner_) return true;
     const bool taken = table_.FinishChangeRow();
@@ -210,10 +216,8 @@ void ODTabDati::EnterChangeRow(int row, const RowRecord& current) {
     // next store move its values to a new buffer.
     open->before = current.Values();
     if (open->before.GetCapacity() > 0) open->before.Reserve(open->before.GetCapacity() + 1);
-    if (const TypedRow* typed = openChange_->typed_; typed && typed->row == row) {
-        open->typedBefore = typed->cells;
-        open->continuesTurn = typed->turned;
-    }
+    if (const TypedRow* typed = openChange_->typed_; typed && typed->row == row)
+        open->TakeTyped(*typed, current);
 }
 
 bool ODTabDati::FinishChangeRow() {
@@ -222,6 +226,8 @@ bool ODTabDati::FinishChangeRow() {
     OrvAction* logic = GetAction();
     const RowRecord* current = done ? rows_->RowAt(done->row) : nullptr;
     if (!logic || !current || done->cells.empty()) return true;
+    // The change itself may have replaced what the typed turn wrote.
+    if (done->continuesTurn && !change.typed_->TurnStands(*current)) done->continuesTurn = false;
     RowRecord withRow = *current;
     const OrvAction::RowDecision decision = logic->FinishRowChange(GetUnitId(), *done, withRow);
     if (decision.store && !withRow.Values().Equals(current->Values())) {
@@ -233,7 +239,7 @@ bool ODTabDati::FinishChangeRow() {
         if (result.stored) NotifyViews(kNotifyRowState, done->row, 0);
         if (result.stored && held && !decision.refused) change.heldStored_ = true;
     }
-    if (decision.turned) change.turnedRow_ = done->row;
+    if (decision.turned) change.turns_.emplace_back(done->row, decision.turn);
     if (change.typed_ && change.typed_->row == done->row && !decision.refused) change.typedCells_ = done->cells;
     return !decision.refused;
 }

@@ -104,8 +104,8 @@ public:
         CellChange& operator=(const CellChange&) = delete;
         // Decides the row still open; false when the logic refused its change.
         bool Finish();
-        // The last row this change turned round (-1: none).
-        int TurnedRow() const { return turnedRow_; }
+        // What this change's turn of row wrote (null: it did not turn it).
+        const TurnMarks* TurnOf(int row) const;
         // The cells this change wrote into the typed row and the logic took.
         const std::vector<RowChange::Cell>& TypedRowCells() const { return typedCells_; }
 
@@ -114,7 +114,7 @@ public:
         ODTabDati& table_;
         bool owner_ = false;
         const TypedRow* typed_ = nullptr;
-        int turnedRow_ = -1;
+        std::vector<std::pair<int, TurnMarks>> turns_;
         std::vector<RowChange::Cell> typedCells_;
         bool heldStored_ = false;
         std::unique_ptr<RowChange> open_;

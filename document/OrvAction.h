@@ -14,6 +14,7 @@
 // until those exist they refuse.
 
 #include "core/CStringW.h"
+#include "document/RowChange.h"
 
 class CellCommandRequest;
 class ContCampo;
@@ -29,7 +30,6 @@ class OrvCartella;
 class OrvDataWindow;
 class RigaList;
 class RowRecord;
-struct RowChange;
 
 class OrvAction {
 public:
@@ -164,8 +164,10 @@ public:
         // The change is refused (the logic said why); a stored withRow takes
         // back what the change had written.
         bool refused = false;
-        // The row now books the reverse of what its cells were written as.
+        // The row now books the reverse of what its cells were written as;
+        // turn: what the turn wrote, for typing to go on with it.
         bool turned = false;
+        TurnMarks turn;
     };
     // Once per row and change, after its last cell; withRow comes as the
     // row stands in the table.

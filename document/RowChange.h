@@ -8,7 +8,16 @@
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
+
+class RowRecord;
+struct TypedRow;
+
+// What a turn of a row wrote that must stand for typing to go on with it:
+// the non-empty cells by column, as the turn stored them.
+using TurnMarks = std::vector<std::pair<int, CStringW>>;
 
 struct RowChange {
     struct Cell {
@@ -25,11 +34,12 @@ struct RowChange {
     ContCampo before;
     // In the order they were written; a refused cell is not among them.
     std::vector<Cell> cells;
-    // Typing: the cells the previous typed changes wrote into this row since
-    // the cursor came to it (as written), while nothing else changed the row;
-    // they count with this change's cells.
+    // Typing: the cells written into this row through the window since the
+    // cursor came to it (since its turn, when it was turned) that the row
+    // still holds as they were stored; they count with this change's cells.
     std::vector<Cell> typedBefore;
-    // One of them turned the row round.
+    // Typing goes on with the turn made while the row was typed: the row
+    // still holds what the turn wrote.
     bool continuesTurn = false;
 
     CStringW Before(int column) const {
@@ -37,13 +47,33 @@ struct RowChange {
         before.GetText(column, text);
         return text;
     }
+    // What the typed row says of this row as it stands.
+    void TakeTyped(const TypedRow& typed, const RowRecord& row);
 };
 
-// Typing, as the view remembers it: the row the cursor is in, the cells typed
-// into it since the cursor came (as written), and whether one of them turned
-// the row round. Handed to the next typed change of the same row.
+// Typing, as the view remembers it: the row the cursor is in, the turn made
+// there since the cursor came, and the cells written into it through the
+// window since then (as written and as stored). Handed to the next change
+// the window makes in that row, which goes on with the turn while the row
+// holds what the turn wrote, whatever happened in it meanwhile.
 struct TypedRow {
+    struct Cell {
+        int column = 0;
+        CStringW written;
+        CStringW stored;
+    };
     int row = -1;
-    bool turned = false;
-    std::vector<RowChange::Cell> cells;
+    std::vector<Cell> cells;
+    // The turn made while the row was typed (empty: none).
+    TurnMarks turn;
+
+    // Every cell the turn wrote stands on its side; a cell it left empty may
+    // have been filled since.
+    bool TurnStands(const RowRecord& current) const;
+    // The last text written into a column counts: an amount emptied or
+    // written again no longer speaks for the row as it was first.
+    void Remember(int column, const CStringW& written, const RowRecord& current);
 };
+
+// The marks of a turn that wrote row: its cells of columns that hold a text.
+TurnMarks TurnMarksOf(const RowRecord& row, std::initializer_list<int> columns);

@@ -1,5 +1,21 @@
 #include "document/RowRecord.h"
 
+#include <atomic>
+
+namespace {
+
+std::uint64_t NextRowIdentity() {
+    // One count for every row, whichever thread builds it.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+RowRecord::Identity::Identity() : value(NextRowIdentity()) {}
+
+RowRecord::Identity::Identity(const Identity&) : value(NextRowIdentity()) {}
+
 RowRecord::RowRecord(const RowRecord& other, int indexTag) : RowRecord(other) {
     indexTag_ = indexTag;
 }

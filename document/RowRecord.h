@@ -10,6 +10,8 @@
 #include "core/CStringW.h"
 #include "core/ContCampo.h"
 
+#include <cstdint>
+
 class RowRecord {
 public:
     // Protection and state values.
@@ -86,6 +88,12 @@ public:
     const ContCampo& ExtraBag2() const { return extraBag2_; }
     void SetExtraBag2(const ContCampo& bag) { extraBag2_ = bag; }
 
+    // This row object's own number in the program's run: kept while the row
+    // is changed or moved in its list, new for every copy, never saved. A
+    // row in the making is known by it, where its index would name another
+    // row once rows are inserted, deleted or sorted above it.
+    std::uint64_t GetIdentity() const { return identity_.value; }
+
     // Attributes.
     int GetRowKey() const { return rowKey_; }
     void SetRowKey(int key) { rowKey_ = key; }
@@ -114,6 +122,14 @@ public:
     void SetWorkText(const CStringW& text) { workText_ = text; }
 
 private:
+    // A copy is another row; an assignment changes what this row holds.
+    struct Identity {
+        Identity();
+        Identity(const Identity&);
+        Identity& operator=(const Identity&) { return *this; }
+        std::uint64_t value;
+    };
+
     // SetText on a bag that keeps the bag as it was when the text cannot grow.
     static int SetBagText(ContCampo& bag, int column, const CStringW& text);
 
@@ -132,4 +148,5 @@ private:
     int style_ = 0;
     int sourceRow_ = -1;
     int indexTag_ = 0;
+    Identity identity_;
 };

@@ -122,66 +122,49 @@ bool ODTView::SetCellTextAt(int row, int columnIndex, CStringW& text) {
     return table_->SetCellText(row, number, text);
 }
 
-namespace {
-
-// The last text written into a column is the one that counts: an amount
-// emptied or written again no longer speaks for the row as it was first.
-void RememberTypedCell(TypedRow& typed, RowChange::Cell cell) {
-    std::erase_if(typed.cells, [&cell](const RowChange::Cell& old) { return old.column == cell.column; });
-    typed.cells.push_back(std::move(cell));
-}
-
-} // namespace
-
 bool ODTView::StoreTypedCell(int row, int columnIndex, CStringW& text) {
-    const TypedRow* typed = GetTypedRow(row);
+    const TypedRow* typed = TypedRowForChange(row);
     ODTabDati::CellChange change(*table_, typed);
-    const CStringW written = text;
     bool ok = SetCellTextAt(row, columnIndex, text);
     ok = change.Finish() && ok;
-    int number = 0;
-    // A refused cell was not typed into the row: the row is what it was.
-    if (ok && columns_.GetColumnNumberAt(columnIndex, number))
-        NoteTypedCell(row, number, written, change.TurnedRow() == row, typed != nullptr);
-    else if (typed && table_->GetRows().RowAt(row))
-        typedStored_ = *table_->GetRows().RowAt(row);
+    // A refused cell was not typed into the row: the change hands none back.
+    NoteChange(change.TypedRowCells(), change.TurnOf(row));
     return ok;
 }
 
 const TypedRow* ODTView::GetTypedRow(int row) const {
     const RowRecord* current = table_->GetRows().RowAt(row);
-    if (!typed_ || typed_->row != row || !current || !current->Values().Equals(typedStored_.Values()))
-        return nullptr;
+    if (!typed_ || typed_->row != row || !current || current->GetIdentity() != typedIdentity_) return nullptr;
     return typed_.get();
 }
 
-void ODTView::NoteTypedCell(int row, int column, const CStringW& written, bool turned, bool continued) {
-    const RowRecord* stored = table_->GetRows().RowAt(row);
-    if (!stored) {
-        typed_.reset();
-        return;
-    }
-    // The row has changed by now: whether the typing went on was known before.
-    if (!continued || !typed_ || typed_->row != row) {
-        typed_ = std::make_unique<TypedRow>();
-        typed_->row = row;
-    }
-    typed_->turned = typed_->turned || turned;
-    RememberTypedCell(*typed_, {column, written, false, CStringW()});
-    typedStored_ = *stored;
+const TypedRow* ODTView::TypedRowForChange(int row) {
+    if (const TypedRow* typed = GetTypedRow(row)) return typed;
+    typed_.reset();
+    const RowRecord* current = table_->GetRows().RowAt(row);
+    if (!current) return nullptr;
+    typed_ = std::make_unique<TypedRow>();
+    typed_->row = row;
+    typedIdentity_ = current->GetIdentity();
+    return typed_.get();
 }
 
-void ODTView::NoteViewChange(const TypedRow* typed, int turnedRow, const std::vector<RowChange::Cell>& cells) {
-    if (!typed || typed != typed_.get()) return;
+void ODTView::NoteChange(const std::vector<RowChange::Cell>& cells, const TurnMarks* turn) {
+    if (!typed_) return;
     const RowRecord* stored = table_->GetRows().RowAt(typed_->row);
-    if (!stored) {
+    if (!stored || stored->GetIdentity() != typedIdentity_) {
         typed_.reset();
         return;
     }
-    typed_->turned = typed_->turned || turnedRow == typed_->row;
+    // The cells of a turning change are the turn's; what comes after is
+    // written into the turned row.
+    if (turn) {
+        typed_->turn = *turn;
+        typed_->cells.clear();
+        return;
+    }
     for (const RowChange::Cell& cell : cells)
-        RememberTypedCell(*typed_, {cell.column, cell.written, false, CStringW()});
-    typedStored_ = *stored;
+        typed_->Remember(cell.column, cell.written, *stored);
 }
 
 void ODTView::CursorAtRow(int row) {

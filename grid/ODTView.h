@@ -30,6 +30,7 @@
 #include "platform/PixelRect.h"
 #include "services/CommandTable.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -354,23 +355,22 @@ public:
     bool GetCellTextAt(int row, int columnIndex, CStringW& out) const;
     bool SetCellTextAt(int row, int columnIndex, CStringW& text);
     // A typed cell (the editor, Shift+F2): a change of its own, which goes on
-    // with the cells typed into the row before while the cursor has stayed in
-    // that row (a minus one of them turned the row round by, an amount typed
-    // with the other sign).
+    // with what was written into the row before while the cursor has stayed
+    // in that row (the turn a minus made there, an amount written with the
+    // other sign).
     bool StoreTypedCell(int row, int columnIndex, CStringW& text);
     // The cursor moved to row: what was typed into another row is no longer typed on.
     void CursorAtRow(int row);
+    // What was written into row through this view since the cursor came to
+    // it, while it is the same row (not another one moved to its place by
+    // rows inserted, deleted or sorted); null otherwise.
     const TypedRow* GetTypedRow(int row) const override;
-    // A typed cell (or a cell command that took its text as typed) stored the
-    // row; continued: what was typed into the row before still held then.
-    void NoteTypedCell(int row, int column, const CStringW& written, bool turned, bool continued);
-    // Any other change made through this view (Delete, cut, paste, copy from
-    // above, a cell command) while the cursor's row was being typed: it
-    // belongs to that row's typing, which goes on after it. typed: what
-    // GetTypedRow gave for the row before the change; the change handed it
-    // to the table; turnedRow and cells: what the finished change turned
-    // round and wrote into the typed row (a cell command gives none).
-    void NoteViewChange(const TypedRow* typed, int turnedRow = -1, const std::vector<RowChange::Cell>& cells = {});
+    // The same for a change this view makes in row: a new, empty record
+    // where there is none.
+    const TypedRow* TypedRowForChange(int row);
+    // After that change: the cells it wrote into the typed row (as written)
+    // and the turn it made there (null: none).
+    void NoteChange(const std::vector<RowChange::Cell>& cells, const TurnMarks* turn);
 
     // Rows.
     // The larger line height of the view's and the row's style, times the
@@ -610,10 +610,10 @@ private:
     bool resizing_ = false;
     int resizedColumn_ = -1;
     Posizione editPosition_;
-    // The row the last typed cells went into, and that row as it was stored
-    // then; forgotten when the cursor leaves it or the row changes otherwise.
+    // The row being typed and the identity of its row object; forgotten when
+    // the cursor leaves it or another row takes its place.
     std::unique_ptr<TypedRow> typed_;
-    RowRecord typedStored_;
+    std::uint64_t typedIdentity_ = 0;
     int hScrollEnd_ = 0;
     int wheelRemainder_ = 0;
     CommandTable commands_;

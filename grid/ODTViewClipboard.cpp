@@ -97,8 +97,7 @@ bool ODTView::CutCells() {
     ProgressScope progress(bottom - top + 1, kTextPreparing);
     std::unique_ptr<OperazioneUndo> step;
     if (history.IsEnabled()) step = MakeRowsChangedStep(top, bottom, kTextCut);
-    const TypedRow* typed = GetTypedRow(cursor_.row);
-    ODTabDati::CellChange change(*table_, typed);
+    ODTabDati::CellChange change(*table_, TypedRowForChange(cursor_.row));
     for (int r = top; r <= bottom; ++r) {
         for (int c = left; c <= right; ++c) {
             if (columns_.IsColumnProtectedAt(c)) continue;
@@ -108,7 +107,7 @@ bool ODTView::CutCells() {
         StepProgress();
     }
     change.Finish();
-    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
+    NoteChange(change.TypedRowCells(), change.TurnOf(cursor_.row));
     table_->NotifyViews(kNotifyRowState, top, bottom - top + 1);
     if (step) history.Add(std::move(step));
     table_->SetModified(true);
@@ -152,8 +151,7 @@ bool ODTView::PasteFromCopySource() {
     // The views hear of the block once, not of every cell.
     const bool notify = table_->IsNotifyViews();
     table_->SetNotifyViews(false);
-    const TypedRow* typed = GetTypedRow(cursor_.row);
-    ODTabDati::CellChange change(*table_, typed);
+    ODTabDati::CellChange change(*table_, TypedRowForChange(cursor_.row));
     for (int r = topLeft.row; r <= bottomRight.row; ++r) {
         const int i = (r - topLeft.row) % height;
         for (int c = topLeft.column; c <= bottomRight.column; ++c) {
@@ -164,7 +162,7 @@ bool ODTView::PasteFromCopySource() {
         StepProgress();
     }
     change.Finish();
-    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
+    NoteChange(change.TypedRowCells(), change.TurnOf(cursor_.row));
     table_->SetNotifyViews(notify);
     table_->NotifyViews(kNotifyRowState, topLeft.row, bottomRight.row - topLeft.row + 1);
     const ZonaSelezione before(selection_);
@@ -212,8 +210,7 @@ bool ODTView::PasteClipboardText() {
     CStringW cell;
     const bool notify = table_->IsNotifyViews();
     table_->SetNotifyViews(false);
-    const TypedRow* typed = GetTypedRow(cursor_.row);
-    ODTabDati::CellChange change(*table_, typed);
+    ODTabDati::CellChange change(*table_, TypedRowForChange(cursor_.row));
     const ListNode* node = lines.GetFirstNode();
     for (int i = 0; i < height && node; ++i, node = node->GetNext()) {
         const ContCampo& line = *static_cast<const ContCampo*>(node->GetStorage());
@@ -230,7 +227,7 @@ bool ODTView::PasteClipboardText() {
         StepProgress();
     }
     change.Finish();
-    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
+    NoteChange(change.TypedRowCells(), change.TurnOf(cursor_.row));
     table_->SetNotifyViews(notify);
     table_->NotifyViews(kNotifyRowState, top, height);
     document->UpdateAfterChange(true);

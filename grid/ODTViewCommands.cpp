@@ -399,8 +399,7 @@ bool ODTView::CmdCopyFromAbove() {
     step->SetUnitWasModified(table_->IsModified());
     const int firstColumn = selection_.GetTopLeft().column;
     const int lastColumn = std::min(selection_.GetBottomRight().column, LastColumnIndex());
-    const TypedRow* typed = GetTypedRow(cursor_.row);
-    ODTabDati::CellChange change(*table_, typed);
+    ODTabDati::CellChange change(*table_, TypedRowForChange(cursor_.row));
     for (int r = top; r <= bottom && r <= LastRowIndex(); ++r) {
         step->AddSavedRow(*table_->GetRows().RowAt(r), r);
         for (int c = firstColumn; c <= lastColumn; ++c) {
@@ -412,7 +411,7 @@ bool ODTView::CmdCopyFromAbove() {
         }
     }
     change.Finish();
-    NoteViewChange(typed, change.TurnedRow(), change.TypedRowCells());
+    NoteChange(change.TypedRowCells(), change.TurnOf(cursor_.row));
     step->SetCount(bottom - top + 1);
     GetDocument()->GetUndoHistory().Add(std::move(step));
     GetDocument()->UpdateAfterChange(true);
@@ -421,7 +420,6 @@ bool ODTView::CmdCopyFromAbove() {
 
 bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     CStringW input = text.HasText() ? text : cursor_.Value();
-    const TypedRow* typed = GetTypedRow(cursor_.row);
     if (table_->HasProtectedRowInRange(cursor_.row, cursor_.row)) {
         Report(kTextProtectedRows);
         return false;
@@ -435,11 +433,13 @@ bool ODTView::ExecuteCellCommand(int kind, const CStringW& text) {
     request.column = cursor_.Column().Number;
     request.cellText = input;
     request.view = this;
+    // The command reads what was typed into the row before; one that took
+    // the cell's text as typed is typing too.
+    TypedRowForChange(cursor_.row);
     if (!logic->ExecuteCellCommand(request)) return false;
     if (request.cellTyped)
-        NoteTypedCell(request.row, request.column, input, request.rowTurned, typed != nullptr);
-    else
-        NoteViewChange(typed);
+        NoteChange({{request.column, input, false, CStringW()}},
+                   request.turnMarks.empty() ? nullptr : &request.turnMarks);
     if (WindowTestoIns* editor = Editor(); editor && editor->GetView() == this) editor->Reset();
     if (request.resultRow >= 0 || request.targetColumn > 0) {
         const int row = std::clamp(request.resultRow >= 0 ? request.resultRow : cursor_.row, 0,

@@ -5,6 +5,9 @@
 
 #include "core/CStringW.h"
 
+#include <utility>
+#include <vector>
+
 class OrvDataView;
 
 class CellCommandRequest {
@@ -30,4 +33,7 @@ public:
     // stored the row turned round for its minus (rowTurned).
     bool cellTyped = false;
     bool rowTurned = false;
+    // The row stored turned: the cells the turn wrote, by column, for typing
+    // to go on with it.
+    std::vector<std::pair<int, CStringW>> turnMarks;
 };

@@ -99,6 +99,31 @@ TEST(RigaList, KeysAreIssuedOnceAndSurviveInsertDeleteAndSort) {
     EXPECT_EQ(list.GetLastRowKey(), 6);
 }
 
+// A row in the making is followed by its identity: a row replaced in place
+// (an edit, its undo) stays the same row, moved by rows inserted, deleted or
+// sorted above it it is found elsewhere, and a copy (a row pasted, a row
+// put back by undo) is another row, even one equal to it.
+TEST(RigaList, ARowKeepsItsIdentityWhereverItMovesAndACopyHasItsOwn) {
+    RigaList list = ThreeRows();
+    const std::uint64_t b = list.RowAt(1)->GetIdentity();
+    list.ReplaceAt(1, MakeRow({{1, u"B2"}}));
+    EXPECT_EQ(list.RowAt(1)->GetIdentity(), b) << "replaced in place";
+    list.InsertAt(0, *list.RowAt(1), true);
+    EXPECT_EQ(list.RowAt(2)->GetIdentity(), b) << "moved down by a row inserted above";
+    EXPECT_NE(list.RowAt(0)->GetIdentity(), b) << "its copy";
+    list.DeleteAt(0);
+    list.DeleteAt(0);
+    EXPECT_EQ(list.RowAt(0)->GetIdentity(), b) << "moved up";
+    StruCampiChiaviSort request;
+    request.key[0] = 1;
+    request.ascending[0] = false;
+    list.Sort(request);
+    EXPECT_EQ(Column(list, 1), (std::vector<std::u16string>{u"C", u"B2"}));
+    EXPECT_EQ(list.RowAt(1)->GetIdentity(), b) << "sorted";
+    RigaList copy(list);
+    EXPECT_NE(copy.RowAt(1)->GetIdentity(), b);
+}
+
 TEST(RigaList, ClearStartsKeysAgainAndAssignKeepsThem) {
     RigaList list = ThreeRows();
     list.DeleteAt(2);

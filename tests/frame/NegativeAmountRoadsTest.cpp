@@ -671,6 +671,13 @@ TEST_F(NegativeAmountRoadsTest, ACodeTypedIntoATurnedRowRaisesNoWarningOnTheWay)
              GoTo(row, kDescription);
              Key(Qt::Key_Delete);
          }},
+        {"a Delete on the description and Ctrl+Z between",
+         [&](int row) {
+             GoTo(row, kDescription);
+             Key(Qt::Key_Delete);
+             Key(Qt::Key_Z, Qt::ControlModifier);
+             ASSERT_EQ(CellOf(table_, row, kDescription), "Sale reversed");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -779,6 +786,140 @@ TEST_F(NegativeAmountRoadsTest, EveryChangeInTheTypedRowKeepsItsTurn) {
         EXPECT_EQ(CellOf(table_, row, kAmount), "100.00");
         EXPECT_EQ(CountMessages(kExchanged), exchanged + (road.keepsTurn ? 1 : 2));
     }
+    table_->SetModified(false);
+    GetDocumentList()->CloseAll();
+}
+
+// The turn made while a row is typed goes on while the cursor stays in the
+// row and the accounts it wrote stand on their sides, whatever else happened
+// there meanwhile and by whichever road: a second minus keeps the row turned
+// once. Once an account it wrote is emptied, replaced or swapped, or the turn
+// is undone, the row is as any other: a minus turns it, a plain amount is
+// taken. The memory never passes to another row.
+TEST_F(NegativeAmountRoadsTest, TheTurnGoesOnWhileTheRowHoldsTheAccountsItWrote) {
+    ScopedLocale marks(ProgramMarks());
+    ASSERT_NE(StartWith("currency.qv2"), nullptr);
+    const auto typeAccounts = [&](int row) { TypeRow(row, {{kDebit, "1100"}, {kCredit, "2000"}}); };
+    const auto clearAccounts = [&](int row) {
+        for (int column : {kCredit, kDebit}) {
+            GoTo(row, column);
+            Key(Qt::Key_Delete);
+        }
+    };
+    const auto clearRow = [&](int row) {
+        view_->GetSelection().Set(Posizione(row, 0), false, false);
+        view_->GetSelection().SetEnd(Posizione(row, view_->ColumnCount() - 1));
+        Key(Qt::Key_Delete);
+        ASSERT_EQ(CellOf(table_, row, kDebit) + CellOf(table_, row, kCredit), "");
+    };
+    const auto undo = [&](int) { Key(Qt::Key_Z, Qt::ControlModifier); };
+    const auto deleteAndUndo = [&](int column, const char* kept) {
+        return [&, column, kept](int row) {
+            GoTo(row, column);
+            Key(Qt::Key_Delete);
+            undo(row);
+            ASSERT_EQ(CellOf(table_, row, column), kept) << "given back";
+        };
+    };
+    struct Case {
+        const char* name;
+        // Between the turn and the last amount, in the row the turn left.
+        std::function<void(int row)> between;
+        int column;         // the last amount typed
+        const char* text;   // into this column
+        const char* stored; // accounts, amount in currency, amount
+        int exchanged;      // turns told, the first one included
+        // How the row was typed up to its turn (nullptr: -150 in currency).
+        std::function<void(int row)> turn = nullptr;
+    };
+    const Case cases[] = {
+        {"accounts emptied and typed again, then a minus",
+         [&](int row) {
+             clearAccounts(row);
+             typeAccounts(row);
+         },
+         kAmountCurrency, "-150", "2000/1100 150.00", 2},
+        {"accounts emptied and typed again, then a plain amount",
+         [&](int row) {
+             clearAccounts(row);
+             typeAccounts(row);
+         },
+         kAmountCurrency, "150", "1100/2000 150.00", 1},
+        {"the whole row cleared and typed again",
+         [&](int row) {
+             clearRow(row);
+             TypeRow(row, {{kDate, "10.01.2024"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+         },
+         kAmountCurrency, "-150", "2000/1100 150.00", 2},
+        {"Delete and Ctrl+Z on the description", deleteAndUndo(kDescription, "Refund"), kAmount, "-100",
+         "2000/1100 150.00 100.00", 1},
+        {"an account deleted and given back by Ctrl+Z", deleteAndUndo(kDebit, "2000"), kAmount, "-100",
+         "2000/1100 150.00 100.00", 1},
+        {"the turn itself undone", undo, kAmount, "-100", "2000/1100  100.00", 2},
+        {"the accounts swapped back by F6",
+         [&](int row) {
+             GoTo(row, kDebit);
+             ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdExecute));
+             QApplication::processEvents();
+             ASSERT_EQ(CellOf(table_, row, kDebit), "1100");
+         },
+         kAmount, "-100", "2000/1100 150.00 100.00", 2},
+        {"the debit filled where the turn left it empty", [&](int row) { Type(row, kDebit, "2000"); },
+         kAmount, "-100", "2000/1100 150.00 100.00", 1,
+         [&](int row) {
+             GoTo(row, kCredit);
+             Key(Qt::Key_Delete);
+             Type(row, kAmountCurrency, "-150");
+             ASSERT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "/1100");
+         }},
+        // The paste turns the typed row and the row below it: the typed row's
+        // turn is kept, not the last one the paste made.
+        {"a paste of two rows whose lower row turns too", [](int) {}, kAmount, "-100",
+         "2000/1100 150.00 100.00", 2,
+         [&](int row) {
+             Fill(AppendRow(),
+                  {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+             PasteLines(row, {{{kAmountCurrency, "-150"}}, {{kAmountCurrency, "-50"}}});
+             ASSERT_EQ(CellOf(table_, row + 1, kDebit), "2000") << "the lower row turned";
+             GoTo(row, kDescription);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(AppendRow(), {{kDescription, "Above"}});
+        const int row = AppendRow();
+        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+        Type(row, kDescription, "Refund");
+        const int exchanged = CountMessages(kExchanged);
+        if (c.turn)
+            c.turn(row);
+        else
+            Type(row, kAmountCurrency, "-150");
+        ASSERT_EQ(CellOf(table_, row, kCredit), "1100") << "turned";
+        c.between(row);
+        Type(row, c.column, c.text);
+        std::string stored = CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit) + " " +
+                             CellOf(table_, row, kAmountCurrency);
+        if (c.column == kAmount) stored += " " + CellOf(table_, row, kAmount);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(CountMessages(kExchanged), exchanged + c.exchanged);
+        GoTo(row - 1, kDescription);
+    }
+
+    // Shift+F6 on the typed row emptied puts a new row in its place: the
+    // turn stays with the row it was made in, the new one is as any other.
+    const int row = AppendRow();
+    TypeRow(row, {{kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}, {kAmountCurrency, "-150"}});
+    ASSERT_EQ(CellOf(table_, row, kDebit), "2000");
+    clearRow(row);
+    GoTo(row, kDescription);
+    ASSERT_TRUE(Frame().RunCommand(ODTView::kCmdShiftF6));
+    QApplication::processEvents();
+    ASSERT_EQ(view_->GetCursor().row, row);
+    const int exchanged = CountMessages(kExchanged);
+    TypeRow(row, {{kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}, {kAmountCurrency, "-150"}});
+    EXPECT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "2000/1100");
+    EXPECT_EQ(CountMessages(kExchanged), exchanged + 1);
     table_->SetModified(false);
     GetDocumentList()->CloseAll();
 }
