@@ -6,15 +6,15 @@
 
 #include "FuzzSupport.h"
 
+#include "../document/TestKind.h"
+
 #include "accounting/AccountingKinds.h"
 #include "accounting/ContBase.h"
 #include "core/ListaContCampo.h"
 #include "core/LocaleInfo.h"
 #include "core/Utf8.h"
-#include "document/FileKinds.h"
 #include "document/NewFileDescriptor.h"
 #include "document/ODTabDati.h"
-#include "document/OrvAction.h"
 #include "document/OrvCartella.h"
 #include "document/RowRecord.h"
 #include "document/TextImport.h"
@@ -43,16 +43,6 @@ ReceiptEnvironment& Environment() {
     return *environment;
 }
 
-std::unique_ptr<OrvCartella> MakeDoubleEntryDocument() {
-    const NewFileDescriptor descriptor(100, 100, 100);
-    auto document = std::make_unique<OrvCartella>(descriptor);
-    std::unique_ptr<OrvAction> logic = CreateFileKindLogic(document.get(), descriptor);
-    if (!logic) return nullptr;
-    document->SetAction(std::move(logic));
-    if (!document->SetupNewDocument()) return nullptr;
-    return document;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    std::unique_ptr<OrvCartella> document = MakeDoubleEntryDocument();
+    // A double-entry file, made as the test kind's documents are.
+    std::unique_ptr<OrvCartella> document = MakeTestKindDocument(NewFileDescriptor(100, 100, 100));
     auto* logic = document ? dynamic_cast<ContBase*>(document->GetAction()) : nullptr;
     if (!logic || !logic->GetTransactions()) return 0;
     TransactionsImporter importer(*logic, Utf8ToText(env.path), false);
