@@ -138,41 +138,65 @@ CStringW GetTextFormatName(int format) {
 char16_t DetectFieldSeparator(const CStringW& text) {
     const LocaleInfo* locale = GetLocaleInfoCache();
     const char16_t candidates[4] = {u'\t', locale ? locale->ListChar() : char16_t(0), u';', u','};
-    bool found[4] = {};
-    bool quoted[4] = {};
-    // Seen only between two digits: a separator only when nothing else is.
-    bool inNumbers[4] = {};
     // The first ten lines decide; a long single line is looked at whole.
     const std::u16string_view units = text.Units();
-    int lines = 0;
-    for (size_t i = 0; i < units.size() && lines < 10; ++i) {
-        const char16_t ch = units[i];
-        if (ch == u'\r' || ch == u'\n') {
-            if (i + 1 < units.size() && (units[i + 1] == u'\r' || units[i + 1] == u'\n') &&
-                units[i + 1] != ch)
-                ++i;
-            ++lines;
-            continue;
-        }
-        // A mark between two digits ("1,250.00", "1.250,00") may belong to
-        // a number; it counts only where no other candidate separates fields
-        // (a text of bare numbers such as "20240115,1250.00,3000").
-        const bool inNumber = (ch == u',' || ch == u'.') && i > 0 && IsDigitW(units[i - 1]) &&
-                              i + 1 < units.size() && IsDigitW(units[i + 1]);
+    size_t end = 0;
+    for (int lines = 0; end < units.size() && lines < 10; ++end) {
+        if (units[end] != u'\r' && units[end] != u'\n') continue;
+        if (end + 1 < units.size() && (units[end + 1] == u'\r' || units[end + 1] == u'\n') &&
+            units[end + 1] != units[end])
+            ++end;
+        ++lines;
+    }
+    const std::u16string_view head = units.substr(0, end);
+    // The order that decides between candidates: right after a closing quote,
+    // then anywhere, then only between two digits (a number's "1,250.00").
+    constexpr int kNotFound = 3;
+    int rank[4] = {kNotFound, kNotFound, kNotFound, kNotFound};
+    for (size_t i = 0; i < head.size(); ++i) {
+        const char16_t ch = head[i];
+        const bool inNumber = (ch == u',' || ch == u'.') && i > 0 && IsDigitW(head[i - 1]) &&
+                              i + 1 < head.size() && IsDigitW(head[i + 1]);
         for (int c = 0; c < 4; ++c) {
             if (!candidates[c]) continue;
-            if (ch == candidates[c]) (inNumber ? inNumbers[c] : found[c]) = true;
-            if (ch == u'"' && i + 1 < units.size() && units[i + 1] == candidates[c]) quoted[c] = true;
+            if (ch == candidates[c]) rank[c] = std::min(rank[c], inNumber ? 2 : 1);
+            if (ch == u'"' && i + 1 < head.size() && head[i + 1] == candidates[c]) rank[c] = 0;
         }
     }
-    if (found[0]) return u'\t';
-    for (int c = 1; c < 4; ++c)
-        if (candidates[c] && quoted[c]) return candidates[c];
-    for (int c = 1; c < 4; ++c)
-        if (candidates[c] && found[c]) return candidates[c];
-    for (int c = 1; c < 4; ++c)
-        if (candidates[c] && inNumbers[c]) return candidates[c];
-    return 0;
+    // No program writes a tab inside a field of a text meant to be read at
+    // another mark.
+    if (rank[0] != kNotFound) return u'\t';
+    // The mark that splits the most lines into as many fields as the header
+    // is the text's own, whatever its descriptions and amounts hold: a line
+    // of one field more or less does not outvote the others.
+    const CStringW headText = ToText(head);
+    const auto linesLikeHeader = [&](char16_t separator) {
+        ListaContCampo lines;
+        std::vector<int> counts;
+        lines.ParseLines(headText, separator, true, ContCampo::kQuoteAtFieldStart, &counts);
+        // Where the text goes on, its last line here may end inside a quoted field.
+        if (head.size() < units.size() && !counts.empty()) counts.pop_back();
+        int header = 0;
+        int alike = 0;
+        ContCampo line;
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (!lines.GetAt(int(i), line) || line.IsEmpty()) continue;
+            if (header == 0) header = counts[i];
+            if (counts[i] == header) ++alike;
+        }
+        // A header alone, or of one field, shows nothing.
+        return header > 1 && alike > 1 ? alike : 0;
+    };
+    int best = 0;
+    int bestAlike = 0;
+    for (int c = 1; c < 4; ++c) {
+        if (rank[c] == kNotFound) continue;
+        const int alike = linesLikeHeader(candidates[c]);
+        if (best && (alike < bestAlike || (alike == bestAlike && rank[c] >= rank[best]))) continue;
+        best = c;
+        bestAlike = alike;
+    }
+    return best ? candidates[best] : 0;
 }
 
 bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
@@ -217,10 +241,10 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
     return true;
 }
 
-void MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo& mapping) {
+int MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo& mapping) {
     mapping.Clear();
     ContCampo header;
-    if (!lines.GetAt(0, header)) return;
+    if (!lines.GetAt(0, header)) return 0;
     lines.RemoveAt(0);
     const ColonnaList& columns = table.GetBaseColumns();
     MsgMgr* messages = GetMsgMgr();
@@ -243,6 +267,50 @@ void MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo
         mapField(position, ToText(value));
         expected = position + 1;
     });
+    return expected - 1;
+}
+
+std::vector<int> RecordStartLines(const ListaContCampo& lines) {
+    std::vector<int> starts;
+    int line = 1;
+    for (const ListNode* node = lines.GetFirstNode(); node; node = node->GetNext()) {
+        starts.push_back(line);
+        if (const auto* record = static_cast<const ContCampo*>(node->GetStorage()))
+            ForEachItem(*record, [&](int, std::u16string_view value) {
+                for (size_t i = 0; i < value.size(); ++i) {
+                    const char16_t c = value[i];
+                    if (c != u'\r' && c != u'\n') continue;
+                    ++line;
+                    if (i + 1 < value.size() && (value[i + 1] == u'\r' || value[i + 1] == u'\n') &&
+                        value[i + 1] != c)
+                        ++i;
+                }
+            });
+        ++line;
+    }
+    return starts;
+}
+
+int LeaveOutLinesBeyondHeader(ListaContCampo& lines, int headerFields, const std::vector<int>& recordLines,
+                              const ODTabDati& table) {
+    MsgMgr* messages = GetMsgMgr();
+    int record = 0;
+    int leftOut = 0;
+    lines.ForEach([&](void* element) {
+        ++record;
+        auto& line = *static_cast<ContCampo*>(element);
+        bool beyond = false;
+        ForEachItem(line, [&](int position, std::u16string_view value) {
+            beyond = beyond || (position > headerFields && value.find_first_not_of(u' ') != value.npos);
+        });
+        if (!beyond) return;
+        line.Clear();
+        ++leftOut;
+        const int source = size_t(record) < recordLines.size() ? recordLines[size_t(record)] : 0;
+        const MsgMgr::SourceLineScope named(messages, source);
+        if (messages) messages->ReportInUnit(table.GetUnitRef(), kMoreFieldsThanHeaderMessage);
+    });
+    return leftOut;
 }
 
 void BuildImportedRows(const ListaContCampo& lines, const ContCampo& mapping, RigaList& rows) {
@@ -372,12 +440,14 @@ TextImportResult ImportRowsIntoTable(ODTabDati& table, DefStrutDatiExport& defin
         if (!LoadImportText(definition, lines, clipboardText)) return result;
         result.read = true;
         if (definition.columnHeader) {
-            MapHeaderToColumns(table, lines, definition.mapping);
+            const std::vector<int> recordLines = RecordStartLines(lines);
+            const int headerFields = MapHeaderToColumns(table, lines, definition.mapping);
             // A text whose header names no column is not a table of this kind.
             if (definition.mapping.IsEmpty()) {
                 result.noColumnNamed = true;
                 return result;
             }
+            LeaveOutLinesBeyondHeader(lines, headerFields, recordLines, table);
         }
         BuildImportedRows(lines, definition.mapping, rows);
     }

@@ -6,7 +6,8 @@
 // their own order:
 //
 //   separator = GetFieldSeparator(format)  ->  LoadImportText
-//   -> MapHeaderToColumns (with a header line)  ->  BuildImportedRows
+//   -> MapHeaderToColumns and LeaveOutLinesBeyondHeader (with a header line)
+//   ->  BuildImportedRows
 //   -> NormalizeImportedRows  ->  the kind's logic (autocomplete)  ->  insert
 //
 // ImportRowsIntoTable runs them all. The text comes from outside: every step
@@ -16,6 +17,8 @@
 
 #include "core/CStringW.h"
 #include "core/ImportedNumber.h"
+
+#include <vector>
 
 class ContCampo;
 class DefStrutDatiExport;
@@ -53,10 +56,14 @@ char16_t GetFieldSeparator(int format);
 CStringW GetTextFormatName(int format);
 
 // The separator of a text from another program, judged on its first ten
-// lines: TAB when any occurs; else the first of the user's list separator,
-// ';' and ',' that directly follows a double quote; else the first of them
-// found; 0 when none occurs. A ',' or '.' between two digits is a number's
-// mark ("1,250.00"), not an occurrence.
+// lines: TAB when any occurs. Else, of the user's list separator, ';' and ','
+// found there, the one that splits the most lines into as many fields as the
+// first line (quotes honoured; more than one field, the first line and at
+// least one other). Where they tie (a text of one line, or none splits
+// alike), the order decides: the first that directly follows a double quote,
+// else the first found outside a number, else the first found only between
+// two digits ("1,250.00"), in the order list separator, ';', ','. 0 when none
+// occurs.
 char16_t DetectFieldSeparator(const CStringW& text);
 
 // The definition's text split into lines of fields at its separator
@@ -74,8 +81,25 @@ bool LoadImportText(const DefStrutDatiExport& definition, ListaContCampo& lines,
 // The first line names the columns: it is taken out of lines, and every field
 // that equals a column's XML name (case-sensitive, not trimmed) maps its
 // position to that column's number. "$$$" is skipped silently; any other
-// name without a column is reported (3056) and its field ignored.
-void MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo& mapping);
+// name without a column is reported (3056) and its field ignored. Returns the
+// header's number of fields up to its last non-empty one (0: no line).
+int MapHeaderToColumns(const ODTabDati& table, ListaContCampo& lines, ContCampo& mapping);
+
+// The line of the text each record of lines starts at, from 1: a quoted field
+// over several lines counts each of its line ends, as the reader does.
+std::vector<int> RecordStartLines(const ListaContCampo& lines);
+
+// "more fields than the header, the line is not imported", after the line's number.
+inline constexpr int kMoreFieldsThanHeaderMessage = 9719;
+// The lines under a header of headerFields fields that hold a value (not
+// only blanks) beyond its last field: read by position, their values would
+// land under the wrong columns. Each is emptied, so that it gives no row, and
+// named in table's unit by its line (recordLines[i + 1] for lines' record i,
+// as RecordStartLines gave them with the header first; 0 names none). Empty
+// fields beyond the header (a trailing separator) are no value. Returns how
+// many were left out.
+int LeaveOutLinesBeyondHeader(ListaContCampo& lines, int headerFields, const std::vector<int>& recordLines,
+                              const ODTabDati& table);
 
 // One row per line, appended with a new key: each field whose position maps
 // to a column number above 0 becomes that column's cell, blanks trimmed (an

@@ -32,23 +32,6 @@ CStringW OptionsKey(const CStringW& path) {
     return key;
 }
 
-// The line ends inside a record's fields (a quoted field over several lines),
-// counted as the text's reader counts them: CR, LF, CR LF and LF CR are one.
-int LineEndsIn(const ContCampo& record) {
-    int ends = 0;
-    for (const CStringW& value : record.ValuesByKey()) {
-        const std::u16string_view units = value.Units();
-        for (size_t i = 0; i < units.size(); ++i) {
-            const char16_t c = units[i];
-            if (c != u'\r' && c != u'\n') continue;
-            ++ends;
-            if (i + 1 < units.size() && (units[i + 1] == u'\r' || units[i + 1] == u'\n') && units[i + 1] != c)
-                ++i;
-        }
-    }
-    return ends;
-}
-
 } // namespace
 
 AccountingImporter::AccountingImporter(ContBase& owner, const CStringW& sourcePath, bool fromClipboard)
@@ -110,20 +93,22 @@ bool AccountingImporter::ReadImportText(ListaContCampo& fields) {
     definition.separator = separator ? separator : u'\t';
     fieldLines_.clear();
     if (!LoadImportText(definition, fields, &text)) return false;
-    int line = 1;
-    for (const ListNode* node = fields.GetFirstNode(); node; node = node->GetNext()) {
-        fieldLines_.push_back(line);
-        if (const auto* record = static_cast<const ContCampo*>(node->GetStorage()))
-            line += LineEndsIn(*record);
-        ++line;
-    }
+    fieldLines_ = RecordStartLines(fields);
     return true;
+}
+
+void AccountingImporter::MapHeader(const ODTabDati& table, ListaContCampo& fields, ContCampo& mapping) {
+    const int headerFields = MapHeaderToColumns(table, fields, mapping);
+    // A header put before a text without one reads its lines by position.
+    const bool madeHeader = !fieldLines_.empty() && fieldLines_.front() == 0;
+    if (!mapping.IsEmpty() && !madeHeader)
+        LeaveOutLinesBeyondHeader(fields, headerFields, fieldLines_, table);
 }
 
 bool AccountingImporter::MapHeaderAndBuildRows(ODTabDati& table, ListaContCampo& fields, bool normalize,
                                                ContCampo* mappingOut) {
     ContCampo mapping;
-    MapHeaderToColumns(table, fields, mapping);
+    MapHeader(table, fields, mapping);
     if (mappingOut) *mappingOut = mapping;
     if (mapping.IsEmpty()) {
         CStringW message = LoadLangString(kNoColumnNamedText);

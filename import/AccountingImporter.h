@@ -94,6 +94,9 @@ public:
     };
 
 protected:
+    // MapHeaderToColumns, then the lines with a value beyond the header's last
+    // field left out and named by their line (LeaveOutLinesBeyondHeader).
+    void MapHeader(const ODTabDati& table, ListaContCampo& fields, ContCampo& mapping);
     // BuildImportedRows over the records of the fields read after their
     // header, keeping the source line of each row built.
     void BuildNumberedRows(const ListaContCampo& lines, const ContCampo& mapping);

@@ -209,7 +209,7 @@ bool TransactionsImporter::MapIncomeExpenseTable(ListaContCampo& fields) {
     }
     ChangeHeaderFields(fields, skipped);
     ContCampo mapping;
-    MapHeaderToColumns(*transactions, fields, mapping);
+    MapHeader(*transactions, fields, mapping);
     // The work cells ride along under their own numbers, which no table has.
     for (int i = 0; i < 4; ++i)
         if (positions[i] > 0) mapping.SetInt(positions[i], work[i]);

@@ -90,10 +90,10 @@ inline NewFileDescriptor TestKindDescriptor() {
     return NewFileDescriptor(TestKindLogic::kGroup, TestKindLogic::kKind, FileTypeTriple::kDefaultVariant);
 }
 
-// A new document of the test kind through the factory, its tables made; null
-// when the kind is not registered.
-inline std::unique_ptr<OrvCartella> MakeTestKindDocument() {
-    const NewFileDescriptor descriptor = TestKindDescriptor();
+// A new document of the test kind (or of the kind described) through the
+// factory, its tables made; null when the kind is not registered.
+inline std::unique_ptr<OrvCartella>
+MakeTestKindDocument(const NewFileDescriptor& descriptor = TestKindDescriptor()) {
     auto document = std::make_unique<OrvCartella>(descriptor);
     std::unique_ptr<OrvAction> logic = CreateFileKindLogic(document.get(), descriptor);
     if (!logic) return nullptr;

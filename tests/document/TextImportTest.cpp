@@ -553,6 +553,27 @@ TEST_F(TextImportTest, FormatNamesAndSeparatorDetection) {
         {u",;", u"15.01.2024;A;1.250,00;;3000", u';'},
         // ... but a text of bare numbers keeps its ','.
         {u",;", u"20240115,1250.00,3000\n20240116,50.00,6000", u','},
+        {u",;", u"20240115,1250.00,3000", u','},
+        // Of the marks found, the one that splits the most lines into as many
+        // fields as the header: a ';' text whose descriptions and amounts
+        // hold commas, also with a line of one field too many; a ',' text
+        // whose descriptions hold ';'.
+        {u",;|",
+         u"Date;Description;Income;Expenses;ContraAccount\n"
+         u"2024-01-15;Payment Miller, invoice 101;1,250.00;;3000\n"
+         u"2024-01-16;Rent, January;;2,400.00;6000\n"
+         u"2024-01-17;Small receipt;100.00;;3000",
+         u';'},
+        {u",;",
+         u"Date;Description;Income\r\n"
+         u"1/15/2024;Miller, invoice 101;1,250.00\r\n"
+         u"1/16/2024;Extra; field;5.00\r\n"
+         u"1/17/2024;Rent, January;2,400.00\r\n",
+         u';'},
+        {u",;|", u"Date,Description,Income\n2024-01-15,Rent; January,10.00\n2024-01-16,Fee,5.00", u','},
+        // A header alone shows no lines to compare: the order decides.
+        {u",", u"Date,Description;Notes", u','},
+        {u";|", u"Date,Description;Notes", u';'},
     };
     for (const auto& c : cases) {
         for (const char16_t listSeparator : std::u16string_view(c.listSeparators)) {
@@ -562,6 +583,40 @@ TEST_F(TextImportTest, FormatNamesAndSeparatorDetection) {
             EXPECT_EQ(DetectFieldSeparator(CStringW(c.text)), c.want)
                 << "list separator " << char(listSeparator) << ": " << TextToUtf8(CStringW(c.text));
         }
+    }
+}
+
+// A line with a value beyond the header's last field would put its values
+// under the wrong columns: it is left out and named by its line in the text
+// (a quoted field over two lines counts both), in every format. An empty
+// field beyond the header is no value.
+TEST_F(TextImportTest, ALineWithMoreFieldsThanTheHeaderIsLeftOutAndNamedByItsLine) {
+    LocaleValues values;
+    values.listSeparator = u";";
+    const ScopedLocale locale(values);
+    const struct {
+        int format;
+        const char* text;
+    } cases[] = {
+        {DefStrutDatiExport::kFormatText, "Text\tAmount\n\"Rent\nJanuary\"\t800\nextra\t1\t2\nkept\t5\t\t\n"},
+        {DefStrutDatiExport::kFormatAscii, "Text,Amount\n\"Rent\nJanuary\",800\nextra,1,2\nkept,5,,\n"},
+        {DefStrutDatiExport::kFormatCsv, "Text;Amount\n\"Rent\nJanuary\";800\nextra;1;2\nkept;5;;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        document->DeleteUnit(kTableId);
+        ODTabDati* table = MakeTable(0);
+        messages.Clear(true);
+        DefStrutDatiExport definition;
+        definition.fileName = Write("extra.txt", c.text);
+        definition.format = c.format;
+        EXPECT_EQ(ImportRowsIntoTable(*table, definition, -1, false).rowsInserted, 2);
+        EXPECT_EQ(Column(table, kTextColumn), (std::vector<std::u16string>{u"RentJanuary", u"kept"}));
+        EXPECT_EQ(Column(table, kAmountColumn), (std::vector<std::u16string>{u"800.00", u"5.00"}));
+        ASSERT_EQ(messages.GetCount(), 1);
+        EXPECT_EQ(messages.GetMessage(0)->helpId, 9719);
+        EXPECT_EQ(messages.GetMessage(0)->text,
+                  CStringW(u"Line 4: more fields than the header, the line is not imported"));
     }
 }
 

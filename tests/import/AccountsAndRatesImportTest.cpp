@@ -138,6 +138,7 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
         const char* text;
         std::vector<std::string> accounts;
         int refused;
+        const char* named = nullptr;
     } cases[] = {
         // No Description column: every description stays.
         {"Account\tOpening\n1000\t150\n", {"1000|Cash|150.00", "3000|Sales|"}, 0},
@@ -149,6 +150,12 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
         {"Account\tOpening\n1000\t150abc\n", {"1000|Cash|100.00", "3000|Sales|"}, 1},
         // An empty field of a held column is a value.
         {"Account;Description\n3000;\n", {"1000|Cash|100.00", "3000||"}, 0},
+        // A line with a value beyond the header is left out and named; an
+        // empty field beyond it is none.
+        {"Account,Description\n1000,Cash box, main\n3000,Shop,\n",
+         {"1000|Cash|100.00", "3000|Shop|"},
+         0,
+         "Line 2: more fields than the header, the line is not imported"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,6 +165,10 @@ TEST_F(AccountsAndRatesImportTest, OnlyHeldColumnsWithAcceptedValuesReplace) {
         ASSERT_TRUE(ImportAccounts(c.text));
         EXPECT_EQ(Accounts(), c.accounts);
         EXPECT_EQ(CountMessages(9710), c.refused);
+        EXPECT_EQ(CountMessages(9719), c.named ? 1 : 0);
+        if (c.named) {
+            EXPECT_EQ(Text(messages.GetMessage(0)->text), c.named);
+        }
         if (c.refused) {
             EXPECT_EQ(Text(messages.GetMessage(0)->text),
                       "Line 2: not a number in column Opening, the value is not imported");

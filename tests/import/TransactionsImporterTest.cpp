@@ -619,6 +619,69 @@ TEST_F(TransactionsImporterTest, ABankTextWithThousandsMarksIsReadAtItsOwnSepara
     EXPECT_EQ(LinesNamed(), std::vector<std::string>());
 }
 
+// A line with a value beyond its header's last field would be read by
+// position, its values under the wrong columns: it is left out and named by
+// its line whatever the separator, and the lines around it are imported. An
+// empty field beyond the header (a trailing separator) is no value. The same
+// in a receipt/payment text and in a text with the Transactions' columns.
+TEST_F(TransactionsImporterTest, ALineWithMoreFieldsThanItsHeaderIsLeftOutAndNamed) {
+    const ScopedLocale unitedStates(LocaleValues{u",", u"m/d/yy", u",", u".", 2});
+    logic = NewDoubleEntry();
+    ASSERT_NE(logic, nullptr);
+    const struct {
+        bool receipts;
+        const char* text;
+        std::vector<std::string> rows;
+        int line;
+    } cases[] = {
+        {true,
+         "Date,Description,Income,Expenses,ContraAccount\n"
+         "2024-01-15,Extra field,1,250.00,,3000\n"
+         "2024-01-16,Sound fee,,50.00,6000\n"
+         "2024-01-17,Sound income,100.00,,3000,\n",
+         {"20240116|Sound fee|6000|1020|50.00|", "20240117|Sound income|1020|3000|100.00|"},
+         2},
+        {true,
+         "Date;Description;Income;Expenses;ContraAccount\n"
+         "2024-01-15;Payment Miller, invoice 101;1,250.00;;3000\n"
+         "2024-01-16;Rent; January;;2,400.00;6000\n"
+         "2024-01-17;Small receipt;100.00;;3000;\n",
+         {"20240115|Payment Miller, invoice 101|1020|3000|1250.00|",
+          "20240117|Small receipt|1020|3000|100.00|"},
+         3},
+        {true,
+         "Date\tDescription\tIncome\tExpenses\tContraAccount\n"
+         "2024-01-15\tSound income\t\t1250.00\t\t3000\n"
+         "2024-01-16\tSound fee\t\t50.00\t6000\t\n"
+         "2024-01-17\tSmall receipt\t100.00\t\t3000\n",
+         {"20240116|Sound fee|6000|1020|50.00|", "20240117|Small receipt|1020|3000|100.00|"},
+         2},
+        {false,
+         "Date\tDescription\tAccountDebit\tAccountCredit\tAmount\n"
+         "20240110\t\"Rent\nJanuary\"\t1000\t1020\t100.00\n"
+         "20240111\tExtra\t1000\t1020\t5.00\t3000\n"
+         "20240112\tKept\t1000\t1020\t7.00\t\n",
+         {"20240110|RentJanuary|1000|1020|100.00|", "20240112|Kept|1000|1020|7.00|"},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        logic->GetTransactions()->ReplaceAllRows(RigaList());
+        messages.Clear(true);
+        if (c.receipts) {
+            ASSERT_TRUE(ImportReceipts(c.text));
+        } else {
+            sheets.ScriptImportTransactions(Answer{});
+            TransactionsImporter importer(*logic, WriteFile("moves.txt", c.text), false);
+            ASSERT_TRUE(importer.ImportTextWithHeaders(true));
+        }
+        EXPECT_EQ(Rows({kDate, kDescription, kDebit, kCredit, kAmount}), c.rows);
+        EXPECT_EQ(LinesNamed(),
+                  std::vector<std::string>({"\"\" Line " + std::to_string(c.line) +
+                                            ": more fields than the header, the line is not imported"}));
+    }
+}
+
 // No line becomes a transaction without its date or without an amount: each
 // such line is left out and named by its line, and the lines after it keep
 // their numbers. The start date is emptied, so no date range hides a row.
