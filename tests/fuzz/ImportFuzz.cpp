@@ -16,31 +16,19 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-struct ImportEnvironment {
-    ImportEnvironment() {
-        char pattern[] = "/tmp/orv-fuzz-import-XXXXXX";
-        if (mkdtemp(pattern)) folder = pattern;
-        path = folder + "/rows.txt";
-    }
-    TestKindRegistration registration;
-    std::string folder;
-    std::string path;
-};
-
-ImportEnvironment& Environment() {
-    static ImportEnvironment* environment = new ImportEnvironment();
-    return *environment;
+TestKindRegistration& Registration() {
+    static TestKindRegistration* registration = new TestKindRegistration();
+    return *registration;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MsgMgr& messages = fuzz::Setup();
-    ImportEnvironment& env = Environment();
+    Registration();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const CStringW text = Utf8ToText(bytes);
 
@@ -50,18 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fields.SplitText(text, u',', true);
     fuzz::Check(fields.MaxKey() <= ContCampo::kMaxKey, "fields stop at the last key");
 
-    if (env.folder.empty()) return 0;
-    if (FILE* f = std::fopen(env.path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    const std::string path = fuzz::WriteInputFile(bytes, "rows.txt");
+    if (path.empty()) return 0;
     std::unique_ptr<OrvCartella> document = MakeTestKindDocument();
     if (!document) return 0;
-    document->SetFileName(Utf8ToText(env.folder + "/books.qv2"));
+    document->SetFileName(Utf8ToText(fuzz::ScratchFolder() + "/books.qv2"));
     ODTabDati* table = document->GetTable(TestKindLogic::kTableId);
-    const TextImportResult result = ImportTextFileRows(*table, Utf8ToText(env.path), 0, CStringW(u"A"), true);
+    const TextImportResult result = ImportTextFileRows(*table, Utf8ToText(path), 0, CStringW(u"A"), true);
     fuzz::Check(result.rowsInserted == table->GetRowCount(), "every inserted row is in the table");
-    std::remove(env.path.c_str());
+    std::remove(path.c_str());
     messages.Clear(true);
     return 0;
 }

@@ -23,31 +23,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-struct ReceiptEnvironment {
-    ReceiptEnvironment() {
-        RegisterAccountingKinds();
-        char pattern[] = "/tmp/orv-fuzz-receipts-XXXXXX";
-        if (mkdtemp(pattern)) folder = pattern;
-        path = folder + "/receipts.txt";
-    }
-    std::string folder;
-    std::string path;
-};
-
-ReceiptEnvironment& Environment() {
-    static ReceiptEnvironment* environment = new ReceiptEnvironment();
-    return *environment;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MsgMgr& messages = fuzz::Setup();
-    ReceiptEnvironment& env = Environment();
+    // The kinds register once, for the run.
+    [[maybe_unused]] static const bool registered = (RegisterAccountingKinds(), true);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const CStringW text = Utf8ToText(bytes);
 
@@ -61,16 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ListaContCampo records;
     records.ParseLines(text, separator ? separator : u'\t', true);
 
-    if (env.folder.empty()) return 0;
-    if (FILE* f = std::fopen(env.path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    const std::string path = fuzz::WriteInputFile(bytes, "receipts.txt");
+    if (path.empty()) return 0;
     // A double-entry file, made as the test kind's documents are.
     std::unique_ptr<OrvCartella> document = MakeTestKindDocument(NewFileDescriptor(100, 100, 100));
     auto* logic = document ? dynamic_cast<ContBase*>(document->GetAction()) : nullptr;
     if (!logic || !logic->GetTransactions()) return 0;
-    TransactionsImporter importer(*logic, Utf8ToText(env.path), false);
+    TransactionsImporter importer(*logic, Utf8ToText(path), false);
     if (importer.ReadReceiptPaymentText()) {
         RigaList& rows = importer.GetImportRows();
         // A header put before a text without one makes every record a data line.
@@ -85,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(logic->GetTransactions()->GetRowCount() - before <= read,
                     "no more rows inserted than read");
     }
-    std::remove(env.path.c_str());
+    std::remove(path.c_str());
     messages.Clear(true);
     return 0;
 }
