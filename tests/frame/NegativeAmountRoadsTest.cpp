@@ -260,6 +260,16 @@ protected:
         return false;
     }
 
+    // A dollar row 1100/2000 below a row described "Above", its description
+    // "Refund" typed: the cursor is in it. Its index.
+    int RefundRowBeingTyped() {
+        Fill(AppendRow(), {{kDescription, "Above"}});
+        const int row = AppendRow();
+        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
+        Type(row, kDescription, "Refund");
+        return row;
+    }
+
     QtDataWindow* window_ = nullptr;
     ODTView* view_ = nullptr;
     ODTabDati* table_ = nullptr;
@@ -770,10 +780,7 @@ TEST_F(NegativeAmountRoadsTest, EveryChangeInTheTypedRowKeepsItsTurn) {
     };
     for (const Between& road : roads) {
         SCOPED_TRACE(road.name);
-        Fill(AppendRow(), {{kDescription, "Above"}});
-        const int row = AppendRow();
-        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
-        Type(row, kDescription, "Refund");
+        const int row = RefundRowBeingTyped();
         const int exchanged = CountMessages(kExchanged);
         Type(row, kAmountCurrency, "-150");
         ASSERT_EQ(CellOf(table_, row, kDebit) + "/" + CellOf(table_, row, kCredit), "2000/1100");
@@ -886,10 +893,7 @@ TEST_F(NegativeAmountRoadsTest, TheTurnGoesOnWhileTheRowHoldsTheAccountsItWrote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fill(AppendRow(), {{kDescription, "Above"}});
-        const int row = AppendRow();
-        Fill(row, {{kDate, "20240110"}, {kDebit, "1100"}, {kCredit, "2000"}, {kCurrency, "USD"}});
-        Type(row, kDescription, "Refund");
+        const int row = RefundRowBeingTyped();
         const int exchanged = CountMessages(kExchanged);
         if (c.turn)
             c.turn(row);
