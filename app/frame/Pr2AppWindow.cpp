@@ -2,6 +2,7 @@
 
 #include "app/AppDocumentList.h"
 #include "app/Pr2App.h"
+#include "app/frame/AppStartPage.h"
 #include "app/frame/CommandSocketServer.h"
 #include "app/frame/DlgAboutApplication.h"
 #include "app/frame/FillLanguageList.h"
@@ -9,34 +10,23 @@
 #include "app/frame/HelpWindow.h"
 #include "app/frame/InputEventClock.h"
 #include "app/frame/MsgWin.h"
-#include "app/frame/AppStartPage.h"
 #include "app/frame/NestedEvents.h"
+#include "app/frame/OpenPrintPreview.h"
 #include "app/frame/OrvDialogWindow.h"
 #include "app/frame/Pr2MDIChild.h"
+#include "app/frame/PrintPreviewWindow.h"
 #include "app/frame/QtAccountingSheets.h"
 #include "app/frame/QtCaretDisplay.h"
+#include "app/frame/QtDataWindow.h"
 #include "app/frame/QtDesktopFeedback.h"
 #include "app/frame/QtPromptService.h"
 #include "app/frame/QtText.h"
-#include "app/frame/QtDataWindow.h"
 #include "app/frame/QtTimerScheduler.h"
 #include "app/frame/ShBaseClient.h"
 #include "app/frame/ShBaseFrame.h"
-#include "app/frame/TPrinterAbortDlgN.h"
-#include "app/frame/QtText.h"
-#include "platform/qt/PrinterN.h"
-#include "platform/qt/QtSystemPrinters.h"
-#include "platform/SaveFileAsker.h"
-#include "platform/qt/QtSaveFileAsker.h"
-#include "app/frame/WindowDocumentHost.h"
-#include "app/frame/OpenPrintPreview.h"
-#include "app/frame/PrintPreviewWindow.h"
 #include "app/frame/TApxPreviewWin.h"
-#include "services/CaretManager.h"
-#include "services/MsgMgr.h"
-#include "services/ProgressIndicator.h"
-#include "services/ProgramSettings.h"
-#include "services/StartupChecks.h"
+#include "app/frame/TPrinterAbortDlgN.h"
+#include "app/frame/WindowDocumentHost.h"
 #include "core/FileUtils.h"
 #include "core/LangString.h"
 #include "core/LanguageIds.h"
@@ -59,11 +49,20 @@
 #include "grid/ODTView.h"
 #include "platform/Canvas.h"
 #include "platform/PixelRect.h"
+#include "platform/SaveFileAsker.h"
 #include "platform/TerminationSignals.h"
 #include "platform/qt/DisplayLossGuard.h"
-#include "platform/qt/KeyboardAfterModal.h"
+#include "platform/qt/KeyboardWatch.h"
+#include "platform/qt/PrinterN.h"
 #include "platform/qt/QtImageCanvas.h"
+#include "platform/qt/QtSaveFileAsker.h"
 #include "platform/qt/QtSystemColours.h"
+#include "platform/qt/QtSystemPrinters.h"
+#include "services/CaretManager.h"
+#include "services/MsgMgr.h"
+#include "services/ProgramSettings.h"
+#include "services/ProgressIndicator.h"
+#include "services/StartupChecks.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -327,7 +326,7 @@ void Pr2AppWindow::InitMainWindow() {
     client_->SetStartPage(startPage_.get());
 
     frame_ = std::make_unique<ShBaseFrame>(*client_, &commands_);
-    keyboardAfterModal_ = KeyboardAfterModal::Watch();
+    keyboardWatch_ = KeyboardWatch::Watch();
     frame_->SetStartPage(startPage_.get());
     // Every print and preview starts by asking for the printer.
     host_ = std::make_unique<WindowDocumentHost>(GetDocumentHost(), *client_, [this] {
@@ -398,7 +397,7 @@ int Pr2AppWindow::TermInstance() {
     ended_ = true;
     ProgramSettings::SetFileTypeMessageBox({});
     displayLossGuard_.reset();
-    keyboardAfterModal_.reset();
+    keyboardWatch_.reset();
     if (signalNotifier_) {
         signalNotifier_.reset();
         TerminationSignals::Uninstall();

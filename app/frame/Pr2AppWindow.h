@@ -25,7 +25,7 @@ class CaretManager;
 class CommandSocketServer;
 class QSocketNotifier;
 class DisplayLossGuard;
-class KeyboardAfterModal;
+class KeyboardWatch;
 class DlgAboutApplication;
 class HelpFile;
 class HelpWindow;
@@ -275,7 +275,7 @@ private:
     int endingSignal_ = 0;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     std::unique_ptr<DisplayLossGuard> displayLossGuard_;
-    std::unique_ptr<KeyboardAfterModal> keyboardAfterModal_;
+    std::unique_ptr<KeyboardWatch> keyboardWatch_;
 };
 
 // The application's window half while it exists; null before and after (and

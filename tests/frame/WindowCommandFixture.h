@@ -22,6 +22,9 @@
 #include <filesystem>
 #include <functional>
 
+// The longest wait for a window to become active.
+constexpr int kWindowActiveMs = 20000;
+
 // Answers the first modal dialog that appears with the handler.
 class AnswerModal {
 public:
@@ -61,7 +64,9 @@ protected:
         Frame().showNormal();
         Frame().setGeometry(0, 0, 1000, 700);
         Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        // Under a window manager the window is active in the manager's own
+        // time, which a busy machine stretches.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), kWindowActiveMs));
         ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
         QApplication::processEvents();
     }

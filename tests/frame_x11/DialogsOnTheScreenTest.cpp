@@ -338,7 +338,7 @@ protected:
         Start();
         Frame().showMaximized();
         Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), kWindowActiveMs));
         ASSERT_TRUE(timers_.Fire(ShBaseClient::kTimerStartup));
         QApplication::processEvents();
         SetPromptService(&dialogs_);

@@ -6,6 +6,8 @@
 // tells Qt where the keyboard is. Under a window manager, held still while
 // the box closes, as a busy desktop may be. The keyboard stays there once
 // Qt stopped waiting for a FocusIn after the box, which had its focus, went.
+// The same once the main window was hidden and shown again while Qt kept it
+// as its focus window (the print preview ending as soon as it shows).
 #include "ManagedDesktop.h"
 #include "WindowCommandFixture.h"
 
@@ -72,6 +74,33 @@ TEST_F(KeyboardBackFromABoxTest, TheMainWindowHasTheKeyboardOnceTheBoxIsGone) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
     EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
     EXPECT_EQ(QApplication::activeWindow(), &Frame());
+    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
+
+    ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());
+    EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
+    EXPECT_EQ(QApplication::activeWindow(), &Frame());
+    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
+}
+
+// The main window hidden and shown again before Qt moved its focus away (the
+// print preview ending as soon as it shows): the widgets lost their active
+// window with the hide, and the window manager's FocusIn for the window Qt
+// still has as its focus brings them nothing.
+TEST_F(KeyboardBackFromABoxTest, AWindowHiddenAndShownAgainIsActiveOnceItHasTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+    QtDataWindow* window = Client().GetActiveDataWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return desktop_.Active(Frame()) && QApplication::activeWindow() == &Frame(); }, kWaitMs));
+
+    Frame().hide();
+    Frame().show();
+    Frame().activateWindow();
+    // The window manager maps it and gives it the keyboard before the
+    // program handles any of it.
+    ASSERT_TRUE(desktop_.HandedTheKeyboardTo(Frame()));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
     EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
 
     ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());

@@ -4,6 +4,9 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Longer than Qt waits for a FocusIn after its focus window went.
@@ -35,6 +38,16 @@ bool ManagedDesktop::HasInputFocus(QWidget& window) {
     int revert = 0;
     XGetInputFocus(parts_->view.Connection(), &focus, &revert);
     return focus == static_cast<Window>(window.winId());
+}
+
+::testing::AssertionResult ManagedDesktop::HandedTheKeyboardTo(QWidget& window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!(Active(window) && HasInputFocus(window))) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure() << "the window manager did not give the window the keyboard";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void ManagedDesktop::GiveInputFocus(QWidget& window) {

@@ -21,6 +21,9 @@ public:
     bool Active(QWidget& window);
     // Whether the X server has the keyboard at the window.
     bool HasInputFocus(QWidget& window);
+    // Until the window manager has the window active and the X server the
+    // keyboard at it, handling none of the program's events meanwhile.
+    ::testing::AssertionResult HandedTheKeyboardTo(QWidget& window);
     // Gives the window the keyboard at the X server, as a window manager does.
     void GiveInputFocus(QWidget& window);
     // Stops and continues the window manager.

@@ -26,6 +26,21 @@ protected:
         PrintPreviewFromTheMenuFixture::SetUp();
         ASSERT_TRUE(desktop_.Start());
     }
+    // The main window shown, the window manager's active window and the
+    // program's, the document active in it.
+    ::testing::AssertionResult BackActive(Pr2MDIChild& document) {
+        const auto back = [&] {
+            return Frame().isVisible() && desktop_.Active(Frame()) &&
+                   QApplication::activeWindow() == &Frame() && Client().activeSubWindow() == &document;
+        };
+        if (QTest::qWaitFor(back, 20000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "visible " << Frame().isVisible() << ", active for the window manager "
+               << desktop_.Active(Frame()) << ", keyboard at it " << desktop_.HasInputFocus(Frame())
+               << ", Qt's focus window " << (QGuiApplication::focusWindow() == Frame().windowHandle())
+               << ", active for the program " << (QApplication::activeWindow() == &Frame())
+               << ", the document active " << (Client().activeSubWindow() == &document);
+    }
     ManagedDesktop desktop_;
 };
 
@@ -65,16 +80,7 @@ TEST_F(PrintPreviewActivationTest, PrintFromThePreviewEndsNormallyAndTheDocument
         // The window comes back as it was: the desktop's active window, the
         // document active in it, its menus, its title, the keyboard in its
         // table. The window manager activates the window in its own time.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return Frame().isVisible() && desktop_.Active(Frame()) &&
-                       QApplication::activeWindow() == &Frame() && Client().activeSubWindow() == document;
-            },
-            20000));
-        EXPECT_TRUE(Frame().isVisible());
-        EXPECT_TRUE(desktop_.Active(Frame()));
-        EXPECT_EQ(QApplication::activeWindow(), &Frame());
-        EXPECT_EQ(Client().activeSubWindow(), document);
+        EXPECT_TRUE(BackActive(*document));
         EXPECT_EQ(MenuTitles(), tableMenus);
         EXPECT_EQ(Frame().windowTitle(), title);
         EXPECT_EQ(Frame().focusWidget(), &window->GetGridHost());

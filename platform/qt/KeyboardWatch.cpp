@@ -1,9 +1,9 @@
-#include "platform/qt/KeyboardAfterModal.h"
+#include "platform/qt/KeyboardWatch.h"
 
 #include "platform/qt/X11Application.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -13,44 +13,63 @@
 
 #include <xcb/xcb.h>
 
-std::unique_ptr<KeyboardAfterModal> KeyboardAfterModal::Watch() {
+std::unique_ptr<KeyboardWatch> KeyboardWatch::Watch() {
 #if QT_CONFIG(xcb)
     auto* x11 = X11Application();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return nullptr;
-    return std::unique_ptr<KeyboardAfterModal>(new KeyboardAfterModal(connection));
+    return std::unique_ptr<KeyboardWatch>(new KeyboardWatch(connection));
 #else
     return nullptr;
 #endif
 }
 
-KeyboardAfterModal::KeyboardAfterModal(xcb_connection_t* connection) : connection_(connection) {
+KeyboardWatch::KeyboardWatch(xcb_connection_t* connection) : connection_(connection) {
     QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-KeyboardAfterModal::~KeyboardAfterModal() {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+KeyboardWatch::~KeyboardWatch() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeNativeEventFilter(this);
+        app->removeEventFilter(this);
+    }
 }
 
-bool KeyboardAfterModal::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Hide || queued_ || !watched->isWidgetType()) return false;
+bool KeyboardWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_FOCUS_IN) return false;
+    // Qt ignores a FocusIn that only follows the pointer.
+    if (reinterpret_cast<const xcb_focus_in_event_t*>(event)->detail != XCB_NOTIFY_DETAIL_POINTER) Queue();
+    return false;
+}
+
+bool KeyboardWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
     const auto* widget = static_cast<const QWidget*>(watched);
-    if (!widget->isWindow() || !widget->isModal()) return false;
-    // Once the window is gone, with what the server sent meanwhile.
+    if (widget->isWindow() && widget->isModal()) Queue();
+    return false;
+}
+
+void KeyboardWatch::Queue() {
+    if (queued_) return;
     queued_ = true;
     QTimer::singleShot(0, this, [this] {
         queued_ = false;
         Recover();
     });
-    return false;
 }
 
-void KeyboardAfterModal::Recover() {
+void KeyboardWatch::Recover() {
     if (xcb_connection_has_error(connection_) != 0) return;
     // Another modal window has the keyboard's due: Qt passes it on there.
     if (QGuiApplication::modalWindow()) return;
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (focus && focus->isVisible()) return;
+    if (focus && focus->isVisible()) {
+        FollowFocusWindow();
+        return;
+    }
     xcb_get_input_focus_reply_t* reply =
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
     const xcb_window_t keyboard = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
@@ -73,4 +92,14 @@ void KeyboardAfterModal::Recover() {
         xcb_flush(connection_);
         return;
     }
+}
+
+void KeyboardWatch::FollowFocusWindow() {
+    // An open popup or another active window: Qt keeps them in step itself.
+    if (QApplication::activeWindow() || QApplication::activePopupWidget()) return;
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus || !focus->isVisible()) return;
+    QWidget* widget = QWidget::find(focus->winId());
+    if (!widget || !widget->isWindow() || !widget->isVisible()) return;
+    QApplication::setActiveWindow(widget);
 }
