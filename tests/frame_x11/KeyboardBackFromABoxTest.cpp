@@ -47,15 +47,34 @@ protected:
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         QApplication::processEvents();
     }
+    // The company sample, its main window active for the window manager
+    // and for the program.
+    void StartActive() {
+        ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
+        QtDataWindow* window = Client().GetActiveDataWindow();
+        ASSERT_NE(window, nullptr);
+        grid_ = &window->GetGridHost();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return desktop_.Active(Frame()) && QApplication::activeWindow() == &Frame(); }, kWaitMs));
+    }
+    // The main window is the program's active window with the keyboard in
+    // its table, and still is once Qt stopped waiting for a FocusIn.
+    void ExpectTheKeyboardBackAndKept() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
+        EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
+        EXPECT_EQ(QApplication::focusWidget(), grid_);
+
+        ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());
+        EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
+        EXPECT_EQ(QApplication::activeWindow(), &Frame());
+        EXPECT_EQ(QApplication::focusWidget(), grid_);
+    }
     ManagedDesktop desktop_;
+    QWidget* grid_ = nullptr;
 };
 
 TEST_F(KeyboardBackFromABoxTest, TheMainWindowHasTheKeyboardOnceTheBoxIsGone) {
-    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
-    QtDataWindow* window = Client().GetActiveDataWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return desktop_.Active(Frame()) && QApplication::activeWindow() == &Frame(); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(StartActive());
 
     auto box = std::make_unique<TPrinterAbortDlgN>(&Frame(), CStringW(u"Journal"), CStringW(u"PDF"),
                                                    CStringW(u"journal.pdf"));
@@ -71,15 +90,7 @@ TEST_F(KeyboardBackFromABoxTest, TheMainWindowHasTheKeyboardOnceTheBoxIsGone) {
     box.reset();
     desktop_.Resume();
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
-    EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
-    EXPECT_EQ(QApplication::activeWindow(), &Frame());
-    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
-
-    ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());
-    EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
-    EXPECT_EQ(QApplication::activeWindow(), &Frame());
-    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
+    ExpectTheKeyboardBackAndKept();
 }
 
 // The main window hidden and shown again before Qt moved its focus away (the
@@ -87,11 +98,7 @@ TEST_F(KeyboardBackFromABoxTest, TheMainWindowHasTheKeyboardOnceTheBoxIsGone) {
 // window with the hide, and the window manager's FocusIn for the window Qt
 // still has as its focus brings them nothing.
 TEST_F(KeyboardBackFromABoxTest, AWindowHiddenAndShownAgainIsActiveOnceItHasTheKeyboard) {
-    ASSERT_NO_FATAL_FAILURE(StartOnSample("company.qv2"));
-    QtDataWindow* window = Client().GetActiveDataWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return desktop_.Active(Frame()) && QApplication::activeWindow() == &Frame(); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(StartActive());
 
     Frame().hide();
     Frame().show();
@@ -100,13 +107,7 @@ TEST_F(KeyboardBackFromABoxTest, AWindowHiddenAndShownAgainIsActiveOnceItHasTheK
     // program handles any of it.
     ASSERT_TRUE(desktop_.HandedTheKeyboardTo(Frame()));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Frame(); }, kWaitMs));
-    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
-
-    ASSERT_TRUE(ManagedDesktop::PastQtsWaitForAFocusIn());
-    EXPECT_TRUE(desktop_.HasInputFocus(Frame()));
-    EXPECT_EQ(QApplication::activeWindow(), &Frame());
-    EXPECT_EQ(QApplication::focusWidget(), &window->GetGridHost());
+    ExpectTheKeyboardBackAndKept();
 }
 
 } // namespace
