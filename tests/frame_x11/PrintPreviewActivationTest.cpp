@@ -33,7 +33,7 @@ protected:
             return Frame().isVisible() && desktop_.Active(Frame()) &&
                    QApplication::activeWindow() == &Frame() && Client().activeSubWindow() == &document;
         };
-        if (QTest::qWaitFor(back, 20000)) return ::testing::AssertionSuccess();
+        if (QTest::qWaitFor(back, kWindowActiveMs)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "visible " << Frame().isVisible() << ", active for the window manager "
                << desktop_.Active(Frame()) << ", keyboard at it " << desktop_.HasInputFocus(Frame())
